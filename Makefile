@@ -1,0 +1,37 @@
+# make run  - install what is missing, build, start Dotwen
+# make test - install what is missing, build, run every test
+BUILD     ?= build
+JOBS      ?= $(shell nproc)
+GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+
+.PHONY: run test deps configure build test-sanitize test-tsan clean
+
+deps:
+	./scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOTWEN_WERROR=ON
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/bin/Dotwen
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The sanitizer builds: every test under ASan+UBSan, the threaded rooms under TSan.
+test-sanitize: deps
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_WERROR=ON -DDOTWEN_SANITIZE=ON -DDOTWEN_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_WERROR=ON -DDOTWEN_TSAN=ON -DDOTWEN_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS)
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L 'zetseq|dwmms'
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan

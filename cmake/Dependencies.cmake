@@ -1,0 +1,20 @@
+# Libraries from Debian packages (scripts/install-deps.sh installs them).
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test SerialPort)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET speech-dispatcher)
+pkg_check_modules(XERCES REQUIRED IMPORTED_TARGET xerces-c)
+find_library(BRLAPI_LIBRARY NAMES brlapi REQUIRED)
+find_path(BRLAPI_INCLUDE_DIR NAMES brlapi.h REQUIRED)
+add_library(Brlapi::brlapi UNKNOWN IMPORTED)
+set_target_properties(Brlapi::brlapi PROPERTIES
+    IMPORTED_LOCATION ${BRLAPI_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${BRLAPI_INCLUDE_DIR})
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(DOTWEN_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,48 @@
+# One CMake target per room. A room's sources are every .cpp below its folder
+# (tests/, bench/ and tools/ are separate), so adding a file needs no edit here.
+
+function(dotwen_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(DOTWEN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+if(DOTWEN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(DOTWEN_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
+# dotwen_room(<target> STATIC|SHARED [OUTPUT_NAME name] [DEPS targets...] [EXCLUDE regexes...])
+function(dotwen_room target kind)
+    cmake_parse_arguments(ROOM "" "OUTPUT_NAME" "DEPS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(pattern IN LISTS ROOM_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${pattern}")
+    endforeach()
+    set(has_cpp FALSE)
+    foreach(s IN LISTS sources)
+        if(s MATCHES "\\.cpp$")
+            set(has_cpp TRUE)
+        endif()
+    endforeach()
+    if(NOT has_cpp)
+        # A room that later issues fill: an empty translation unit keeps the
+        # target (and everything that links it) buildable now.
+        set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_placeholder.cpp)
+        file(CONFIGURE OUTPUT ${placeholder} CONTENT "// ${target}: no code yet\n")
+        list(APPEND sources ${placeholder})
+    endif()
+    add_library(${target} ${kind} ${sources})
+    if(ROOM_OUTPUT_NAME)
+        set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ROOM_OUTPUT_NAME})
+    endif()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ROOM_DEPS})
+    dotwen_warnings(${target})
+endfunction()

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages Dotwen needs to build, test and run, when missing.
+# Safe to run again: does nothing when every package is present.
+set -eu
+
+PACKAGES="cmake ninja-build g++ pkg-config ccache
+qt6-base-dev qt6-serialport-dev
+librtmidi-dev libasound2-dev libfluidsynth-dev libsdl2-dev timgm6mb-soundfont
+libspeechd-dev libbrlapi-dev libxerces-c-dev
+googletest libgtest-dev libgmock-dev libbenchmark-dev
+fonts-freefont-otf fonts-ipafont-gothic"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
