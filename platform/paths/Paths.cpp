@@ -1,0 +1,77 @@
+#include "platform/paths/Paths.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+fs::path homeFolder()
+{
+    std::string home = environment("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return fs::temp_directory_path();
+}
+
+// XDG says a relative path in these variables is invalid and must be ignored.
+fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
+{
+    fs::path base = environment(variable);
+    if (base.empty() || base.is_relative())
+        base = homeFolder() / fallbackUnderHome;
+    fs::path folder = base / "Dotwen";
+    std::error_code error;
+    if (!fs::exists(folder, error)) {
+        fs::create_directories(folder, error);
+        ::chmod(folder.c_str(), 0700);
+    }
+    return folder;
+}
+
+} // namespace
+
+fs::path programFolder()
+{
+    std::error_code error;
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error)
+        return fs::current_path();
+    return executable.parent_path();
+}
+
+fs::path userDataFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", fs::path(".local") / "share");
+}
+
+fs::path configFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path tempFolder()
+{
+    fs::path folder = environment("TMPDIR");
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        folder = "/tmp";
+    return folder;
+}
+
+} // namespace platform
