@@ -4,7 +4,7 @@ BUILD     ?= build
 JOBS      ?= $(shell nproc)
 GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
-.PHONY: run test deps configure build test-sanitize test-tsan clean
+.PHONY: run test deps configure build test-sanitize test-tsan fuzz clean
 
 deps:
 	./scripts/install-deps.sh
@@ -33,5 +33,10 @@ test-tsan: deps
 	cmake --build build-tsan -j $(JOBS)
 	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L 'zetseq|dwmms'
 
+# The libFuzzer targets of the file readers (clang); run one with ./build-fuzz/bin/fuzz_<Name>
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_FUZZ=ON -DDOTWEN_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-asan build-tsan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz
