@@ -1,0 +1,33 @@
+#include "support/ScopedEnvironment.h"
+
+#include <cstdlib>
+#include <ranges>
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    // Newest first, so a variable changed twice ends with its first saved value.
+    for (const Saved& saved : std::views::reverse(saved_)) {
+        if (saved.value)
+            ::setenv(saved.name.c_str(), saved.value->c_str(), 1);
+        else
+            ::unsetenv(saved.name.c_str());
+    }
+}
+
+void ScopedEnvironment::set(const std::string& name, const std::string& value)
+{
+    remember(name);
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ScopedEnvironment::unset(const std::string& name)
+{
+    remember(name);
+    ::unsetenv(name.c_str());
+}
+
+void ScopedEnvironment::remember(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    saved_.push_back({ name, value ? std::optional<std::string>(value) : std::nullopt });
+}
