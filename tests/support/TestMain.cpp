@@ -1,5 +1,9 @@
 // Entry point of every test program: a QApplication on the offscreen platform,
 // so that windows, dialogs and message boxes can be made without a display.
+#include "support/RecordingPrompter.h"
+#include "support/RecordingSound.h"
+#include "support/RecordingSpeech.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,5 +14,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // No test waits on a real message box, needs a speech server or plays a
+    // sound unless it chooses the real backend itself.
+    RecordingPrompter::install();
+    RecordingSpeech::install();
+    RecordingSound::install();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+// The bilingual string table: texts known by number, each in Japanese and in
+// English, shown in the user-interface language. The texts are data: each
+// family of messages is a constexpr array of StringEntry registered once at
+// start (see registerStrings). A number without a text gives "".
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct StringEntry {
+    int id;
+    std::string_view japanese;
+    std::string_view english;
+};
+
+enum class UiLanguage { Japanese, English };
+
+class StringTable {
+public:
+    StringTable() = delete;
+
+    // Adds a table of texts. The entries must outlive the program (a static
+    // array); a number registered again takes the later texts.
+    static void registerStrings(std::span<const StringEntry> entries);
+
+    // The text in the user-interface language, or "" when the number has none.
+    static std::string load(int id);
+    static std::string load(int id, UiLanguage language);
+    static bool contains(int id);
+
+    // Japanese when the locale is Japanese, unless overridden.
+    static UiLanguage language();
+    // Fixes the language; nullopt follows the locale again.
+    static void setLanguage(std::optional<UiLanguage> language);
+};
+
+// A text written in the code as a Japanese and English pair, chosen by the
+// locale test.
+std::string_view localeText(std::string_view japanese, std::string_view english);
+
+} // namespace platform

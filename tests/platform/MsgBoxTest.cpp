@@ -1,0 +1,123 @@
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/QtMsgBox.h"
+#include "support/RecordingPrompter.h"
+#include "support/RecordingSpeech.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace platform;
+
+TEST(MsgBox, ScriptedAnswersComeInOrderThenTheDefaultButton)
+{
+    auto prompter = RecordingPrompter::install();
+    prompter->answers = { IDNO, IDCANCEL };
+
+    EXPECT_EQ(MsgBox::show("Save?", MbButtons::YesNoCancel, MbIcon::Question), IDNO);
+    EXPECT_EQ(MsgBox::show("Again?", "Title", MbButtons::YesNoCancel), IDCANCEL);
+    EXPECT_EQ(MsgBox::show("Backup?", MbButtons::YesNo, MbIcon::Information, 2), IDNO);
+    EXPECT_EQ(MsgBox::show("Broken."), IDOK);
+
+    ASSERT_EQ(prompter->boxes.size(), 4u);
+    const MsgBoxRequest& first = prompter->boxes[0].request;
+    EXPECT_EQ(first.text, "Save?");
+    EXPECT_EQ(first.caption, "Dotwen");
+    EXPECT_EQ(first.buttons, MbButtons::YesNoCancel);
+    EXPECT_EQ(first.icon, MbIcon::Question);
+    EXPECT_EQ(prompter->boxes[1].request.caption, "Title");
+    EXPECT_EQ(prompter->boxes[2].answer, IDNO);
+    EXPECT_EQ(prompter->lastText(), "Broken.");
+}
+
+TEST(MsgBox, DefaultAnswerIsTheButtonEnterChooses)
+{
+    struct Case {
+        MbButtons buttons;
+        int defaultButton;
+        int answer;
+    };
+    const Case cases[] = {
+        { MbButtons::Ok, 1, IDOK },
+        { MbButtons::Ok, 3, IDOK }, // no such button: the first
+        { MbButtons::OkCancel, 2, IDCANCEL },
+        { MbButtons::YesNo, 1, IDYES },
+        { MbButtons::YesNoCancel, 3, IDCANCEL },
+    };
+    for (const Case& c : cases) {
+        MsgBoxRequest request { "text", "caption", c.buttons, MbIcon::None, c.defaultButton };
+        EXPECT_EQ(defaultAnswerOf(request), c.answer) << int(c.buttons) << " button " << c.defaultButton;
+    }
+}
+
+TEST(MsgBox, BeepsAreRecordedAndTheHookRunsBeforeEveryBox)
+{
+    auto prompter = RecordingPrompter::install();
+    int hookCalls = 0;
+    MsgBox::setBeforeShow([&] { EXPECT_EQ(prompter->boxes.size(), std::size_t(hookCalls++)); });
+    MsgBox::beep(MbIcon::Warning);
+    MsgBox::show("one");
+    MsgBox::show("two");
+    MsgBox::setBeforeShow({});
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(prompter->beeps, std::vector<MbIcon> { MbIcon::Warning });
+}
+
+namespace {
+
+// Acts on the message box once it is up, from the event loop the box runs.
+void whenBoxIsShown(std::function<void(QMessageBox&)> action)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, action] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            action(*box);
+        else
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+class QtMsgBoxTest : public testing::Test {
+protected:
+    void SetUp() override { previous = MsgBox::useBackend(std::make_shared<QtMsgBox>()); }
+    void TearDown() override { MsgBox::useBackend(previous); }
+
+    std::shared_ptr<MsgBoxBackend> previous;
+    std::shared_ptr<RecordingSpeech> speech = RecordingSpeech::install();
+};
+
+} // namespace
+
+TEST_F(QtMsgBoxTest, AClickedButtonIsTheAnswerAndTheTextIsSpoken)
+{
+    QString shownText;
+    QMessageBox::Icon shownIcon {};
+    whenBoxIsShown([&](QMessageBox& box) {
+        shownText = box.text();
+        shownIcon = box.icon();
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MsgBox::show("バックアップファイルがあります。読み込みますか？", MbButtons::YesNo, MbIcon::Information), IDNO);
+    EXPECT_EQ(shownText, QStringLiteral("バックアップファイルがあります。読み込みますか？"));
+    EXPECT_EQ(shownIcon, QMessageBox::Information);
+    EXPECT_EQ(speech->texts(), std::vector<std::string> { "バックアップファイルがあります。読み込みますか？" });
+}
+
+TEST_F(QtMsgBoxTest, EnterChoosesTheDefaultButtonAndEscapeCancels)
+{
+    whenBoxIsShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    EXPECT_EQ(MsgBox::show("Save?", MbButtons::YesNoCancel, MbIcon::Question, 2), IDNO);
+
+    whenBoxIsShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(MsgBox::show("Save?", MbButtons::YesNoCancel, MbIcon::Question), IDCANCEL);
+
+    whenBoxIsShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(MsgBox::show("<b>not markup</b>", MbButtons::Ok, MbIcon::Error), IDOK);
+}

@@ -1,0 +1,88 @@
+#include "platform/ui/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// Numbers far from the program's own, so the product tables are not disturbed.
+constexpr StringEntry testStrings[] = {
+    { 903256, "6点読み上げに変更", "change to speak braille" },
+    { 903257, "記号読み上げに変更", "change to speak symbol" },
+};
+
+class StringTableTest : public testing::Test {
+protected:
+    void SetUp() override { StringTable::registerStrings(testStrings); }
+    void TearDown() override { StringTable::setLanguage(std::nullopt); }
+};
+
+// Sets LC_ALL for one test and puts back what was there.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* value)
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            previous = old;
+        setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLocale()
+    {
+        if (previous)
+            setenv("LC_ALL", previous->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+
+private:
+    std::optional<std::string> previous;
+};
+
+} // namespace
+
+TEST_F(StringTableTest, TextsComeInTheChosenLanguage)
+{
+    EXPECT_EQ(StringTable::load(903256, UiLanguage::Japanese), "6点読み上げに変更");
+    EXPECT_EQ(StringTable::load(903257, UiLanguage::English), "change to speak symbol");
+
+    StringTable::setLanguage(UiLanguage::English);
+    EXPECT_EQ(StringTable::load(903256), "change to speak braille");
+    StringTable::setLanguage(UiLanguage::Japanese);
+    EXPECT_EQ(StringTable::load(903256), "6点読み上げに変更");
+}
+
+TEST_F(StringTableTest, TheLanguageFollowsTheLocaleUnlessFixed)
+{
+    {
+        ScopedLocale japanese("ja_JP.UTF-8");
+        EXPECT_EQ(StringTable::language(), UiLanguage::Japanese);
+        EXPECT_EQ(StringTable::load(903257), "記号読み上げに変更");
+        EXPECT_EQ(localeText("はい", "yes"), "はい");
+        StringTable::setLanguage(UiLanguage::English);
+        EXPECT_EQ(StringTable::load(903257), "change to speak symbol");
+        StringTable::setLanguage(std::nullopt);
+    }
+    ScopedLocale english("en_US.UTF-8");
+    EXPECT_EQ(StringTable::language(), UiLanguage::English);
+    EXPECT_EQ(localeText("はい", "yes"), "yes");
+}
+
+TEST_F(StringTableTest, AMissingNumberGivesAnEmptyText)
+{
+    EXPECT_FALSE(StringTable::contains(903258));
+    EXPECT_EQ(StringTable::load(903258), "");
+    EXPECT_EQ(StringTable::load(903258, UiLanguage::Japanese), "");
+    EXPECT_TRUE(StringTable::contains(903256));
+}
+
+TEST_F(StringTableTest, ANumberRegisteredAgainTakesTheLaterTexts)
+{
+    static constexpr StringEntry replacement[] = { { 903299, "古い", "old" }, { 903299, "新しい", "new" } };
+    StringTable::registerStrings(replacement);
+    EXPECT_EQ(StringTable::load(903299, UiLanguage::English), "new");
+}
