@@ -112,18 +112,28 @@ std::size_t utf8CharLength(std::string_view utf8)
 {
     if (utf8.empty())
         return 0;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const auto byteAt = [utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    const unsigned char lead = byteAt(0);
+    // Well-formed sequences only (no overlong forms, surrogates or codes above
+    // U+10FFFF): the second byte's range depends on the lead byte.
     std::size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else if (lead >= 0xE0)
-        length = 3;
-    else if (lead >= 0xC2 && lead < 0xE0)
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
-    if (length > utf8.size())
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 1 || length > utf8.size() || byteAt(1) < low || byteAt(1) > high)
         return 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byteAt(i) & 0xC0) != 0x80)
             return 1;
     }
     return length;
