@@ -29,6 +29,17 @@ fs::path homeFolder()
     return fs::temp_directory_path();
 }
 
+// Creates each missing folder of `folder` with mode 0700 from the start, so
+// no folder the program makes is ever open to other users, even briefly.
+void createPrivateFolders(const fs::path& folder)
+{
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        ::mkdir(partial.c_str(), 0700);
+    }
+}
+
 // XDG says a relative path in these variables is invalid and must be ignored.
 fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
 {
@@ -37,10 +48,8 @@ fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
         base = homeFolder() / fallbackUnderHome;
     fs::path folder = base / "Dotwen";
     std::error_code error;
-    if (!fs::exists(folder, error)) {
-        fs::create_directories(folder, error);
-        ::chmod(folder.c_str(), 0700);
-    }
+    if (!fs::exists(folder, error))
+        createPrivateFolders(folder);
     return folder;
 }
 
@@ -69,7 +78,7 @@ fs::path tempFolder()
 {
     fs::path folder = environment("TMPDIR");
     std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
+    if (folder.empty() || folder.is_relative() || !fs::is_directory(folder, error))
         folder = "/tmp";
     return folder;
 }

@@ -11,13 +11,13 @@ namespace platform {
 // shipped data lie beside the program (the build copies them there too).
 std::filesystem::path programFolder();
 
-// $XDG_DATA_HOME/Dotwen, else ~/.local/share/Dotwen. Created (mode 0700) when missing.
+// $XDG_DATA_HOME/Dotwen, else ~/.local/share/Dotwen. Missing folders are created with mode 0700.
 std::filesystem::path userDataFolder();
 
-// $XDG_CONFIG_HOME/Dotwen, else ~/.config/Dotwen. Created (mode 0700) when missing.
+// $XDG_CONFIG_HOME/Dotwen, else ~/.config/Dotwen. Missing folders are created with mode 0700.
 std::filesystem::path configFolder();
 
-// $TMPDIR, else /tmp (the place of the TEMP folder of the original program).
+// $TMPDIR when it is an absolute path to a folder, else /tmp, the folder for temporary files.
 std::filesystem::path tempFolder();
 
 } // namespace platform
