@@ -74,14 +74,17 @@ namespace {
 // Acts on the message box once it is up, from the event loop the box runs.
 void whenBoxIsShown(std::function<void(QMessageBox&)> action)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll, action] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
-            action(*box);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    auto* poll = new QTimer(qApp); // owned by the application until it has acted
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(*box);
+    });
+    poll->start();
 }
 
 class QtMsgBoxTest : public testing::Test {
