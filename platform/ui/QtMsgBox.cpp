@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -59,6 +62,20 @@ int answerOf(int standardButton)
 
 int QtMsgBox::ask(const MsgBoxRequest& request)
 {
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) {
+        // A program without windows (a command-line tool) reports on stderr and
+        // takes the default answer, as Enter would.
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return defaultAnswerOf(request);
+    }
+    if (QThread::currentThread() != application->thread()) {
+        // Widgets live on the UI thread only: a worker waits there for the answer.
+        int answer = IDCANCEL;
+        QMetaObject::invokeMethod(application, [&] { answer = ask(request); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
+
     if (speakText_)
         Zorod::talk(request.text);
 
@@ -80,7 +97,8 @@ int QtMsgBox::ask(const MsgBoxRequest& request)
 
 void QtMsgBox::beep(MbIcon)
 {
-    QApplication::beep();
+    if (QCoreApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMetaObject::invokeMethod(application, [] { QApplication::beep(); });
 }
 
 } // namespace platform

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace platform;
 
@@ -123,4 +126,19 @@ TEST_F(QtMsgBoxTest, EnterChoosesTheDefaultButtonAndEscapeCancels)
 
     whenBoxIsShown([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(MsgBox::show("<b>not markup</b>", MbButtons::Ok, MbIcon::Error), IDOK);
+}
+
+TEST_F(QtMsgBoxTest, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
+{
+    whenBoxIsShown([](QMessageBox& box) {
+        EXPECT_EQ(box.thread(), qApp->thread());
+        box.button(QMessageBox::Yes)->click();
+    });
+    std::atomic<int> answer { 0 };
+    std::thread worker([&] { answer = MsgBox::show("From a worker", MbButtons::YesNo); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (answer == 0 && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, IDYES);
 }
