@@ -1,0 +1,618 @@
+#include "libs/dwmms/CStream.h"
+
+#include "libs/dwmms/CGlobal.h"
+#include "libs/dwmms/MmsStatus.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::atomic<unsigned long> CStream::m_lStreamIdx{0};
+thread_local tagAEFORM CStream::nullRec{};
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+constexpr int FullPage = AePageRecords;  // 64
+constexpr int PrevFillTarget = 56;       // a full page gives its front to a previous page below this
+constexpr int SplitTail = 8;             // records that a split moves into a new page
+
+bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::DataMask); }
+bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::ShowMask); }
+
+struct Counts {
+    long save = 0, data = 0, show = 0;
+};
+
+Counts countRange(const tagAEFORM* recs, long n)
+{
+    Counts c;
+    for (long i = 0; i < n; ++i) {
+        ++c.save;
+        c.data += inData(recs[i]);
+        c.show += inShow(recs[i]);
+    }
+    return c;
+}
+
+void addCounts(tagAEPAGE& p, const Counts& c, long sign)
+{
+    p.count += static_cast<std::int32_t>(sign * c.save);
+    p.dataCount += static_cast<std::int32_t>(sign * c.data);
+    p.showCount += static_cast<std::int32_t>(sign * c.show);
+}
+
+} // namespace
+
+CStream::CStream() : m_ulStreamId(++m_lStreamIdx) {}
+
+CStream::~CStream()
+{
+    MmsClearStream();
+}
+
+tagAEPAGE* CStream::page(long id) const
+{
+    return mms.MmsPagePtr(id);
+}
+
+// Looked up through the pool, so an id that is not a valid page gives null
+// instead of an address outside the block.
+tagAEPAGE* CStream::MmsPagePtr(long pageId) const
+{
+    return page(pageId);
+}
+
+tagAEFORM* CStream::handOut(tagAEFORM** out, tagAEFORM* r) const
+{
+    if (!r) {
+        nullRec.clear();
+        r = &nullRec;
+    }
+    if (out)
+        *out = r;
+    return r;
+}
+
+void CStream::_MmsNextPage()
+{
+    tagAEPAGE* p = current();
+    m_lSaveBase += p->count;
+    m_lDataBase += p->dataCount;
+    m_lShowBase += p->showCount;
+    m_lCurPage = p->next;
+}
+
+void CStream::_MmsPrevPage()
+{
+    tagAEPAGE* prev = page(current()->prev);
+    m_lSaveBase -= prev->count;
+    m_lDataBase -= prev->dataCount;
+    m_lShowBase -= prev->showCount;
+    m_lCurPage = prev->id;
+}
+
+int CStream::_MmsFreePage(long pageId)
+{
+    int rc = MmsStatus::Ok;
+    while (tagAEPAGE* p = page(pageId)) {
+        pageId = p->next;
+        if (int r = mms.MmsDisposPage(p->id); r != MmsStatus::Ok)
+            rc = r;
+    }
+    return rc;
+}
+
+// ---- insertion and deletion ----
+
+int CStream::MmsInsRec(tagAEFORM* r)
+{
+    Lock lock(m_mutex);
+    const tagAEFORM rec = *r;
+    tagAEPAGE* p = current();
+    if (!p) {
+        long id = 0;
+        if (int rc = mms.MmsNewPage(&id); rc != MmsStatus::Ok)
+            return rc;
+        p = page(id);
+        p->next = p->prev = 0;
+        p->rec[0] = rec;
+        p->count = 1;
+        p->dataCount = inData(rec);
+        p->showCount = inShow(rec);
+        m_lFirstPage = m_lLastPage = m_lCurPage = id;
+        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+        m_lIndex = 0;
+        return MmsStatus::Ok;
+    }
+    if (m_lIndex >= p->count)
+        m_lIndex = p->count - 1;
+    if (p->count >= FullPage) {
+        // A page left full by a split that found no page: make room first.
+        int rc = rebalance();
+        p = current();
+        if (p->count >= FullPage)
+            return rc != MmsStatus::Ok ? rc : MmsStatus::StoreFull;
+    }
+    const long slot = m_lIndex + 1;
+    std::memmove(&p->rec[slot + 1], &p->rec[slot], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - slot));
+    p->rec[slot] = rec;
+    addCounts(*p, countRange(&rec, 1), 1);
+    m_lIndex = slot;
+    if (p->count < FullPage)
+        return MmsStatus::Ok;
+    return rebalance();
+}
+
+// Makes room in the full current page: give its front to a previous page that
+// has room, its back to a next page with room, or its last 8 records to a new
+// page. The cursor follows its record.
+int CStream::rebalance()
+{
+    tagAEPAGE* p = current();
+    tagAEPAGE* prev = page(p->prev);
+    if (prev && prev->count < PrevFillTarget) {
+        const long moved = PrevFillTarget - prev->count;
+        const Counts c = countRange(p->rec, moved);
+        std::memcpy(&prev->rec[prev->count], p->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
+        std::memmove(p->rec, &p->rec[moved], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - moved));
+        addCounts(*prev, c, 1);
+        addCounts(*p, c, -1);
+        m_lSaveBase += c.save;
+        m_lDataBase += c.data;
+        m_lShowBase += c.show;
+        m_lIndex -= moved;
+        if (m_lIndex < 0) {
+            _MmsPrevPage();
+            m_lIndex += prev->count;
+        }
+        return MmsStatus::Ok;
+    }
+    tagAEPAGE* next = page(p->next);
+    long moved = next ? (FullPage - next->count) / 2 : 0;
+    int rc = MmsStatus::Ok;
+    if (moved < SplitTail) {
+        long id = 0;
+        rc = mms.MmsNewPage(&id);
+        if (rc != MmsStatus::Ok)
+            return rc;
+        next = page(id);
+        next->count = next->dataCount = next->showCount = 0;
+        next->prev = p->id;
+        next->next = p->next;
+        if (tagAEPAGE* after = page(p->next))
+            after->prev = next->id;
+        else
+            m_lLastPage = next->id;
+        p->next = next->id;
+        moved = SplitTail;
+    }
+    const long keep = p->count - moved;
+    const Counts c = countRange(&p->rec[keep], moved);
+    std::memmove(&next->rec[moved], next->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(next->count));
+    std::memcpy(next->rec, &p->rec[keep], sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
+    addCounts(*next, c, 1);
+    addCounts(*p, c, -1);
+    if (m_lIndex >= keep) {
+        _MmsNextPage();
+        m_lIndex -= keep;
+    }
+    return rc;
+}
+
+void CStream::moveCursorToPrevPageEnd()
+{
+    tagAEPAGE* p = current();
+    if (p && page(p->prev)) {
+        _MmsPrevPage();
+        m_lIndex = current()->count - 1;
+    } else {
+        m_lCurPage = m_lFirstPage;
+        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+        m_lIndex = -1;
+    }
+}
+
+int CStream::MmsDelRec()
+{
+    Lock lock(m_mutex);
+    tagAEPAGE* p = current();
+    if (!p)
+        return MmsStatus::EmptyStream;
+    if (m_lIndex < 0)
+        return MmsStatus::OffTop;
+    if (m_lIndex >= p->count)
+        return MmsStatus::OffBottom;
+    addCounts(*p, countRange(&p->rec[m_lIndex], 1), -1);
+    std::memmove(&p->rec[m_lIndex], &p->rec[m_lIndex + 1],
+                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_lIndex));
+    m_lIndex -= 1;
+    if (p->count > 0) {
+        if (m_lIndex < 0)
+            moveCursorToPrevPageEnd();
+        return MmsStatus::Ok;
+    }
+    // The page became empty: unlink it and give it back.
+    const long emptied = p->id;
+    if (tagAEPAGE* prev = page(p->prev))
+        prev->next = p->next;
+    else
+        m_lFirstPage = p->next;
+    if (tagAEPAGE* next = page(p->next))
+        next->prev = p->prev;
+    else
+        m_lLastPage = p->prev;
+    if (page(p->prev)) {
+        _MmsPrevPage();
+        m_lIndex = current()->count - 1;
+    } else {
+        m_lCurPage = m_lFirstPage;
+        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+        m_lIndex = -1;
+    }
+    if (m_lFirstPage == 0)
+        m_lLastPage = m_lCurPage = 0;
+    return mms.MmsDisposPage(emptied);
+}
+
+void CStream::MmsClear()
+{
+    Lock lock(m_mutex);
+    tagAEPAGE* p = current();
+    if (!p || (m_lCurPage == m_lFirstPage && m_lIndex < 0)) {
+        _MmsFreePage(m_lFirstPage);
+        m_lFirstPage = m_lLastPage = m_lCurPage = 0;
+        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+        m_lIndex = -1;
+        return;
+    }
+    _MmsFreePage(p->next);
+    p->next = 0;
+    m_lLastPage = p->id;
+    const long keep = std::min<long>(m_lIndex + 1, p->count);
+    if (keep <= 0) {
+        // Before the first record of a later page: the page goes too.
+        const long id = p->id;
+        moveCursorToPrevPageEnd();
+        tagAEPAGE* last = current();
+        last->next = 0;
+        m_lLastPage = last->id;
+        mms.MmsDisposPage(id);
+        return;
+    }
+    addCounts(*p, countRange(&p->rec[keep], p->count - keep), -1);
+}
+
+void CStream::MmsClearStream()
+{
+    Lock lock(m_mutex);
+    MmsSeekTop();
+    MmsClear();
+}
+
+int CStream::MmsTrashRec(int remove, unsigned short id)
+{
+    Lock lock(m_mutex);
+    if (remove)
+        return MmsDelRec();
+    tagAEPAGE* p = current();
+    if (!p)
+        return MmsStatus::EmptyStream;
+    if (m_lIndex < 0)
+        return MmsStatus::OffTop;
+    if (m_lIndex >= p->count)
+        return MmsStatus::OffBottom;
+    tagAEFORM& r = p->rec[m_lIndex];
+    addCounts(*p, countRange(&r, 1), -1);
+    r.setFlags(r.flags() | AeFlag::Trashed);
+    r.setPhraseId(id);
+    addCounts(*p, countRange(&r, 1), 1);
+    return MmsStatus::Ok;
+}
+
+// ---- cursor ----
+
+int CStream::MmsSeekTop()
+{
+    Lock lock(m_mutex);
+    m_lCurPage = m_lFirstPage;
+    m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+    m_lIndex = -1;
+    return MmsStatus::Ok;
+}
+
+int CStream::MmsSeekBottom()
+{
+    Lock lock(m_mutex);
+    if (!current()) {
+        MmsSeekTop();
+        return MmsStatus::EmptyStream;
+    }
+    while (current()->next != 0)
+        _MmsNextPage();
+    m_lIndex = current()->count;
+    return MmsStatus::Ok;
+}
+
+int CStream::MmsNextRec(tagAEFORM** out, unsigned char mask)
+{
+    Lock lock(m_mutex);
+    handOut(out, nullptr);
+    tagAEPAGE* p = current();
+    if (!p)
+        return MmsStatus::EmptyStream;
+    for (;;) {
+        ++m_lIndex;
+        if (m_lIndex < p->count) {
+            if (!p->rec[m_lIndex].hasFlag(mask)) {
+                handOut(out, &p->rec[m_lIndex]);
+                return MmsStatus::Ok;
+            }
+            continue;
+        }
+        if (p->next == 0) {
+            m_lIndex = p->count;
+            return MmsStatus::OffBottom;
+        }
+        _MmsNextPage();
+        p = current();
+        m_lIndex = -1;
+    }
+}
+
+int CStream::MmsPrevRec(tagAEFORM** out, unsigned char mask)
+{
+    Lock lock(m_mutex);
+    handOut(out, nullptr);
+    tagAEPAGE* p = current();
+    if (!p)
+        return MmsStatus::EmptyStream;
+    if (m_lIndex > p->count)
+        m_lIndex = p->count;
+    for (;;) {
+        --m_lIndex;
+        if (m_lIndex >= 0) {
+            if (!p->rec[m_lIndex].hasFlag(mask)) {
+                handOut(out, &p->rec[m_lIndex]);
+                return MmsStatus::Ok;
+            }
+            continue;
+        }
+        if (p->prev == 0) {
+            MmsSeekTop();
+            return MmsStatus::OffTop;
+        }
+        _MmsPrevPage();
+        p = current();
+        m_lIndex = p->count;
+    }
+}
+
+int CStream::MmsCurrentRec(tagAEFORM** out)
+{
+    Lock lock(m_mutex);
+    handOut(out, nullptr);
+    tagAEPAGE* p = current();
+    if (!p)
+        return MmsStatus::EmptyStream;
+    if (m_lIndex < 0) {
+        if (p->count > 0)
+            handOut(out, &p->rec[0]);
+        return MmsStatus::OffTop;
+    }
+    if (m_lIndex >= p->count) {
+        if (p->count > 0)
+            handOut(out, &p->rec[p->count - 1]);
+        return MmsStatus::OffBottom;
+    }
+    handOut(out, &p->rec[m_lIndex]);
+    return MmsStatus::Ok;
+}
+
+// The two tick seeks: `after` false stops before the first record with
+// tick >= t (top), true before the first with tick > t (last). Only the
+// first record of each page is compared until the page is found.
+int CStream::seekTick(long* tick, bool after)
+{
+    Lock lock(m_mutex);
+    if (!current()) {
+        MmsSeekTop();
+        return MmsStatus::EmptyStream;
+    }
+    const long t = *tick;
+    auto beyond = [t, after](const tagAEFORM& r) { return after ? r.tick() > t : r.tick() >= t; };
+    auto firstBelow = [this, &beyond] { return !beyond(current()->rec[0]); };
+    if (firstBelow()) {
+        while (firstBelow() && current()->next != 0)
+            _MmsNextPage();
+        if (!firstBelow() && current()->prev != 0)
+            _MmsPrevPage();
+    } else {
+        while (!firstBelow() && current()->prev != 0)
+            _MmsPrevPage();
+    }
+    tagAEPAGE* p = current();
+    for (long slot = 0; slot < p->count; ++slot) {
+        if (beyond(p->rec[slot])) {
+            m_lIndex = slot - 1;
+            if (slot > 0)
+                *tick = p->rec[slot - 1].tick();
+            return MmsStatus::Ok;
+        }
+    }
+    m_lIndex = p->count;
+    *tick = p->rec[p->count - 1].tick();
+    return MmsStatus::Ok;
+}
+
+int CStream::MmsSeekTickTop(long* tick)
+{
+    return seekTick(tick, false);
+}
+
+int CStream::MmsSeekTickLast(long* tick)
+{
+    return seekTick(tick, true);
+}
+
+namespace {
+long pageViewCount(const tagAEPAGE& p, int view)
+{
+    return view == 0 ? p.count : view == 1 ? p.dataCount : p.showCount;
+}
+long& baseOf(long& save, long& data, long& show, int view)
+{
+    return view == 0 ? save : view == 1 ? data : show;
+}
+unsigned char maskOf(int view)
+{
+    return view == 0 ? 0 : view == 1 ? CStream::DataMask : CStream::ShowMask;
+}
+} // namespace
+
+// Puts the cursor on the n-th record (1-based) of a view; walks pages by the
+// position bases and counts, then records within the page.
+int CStream::readViewRec(View view, long n, tagAEFORM** out)
+{
+    Lock lock(m_mutex);
+    handOut(out, nullptr);
+    if (!current())
+        return MmsStatus::EmptyStream;
+    const int v = static_cast<int>(view);
+    long& base = baseOf(m_lSaveBase, m_lDataBase, m_lShowBase, v);
+    while (n < base) {
+        if (current()->prev == 0)
+            return MmsStatus::OffTop;
+        _MmsPrevPage();
+    }
+    while (n >= base + pageViewCount(*current(), v)) {
+        if (current()->next == 0)
+            return MmsStatus::OffBottom;
+        _MmsNextPage();
+    }
+    tagAEPAGE* p = current();
+    if (view == View::Save) {
+        m_lIndex = n - base;
+        handOut(out, &p->rec[m_lIndex]);
+        return MmsStatus::Ok;
+    }
+    long wanted = n - base + 1;
+    for (long slot = 0; slot < p->count; ++slot) {
+        if (!p->rec[slot].hasFlag(maskOf(v)) && --wanted == 0) {
+            m_lIndex = slot;
+            handOut(out, &p->rec[slot]);
+            return MmsStatus::Ok;
+        }
+    }
+    return MmsStatus::BadStructure;
+}
+
+int CStream::seekView(View view, long n)
+{
+    Lock lock(m_mutex);
+    const int rc = readViewRec(view, n, nullptr);
+    if (rc == MmsStatus::OffBottom)
+        MmsSeekBottom();
+    else if (rc == MmsStatus::OffTop || rc == MmsStatus::EmptyStream)
+        MmsSeekTop();
+    else if (rc != MmsStatus::Ok)
+        return rc;
+    return MmsStatus::Ok;
+}
+
+int CStream::MmsReadSaveRec(long n, tagAEFORM** out) { return readViewRec(View::Save, n, out); }
+int CStream::MmsReadDataRec(long n, tagAEFORM** out) { return readViewRec(View::Data, n, out); }
+int CStream::MmsReadShowRec(long n, tagAEFORM** out) { return readViewRec(View::Show, n, out); }
+int CStream::MmsSeekSaveRec(long n) { return seekView(View::Save, n); }
+int CStream::MmsSeekDataRec(long n) { return seekView(View::Data, n); }
+int CStream::MmsSeekShowRec(long n) { return seekView(View::Show, n); }
+
+int CStream::MmsSeekSaveRecPos(long pos)
+{
+    Lock lock(m_mutex);
+    if (pos < 0)
+        pos = 0;
+    MmsSeekTop();
+    if (!current())
+        return MmsStatus::EmptyStream;
+    while (pos >= m_lSaveBase + current()->count && current()->next != 0)
+        _MmsNextPage();
+    m_lIndex = pos - m_lSaveBase;
+    if (m_lIndex <= current()->count)
+        return MmsStatus::Ok;
+    m_lIndex = current()->count;
+    return MmsStatus::OffBottom;
+}
+
+long CStream::MmsCurSaveRecPos()
+{
+    Lock lock(m_mutex);
+    if (!current())
+        return 0;
+    return m_lSaveBase + m_lIndex;
+}
+
+long CStream::MmsCurDataRecPos()
+{
+    Lock lock(m_mutex);
+    tagAEPAGE* p = current();
+    if (!p)
+        return 0;
+    const long last = std::min<long>(m_lIndex, p->count - 1);
+    return m_lDataBase + countRange(p->rec, last + 1).data - 1;
+}
+
+long CStream::MmsCurShowRecPos()
+{
+    Lock lock(m_mutex);
+    tagAEPAGE* p = current();
+    if (!p)
+        return 0;
+    const long last = std::min<long>(m_lIndex, p->count - 1);
+    return m_lShowBase + countRange(p->rec, last + 1).show - 1;
+}
+
+long CStream::MmsSaveRecCount()
+{
+    Lock lock(m_mutex);
+    long n = 0;
+    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
+        n += p->count;
+    return n;
+}
+
+long CStream::MmsDataRecCount()
+{
+    Lock lock(m_mutex);
+    long n = 0;
+    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
+        n += p->dataCount;
+    return n;
+}
+
+long CStream::MmsShowRecCount()
+{
+    Lock lock(m_mutex);
+    long n = 0;
+    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
+        n += p->showCount;
+    return n;
+}
+
+int CStream::MmsRefreshSteps()
+{
+    Lock lock(m_mutex);
+    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next)) {
+        const Counts c = countRange(p->rec, p->count);
+        p->dataCount = static_cast<std::int32_t>(c.data);
+        p->showCount = static_cast<std::int32_t>(c.show);
+    }
+    // The bases of the current page follow from the recounted pages before it.
+    m_lSaveBase = m_lDataBase = m_lShowBase = 1;
+    for (tagAEPAGE* p = page(m_lFirstPage); p && p->id != m_lCurPage; p = page(p->next)) {
+        m_lSaveBase += p->count;
+        m_lDataBase += p->dataCount;
+        m_lShowBase += p->showCount;
+    }
+    return MmsStatus::Ok;
+}

@@ -1,0 +1,324 @@
+#include "StoreFixture.h"
+
+#include "libs/dwmms/CCurStream.h"
+#include "libs/dwmms/MmsStatus.h"
+
+#include <algorithm>
+#include <random>
+
+using Stream = StoreTest;
+
+namespace {
+
+// Walks the page chain and checks what every page must hold.
+void expectChainConsistent(TestStream& s)
+{
+    long prev = 0, records = 0;
+    for (tagAEPAGE* p = mms.MmsPagePtr(s.firstPage()); p; p = mms.MmsPagePtr(p->next)) {
+        EXPECT_EQ(p->prev, prev);
+        EXPECT_GE(p->count, 1);
+        EXPECT_LE(p->count, 64);
+        long data = 0, show = 0;
+        for (int i = 0; i < p->count; ++i) {
+            data += !(p->rec[i].flags() & 0x40);
+            show += !(p->rec[i].flags() & 0x70);
+        }
+        EXPECT_EQ(p->dataCount, data);
+        EXPECT_EQ(p->showCount, show);
+        records += p->count;
+        prev = p->id;
+    }
+    EXPECT_EQ(records, s.MmsSaveRecCount());
+}
+
+} // namespace
+
+TEST_F(Stream, StreamIdsCountUpPerProcess)
+{
+    CStream a, b;
+    EXPECT_EQ(b.MmsGetStreamId(), a.MmsGetStreamId() + 1);
+}
+
+TEST_F(Stream, FirstInsertIsFoundInEveryViewThatAdmitsIt)
+{
+    struct Case {
+        std::uint8_t flags;
+        bool data, show;
+    } cases[] = {{0, true, true}, {0x40, false, false}, {0x10, true, false}, {0x80, true, true}};
+    for (const Case& c : cases) {
+        TestStream s;
+        tagAEFORM r = noteAt(100, 60, c.flags);
+        ASSERT_EQ(s.MmsInsRec(&r), 0);
+        tagAEFORM* out = nullptr;
+        EXPECT_EQ(s.MmsReadSaveRec(1, &out), 0);
+        EXPECT_EQ(out->tick(), 100);
+        EXPECT_EQ(s.MmsReadDataRec(1, &out) == 0, c.data) << int(c.flags);
+        EXPECT_EQ(s.MmsReadShowRec(1, &out) == 0, c.show) << int(c.flags);
+        EXPECT_EQ(s.MmsDataRecCount(), c.data ? 1 : 0);
+        EXPECT_EQ(s.MmsShowRecCount(), c.show ? 1 : 0);
+    }
+}
+
+TEST_F(Stream, SixtyFourthRecordSplitsThePageAndTheCursorFollowsIt)
+{
+    TestStream s;
+    for (long i = 0; i < 63; ++i) {
+        tagAEFORM r = noteAt(i);
+        ASSERT_EQ(s.MmsInsRec(&r), 0);
+    }
+    EXPECT_EQ(mms.RootSnapshot().inUse, 1);
+    tagAEFORM r = noteAt(63);
+    ASSERT_EQ(s.MmsInsRec(&r), 0);
+    EXPECT_EQ(mms.RootSnapshot().inUse, 2);
+    tagAEFORM* cur = nullptr;
+    ASSERT_EQ(s.MmsCurrentRec(&cur), 0);
+    EXPECT_EQ(cur->tick(), 63);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 64);
+    tagAEPAGE* first = mms.MmsPagePtr(1);
+    EXPECT_EQ(first->count, 56);
+    EXPECT_EQ(mms.MmsPagePtr(first->next)->count, 8);
+    expectChainConsistent(s);
+}
+
+TEST_F(Stream, SeekByTickPlacesInsertsBeforeOrAfterEqualTicks)
+{
+    TestStream s;
+    for (long t : {0L, 480L, 480L, 960L})
+        insertAt(s, noteAt(t));
+    long t = 480;
+    ASSERT_EQ(s.MmsSeekTickTop(&t), 0);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 1);
+    tagAEFORM r = noteAt(480, 1);
+    s.MmsInsRec(&r);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 2);
+
+    t = 480;
+    ASSERT_EQ(s.MmsSeekTickLast(&t), 0);
+    EXPECT_EQ(t, 480);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 4);
+
+    for (bool last : {false, true}) {
+        t = 2000;
+        ASSERT_EQ(last ? s.MmsSeekTickLast(&t) : s.MmsSeekTickTop(&t), 0);
+        EXPECT_EQ(t, 960);
+        tagAEFORM* cur = nullptr;
+        EXPECT_EQ(s.MmsCurrentRec(&cur), MmsStatus::OffBottom);
+    }
+    t = -5;
+    ASSERT_EQ(s.MmsSeekTickTop(&t), 0);
+    EXPECT_EQ(t, -5);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+}
+
+TEST_F(Stream, RandomInsertsByTickKeepTickOrderAcrossManyPages)
+{
+    TestStream s;
+    std::mt19937 rng(7);
+    std::vector<long> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const long t = static_cast<long>(rng() % 5000);
+        ASSERT_EQ(insertAt(s, noteAt(t)), 0);
+        expected.push_back(t);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ticksOf(s), expected);
+    expectChainConsistent(s);
+    for (long n : {1L, 64L, 65L, 1500L, 3000L}) {
+        tagAEFORM* r = nullptr;
+        ASSERT_EQ(s.MmsReadSaveRec(n, &r), 0);
+        EXPECT_EQ(r->tick(), expected[n - 1]);
+        EXPECT_EQ(s.MmsCurSaveRecPos(), n);
+    }
+}
+
+TEST_F(Stream, EqualTicksKeepInsertionOrder)
+{
+    TestStream s;
+    for (std::uint8_t n = 1; n <= 100; ++n)
+        insertAt(s, noteAt(480, n));
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    for (std::uint8_t n = 1; n <= 100; ++n) {
+        ASSERT_EQ(s.MmsNextSaveRec(&r), 0);
+        EXPECT_EQ(r->noteNumber(), n);
+    }
+}
+
+TEST_F(Stream, DeleteLoopVisitsEveryRecordOnce)
+{
+    TestStream s;
+    for (long i = 0; i < 500; ++i)
+        insertAt(s, noteAt(i, static_cast<std::uint8_t>(i % 2 ? 61 : 60)));
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    while (s.MmsNextSaveRec(&r) == 0) {
+        if (r->noteNumber() == 61) {
+            ASSERT_EQ(s.MmsDelRec(), 0);
+        }
+    }
+    EXPECT_EQ(s.MmsSaveRecCount(), 250);
+    std::vector<long> evens;
+    for (long i = 0; i < 500; i += 2)
+        evens.push_back(i);
+    EXPECT_EQ(ticksOf(s), evens);
+    expectChainConsistent(s);
+}
+
+TEST_F(Stream, DeletingTheOnlyRecordEmptiesTheStreamAndFreesThePage)
+{
+    TestStream s;
+    tagAEFORM r = noteAt(0);
+    s.MmsInsRec(&r);
+    EXPECT_EQ(mms.RootSnapshot().inUse, 1);
+    ASSERT_EQ(s.MmsDelRec(), 0);
+    EXPECT_EQ(mms.RootSnapshot().inUse, 0);
+    EXPECT_EQ(s.MmsSaveRecCount(), 0);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+    EXPECT_EQ(s.MmsDelRec(), MmsStatus::EmptyStream);
+    tagAEFORM* out = nullptr;
+    EXPECT_EQ(s.MmsNextDataRec(&out), MmsStatus::EmptyStream);
+    EXPECT_EQ(out->kind(), 0);
+}
+
+TEST_F(Stream, DeleteAtTopOrBottomDeletesNothing)
+{
+    TestStream s;
+    tagAEFORM r = noteAt(0);
+    s.MmsInsRec(&r);
+    s.MmsSeekTop();
+    EXPECT_EQ(s.MmsDelRec(), MmsStatus::OffTop);
+    s.MmsSeekBottom();
+    EXPECT_EQ(s.MmsDelRec(), MmsStatus::OffBottom);
+    EXPECT_EQ(s.MmsSaveRecCount(), 1);
+}
+
+TEST_F(Stream, NextAndPrevStopAtTheEnds)
+{
+    TestStream s;
+    for (long i = 0; i < 3; ++i)
+        insertAt(s, noteAt(i));
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(s.MmsNextDataRec(&r), 0);
+    EXPECT_EQ(s.MmsNextDataRec(&r), MmsStatus::OffBottom);
+    EXPECT_EQ(r->kind(), 0);
+    EXPECT_EQ(s.MmsCurrentRec(&r), MmsStatus::OffBottom);
+    EXPECT_EQ(r->tick(), 2);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(s.MmsPrevDataRec(&r), 0);
+    EXPECT_EQ(r->tick(), 0);
+    EXPECT_EQ(s.MmsPrevDataRec(&r), MmsStatus::OffTop);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+}
+
+TEST_F(Stream, ViewsSkipTrashedContinuationAndHiddenRecords)
+{
+    TestStream s;
+    const std::uint8_t flags[] = {0, 0x40, 0x20, 0x10, 0x80, 0};
+    for (long i = 0; i < 6; ++i)
+        insertAt(s, noteAt(i * 10, 60, flags[i]));
+    EXPECT_EQ(ticksOf(s, CStream::DataMask), (std::vector<long>{0, 20, 30, 40, 50}));
+    EXPECT_EQ(ticksOf(s, CStream::EventMask), (std::vector<long>{0, 30, 40, 50}));
+    EXPECT_EQ(ticksOf(s, CStream::ShowMask), (std::vector<long>{0, 40, 50}));
+    EXPECT_EQ(s.MmsSaveRecCount(), 6);
+    EXPECT_EQ(s.MmsDataRecCount(), 5);
+    EXPECT_EQ(s.MmsShowRecCount(), 3);
+    tagAEFORM* r = nullptr;
+    ASSERT_EQ(s.MmsReadShowRec(2, &r), 0);
+    EXPECT_EQ(r->tick(), 40);
+    EXPECT_EQ(s.MmsCurShowRecPos(), 2);
+    EXPECT_EQ(s.MmsCurDataRecPos(), 4);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 5);
+    EXPECT_EQ(s.MmsReadShowRec(4, &r), MmsStatus::OffBottom);
+    ASSERT_EQ(s.MmsSeekShowRec(9), 0);
+    EXPECT_EQ(s.MmsCurrentRec(&r), MmsStatus::OffBottom);
+    ASSERT_EQ(s.MmsSeekShowRec(0), 0);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+}
+
+TEST_F(Stream, TrashRecordLowersCountsAndTagsIt)
+{
+    TestStream s;
+    for (long i = 0; i < 3; ++i)
+        insertAt(s, noteAt(i));
+    tagAEFORM* r = nullptr;
+    s.MmsReadSaveRec(2, &r);
+    ASSERT_EQ(s.MmsTrashRec(0, 77), 0);
+    EXPECT_TRUE(r->hasFlag(AeFlag::Trashed));
+    EXPECT_EQ(r->phraseId(), 77);
+    EXPECT_EQ(s.MmsDataRecCount(), 2);
+    EXPECT_EQ(s.MmsSaveRecCount(), 3);
+    s.MmsSeekTop();
+    EXPECT_EQ(s.MmsTrashRec(0, 1), MmsStatus::OffTop);
+}
+
+TEST_F(Stream, SavePositionRestoresTheCursor)
+{
+    TestStream s;
+    for (long i = 0; i < 200; ++i)
+        insertAt(s, noteAt(i));
+    s.MmsReadSaveRec(150, nullptr);
+    const long pos = s.MmsCurSaveRecPos();
+    s.MmsSeekTop();
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+    ASSERT_EQ(s.MmsSeekSaveRecPos(pos), 0);
+    tagAEFORM* r = nullptr;
+    s.MmsCurrentRec(&r);
+    EXPECT_EQ(r->tick(), 149);
+    ASSERT_EQ(s.MmsSeekSaveRecPos(0), 0);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+    {
+        CCurStream guard(&s);
+        s.MmsSeekBottom();
+    }
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 0);
+}
+
+TEST_F(Stream, ClearDropsTheRecordsAfterTheCursorAndReturnsTheirPages)
+{
+    TestStream s;
+    for (long i = 0; i < 300; ++i)
+        insertAt(s, noteAt(i));
+    s.MmsReadSaveRec(100, nullptr);
+    s.MmsClear();
+    EXPECT_EQ(s.MmsSaveRecCount(), 100);
+    EXPECT_EQ(s.MmsGetBottomTick(), 99);
+    expectChainConsistent(s);
+    s.MmsClearStream();
+    EXPECT_EQ(s.MmsSaveRecCount(), 0);
+    EXPECT_EQ(mms.RootSnapshot().inUse, 0);
+}
+
+TEST_F(Stream, DestroyingAStreamReturnsItsPages)
+{
+    {
+        TestStream s;
+        for (long i = 0; i < 1000; ++i)
+            insertAt(s, noteAt(i));
+        EXPECT_GT(mms.RootSnapshot().inUse, 10);
+    }
+    EXPECT_EQ(mms.RootSnapshot().inUse, 0);
+}
+
+TEST_F(Stream, ReadingOnAnEmptyStreamHandsOutTheNullRecord)
+{
+    TestStream s;
+    tagAEFORM* r = nullptr;
+    EXPECT_EQ(s.MmsReadSaveRec(1, &r), MmsStatus::EmptyStream);
+    EXPECT_EQ(r->kind(), 0);
+    EXPECT_EQ(s.MmsCurrentRec(&r), MmsStatus::EmptyStream);
+    EXPECT_EQ(s.MmsSeekBottom(), MmsStatus::EmptyStream);
+    long t = 5;
+    EXPECT_EQ(s.MmsSeekTickLast(&t), MmsStatus::EmptyStream);
+    EXPECT_EQ(s.MmsSaveRecCount(), 0);
+    EXPECT_EQ(s.MmsGetTopTick(), 0);
+}
+
+TEST_F(Stream, PagePointerOfAnInvalidIdIsNull)
+{
+    TestStream s;
+    EXPECT_EQ(s.MmsPagePtr(0), nullptr);
+    EXPECT_EQ(s.MmsPagePtr(60000), nullptr);
+}
