@@ -47,7 +47,8 @@ private:
 // Reads the whole file, but never more than the settings limit.
 Loaded load(const fs::path& file)
 {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO in place of the file cannot stall the program.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid())
         return { errno == ENOENT ? Load::Missing : Load::Unreadable, {} };
     struct stat status {};

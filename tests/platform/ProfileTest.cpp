@@ -202,7 +202,7 @@ TEST_F(ProfileTest, AFileThatIsNotASettingsFileGivesDefaultsAndIsKeptAside)
     EXPECT_EQ(fs::file_size(file.string() + ".damaged"), IniFile::maximumSize + 1);
 }
 
-TEST_F(ProfileTest, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten)
+TEST_F(ProfileTest, AFileThatIsNoPlainFileGivesDefaultsAndIsNeverReplaced)
 {
     const fs::path file = Profile::applicationFile();
     fs::create_directories(file);  // a folder where the file should be
@@ -211,6 +211,16 @@ TEST_F(ProfileTest, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten)
     EXPECT_TRUE(fs::is_directory(file));
     fs::remove(file);
 
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); // would block a plain open for reading
+    EXPECT_EQ(Profile::GetProfileInt("Settings", "Alarm", 1), 1);
+    EXPECT_FALSE(Profile::WriteProfileInt("Settings", "Alarm", 0));
+    EXPECT_TRUE(fs::is_fifo(file));
+    fs::remove(file);
+}
+
+TEST_F(ProfileTest, AFileWithoutReadPermissionGivesDefaultsAndIsNeverOverwritten)
+{
+    const fs::path file = Profile::applicationFile();
     if (::geteuid() == 0)
         GTEST_SKIP() << "file modes do not bind the superuser";
     writeText(file, "[Settings]\nAlarm=0\n");
