@@ -180,6 +180,7 @@ private:
     int seekView(View view, long n);
     int _MmsReadMetaEvent(unsigned char** buffer, long* capacity, long* length, short* yPos);
     int insertMultiRecord(tagAEFORM head, const unsigned char* data, long length);
+    bool nextContinuation(tagAEFORM** out);
     int insertContinuations(tagAEFORM tmpl, const unsigned char* data, long length);
     int insertReadyMade(long tick, unsigned short* phraseId, const unsigned char* msg, long length);
     struct CopyFilter;

@@ -396,7 +396,7 @@ int CStream::MmsMoveEvent(long tick)
         return rc;
     for (long i = 0; i < continuations; ++i) {
         tagAEFORM* r = nullptr;
-        if (MmsNextDataRec(&r) != MmsStatus::Ok || !r->hasFlag(AeFlag::Continuation))
+        if (!nextContinuation(&r))
             break;
         rec = *r;
         rec.setTick(static_cast<std::int32_t>(tick));

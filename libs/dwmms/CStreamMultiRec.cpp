@@ -7,6 +7,7 @@
 #include "libs/dwmms/CCurStream.h"
 #include "libs/dwmms/MmsStatus.h"
 #include "libs/dwmms/MmsUtil.h"
+#include "libs/dwmms/SysExMessages.h"
 #include "libs/dwmms/WorkBuffer.h"
 
 #include <algorithm>
@@ -29,6 +30,15 @@ std::size_t boundedLength(const char* text, std::size_t limit)
 }
 
 } // namespace
+
+// Steps onto the record after the cursor when it is a continuation record.
+// The event's own records are found by their flag, not by the length alone,
+// also when the event is trashed, so that a damaged length never reaches
+// into the next event.
+bool CStream::nextContinuation(tagAEFORM** out)
+{
+    return MmsNextSaveRec(out) == MmsStatus::Ok && (*out)->hasFlag(AeFlag::Continuation);
+}
 
 int CStream::insertContinuations(tagAEFORM tmpl, const unsigned char* data, long length)
 {
@@ -115,7 +125,7 @@ int CStream::_MmsReadMetaEvent(unsigned char** buffer, long* capacity, long* len
         return MmsStatus::StoreUnavailable;
     for (long done = 0; done < n; done += tagAEFORM::ChunkSize) {
         tagAEFORM* r = nullptr;
-        if (MmsNextDataRec(&r) != MmsStatus::Ok)
+        if (!nextContinuation(&r))
             break;
         const long chunk = std::min<long>(tagAEFORM::ChunkSize, n - done);
         std::memcpy(*buffer + done, &r->bytes[tagAEFORM::PayloadOffset], static_cast<std::size_t>(chunk));
@@ -152,8 +162,7 @@ int CStream::MmsTrashMeta(int remove, unsigned short id)
         return rc;
     while (remaining > 0) {
         tagAEFORM* r = nullptr;
-        // Only the event's own continuation records go, whatever its length says.
-        if (MmsNextDataRec(&r) != MmsStatus::Ok || !r->hasFlag(AeFlag::Continuation))
+        if (!nextContinuation(&r))
             break;
         remaining -= tagAEFORM::ChunkSize;
         if (int rc = MmsTrashRec(remove, id); rc != MmsStatus::Ok)
@@ -180,7 +189,7 @@ int CStream::MmsUpdateMeta(unsigned char* data, long length, short* yPos)
     const long headPos = MmsCurSaveRecPos();
     while (oldLength > 0) {
         tagAEFORM* r = nullptr;
-        if (MmsNextDataRec(&r) != MmsStatus::Ok || !r->hasFlag(AeFlag::Continuation))
+        if (!nextContinuation(&r))
             break;
         oldLength -= tagAEFORM::ChunkSize;
         if (int rc = MmsDelRec(); rc != MmsStatus::Ok)
@@ -248,17 +257,9 @@ int CStream::insertReadyMade(long tick, unsigned short* phraseId, const unsigned
     return MmsInsSysExi(0, 0, id, tick, copy.data(), length);
 }
 
-namespace {
-// Ready-made messages.
-constexpr unsigned char GMSystemOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-constexpr unsigned char GSReset[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
-constexpr unsigned char XGSystemOn[] = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
-constexpr unsigned char MasterVolume[] = {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x60, 0xF7};
-constexpr unsigned char MasterBalance[] = {0xF0, 0x7F, 0x7F, 0x04, 0x02, 0x00, 0x40, 0xF7};
-constexpr unsigned char RolandHeader[] = {0xF0, 0x41, 0x10, 0x42};
-constexpr unsigned char RolandRQ1 = 0x11;
-constexpr unsigned char RolandDT1 = 0x12;
+using namespace SysExMessages;
 
+namespace {
 void put24(unsigned char* p, unsigned long v)
 {
     p[0] = static_cast<unsigned char>(v >> 16);
