@@ -130,6 +130,9 @@ TEST_F(QtMsgBoxTest, EnterChoosesTheDefaultButtonAndEscapeCancels)
 
 TEST_F(QtMsgBoxTest, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the hand-over goes through Qt's event queue, which ThreadSanitizer cannot see into";
+#endif
     whenBoxIsShown([](QMessageBox& box) {
         EXPECT_EQ(box.thread(), qApp->thread());
         box.button(QMessageBox::Yes)->click();
