@@ -1,6 +1,7 @@
 #include "libs/dwmms/CAeMain.h"
 
 #include "libs/dwmms/CGlobal.h"
+#include "libs/zetseq/ZetSeq32.h"
 
 // Defined here, in this order, so that the pool object exists before the
 // load-time object attaches to the block and outlives its detach.
@@ -13,6 +14,8 @@ namespace {
 // no timer runs yet.
 void initSequencer()
 {
+    sqx_InitAeStrm();
+    sqx_InitTimer(1);
 }
 
 } // namespace
