@@ -1,0 +1,219 @@
+// The play list, the SysEx output slots, the record ring and the SysEx input buffers.
+#include "libs/zetseq/ZetSeq32/Engine.h"
+
+#include "libs/zetseq/ZetSeq32/EngineGuard.h"
+#include "platform/midiport/MidiIn.h"
+#include "platform/midiport/MidiOut.h"
+
+#include <cstring>
+
+namespace zetseq {
+
+// ---- play list ----
+
+int Engine::InitPlayList()
+{
+    ListGuard guard(*this);
+    playList_.init();
+    bottomFlag_.store(0);
+    stackRec_.store(-1);
+    return 0;
+}
+
+int Engine::ClearPlayList()
+{
+    const std::uint16_t mode = playMode_.load();
+    if (mode != PM_CLOSED && mode != PM_IDLE && mode != PM_METRONOME)
+        return SQX_ERR_CLEAR_REFUSED;
+    return InitPlayList();
+}
+
+int Engine::InsPlayList(tagAEXPLAYLIST* entry)
+{
+    if (entry == nullptr)
+        return SQX_ERR_PLAYLIST_FULL;
+    ListGuard guard(*this);
+    const int node = playList_.take();
+    if (node < 0)
+        return SQX_ERR_PLAYLIST_FULL;
+    playList_.link(node, *entry);
+    return 0;
+}
+
+std::int16_t Engine::GetQlStack() { return playList_.queueCount(); }
+
+int Engine::IsListFree(std::int16_t nodes, std::int16_t sysEx)
+{
+    return playList_.freeCount() >= nodes && SQX_SYSEX_SLOTS - sysExInUse_.load() >= sysEx ? 1 : 0;
+}
+
+int Engine::IsListPanic() { return playList_.panic() ? QuickExit() : 0; }
+
+// ---- SysEx output ----
+
+int Engine::InitSysList()
+{
+    ListGuard guard(*this);
+    // The outputs send at once, so no slot can still be queued to a device.
+    for (SysExSlot& slot : sysExSlot_)
+        slot = SysExSlot{};
+    sysExInUse_.store(0);
+    return 0;
+}
+
+int Engine::ClearSysList()
+{
+    ListGuard guard(*this);
+    for (SysExSlot& slot : sysExSlot_) {
+        if (!slot.buffer.header)
+            continue;
+        if (slot.buffer.header->dwFlags.load() & platform::MHDR_PREPARED)
+            if (auto out = output(slot.port))
+                out->unprepareHeader(slot.buffer.header.get());
+        slot = SysExSlot{};
+    }
+    sysExInUse_.store(0);
+    return 0;
+}
+
+int Engine::SysExPrepare(std::int32_t tick, char* bytes, std::uint16_t length, std::uint16_t port)
+{
+    ListGuard guard(*this);
+    for (std::size_t i = 0; i < sysExSlot_.size(); ++i) {
+        SysExSlot& slot = sysExSlot_[i];
+        if (slot.buffer.header)
+            continue;
+        sysExInUse_.fetch_add(1);
+        slot.buffer = OwnedHeader::make(length);
+        if (bytes != nullptr && length > 0)
+            std::memcpy(slot.buffer.data.get(), bytes, length);
+        slot.buffer.header->dwUser = i;
+        slot.tick = tick;
+        slot.port = port;
+        slot.pending = true;
+        if (port < 2 && outOpen_[port].load())
+            if (auto out = output(port))
+                out->prepareHeader(slot.buffer.header.get());
+        return 0;
+    }
+    return SQX_ERR_SYSEX_FULL;
+}
+
+int Engine::SysExUnprepare()
+{
+    ListGuard guard(*this);
+    if (sysExInUse_.load() == 0)
+        return 0;
+    for (SysExSlot& slot : sysExSlot_) {
+        if (!slot.buffer.header)
+            continue;
+        const std::uint32_t flags = slot.buffer.header->dwFlags.load();
+        if ((flags & platform::MHDR_DONE) == 0 || (flags & platform::MHDR_INQUEUE) != 0)
+            continue;
+        if (auto out = output(slot.port))
+            out->unprepareHeader(slot.buffer.header.get());
+        slot = SysExSlot{};
+        sysExInUse_.fetch_sub(1);
+    }
+    return 0;
+}
+
+// ---- record ring ----
+
+int Engine::InitRecList()
+{
+    recList_.init();
+    return 0;
+}
+
+int Engine::ClearRecList()
+{
+    const std::uint16_t mode = recMode_.load();
+    if (mode != RM_CLOSED && mode != RM_READY)
+        return SQX_ERR_CLEAR_REFUSED;
+    return InitRecList();
+}
+
+int Engine::StackRecList(std::uint16_t port, std::int32_t ms, std::uint32_t message, MIDIHDR* header)
+{
+    if (recMode_.load() != RM_RECORDING || (header != nullptr && header->dwBytesRecorded == 0))
+        return SQX_ERR_NOT_STACKED;
+    const auto time = static_cast<std::int32_t>(inputStartMs_.load() - recordStartMs_.load() +
+                                                static_cast<std::uint32_t>(ms));
+    const tagAEXRECLIST entry{port, time, message, header};
+    return recList_.push(entry) ? 0 : SQX_ERR_RECLIST_FULL;
+}
+
+int Engine::PopupRecList(tagAEXRECLIST* out) { return out == nullptr ? 1 : recList_.pop(out); }
+
+// ---- SysEx input buffers ----
+
+int Engine::InitRecSysList()
+{
+    // Forgetting buffers that an input may still hold would leave it writing into freed memory:
+    // the inputs give them back first.
+    bool failed = false;
+    resetInputs(failed);
+    std::lock_guard lock(recSysExMutex_);
+    for (auto& port : recSysExHdr_)
+        for (OwnedHeader& h : port)
+            h.reset();
+    return 0;
+}
+
+int Engine::ClearRecSysList()
+{
+    std::lock_guard lock(recSysExMutex_);
+    for (std::size_t port = 0; port < 2; ++port) {
+        auto in = input(static_cast<int>(port));
+        for (OwnedHeader& h : recSysExHdr_[port]) {
+            if (!h.header)
+                continue;
+            // A buffer still queued to the input must come back before it is freed.
+            if (in && (h.header->dwFlags.load() & platform::MHDR_INQUEUE) != 0)
+                in->reset();
+            if (in && (h.header->dwFlags.load() & platform::MHDR_PREPARED) != 0)
+                in->unprepareHeader(h.header.get());
+            h.reset();
+        }
+    }
+    return 0;
+}
+
+int Engine::PrepHdrRecSysEx(std::uint16_t port)
+{
+    auto in = port < 2 && inOpen_[port].load() ? input(port) : nullptr;
+    if (!in)
+        return SQX_ERR_MIDIIN;
+    int result = 0;
+    std::lock_guard lock(recSysExMutex_);
+    for (OwnedHeader& h : recSysExHdr_[port]) {
+        if (h.header)
+            continue;
+        h = OwnedHeader::make(SQX_RECSYSEX_BYTES);
+        if (!in->prepareHeader(h.header.get()) || !in->addBuffer(h.header.get()))
+            result = SQX_ERR_MIDIIN;
+    }
+    return result;
+}
+
+int Engine::RecycleHdrRecSysEx(std::uint16_t port, MIDIHDR* header)
+{
+    auto in = port < 2 ? input(port) : nullptr;
+    if (!in || header == nullptr)
+        return 1;
+    {
+        // Only the engine's own buffers of that input go back to it.
+        std::lock_guard lock(recSysExMutex_);
+        bool own = false;
+        for (const OwnedHeader& h : recSysExHdr_[port])
+            own = own || h.header.get() == header;
+        if (!own)
+            return 1;
+    }
+    if (!in->unprepareHeader(header) || !in->prepareHeader(header) || !in->addBuffer(header))
+        return 1;
+    return 0;
+}
+
+} // namespace zetseq

@@ -1,0 +1,453 @@
+// MIDI ports, record states, device callbacks and MIDI thru.
+#include "libs/zetseq/ZetSeq32/Engine.h"
+
+#include "platform/midiport/MidiIn.h"
+#include "platform/midiport/MidiOut.h"
+#include "platform/mmtimer/MmTimer.h"
+
+#include <cstring>
+
+namespace zetseq {
+namespace {
+constexpr std::chrono::milliseconds threadStopWait{1500};
+constexpr std::uint32_t midiStop = 0xFC;
+} // namespace
+
+// ---- devices ----
+
+void Engine::SetDeviceIn(std::uint16_t port, std::uint32_t device)
+{
+    if (port < 2)
+        inDevice_[port].store(static_cast<std::int32_t>(device));
+}
+
+std::int32_t Engine::GetDeviceIn(std::uint16_t port) { return port < 2 ? inDevice_[port].load() : SQX_DEVICE_NONE; }
+
+void Engine::SetDeviceOut(std::uint16_t port, std::uint32_t device)
+{
+    if (port < 2)
+        outDevice_[port].store(static_cast<std::int32_t>(device));
+}
+
+std::int32_t Engine::GetDeviceOut(std::uint16_t port) { return port < 2 ? outDevice_[port].load() : SQX_DEVICE_NONE; }
+
+int Engine::GetPortIn(std::uint16_t port) { return port < 2 ? inOpen_[port].load() : 0; }
+
+int Engine::GetPortOut(std::uint16_t port) { return port < 2 ? outOpen_[port].load() : 0; }
+
+std::shared_ptr<platform::MidiIn> Engine::input(int port) const
+{
+    if (port < 0 || port > 1)
+        return nullptr;
+    return inHandle_[static_cast<std::size_t>(port)].load();
+}
+
+void Engine::resetInputs(bool& failed)
+{
+    for (int port = 0; port < 2; ++port)
+        if (auto in = input(port))
+            failed = !in->reset() || failed;
+}
+
+void Engine::closeInput(int port)
+{
+    const auto p = static_cast<std::size_t>(port);
+    if (auto in = inHandle_[p].exchange(nullptr))
+        in->reset();
+    inOpen_[p].store(0);
+}
+
+int Engine::openInput(int port)
+{
+    const auto p = static_cast<std::size_t>(port);
+    closeInput(port);
+    const std::int32_t device = inDevice_[p].load();
+    if (device == SQX_DEVICE_NONE)
+        return 0;
+    auto in = platform::MidiIn::open(device, [this, port](std::uint32_t message, std::uintptr_t param,
+                                                          std::uint32_t timeMs) { onInput(port, message, param, timeMs); });
+    if (!in)
+        return SQX_ERR_MIDIIN;
+    inHandle_[p].store(std::shared_ptr<platform::MidiIn>(std::move(in)));
+    inOpen_[p].store(1);
+    return 0;
+}
+
+int Engine::openOutput(int port)
+{
+    const auto p = static_cast<std::size_t>(port);
+    outHandle_[p].store(nullptr);
+    outOpen_[p].store(0);
+    const std::int32_t device = outDevice_[p].load();
+    if (device == SQX_DEVICE_NONE)
+        return 0;
+    auto out = platform::MidiOut::open(device, [this, port](MIDIHDR* header) { onOutputDone(port, header); });
+    if (!out)
+        return SQX_ERR_MIDIOUT;
+    outHandle_[p].store(std::shared_ptr<platform::MidiOut>(std::move(out)));
+    outOpen_[p].store(1);
+    return 0;
+}
+
+int Engine::OpenMidiIn()
+{
+    std::lock_guard lock(portMutex_);
+    recMode_.store(RM_CLOSED);
+    // Buffers come back from inputs still open before they are freed.
+    bool failed = false;
+    resetInputs(failed);
+    ClearRecList();
+    ClearRecSysList();
+    const int first = openInput(0);
+    const int second = openInput(1);
+    if (first == 0 && second == 0)
+        recMode_.store(RM_READY);
+    return first != 0 ? first : second;
+}
+
+int Engine::OpenMidiOut()
+{
+    std::lock_guard lock(portMutex_);
+    playMode_.store(PM_CLOSED);
+    loopOn_.store(0);
+    ClearPlayList();
+    ClearSysList();
+    const int first = openOutput(0);
+    const int second = openOutput(1);
+    if (first == 0 && second == 0)
+        playMode_.store(idleMode());
+    return first != 0 ? first : second;
+}
+
+int Engine::CloseMidiIn()
+{
+    std::lock_guard lock(portMutex_);
+    if (recMode_.load() != RM_READY)
+        return SQX_ERR_CLOSE_REFUSED;
+    closeInput(0);
+    closeInput(1);
+    recMode_.store(RM_CLOSED);
+    return 0;
+}
+
+int Engine::CloseMidiOut()
+{
+    std::lock_guard lock(portMutex_);
+    if (playMode_.load() != PM_IDLE)
+        return SQX_ERR_CLOSE_REFUSED;
+    StopTimer();
+    // The SysEx slots hold headers prepared on these outputs.
+    ClearSysList();
+    for (std::size_t port = 0; port < 2; ++port) {
+        outHandle_[port].store(nullptr);
+        outOpen_[port].store(0);
+    }
+    playMode_.store(PM_CLOSED);
+    return 0;
+}
+
+int Engine::CloseMIDIInReq(std::uint32_t ms)
+{
+    if (recMode_.load() != RM_READY)
+        return SQX_ERR_CLOSE_REFUSED;
+    if (ms == 0 || RequestEvent(platform::MmTimer::timeGetTime() + ms, SQX_EVENT_CLOSE_IN) != 0)
+        return CloseMidiIn();
+    return 0;
+}
+
+int Engine::CloseMIDIOutReq(std::uint32_t ms)
+{
+    if (playMode_.load() != PM_IDLE)
+        return SQX_ERR_CLOSE_REFUSED;
+    if (ms == 0 || RequestEvent(platform::MmTimer::timeGetTime() + ms, SQX_EVENT_CLOSE_OUT) != 0)
+        return CloseMidiOut();
+    return 0;
+}
+
+int Engine::CloseMIDIReq(std::uint32_t ms)
+{
+    const int inputs = CloseMIDIInReq(ms);
+    const int outputs = CloseMIDIOutReq(ms);
+    return inputs != 0 ? inputs : outputs;
+}
+
+int Engine::QuickExit()
+{
+    StopThru();
+    StopRec();
+    CloseMidiIn();
+    StopTimer();
+    const std::uint16_t mode = playMode_.load();
+    for (std::uint16_t port = 0; port < 2; ++port) {
+        auto out = outOpen_[port].load() ? output(port) : nullptr;
+        if (!out)
+            continue;
+        if (mode >= PM_PLAY && mode <= PM_LOOP_AGAIN) {
+            playMode_.store(PM_IDLE);
+            out->shortMsg(midiStop);
+        }
+        out->reset();
+    }
+    CloseMidiOut();
+    return 0;
+}
+
+// ---- recording ----
+
+int Engine::ReadyRec()
+{
+    switch (recMode_.load()) {
+    case RM_CLOSED:
+        if (const int result = OpenMidiIn(); result != 0)
+            return result;
+        break;
+    case RM_STOPPING: {
+        bool failed = false;
+        resetInputs(failed);
+        recMode_.store(RM_READY);
+        ClearRecList();
+        ClearRecSysList();
+        break;
+    }
+    case RM_READY:
+        break;
+    default:
+        return 0;
+    }
+    recMode_.store(RM_READY);
+    for (std::uint16_t port = 0; port < 2; ++port)
+        if (inOpen_[port].load())
+            PrepHdrRecSysEx(port);
+    return 0;
+}
+
+int Engine::TriggerRec()
+{
+    const std::uint16_t mode = recMode_.load();
+    const std::uint32_t now = platform::MmTimer::timeGetTime();
+    if (mode == RM_THRU) {
+        recordStartMs_.store(now);
+        recMode_.store(RM_RECORDING);
+        return 0;
+    }
+    if (mode != RM_READY)
+        return 0;
+    inputStartMs_.store(now);
+    recordStartMs_.store(now);
+    recMode_.store(RM_RECORDING);
+    int result = 0;
+    for (int port = 0; port < 2; ++port)
+        if (auto in = inOpen_[static_cast<std::size_t>(port)].load() ? input(port) : nullptr)
+            if (!in->start())
+                result = SQX_ERR_MIDIIN;
+    return result;
+}
+
+int Engine::StopRec()
+{
+    const std::uint16_t mode = recMode_.load();
+    if (mode != RM_RECORDING && mode != RM_STOPPING)
+        return 0;
+    if (thruThread_.load() || windowThru_.load()) {
+        recMode_.store(RM_THRU);
+        return 0;
+    }
+    bool failed = false;
+    resetInputs(failed);
+    recMode_.store(RM_READY);
+    ClearRecList();
+    ClearRecSysList();
+    return failed ? SQX_ERR_MIDIIN : 0;
+}
+
+void Engine::SetRecMode(std::uint16_t mode) { recMode_.store(mode); }
+std::uint16_t Engine::GetRecMode() { return recMode_.load(); }
+
+int Engine::RecTarget(std::int32_t tick)
+{
+    recTarget_.store(tick < 0 ? -1 : tick);
+    return tick < 0 ? SQX_ERR_TARGET : 0;
+}
+
+void Engine::SetRecTick(std::int32_t tick) { recTick_.store(tick); }
+std::int32_t Engine::GetRecTick() { return recTick_.load(); }
+
+// ---- device callbacks ----
+
+void Engine::onInput(int port, std::uint32_t message, std::uintptr_t param, std::uint32_t timeMs)
+{
+    const auto p = static_cast<std::uint16_t>(port);
+    if (message == platform::MIM_DATA)
+        StackRecList(p, static_cast<std::int32_t>(timeMs), static_cast<std::uint32_t>(param), nullptr);
+    else if (message == platform::MIM_LONGDATA)
+        StackRecList(p, static_cast<std::int32_t>(timeMs), 0, reinterpret_cast<MIDIHDR*>(param));
+    else
+        return;
+    if (postToWindow_) {
+        if (const platform::WindowHandle window = wndCallback_.load())
+            platform::postNotice(window, message, p, static_cast<std::intptr_t>(param));
+    } else if (auto thru = thruThread_.load()) {
+        thru->post(message, p, static_cast<std::intptr_t>(param));
+    }
+}
+
+void Engine::onOutputDone(int port, MIDIHDR* header)
+{
+    const auto p = static_cast<std::uintptr_t>(port);
+    if (postToWindow_) {
+        if (const platform::WindowHandle window = wndCallback_.load())
+            platform::postNotice(window, MM_MOM_DONE, p, reinterpret_cast<std::intptr_t>(header));
+    } else if (auto thru = thruThread_.load()) {
+        thru->post(MM_MOM_DONE, p, reinterpret_cast<std::intptr_t>(header));
+    }
+}
+
+// ---- thru ----
+
+void Engine::runThru(MessageThread& thread)
+{
+    for (;;) {
+        const ThreadMessage m = thread.wait();
+        const auto port = static_cast<std::uint16_t>(m.wParam);
+        switch (m.message) {
+        case MM_MIM_DATA:
+            ThruSendShort(port, static_cast<std::uint32_t>(m.lParam));
+            if (const platform::WindowHandle window = thruCallback_.load())
+                platform::postNotice(window, SQX_MSG_THRU_SHORT, m.wParam, m.lParam);
+            break;
+        case MM_MIM_LONGDATA: {
+            auto* header = reinterpret_cast<MIDIHDR*>(m.lParam);
+            ThruSendLong(port, header);
+            if (const platform::WindowHandle window = thruCallback_.load())
+                platform::postNotice(window, SQX_MSG_THRU_LONG, m.wParam, m.lParam);
+            // Nobody records it in thru-only operation: the input gets its buffer back.
+            if (recMode_.load() == RM_THRU)
+                RecycleHdrRecSysEx(port, header);
+            break;
+        }
+        case MM_MOM_DONE:
+            ThruLongDone(port, reinterpret_cast<MIDIHDR*>(m.lParam));
+            break;
+        case SQX_MSG_END_THREAD:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+int Engine::StartThru()
+{
+    std::lock_guard lock(thruMutex_);
+    if (!thruThread_.load())
+        thruThread_.store(std::make_shared<MessageThread>([this](MessageThread& thread) { runThru(thread); }));
+    {
+        std::lock_guard hdrLock(thruHdrMutex_);
+        for (OwnedHeader& h : thruHdr_)
+            h.reset();
+    }
+    ReadyPlay();
+    ReadyRec();
+    if (recMode_.load() == RM_READY) {
+        TriggerRec();
+        recMode_.store(RM_THRU);
+    }
+    return 0;
+}
+
+int Engine::StopThru()
+{
+    std::lock_guard lock(thruMutex_);
+    if (auto thru = thruThread_.load()) {
+        if (thru->stop(SQX_MSG_END_THREAD, threadStopWait))
+            thruThread_.store(nullptr);
+    }
+    if (recMode_.load() == RM_THRU) {
+        recMode_.store(RM_STOPPING);
+        StopRec();
+        CloseMidiIn();
+    }
+    if (playMode_.load() == PM_IDLE)
+        CloseMidiOut();
+    return 0;
+}
+
+int Engine::IsMidiThru() { return thruThread_.load() || windowThru_.load() ? 1 : 0; }
+
+int Engine::ReqWndCallback(platform::WindowHandle window)
+{
+    wndCallback_.store(window);
+    return 0;
+}
+
+platform::WindowHandle Engine::ReqThruCallback(platform::WindowHandle window)
+{
+    thruCallback_.store(window);
+    return window;
+}
+
+int Engine::ThruSendShort(std::uint16_t port, std::uint32_t message)
+{
+    if (port < 2 && outOpen_[port].load())
+        sendToOutput(port, message);
+    return 0;
+}
+
+int Engine::ThruSendLong(std::uint16_t port, MIDIHDR* input)
+{
+    if (input == nullptr || input->dwBytesRecorded == 0)
+        return 0;
+    auto out = port < 2 && outOpen_[port].load() ? output(port) : nullptr;
+    MIDIHDR* header = nullptr;
+    {
+        std::lock_guard lock(thruHdrMutex_);
+        const std::int32_t slot = GetFreeThruHdr();
+        // No free header, or no output to play it: the message is dropped.
+        if (slot < 0 || !out)
+            return 0;
+        OwnedHeader& h = thruHdr_[static_cast<std::size_t>(slot)];
+        h = OwnedHeader::make(input->dwBytesRecorded);
+        std::memcpy(h.data.get(), input->lpData, input->dwBytesRecorded);
+        if (!out->prepareHeader(h.header.get())) {
+            h.reset();
+            return 0;
+        }
+        header = h.header.get();
+    }
+    out->longMsg(header);
+    return 0;
+}
+
+int Engine::ThruLongDone(std::uint16_t port, MIDIHDR* header)
+{
+    std::lock_guard lock(thruHdrMutex_);
+    const std::int32_t slot = GetThruHdrId(header);
+    if (slot < 0)
+        return 0;
+    if (auto out = output(port))
+        out->unprepareHeader(header);
+    thruHdr_[static_cast<std::size_t>(slot)].reset();
+    return 0;
+}
+
+std::int32_t Engine::GetFreeThruHdr()
+{
+    std::lock_guard lock(thruHdrMutex_);
+    for (std::size_t i = 0; i < thruHdr_.size(); ++i)
+        if (!thruHdr_[i].header)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t Engine::GetThruHdrId(MIDIHDR* header)
+{
+    std::lock_guard lock(thruHdrMutex_);
+    if (header == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < thruHdr_.size(); ++i)
+        if (thruHdr_[i].header.get() == header)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+} // namespace zetseq

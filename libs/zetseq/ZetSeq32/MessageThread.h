@@ -1,0 +1,53 @@
+#pragma once
+
+// A thread with its own message queue, the engine's form of a thread that
+// receives posted thread messages. The body takes messages with wait() or
+// waitUntil(); stop() posts the end message and waits a bounded time for the
+// thread to finish.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace zetseq {
+
+struct ThreadMessage {
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+class MessageThread {
+public:
+    using Body = std::function<void(MessageThread&)>;
+
+    explicit MessageThread(Body body);
+    ~MessageThread();
+    MessageThread(const MessageThread&) = delete;
+    MessageThread& operator=(const MessageThread&) = delete;
+
+    void post(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Blocks until a message arrives.
+    ThreadMessage wait();
+    // A message, or nothing once the deadline passed.
+    std::optional<ThreadMessage> waitUntil(std::chrono::steady_clock::time_point deadline);
+
+    // Posts the end message and waits up to the timeout; true when the thread has ended.
+    bool stop(std::uint32_t endMessage, std::chrono::milliseconds timeout);
+    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::condition_variable finishedCv_;
+    std::deque<ThreadMessage> queue_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+} // namespace zetseq

@@ -1,0 +1,33 @@
+#pragma once
+
+// The record ring: 1024 time-stamped input messages, written by the MIDI input
+// callback and read by the song store's record service. The writer flag is a
+// tiny lock: the writer waits the few instructions a reader holds it, a reader
+// that finds it held answers "empty" and tries again later.
+
+#include "libs/zetseq/ZetSeq32.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace zetseq {
+
+class RecordRing {
+public:
+    void init();
+    // Appends an entry. When the ring was full the oldest entry is overwritten and false is returned.
+    bool push(const tagAEXRECLIST& entry);
+    // 1 when the ring is empty or being written; else copies the oldest entry out and 0.
+    int pop(tagAEXRECLIST* out);
+    std::int16_t count() const { return count_.load(std::memory_order_relaxed); }
+
+private:
+    std::array<tagAEXRECLIST, SQX_RECLIST_ENTRIES> entries_{};
+    std::atomic<std::int16_t> count_{0};
+    std::int16_t read_ = 0;
+    std::int16_t write_ = 0;
+    std::atomic_flag writer_;
+};
+
+} // namespace zetseq

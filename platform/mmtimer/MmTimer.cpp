@@ -1,0 +1,156 @@
+#include "platform/mmtimer/MmTimer.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t nsPerMs = 1'000'000;
+
+std::int64_t monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+timespec toTimespec(std::int64_t ns)
+{
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+// One periodic timer: a thread that sleeps to absolute deadlines, so late
+// wake-ups do not add up. After a long stall (more than 100 periods behind)
+// the deadlines start again from now instead of firing a burst.
+class PeriodicThread {
+public:
+    PeriodicThread(std::uint32_t periodMs, TimerCallback callback)
+        : period_(std::int64_t(periodMs) * nsPerMs), callback_(std::move(callback)), thread_([this] { run(); })
+    {
+    }
+    ~PeriodicThread() { stop(); }
+
+    void stop()
+    {
+        stopping_.store(true);
+        if (!thread_.joinable())
+            return;
+        if (thread_.get_id() == std::this_thread::get_id())
+            thread_.detach();
+        else
+            thread_.join();
+    }
+
+private:
+    void run()
+    {
+        // A real-time priority keeps the callback on time under load; without the
+        // privilege the timer still runs at normal priority.
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+
+        std::int64_t deadline = monotonicNs();
+        while (!stopping_.load()) {
+            deadline += period_;
+            const timespec ts = toTimespec(deadline);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+            }
+            if (stopping_.load())
+                break;
+            callback_();
+            const std::int64_t now = monotonicNs();
+            if (now - deadline > 100 * period_)
+                deadline = now;
+        }
+    }
+
+    std::int64_t period_;
+    TimerCallback callback_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+class RealTimer : public TimerBackend {
+public:
+    std::uint32_t nowMs() override { return static_cast<std::uint32_t>(monotonicNs() / nsPerMs); }
+    std::int64_t nowNs() override { return monotonicNs(); }
+
+    bool getCaps(TimerCaps& caps) override
+    {
+        timespec res{};
+        if (clock_getres(CLOCK_MONOTONIC, &res) != 0)
+            return false;
+        caps.periodMin = 1;
+        caps.periodMax = 1'000'000;
+        return true;
+    }
+
+    std::uint32_t start(std::uint32_t periodMs, TimerCallback callback) override
+    {
+        if (periodMs == 0 || !callback)
+            return 0;
+        std::lock_guard lock(mutex_);
+        const std::uint32_t id = nextId_++;
+        timers_.emplace(id, std::make_unique<PeriodicThread>(periodMs, std::move(callback)));
+        return id;
+    }
+
+    void kill(std::uint32_t id) override
+    {
+        std::unique_ptr<PeriodicThread> timer;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = timers_.find(id);
+            if (it == timers_.end())
+                return;
+            timer = std::move(it->second);
+            timers_.erase(it);
+        }
+        timer->stop();
+    }
+
+private:
+    std::mutex mutex_;
+    std::uint32_t nextId_ = 1;
+    std::map<std::uint32_t, std::unique_ptr<PeriodicThread>> timers_;
+};
+
+// Never destroyed: timers may still be stopped by other objects' destructors at exit.
+RealTimer& realTimer()
+{
+    static RealTimer* timer = new RealTimer;
+    return *timer;
+}
+
+std::atomic<TimerBackend*> selected{nullptr};
+
+TimerBackend& backend()
+{
+    TimerBackend* b = selected.load(std::memory_order_acquire);
+    return b ? *b : realTimer();
+}
+
+} // namespace
+
+namespace MmTimer {
+std::uint32_t timeGetTime() { return backend().nowMs(); }
+std::int64_t timeNs() { return backend().nowNs(); }
+bool getDevCaps(TimerCaps& caps) { return backend().getCaps(caps); }
+std::uint32_t setEvent(std::uint32_t periodMs, TimerCallback callback)
+{
+    return backend().start(periodMs, std::move(callback));
+}
+void killEvent(std::uint32_t id) { backend().kill(id); }
+TimerBackend* useBackend(TimerBackend* b) { return selected.exchange(b, std::memory_order_acq_rel); }
+} // namespace MmTimer
+
+} // namespace platform
