@@ -26,9 +26,11 @@ public:
     // False when nothing can be spoken (no speech server); speaking then does nothing.
     virtual bool isAvailable() const = 0;
 
-    // Queues a UTF-8 text. Tone 0 is the ordinary voice; any other tone is a
+    // Speaks a UTF-8 text, cutting off the phrase being spoken (callers speak a
+    // blank to silence the last phrase, and wait before an action that would cut
+    // one they want heard). Tone 0 is the ordinary voice; any other tone is a
     // changed pitch, higher for positive tones and lower for negative ones, the
-    // farther from the ordinary voice the larger the tone. True when queued.
+    // farther from the ordinary voice the larger the tone. True when spoken.
     virtual bool speak(std::string_view text, long tone) = 0;
 
     // Stops the phrase being spoken and drops the queued ones.

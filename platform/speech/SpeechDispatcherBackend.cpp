@@ -134,6 +134,8 @@ bool SpeechDispatcherBackend::speak(std::string_view text, long tone)
     std::scoped_lock lock(mutex_);
     if (!connection_ || text.empty())
         return false;
+    // speech-dispatcher queues phrases of one priority; a new phrase cuts off ours.
+    spd_cancel(connection_->handle);
     applyVoice(text, tone);
     std::string zeroTerminated(text);
     return spd_say(connection_->handle, SPD_TEXT, zeroTerminated.c_str()) >= 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -149,4 +151,146 @@ TEST(SpeechDispatcherBackend, AServerThatNeverAnswersIsGivenUp)
     }
     ::close(listener); // ends the abandoned attempt too
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A stand-in for speech-dispatcher on a Unix socket: answers the protocol's
+// commands with success and records each command line and each spoken text.
+class FakeSpeechServer {
+public:
+    FakeSpeechServer()
+        : folder_(std::filesystem::temp_directory_path() / ("dotwen-fake-speechd-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+        path_ = folder_ / "speechd.sock";
+        std::filesystem::remove(path_);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::copy_n(path_.string().c_str(), path_.string().size() + 1, address.sun_path);
+        bound_ = listener_ >= 0 && path_.string().size() < sizeof(address.sun_path)
+            && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+            && ::listen(listener_, 1) == 0;
+        if (bound_)
+            thread_ = std::thread([this] { serve(); });
+    }
+    ~FakeSpeechServer()
+    {
+        if (listener_ >= 0)
+            ::shutdown(listener_, SHUT_RDWR); // ends a wait for a client that never came
+        if (thread_.joinable())
+            thread_.join();
+        if (listener_ >= 0)
+            ::close(listener_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    bool bound() const { return bound_; }
+    const std::filesystem::path& path() const { return path_; }
+    // Waits for the client to hang up, then answers what it was sent.
+    std::vector<std::string> commands()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        return commands_;
+    }
+    std::vector<std::string> texts()
+    {
+        commands();
+        return texts_;
+    }
+
+private:
+    void serve()
+    {
+        int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0)
+            return;
+        std::string pending;
+        bool inText = false;
+        std::string text;
+        char buffer[512];
+        for (;;) {
+            ssize_t got = ::read(client, buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            pending.append(buffer, std::size_t(got));
+            for (std::size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
+                std::string line = pending.substr(0, end);
+                pending.erase(0, end + 2);
+                std::string reply;
+                if (inText) {
+                    if (line == ".") {
+                        inText = false;
+                        texts_.push_back(text);
+                        text.clear();
+                        reply = "225-1\r\n225 OK MESSAGE QUEUED\r\n";
+                    } else {
+                        text += text.empty() ? line : "\n" + line;
+                    }
+                } else {
+                    for (char& c : line)
+                        c = char(std::toupper(static_cast<unsigned char>(c)));
+                    commands_.push_back(line);
+                    if (line == "SPEAK") {
+                        inText = true;
+                        reply = "230 OK RECEIVING DATA\r\n";
+                    } else if (line == "QUIT") {
+                        reply = "231 HAPPY HACKING\r\n";
+                    } else {
+                        reply = "200 OK\r\n";
+                    }
+                }
+                if (!reply.empty() && ::write(client, reply.data(), reply.size()) < 0)
+                    break;
+            }
+        }
+        ::close(client);
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+    int listener_ = -1;
+    bool bound_ = false;
+    std::thread thread_;
+    std::vector<std::string> commands_;
+    std::vector<std::string> texts_;
+};
+
+bool contains(const std::string& line, const char* part)
+{
+    return line.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(SpeechDispatcherBackend, EachPhraseCutsOffTheLastAndCarriesItsPitchAndLanguage)
+{
+    FakeSpeechServer server;
+    ASSERT_TRUE(server.bound());
+    {
+        platform::SpeechDispatcherBackend backend(server.path());
+        ASSERT_TRUE(backend.isAvailable()) << backend.failureReason();
+        EXPECT_TRUE(backend.speak("いち", 1));
+        EXPECT_TRUE(backend.speak("two", 0));
+        backend.cancel();
+    }
+    EXPECT_EQ(server.texts(), (std::vector<std::string> { "いち", "two" }));
+
+    // The commands after the greeting, without the protocol's own bookkeeping.
+    std::vector<std::string> sent;
+    for (const std::string& line : server.commands())
+        if (contains(line, "CANCEL") || contains(line, "PITCH") || contains(line, "LANGUAGE") || line == "SPEAK")
+            sent.push_back(line);
+    ASSERT_EQ(sent.size(), 9u) << testing::PrintToString(server.commands());
+    EXPECT_TRUE(contains(sent[0], "CANCEL"));
+    EXPECT_TRUE(contains(sent[1], "PITCH 35"));
+    EXPECT_TRUE(contains(sent[2], "LANGUAGE JA"));
+    EXPECT_EQ(sent[3], "SPEAK");
+    EXPECT_TRUE(contains(sent[4], "CANCEL"));
+    EXPECT_TRUE(contains(sent[5], "PITCH 0"));
+    EXPECT_TRUE(contains(sent[6], "LANGUAGE EN"));
+    EXPECT_EQ(sent[7], "SPEAK");
+    EXPECT_TRUE(contains(sent[8], "CANCEL"));
 }
