@@ -2,7 +2,7 @@
 
 #include "model/BrailleCell.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/locale/Locale.h"
+#include "platform/ui/StringTable.h"
 
 #include <array>
 #include <cctype>
@@ -20,6 +20,31 @@ constexpr std::size_t kMaxExplanationBytes = 4U * 1024U * 1024U;
 constexpr std::size_t kMaxKindLines = 72;
 constexpr std::string_view kVersion = "D5.0495";
 constexpr std::string_view kDummyMarker = "ダミー";
+
+constexpr int kCannotOpenDictionary = 2813;
+constexpr int kCannotOpenExplanation = 2812;
+constexpr int kVersionInvalid = 3267;
+
+// Messages of a failed load, in the string table.
+constexpr std::array<platform::StringEntry, 3> kStrings = {{
+    {kCannotOpenExplanation, "辞書解説文ファイルが開けません。ファイル名：%1", "Cannot open explain file. Filename:%1"},
+    {kCannotOpenDictionary, "辞書ファイルが開けません。　ファイル名：%1", "Cannot open dictionary file. Filename:%1"},
+    {kVersionInvalid, "辞書のバージョンがモジュールと合っていません", "Dictionary version is invalid"},
+}};
+
+std::string messageWithFile(int id, const std::filesystem::path& file)
+{
+    static const bool registered = [] {
+        platform::StringTable::registerStrings(kStrings);
+        return true;
+    }();
+    (void)registered;
+    std::string text = platform::StringTable::load(id);
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, file.string());
+    return text;
+}
 
 // Explanation files of kinds 0-69.
 constexpr std::array<std::string_view, 70> kExplanationFiles = {
@@ -113,13 +138,13 @@ std::string unescapeA(std::string field)
     return field;
 }
 
-// Field 11, tested on the whole field.
+// Field 11, tested on the whole field (still Shift-JIS: "，" is 0x81 0x43).
 std::string unescapeB(const std::string& field)
 {
     if (field == "[comma]")
         return ",";
     if (field == "[dcomma]")
-        return "，";
+        return "\x81\x43";
     if (field == "[space]")
         return " ";
     if (field == "DMY")
@@ -319,23 +344,19 @@ bool DictionaryLoader::read(std::vector<DiKind>& kinds)
 
 bool DictionaryLoader::failCannotOpen()
 {
-    const std::string path = (folder_ / "Dictionary.csv").string();
-    failureMessage_ = platform::isJapaneseLocale() ? "辞書ファイルが開けません。　ファイル名：" + path
-                                                   : "Cannot open dictionary file. Filename:" + path;
+    failureMessage_ = messageWithFile(kCannotOpenDictionary, folder_ / "Dictionary.csv");
     return false;
 }
 
 bool DictionaryLoader::failVersion()
 {
-    failureMessage_ = platform::isJapaneseLocale() ? "辞書のバージョンがモジュールと合っていません"
-                                                   : "Dictionary version is invalid";
+    failureMessage_ = messageWithFile(kVersionInvalid, {});
     return false;
 }
 
 bool DictionaryLoader::failExplanation(const std::filesystem::path& file)
 {
-    failureMessage_ = platform::isJapaneseLocale() ? "辞書解説文ファイルが開けません。ファイル名：" + file.string()
-                                                   : "Cannot open explain file. Filename:" + file.string();
+    failureMessage_ = messageWithFile(kCannotOpenExplanation, file);
     return false;
 }
 

@@ -2,11 +2,11 @@
 
 #include "model/DictionaryLoader.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/locale/Locale.h"
 #include "platform/paths/Paths.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StringTable.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -104,11 +104,7 @@ int SymbolDictionary::loadFrom(const std::filesystem::path& folder)
 // The single place where the dictionary shows a message to the user.
 void SymbolDictionary::showMessage(const std::string& text) const
 {
-    if (messageHandler_) {
-        messageHandler_(text);
-        return;
-    }
-    std::cerr << text << '\n';
+    platform::MsgBox::show(text);
 }
 
 const DiWord* SymbolDictionary::getEntry(int kind, int row, int column) const
@@ -128,7 +124,7 @@ const DiWord* SymbolDictionary::getEntryByCode(SymbolCode code) const
 {
     const int kind = symbolCodeKind(code);
     if (kind > kLastSignKind) {
-        showMessage(platform::isJapaneseLocale() ? "データが壊れています" : "The data is broken.");
+        showMessage(std::string(platform::localeText("データが壊れています", "The data is broken.")));
         return nullptr;
     }
     const DiKind& record = getKind(kind);

@@ -15,7 +15,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,15 +32,14 @@ public:
     static constexpr int kKanaFixedWord = 0;
     static constexpr int kLetterFixedWord = 1;
 
-    using MessageHandler = std::function<void(const std::string&)>;
-
     static SymbolDictionary& instance();
-    // Drops every entry and the message handler; pointers handed out before die.
+    // Drops every entry; pointers handed out before die (tests only).
     static void reset();
 
     // Loads "Dictionary.csv" and explain/ from the program folder. 1 when the
     // dictionary is (or already was) loaded; 0 after showing a failure
-    // message, leaving the dictionary empty so that a later call tries again.
+    // message in a box, leaving the dictionary empty so that a later call
+    // tries again.
     int load();
     // The same from another folder (tests, tools).
     int loadFrom(const std::filesystem::path& folder);
@@ -49,10 +47,6 @@ public:
     // 72 once loaded, 0 before.
     int kindCount() const { return loaded_ ? kDictionaryKindCount : 0; }
     bool isLoaded() const { return loaded_; }
-
-    // Messages of the dictionary (load failures, a broken code) go to this
-    // handler; by default they are shown to the user.
-    void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
 
     // Code and entry access.
     const DiWord* getEntry(int kind, int row, int column) const;
@@ -92,8 +86,6 @@ public:
     std::span<const DiWord* const> fixedWord(int index) const;
 
 private:
-    friend class DictionaryLoader;
-
     SymbolDictionary() = default;
     void clear();
     void showMessage(const std::string& text) const;
@@ -109,5 +101,4 @@ private:
     std::vector<std::string> wordSigns_;
     std::array<std::vector<SymbolCode>, kKeyTableCount> keyTables_;
     std::array<std::vector<const DiWord*>, 2> fixedWords_;
-    MessageHandler messageHandler_;
 };
