@@ -1,0 +1,35 @@
+#pragma once
+
+// The process-wide score state that every operation of the score model, the
+// editing engine and the layout works on: the current score, the index of the
+// current line layout (0 to 4; -1 after a score was destroyed) and that layout.
+// Kept in one place so that tests can start from a clean state.
+
+class Score;
+class ScLayout;
+
+class CurrentScore {
+public:
+    static Score* score() { return s_score; }
+    static int layoutIndex() { return s_layoutIndex; }
+    static ScLayout* layout() { return s_layout; }
+
+    static void set(Score* score, int layoutIndex, ScLayout* layout)
+    {
+        s_score = score;
+        s_layoutIndex = layoutIndex;
+        s_layout = layout;
+    }
+    static void setLayout(int layoutIndex, ScLayout* layout)
+    {
+        s_layoutIndex = layoutIndex;
+        s_layout = layout;
+    }
+    // No score, layout index 0, no layout: the state before any score exists.
+    static void reset() { set(nullptr, 0, nullptr); }
+
+private:
+    static inline Score* s_score = nullptr;
+    static inline int s_layoutIndex = 0;
+    static inline ScLayout* s_layout = nullptr;
+};

@@ -1,0 +1,18 @@
+#include "model/ScAllLayout.h"
+
+#include "model/CurrentScore.h"
+#include "model/ScoreServices.h"
+
+ScAllLayout::ScAllLayout()
+{
+    CurrentScore::reset();
+    ScoreServices::get().createEditScore(*this);
+    for (ScLayout& layout : m_layouts)
+        layout.setRange(0, 0, 1);
+}
+
+ScAllLayout::~ScAllLayout()
+{
+    CurrentScore::set(nullptr, -1, nullptr);
+    ScoreServices::get().deleteEditScore();
+}

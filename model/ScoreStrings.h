@@ -1,0 +1,16 @@
+#pragma once
+
+// The string-table texts of the score structure, registered with the string
+// table on first use.
+
+#include <string>
+
+namespace score_strings {
+
+inline constexpr int kAssignmentCancelled = 3285;
+inline constexpr int kPaperCellsLines = 2946;
+inline constexpr int kPaperUnspecified = 2947;
+
+std::string load(int id);
+
+} // namespace score_strings

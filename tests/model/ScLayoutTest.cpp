@@ -1,0 +1,258 @@
+#include "model/CurrentScore.h"
+#include "model/ScBPrinterLayout.h"
+#include "model/ScLayout.h"
+#include "model/Score.h"
+#include "model/Symbol.h"
+
+#include "support/FixtureDictionary.h"
+#include "support/ScoreBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScLayoutTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CurrentScore::reset();
+        saved = currentBPrinterSettings();
+        currentBPrinterSettings().lines = 22;
+        currentBPrinterSettings().cells = 32;
+    }
+    void TearDown() override
+    {
+        currentBPrinterSettings() = saved;
+        CurrentScore::reset();
+    }
+
+    static const ScLayout& layout() { return *CurrentScore::layout(); }
+    static std::vector<const ScLayoutLine*> musicLines()
+    {
+        std::vector<const ScLayoutLine*> lines;
+        for (const ScLayoutBlock& block : layout().getBlocks())
+            for (const ScLayoutLine& line : block.lines())
+                lines.push_back(&line);
+        return lines;
+    }
+    static void expectLine(const ScLayoutLine& line, int page, int lineInPage, int number)
+    {
+        EXPECT_EQ(line.getPage(), page) << "line " << number;
+        EXPECT_EQ(line.getLineInPage(), lineInPage) << "line " << number;
+        EXPECT_EQ(line.getLineNumber(), number);
+    }
+
+    FixtureDictionary dictionary;
+    BPrinterSettings saved;
+};
+
+TEST_F(ScLayoutTest, LinesFillThePageAndTheNextPageBeginsWithItsTopLine)
+{
+    ScoreBuilder builder;
+    builder.header({codes::letter(0), codes::LineChange}).header({codes::letter(1), codes::LineChange}).lines(30).layout();
+
+    ASSERT_EQ(layout().getHeaderLines().size(), 2u);
+    expectLine(layout().getHeaderLines()[0], 0, 1, 1);
+    expectLine(layout().getHeaderLines()[1], 0, 2, 2);
+    const auto lines = musicLines();
+    ASSERT_EQ(lines.size(), 30u);
+    for (int i = 0; i < 19; ++i)
+        expectLine(*lines[static_cast<std::size_t>(i)], 0, 3 + i, 3 + i);
+    for (int i = 19; i < 30; ++i)
+        expectLine(*lines[static_cast<std::size_t>(i)], 1, i - 18, i + 4);
+
+    ASSERT_EQ(layout().getPageTopLines().size(), 2u);
+    expectLine(layout().getPageTopLines()[0], 0, 0, 0);
+    expectLine(layout().getPageTopLines()[1], 1, 0, 22);
+    EXPECT_EQ(builder.score().getPageTopCount(), 2);
+    // A music line names its first and last symbol.
+    EXPECT_EQ(lines[0]->getFirstId(), (SymbolID{0, 0, 1}));
+    EXPECT_EQ(lines[0]->getLastId(), (SymbolID{0, 0, 2}));
+}
+
+TEST_F(ScLayoutTest, ANonOutputLineLetsItsPageHoldOneMoreLine)
+{
+    ScoreBuilder builder;
+    builder.header({codes::letter(0), codes::LineChange}).header({codes::letter(1), codes::LineChange}).lines(30);
+    builder.score().getPart(-1, 0)->getSymbols().back()->m_output_mask = 0xfffe;
+    builder.layout();
+    const auto lines = musicLines();
+    expectLine(*lines[19], 0, 22, 22);
+    expectLine(*lines[20], 1, 1, 24);
+    expectLine(layout().getPageTopLines()[1], 1, 0, 23);
+    EXPECT_FALSE(layout().getHeaderLines()[0].isOutputLine());
+    EXPECT_TRUE(layout().getHeaderLines()[1].isOutputLine());
+}
+
+TEST_F(ScLayoutTest, APageChangeEndsThePage)
+{
+    ScoreBuilder builder;
+    builder.lines(4).measure({{codes::note(1, 3), codes::PageChange}}).lines(2).layout();
+    const auto lines = musicLines();
+    expectLine(*lines[4], 0, 5, 5);
+    expectLine(*lines[5], 1, 1, 7); // number 6 is the top line of page 1
+    expectLine(layout().getPageTopLines()[1], 1, 0, 6);
+    EXPECT_EQ(layout().findPageEndLine(builder.score(), 1), 5);
+    EXPECT_EQ(layout().findPageEndLine(builder.score(), 6), 8); // none after: the last block line
+}
+
+TEST_F(ScLayoutTest, ABlankLineSeparatesBlocksUnlessABlockEndsThePage)
+{
+    const std::vector<ScoreBuilder::Codes> firstBlock{{codes::note(0, 3), codes::BlockChange},
+                                                      {codes::note(1, 3), codes::BlockChange}};
+    const std::vector<ScoreBuilder::Codes> secondBlock{{codes::note(2, 3), codes::LineChange},
+                                                       {codes::note(3, 3), codes::LineChange}};
+    {
+        ScoreBuilder builder({0, 0});
+        builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
+        ASSERT_EQ(layout().getBlocks().size(), 2u);
+        const auto& block = layout().getBlocks()[0].lines();
+        ASSERT_EQ(block.size(), 3u);
+        EXPECT_EQ(block[0].getPartNumber(), 0);
+        EXPECT_EQ(block[1].getPartNumber(), 1);
+        EXPECT_TRUE(block[2].isBlank());
+        EXPECT_EQ(block[2].getFirstId(), SymbolID{});
+        expectLine(block[2], 0, 3, 3);
+        expectLine(layout().getBlocks()[1].lines()[0], 0, 4, 4);
+        EXPECT_TRUE(layout().getBlocks()[0].isFirstLineOfPart(1, false));
+    }
+    currentBPrinterSettings().lines = 3;
+    {
+        ScoreBuilder builder({0, 0});
+        builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
+        EXPECT_EQ(layout().getBlocks()[0].lines().size(), 2u);
+        expectLine(layout().getBlocks()[1].lines()[0], 1, 1, 4);
+        expectLine(layout().getPageTopLines()[1], 1, 0, 3);
+    }
+}
+
+TEST_F(ScLayoutTest, TheAutomaticBlankLineWordIsDecidedByThePartStructure)
+{
+    struct Case {
+        std::vector<int> kinds;
+        int word;
+    } cases[] = {{{2, 3}, 0}, {{0, 0, 0}, 1}, {{0}, 0}, {{3, 2}, 1}};
+    for (const Case& c : cases) {
+        ScoreBuilder builder(c.kinds);
+        std::vector<ScoreBuilder::Codes> block(c.kinds.size(), {codes::note(0, 3), codes::BlockChange});
+        builder.blankLines(2).measure(block).measure(block).layout();
+        EXPECT_EQ(builder.score().getBlankLinesBetweenBlocks(), c.word) << c.kinds.size() << " parts";
+        EXPECT_EQ(layout().getBlocks()[0].lines().back().isBlank(), c.word == 1);
+    }
+}
+
+TEST_F(ScLayoutTest, PageTopPartsFollowThePagesAndCountThePageNumber)
+{
+    currentBPrinterSettings().lines = 10;
+    ScoreBuilder builder;
+    builder.lines(40).layout();
+    Score& score = builder.score();
+    const int pages = musicLines().back()->getPage() + 1;
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(score.getPageTopCount(), pages);
+    EXPECT_EQ(static_cast<int>(layout().getPageTopLines().size()), pages);
+
+    const ScPart& first = *score.getPart(-2, 0);
+    ASSERT_EQ(first.getSymbolCount(), 27 + 3); // 32 cells: 27 spaces, number sign, 1, line change
+    EXPECT_EQ(first.countSymbolsOfKind(50), 27);
+    const ScPart& fifth = *score.getPart(-2, 4);
+    const int n = fifth.getSymbolCount();
+    EXPECT_EQ(fifth.getSymbol(n - 3)->kind(), 55);
+    EXPECT_EQ(fifth.getSymbol(n - 2)->code(), codes::digit(5));
+    EXPECT_EQ(fifth.getSymbol(n - 1)->kind(), 64);
+    EXPECT_EQ(fifth.getId().m_part, 0x4004);
+
+    // Fewer pages drop the surplus top-line parts; a rebuild without page
+    // fitting leaves them.
+    for (int m = score.getMeasureCount() - 1; m >= 12; --m)
+        score.getPart(m, 0)->removeAllSymbols();
+    score.updateLineLayout(0);
+    EXPECT_EQ(score.getPageTopCount(), 5);
+    score.updateLineLayout(-2);
+    EXPECT_EQ(score.getPageTopCount(), 2);
+    EXPECT_EQ(layout().getPageTopLines().size(), 2u);
+}
+
+TEST_F(ScLayoutTest, LookupsFindLinesByPositionNumberAndSymbol)
+{
+    currentBPrinterSettings().lines = 10;
+    ScoreBuilder builder;
+    builder.header({codes::letter(0), codes::LineChange}).lines(30).layout();
+    const Score& score = builder.score();
+
+    const ScLayoutLine* top = layout().findLineAt(3, 0);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->getPage(), 3);
+    EXPECT_EQ(top->getLineInPage(), 0);
+    EXPECT_EQ(layout().findLineAt(0, 1), nullptr); // header lines are not searched
+    ASSERT_NE(layout().findLineAt(1, 2), nullptr);
+    EXPECT_EQ(layout().findLineAt(1, 2)->getLineNumber(), 12);
+
+    EXPECT_EQ(layout().findLineByNumber(1), &layout().getHeaderLines()[0]);
+    EXPECT_EQ(layout().findLineByNumber(10), &layout().getPageTopLines()[1]);
+    EXPECT_EQ(layout().findLineByNumber(12)->getFirstId().m_measure, 9);
+    EXPECT_EQ(layout().findLineByNumber(999), nullptr);
+
+    const Symbol& symbol = *score.getPart(9, 0)->getSymbol(0);
+    EXPECT_EQ(layout().findLineOfSymbol(score, symbol), layout().findLineByNumber(12));
+    const Symbol& headerSymbol = *score.getPart(-1, 0)->getSymbol(0);
+    EXPECT_EQ(layout().findLineOfSymbol(score, headerSymbol), &layout().getHeaderLines()[0]);
+    EXPECT_EQ(layout().getLinesOfPartMeasure(score, 9, 0), std::vector<int>{12});
+    EXPECT_EQ(layout().getLinesOfPartMeasure(score, -2, 2), std::vector<int>{20});
+    EXPECT_TRUE(layout().getLinesOfPartMeasure(score, 9, 1).empty());
+
+    std::vector<UpdateLine> updates;
+    EXPECT_TRUE(layout().appendUpdateLine(7, 12, 10, 0, 5, updates));
+    EXPECT_FALSE(layout().appendUpdateLine(8, 10, 0, 0, 0, updates)); // a top line is no block line
+    EXPECT_TRUE(layout().appendUpdateLine(1, 12, 10, 0, 5, updates));
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].m_line, 2); // the first line of its block
+    EXPECT_EQ(updates[1].m_line, 12);
+}
+
+TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
+{
+    ScoreBuilder builder;
+    // One line over two measures, the next over one.
+    builder.measure({{codes::note(0, 3), codes::BarLine}})
+        .measure({{codes::note(1, 3), codes::LineChange, codes::note(2, 3)}})
+        .measure({{codes::LineChange}})
+        .layout();
+    const Score& score = builder.score();
+    const auto lines = musicLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->getSymbols(score).size(), 4u);
+    score.getPart(0, 0)->getSymbol(1)->m_translate = 0;
+    EXPECT_EQ(lines[0]->getSymbols(score, true).size(), 3u);
+    const auto second = lines[1]->getSymbols(score);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[0]->code(), codes::note(2, 3));
+    EXPECT_EQ(lines[1]->getCellCount(), 2);
+    EXPECT_TRUE(layout().getBlocks()[0].isFirstLineOfPart(0, true));
+}
+
+TEST_F(ScLayoutTest, BrailleCellsOfALineStartInsideASymbol)
+{
+    ScoreBuilder builder;
+    const SymbolCode threeCells = makeSymbolCode(54, 1, 2);
+    builder.header({codes::letter(0), threeCells, codes::LineChange}).layout();
+    Score& score = builder.score();
+    const std::string braille = score.getPart(-1, 0)->getBrailleText();
+    ASSERT_EQ(braille.size(), 5u);
+
+    char cells[4] = {};
+    std::uint8_t attributes[4] = {9, 9, 9, 9};
+    layout().getHeaderLines()[0].getBrailleCells(cells, attributes, 2, 5);
+    EXPECT_EQ(std::string(cells, 3), braille.substr(2, 3));
+    EXPECT_EQ(cells[3], 0); // past the line: cleared
+    EXPECT_EQ(attributes[0], 0);
+
+    score.getPart(-1, 0)->getSymbol(1)->m_translate = 0;
+    layout().getHeaderLines()[0].getBrailleCells(cells, attributes, 2, 5);
+    EXPECT_EQ(attributes[0], 1);
+    score.setPartChanged(-1, 0, true);
+    layout().getHeaderLines()[0].getBrailleCells(cells, attributes, 2, 5);
+    EXPECT_EQ(attributes[0], 16);
+}
+
+} // namespace

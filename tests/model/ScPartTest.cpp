@@ -1,0 +1,255 @@
+#include "model/CurrentScore.h"
+#include "model/DiWord.h"
+#include "model/ScMeasure.h"
+#include "model/ScPart.h"
+#include "model/Score.h"
+#include "model/Symbol.h"
+#include "model/SymbolDictionary.h"
+
+#include "support/FixtureDictionary.h"
+#include "support/ScoreBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+const DiWord* entry(SymbolCode code)
+{
+    return SymbolDictionary::instance().entryForCode(code);
+}
+
+// Entries the fixture dictionary does not hold (tempo notes, key signatures):
+// made here with only the code and braille the part-measure reads.
+class Words {
+public:
+    const DiWord* make(int kind, int row, int column, const char* braille = "x")
+    {
+        DiWord& word = m_words.emplace_back();
+        word.code = makeSymbolCode(kind, row, column);
+        word.braille = braille;
+        return &word;
+    }
+
+private:
+    std::deque<DiWord> m_words;
+};
+
+class ScPartTest : public testing::Test {
+protected:
+    void SetUp() override { CurrentScore::reset(); }
+    void TearDown() override { CurrentScore::reset(); }
+
+    FixtureDictionary dictionary;
+};
+
+TEST_F(ScPartTest, TheFactoryMakesTheClassOfTheEntryKind)
+{
+    struct Case {
+        SymbolCode code;
+        int groupKind;
+        int classId;
+    } cases[] = {
+        {codes::note(0, 3), 99, 15}, // SyNote
+        {codes::QuarterRest, 99, 14}, // SyRest
+        {codes::Dot, 99, 13},         // SNoteAttr (kinds up to 37)
+        {codes::BarLine, 99, 12},     // plain Symbol (kinds above 38)
+        {codes::LineChange, 99, 12},
+        {codes::note(0, 3), 5, 22},   // a group kind other than 99 makes a beat group
+    };
+    ScPart part(0, 0);
+    for (const Case& c : cases) {
+        Symbol* made = part.createSymbol(entry(c.code), -1, 0, c.groupKind);
+        EXPECT_EQ(made->getClassId(), c.classId) << std::hex << c.code;
+        EXPECT_EQ(made->m_word, entry(c.code));
+    }
+    EXPECT_EQ(part.getSymbolCount(), 6);
+}
+
+TEST_F(ScPartTest, EverySymbolThatJoinsIsStampedWithTheNextSerial)
+{
+    ScPart part(4, 1);
+    for (int i = 0; i < 3; ++i)
+        part.createSymbol(entry(codes::note(i, 3)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(part.getSymbol(i)->m_id, (SymbolID{4, 1, i + 1}));
+    part.removeSymbolAt(1);
+    EXPECT_EQ(part.createSymbol(entry(codes::BarLine))->m_id, (SymbolID{4, 1, 4}));
+    EXPECT_EQ(part.createSymbol(entry(codes::Dot), 0)->m_id, (SymbolID{4, 1, 5}));
+    EXPECT_EQ(part.getSymbol(0)->kind(), 23);
+
+    // A copy keeps the ids and the serial counter, so a restored part-measure
+    // goes on numbering where the original was.
+    auto copy = part.copy();
+    EXPECT_TRUE(copy->equals(part));
+    EXPECT_NE(copy->getSymbol(0), part.getSymbol(0));
+    EXPECT_EQ(copy->createSymbol(entry(codes::Dot))->m_id.m_serial, 6);
+    EXPECT_EQ(part.getSymbolCount(), 4);
+}
+
+TEST_F(ScPartTest, HeaderAndPageTopPartsCarryTheirKindInThePartWord)
+{
+    ScPart header(-1, 2);
+    ScPart top(-2, 3);
+    EXPECT_EQ(header.getId().m_part, 0x8002);
+    EXPECT_EQ(header.getId().m_measure, 0);
+    EXPECT_EQ(top.getId().m_part, 0x4003);
+    EXPECT_EQ(header.getMeasureIndex(), -1);
+    EXPECT_EQ(top.getMeasureIndex(), -2);
+    EXPECT_EQ(header.getPartIndex(), 2);
+    EXPECT_FALSE(header.isChanged());
+    EXPECT_TRUE(ScPart(3, 0).isChanged()); // a part-measure of a measure is born untranslated
+    EXPECT_EQ(header.createSymbol(entry(codes::Space))->m_id, (SymbolID{0, 0x8002, 1}));
+}
+
+TEST_F(ScPartTest, APageTopPartForPageZeroBelongsToAllLayouts)
+{
+    ScoreBuilder builder;  // current score, layout index 1
+    EXPECT_EQ(ScPart(-2, 0).getLayoutMask(), 0xFFFF);
+    ScPart later(-2, 1);
+    EXPECT_EQ(later.getLayoutMask(), 0x2);
+    EXPECT_TRUE(later.isOnlyInCurrentLayout());
+    EXPECT_FALSE(later.isInAllLayouts());
+    later.setInLayout(false);
+    EXPECT_EQ(later.getLayoutMask(), 0);
+}
+
+TEST_F(ScPartTest, JapaneseScoresStartHeaderLinesInKanaMode)
+{
+    ScoreBuilder builder;
+    builder.score().setLanguage(1);
+    EXPECT_TRUE(ScPart(-1, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    EXPECT_TRUE(ScPart(-2, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    ScPart measurePart(0, 0);
+    EXPECT_FALSE(measurePart.getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+}
+
+TEST_F(ScPartTest, CountingKind72CountsEverySymbol)
+{
+    ScPart part(0, 0);
+    ScoreBuilder::fill(part, {codes::note(0, 3), codes::BarLine, codes::note(1, 3), codes::LineChange});
+    EXPECT_EQ(part.countSymbolsOfKind(72), 4);
+    EXPECT_EQ(part.countSymbolsOfKind(22), 2);
+    EXPECT_EQ(part.findLastBarLine(), part.getSymbol(1));
+    EXPECT_EQ(part.getNextNoteOrRest(part.getSymbol(0)->m_id), part.getSymbol(2));
+    EXPECT_EQ(part.getPrevNote(part.getSymbol(2)), part.getSymbol(0));
+    EXPECT_EQ(part.getPrevNote(nullptr), part.getSymbol(2));
+    EXPECT_EQ(part.getPrevNoteOrRest(part.getSymbol(0)->m_id), nullptr);
+}
+
+TEST_F(ScPartTest, SymbolsOutsideTheListAreRefused)
+{
+    ScPart part(0, 0);
+    EXPECT_THROW(part.insertSymbol(std::make_unique<Symbol>(entry(codes::Dot)), 1), std::out_of_range);
+    EXPECT_THROW(part.removeSymbolAt(0), std::out_of_range);
+    EXPECT_EQ(part.getSymbol(0), nullptr);
+    Symbol stranger(entry(codes::Dot));
+    part.removeSymbol(&stranger); // not in the list: nothing happens
+    EXPECT_EQ(part.getSymbolCount(), 0);
+}
+
+TEST_F(ScPartTest, AMetronomeMarkReadsNoteValueDotsAndBpm)
+{
+    Words words;
+    ScPart part(-1, 0);
+    auto add = [&](const DiWord* w) { return part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), w)); };
+    const Symbol* tempo = add(words.make(42, 0, 5));
+    add(words.make(42, 0, 0)); // dot
+    add(words.make(42, 0, 1)); // "="
+    add(entry(codes::NumberSign));
+    add(entry(codes::digit(1)));
+    add(entry(codes::digit(2)));
+    const Symbol* lastDigit = add(entry(codes::digit(0)));
+    add(entry(codes::LineChange));
+
+    int value = 0, dots = 0, bpm = 0, second = 0;
+    const Symbol* last = nullptr;
+    EXPECT_TRUE(part.getMetronome(tempo, value, dots, bpm, second, &last));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(dots, 1);
+    EXPECT_EQ(bpm, 120);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(last, lastDigit);
+
+    ScPart noDigits(-1, 1);
+    const Symbol* lone = noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(42, 0, 5)));
+    noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(42, 0, 1)));
+    EXPECT_FALSE(noDigits.getMetronome(lone, value, dots, bpm, second));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(bpm, 0);
+}
+
+TEST_F(ScPartTest, TheKeyNaturalCountIsReadOnlyFromTranslatedPartMeasures)
+{
+    Words words;
+    ScPart part(0, 0);
+    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(40, 0, 3))); // sharps: not cancelling
+    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(40, 2, 1))); // two naturals
+    EXPECT_EQ(part.getKeyNaturalCount(), 0); // born changed
+    part.setFlags(0);
+    EXPECT_EQ(part.getKeyNaturalCount(), 2);
+}
+
+TEST_F(ScPartTest, ProvisionalMeasures)
+{
+    ScoreBuilder builder;
+    builder.measure({{codes::note(0, 3), codes::BarLine}})
+        .measure({{}})
+        .measure({{codes::BarLine}})
+        .measure({{codes::note(0, 3)}})
+        .measure({{codes::Space, codes::LineChange}})
+        .measure({{}});
+    const Score& score = builder.score();
+    EXPECT_FALSE(score.getPart(0, 0)->isProvisionalMeasure()); // content with its bar line
+    EXPECT_TRUE(score.getPart(1, 0)->isProvisionalMeasure());  // empty, not the last
+    EXPECT_TRUE(score.getPart(2, 0)->isProvisionalMeasure());  // a bar alone after a measure without one
+    EXPECT_TRUE(score.getPart(3, 0)->isProvisionalMeasure());  // content without a bar line
+    EXPECT_FALSE(score.getPart(4, 0)->isProvisionalMeasure()); // only spaces and line changes
+    EXPECT_FALSE(score.getPart(5, 0)->isProvisionalMeasure()); // empty in the last measure
+
+    ScoreBuilder second;
+    second.measure({{codes::BarLine}}).measure({{codes::BarLine}}).measure({{}});
+    EXPECT_FALSE(second.score().getPart(1, 0)->isProvisionalMeasure()); // after a measure ending with a bar
+}
+
+TEST_F(ScPartTest, MeasuresCarryTheModesOfThePreviousMeasure)
+{
+    ScoreBuilder builder({0, 0});
+    Score& score = builder.score();
+    score.appendNewMeasure(true);
+    ScPart& first = *score.getPart(0, 1);
+    first.getStartMode().m_measure_steps = 1920;
+    first.getEndMode().m_measure_steps = 1440;
+    first.getEndMode().m_beats = 3;
+    ScMeasure& next = score.appendMeasureLikeLast();
+    EXPECT_EQ(next.getIndex(), 1);
+    EXPECT_EQ(next.getPart(1)->getStartMode().m_measure_steps, 1920); // changed: from the start mode
+    next.getPart(1)->getEndMode().assign(first.getEndMode());
+    next.getPart(1)->setFlags(0);
+    ScMeasure& third = score.appendMeasureLikeLast();
+    EXPECT_EQ(third.getPart(1)->getStartMode().m_measure_steps, 1440); // translated: from the end mode
+    EXPECT_EQ(third.getPart(1)->getStartMode().m_beats, 3);
+    EXPECT_EQ(third.getPart(1)->getStartMode().m_clef, 17);
+    EXPECT_EQ(third.getPart(1)->getId(), (SymbolID{2, 1, 0}));
+}
+
+TEST_F(ScPartTest, AMeasureCloneKeepsItsCellWidthAndHasNoDisplayNumber)
+{
+    ScoreBuilder builder;
+    Score& score = builder.score();
+    score.appendNewMeasure(true);
+    ScMeasure& measure = score.getMeasure(0);
+    measure.setFixedCellWidth(7);
+    measure.setStartOffset(-480);
+    EXPECT_EQ(measure.getStoredDisplayNumber(), 1);
+    auto clone = measure.copy();
+    EXPECT_EQ(clone->getFixedCellWidth(), 7);
+    EXPECT_EQ(clone->getStoredDisplayNumber(), -1);
+    EXPECT_TRUE(clone->equals(measure));
+    EXPECT_NE(clone->getPart(0), measure.getPart(0));
+    score.setPickupFlag(1);
+    EXPECT_EQ(measure.getDisplayNumber(), 0);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#pragma once
+
+// A score document with one braille view for tests: its page layout is made
+// from the current score's line layout records (pages, top lines, header
+// lines, music and blank lines, symbols placed cell by cell), the metrics are
+// those of zoom 1.0, device units equal document units less the scroll
+// position, and everything the caret does to the view is recorded.
+
+#include "model/ScoreView.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class Score;
+
+class FakeScoreView : public ScoreDocument, public ScoreView, public ViewLayout {
+public:
+    struct PlacedSymbol : ViewSymbol {
+        int measure = 0;
+        int partWord = 0;
+        int serial = 0;
+        int start = 0;
+        int length = 0;
+        int kind = 0;
+        const Symbol* symbol = nullptr;
+        int getMeasureNo() const override { return measure; }
+        int getPartWord() const override { return partWord; }
+        int getSerial() const override { return serial; }
+        int getStartColumn() const override { return start; }
+        int getCellLength() const override { return length; }
+        int getKind() const override { return kind; }
+        const Symbol* getScoreSymbol() const override { return symbol; }
+    };
+
+    struct Line : ViewLine {
+        int number = 0;
+        int page = 0;
+        int indexInPage = 0;
+        int kind = 0;
+        int part = 0;
+        int y = 0;
+        std::vector<PlacedSymbol> symbols;
+        int getLineNumber() const override { return number; }
+        int getPageIndex() const override { return page; }
+        int getIndexInPage() const override { return indexInPage; }
+        int getCellCount() const override;
+        int getY() const override { return y; }
+        int getPartNumber() const override { return part; }
+        int getKind() const override { return kind; }
+        int getSymbolCount() const override { return static_cast<int>(symbols.size()); }
+        const ViewSymbol* getSymbol(int index) const override;
+        const ViewSymbol* symbolAtColumn(int column) const override;
+        int symbolIndexAtColumn(int column) const override;
+    };
+
+    // Lays the view out from the current layout of `score`.
+    void relayout(const Score& score);
+
+    // ScoreDocument
+    ScoreView* getView() const override { return const_cast<FakeScoreView*>(this); }
+
+    // ScoreView
+    const ViewLayout* getPageLayout() const override { return hasLayout ? this : nullptr; }
+    bool isStaffLayoutMode() const override { return staffLayoutMode; }
+    int getCellPitch() const override { return 48; }
+    int getLineHeight() const override { return 48; }
+    int getLyricRow2() const override { return 26; }
+    bool getMarkX(const Symbol& symbol, int& x) const override;
+    int logicalToDeviceHeight(int height) const override { return height; }
+    void createSystemCaret(int width, int height) override;
+    void destroySystemCaret() override { ++caretsDestroyed; }
+    void setSystemCaretPosition(ViewPoint devicePoint) override { caretPositions.push_back(devicePoint); }
+    bool docToDevicePoint(ViewPoint& point) const override;
+    bool caretToDevicePoint(ViewPoint& point) const override;
+    void deviceToDocRect(ViewRect& rect) const override;
+    void deviceToDocPoint(ViewPoint& point) const override;
+    ViewRect getClientRect() const override { return clientRect; }
+    void scrollToPosition(ViewPoint logical) override;
+    void followCaret() override { ++followCount; }
+
+    // ViewLayout
+    int getLineCount() const override;
+    const ViewLine* findLine(int number) const override;
+    const ViewLine* lineAtPoint(ViewPoint point) const override;
+    int getPageCount() const override { return static_cast<int>(pages.size()); }
+    int getPageLineCount(int page) const override;
+    const ViewLine* getPageLine(int page, int index) const override;
+    const ViewLine* prevLineOfKind(const ViewLine& line) const override;
+
+    std::vector<std::vector<std::unique_ptr<Line>>> pages;
+    bool hasLayout = true;
+    bool staffLayoutMode = false;
+    ViewRect clientRect{0, 0, 800, 400};
+    ViewPoint scroll{0, 0};
+    std::map<const Symbol*, int> markX;
+    std::vector<ViewPoint> caretPositions;
+    std::vector<ViewPoint> scrolls;
+    int caretWidth = 0;
+    int caretHeight = 0;
+    int caretsDestroyed = 0;
+    int followCount = 0;
+
+private:
+    std::vector<const Line*> linesInOrder() const;
+};
+
+// A braille display that counts its refreshes.
+class CountingBrailleDisplay : public BrailleDisplayLink {
+public:
+    void displayCaretLine() override { ++refreshes; }
+    int refreshes = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// Builds scores for tests from symbol codes: the parts by kind, header lines
+// and measures given as the codes of each part-measure's symbols (made by the
+// part-measure's symbol factory, so every symbol is stamped). The score is
+// made current. Needs a loaded dictionary (FixtureDictionary).
+
+#include "model/Score.h"
+#include "model/SymbolCode.h"
+
+#include <memory>
+#include <vector>
+
+class ScoreDocument;
+
+namespace codes {
+inline constexpr SymbolCode LineChange = makeSymbolCode(64, 0, 0);
+inline constexpr SymbolCode PageChange = makeSymbolCode(64, 0, 1);
+inline constexpr SymbolCode BlockChange = makeSymbolCode(65, 0, 0);
+inline constexpr SymbolCode BlockPageChange = makeSymbolCode(65, 0, 1);
+inline constexpr SymbolCode BarLine = makeSymbolCode(39, 0, 0);
+inline constexpr SymbolCode Space = makeSymbolCode(50, 0, 0);
+inline constexpr SymbolCode NumberSign = makeSymbolCode(55, 0, 0);
+inline constexpr SymbolCode Dot = makeSymbolCode(23, 0, 0);
+inline constexpr SymbolCode QuarterRest = makeSymbolCode(38, 0, 2);
+// Notes C to B (row 0-6), whole to eighth (column 0-3); the eighths have one cell.
+constexpr SymbolCode note(int row, int column) { return makeSymbolCode(22, row, column); }
+constexpr SymbolCode digit(int d) { return makeSymbolCode(56, 0, d); }
+constexpr SymbolCode letter(int index) { return makeSymbolCode(53, 0, index); }
+} // namespace codes
+
+class ScoreBuilder {
+public:
+    using Codes = std::vector<SymbolCode>;
+
+    // Part kinds as the parts dialog gives them (0 staff, 2/3 piano hands, 5
+    // lyric, 6 chord names).
+    explicit ScoreBuilder(const std::vector<int>& partKinds = {0}, ScoreDocument* document = nullptr);
+
+    // Appends a header line holding the codes.
+    ScoreBuilder& header(const Codes& codes);
+    // Appends a measure; parts[p] are the codes of part p (missing parts stay empty).
+    ScoreBuilder& measure(const std::vector<Codes>& parts);
+    // `count` one-line measures for every part: an eighth note and a line change each.
+    ScoreBuilder& lines(int count);
+    ScoreBuilder& blankLines(int word);
+    // Rebuilds the line layout with page top lines (Score::updateLineLayout (-2)).
+    ScoreBuilder& layout();
+
+    Score& score() { return *m_score; }
+    std::unique_ptr<Score> take() { return std::move(m_score); }
+
+    static void fill(ScPart& part, const Codes& codes);
+
+private:
+    std::unique_ptr<Score> m_score;
+};
