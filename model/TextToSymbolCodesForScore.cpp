@@ -1,0 +1,19 @@
+#include "model/TextToSymbolCodes.h"
+
+#include "model/ScPart.h"
+#include "model/ScPartType.h"
+#include "model/Score.h"
+
+int textToSymbolCodes(const Score& score, const ScPart* part, int inputType, std::string_view text,
+                      std::vector<SymbolCode>& codes)
+{
+    TextInputContext context;
+    context.chordWritingMethod = score.getChordWritingMethod();
+    context.language = score.getLanguage();
+    if (part != nullptr) {
+        context.musicPartMeasure = part->getMeasureIndex() >= 0;
+        const ScPartType* type = context.musicPartMeasure ? part->getPartType() : nullptr;
+        context.lyricPart = type != nullptr && type->m_kind == 5;
+    }
+    return textToSymbolCodes(context, inputType, text, codes);
+}
