@@ -58,7 +58,9 @@ private:
         param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 
-        std::int64_t deadline = monotonicNs();
+        // Deadlines fall on whole periods of the clock, so each tick reads a new
+        // millisecond of timeGetTime() and the callbacks see steady 1 ms steps.
+        std::int64_t deadline = monotonicNs() / period_ * period_;
         while (!stopping_.load()) {
             deadline += period_;
             const timespec ts = toTimespec(deadline);
@@ -69,7 +71,7 @@ private:
             callback_();
             const std::int64_t now = monotonicNs();
             if (now - deadline > 100 * period_)
-                deadline = now;
+                deadline = now / period_ * period_;
         }
     }
 
