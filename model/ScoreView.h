@@ -50,6 +50,8 @@ public:
     virtual int getLineNumber() const = 0;
     virtual int getPageIndex() const = 0;
     virtual int getIndexInPage() const = 0;
+    // The line's length in cells, not counting the line or block change that
+    // ends it: at the end of the line the caret stands on that change.
     virtual int getCellCount() const = 0;
     virtual int getY() const = 0;
     virtual int getPartNumber() const = 0;

@@ -10,7 +10,11 @@
 
 int FakeScoreView::Line::getCellCount() const
 {
-    return symbols.empty() ? 0 : symbols.back().start + symbols.back().length;
+    if (symbols.empty())
+        return 0;
+    const PlacedSymbol& last = symbols.back();
+    const bool endsWithChange = last.kind == 64 || last.kind == 65;
+    return endsWithChange ? last.start : last.start + last.length;
 }
 
 const ViewSymbol* FakeScoreView::Line::getSymbol(int index) const

@@ -1,0 +1,248 @@
+#include "model/CaretMan.h"
+#include "model/CurrentScore.h"
+#include "model/DiWord.h"
+#include "model/Score.h"
+#include "model/Symbol.h"
+
+#include "support/FakeScoreView.h"
+#include "support/FixtureDictionary.h"
+#include "support/ScoreBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScoreTest : public testing::Test {
+protected:
+    void SetUp() override { CurrentScore::reset(); }
+    void TearDown() override { CurrentScore::reset(); }
+
+    FixtureDictionary dictionary;
+};
+
+TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)
+{
+    {
+        Score score;
+        score.init(1, true);
+        EXPECT_EQ(CurrentScore::score(), &score);
+        EXPECT_EQ(CurrentScore::layoutIndex(), 1);
+        EXPECT_EQ(CurrentScore::layout(), &score.getLayout(1));
+        EXPECT_EQ(score.getChordWritingMethod(), 1);
+        EXPECT_EQ(score.getPartCount(), 1);
+        ASSERT_EQ(score.getHeaderCount(), 1);
+        EXPECT_EQ(score.getPart(-1, 0)->getSymbol(0)->kind(), 64);
+        ASSERT_EQ(score.getMeasureCount(), 1);
+        EXPECT_EQ(score.getPart(0, 0)->getSymbol(0)->kind(), 64);
+        EXPECT_EQ(score.getPageTopCount(), 1);
+        EXPECT_EQ(score.getLayout(1).getHeaderLines().size(), 1u);
+        EXPECT_EQ(score.getLayout(0).getPartCount(), 1);
+    }
+    // Destroying the score clears the current score state.
+    EXPECT_EQ(CurrentScore::score(), nullptr);
+    EXPECT_EQ(CurrentScore::layoutIndex(), -1);
+    EXPECT_EQ(CurrentScore::layout(), nullptr);
+
+    Score empty;
+    empty.init(0, false);
+    EXPECT_EQ(empty.getPartCount(), 0);
+    EXPECT_EQ(empty.getHeaderCount(), 0);
+    EXPECT_EQ(empty.getMeasureCount(), 0);
+}
+
+TEST_F(ScoreTest, InitNewScoreBuildsThePartsAHeaderLineAndTheFirstMeasure)
+{
+    Score score;
+    score.initNewScore(2, {PartDefinition{2, 0, 1, 1, 0}, PartDefinition{3, 1, 0, 1, 0}});
+    EXPECT_EQ(score.getPartCount(), 2);
+    EXPECT_EQ(score.getHeaderCount(), 1);
+    ASSERT_EQ(score.getMeasureCount(), 1);
+    EXPECT_EQ(score.getPart(0, 1)->getSymbol(0)->kind(), 64);
+    EXPECT_FALSE(score.isMultiPart());
+    EXPECT_EQ(score.getLayout(1).getBlocks()[0].lines().size(), 2u);
+}
+
+TEST_F(ScoreTest, GetPartAnswersNullOutsideEachList)
+{
+    ScoreBuilder builder;
+    builder.header({codes::LineChange}).lines(2).layout();
+    const Score& score = builder.score();
+    EXPECT_NE(score.getPart(-1, 0), nullptr);
+    EXPECT_EQ(score.getPart(-1, score.getHeaderCount()), nullptr);
+    EXPECT_NE(score.getPart(-2, 0), nullptr);
+    EXPECT_EQ(score.getPart(-2, score.getPageTopCount()), nullptr);
+    EXPECT_EQ(score.getPart(score.getMeasureCount(), 0), nullptr);
+    EXPECT_EQ(score.getPart(0, 1), nullptr);
+    for (int m : {-2, -1, 0, 1})
+        EXPECT_EQ(score.getPart(m, -1), nullptr);
+    EXPECT_THROW(score.getMeasure(2), std::out_of_range);
+    EXPECT_EQ(score.getSymbol(0, 0, 2), nullptr);
+}
+
+TEST_F(ScoreTest, MeasuresAreShownFromOneOrFromZeroWithAPickup)
+{
+    ScoreBuilder builder;
+    builder.lines(5);
+    Score& score = builder.score();
+    EXPECT_EQ(score.getMeasure(0).getDisplayNumber(), 1);
+    EXPECT_EQ(CaretMan::displayMeasureNumber(4), 5);
+    score.setPickupFlag(1);
+    EXPECT_EQ(score.getMeasure(0).getDisplayNumber(), 0);
+    EXPECT_EQ(score.getMeasure(4).getDisplayNumber(), 4);
+    EXPECT_EQ(CaretMan::displayMeasureNumber(4), 4);
+}
+
+TEST_F(ScoreTest, MultiPartScores)
+{
+    struct Case {
+        std::vector<int> kinds;
+        bool multi;
+    } cases[] = {{{0}, false}, {{2, 3}, false}, {{3, 2}, true}, {{0, 0, 0}, true}, {{0, 5}, true}, {{5}, true}};
+    for (const Case& c : cases) {
+        ScoreBuilder builder(c.kinds);
+        EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[0];
+    }
+}
+
+TEST_F(ScoreTest, PartKindQueries)
+{
+    ScoreBuilder builder({5, 0, 5, 6, 0});
+    const Score& score = builder.score();
+    EXPECT_EQ(score.getFirstMusicPart(), 1);
+    EXPECT_TRUE(score.isFirstMusicPart(1));
+    EXPECT_TRUE(score.hasChordPart());
+    EXPECT_EQ(score.countLyricParts(1), 1);
+    EXPECT_EQ(score.countLyricLines(0), 1); // the first lyric part has no music part before it
+    EXPECT_EQ(ScoreBuilder({5, 6}).score().getFirstMusicPart(), 0);
+}
+
+TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
+{
+    DiWord key;
+    key.code = makeSymbolCode(40, 0, 2);
+    key.braille = "x";
+    DiWord laterKey = key;
+    laterKey.code = makeSymbolCode(40, 1, 3);
+    ScoreBuilder builder;
+    builder.header({codes::LineChange}).header({codes::LineChange});
+    Score& score = builder.score();
+    score.getPart(-1, 0)->insertSymbol(std::make_unique<Symbol>(std::int16_t(0), &key), 0);
+    score.getPart(-1, 1)->insertSymbol(std::make_unique<Symbol>(std::int16_t(0), &laterKey), 0);
+    EXPECT_EQ(score.findKeySignature(), &laterKey); // searched from the last header line
+    score.setPartChanged(-1, 1, true);
+    EXPECT_EQ(score.findKeySignature(), &key);
+    EXPECT_EQ(score.findTimeSignature(), nullptr);
+    EXPECT_FALSE(score.hasTimeSignature());
+}
+
+TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
+{
+    FakeScoreView view;
+    ScoreBuilder builder({0, 0, 0}, &view);
+    builder.header({codes::LineChange}).header({codes::LineChange});
+    builder.measure({{codes::note(0, 3)}, {}, {}}).measure({{}, {}, {}}).measure({{codes::note(1, 3)}, {}, {}});
+    currentBPrinterSettings().lines = 22;
+    builder.layout();
+    view.relayout(builder.score());
+    const Score& score = builder.score();
+
+    int measure = 0, part = 1;
+    EXPECT_TRUE(score.stepToNextPart(measure, part));
+    EXPECT_EQ(part, 2);
+    EXPECT_FALSE(score.stepToNextPart(measure, part));
+    EXPECT_EQ(part, 2);
+    measure = -1, part = 0;
+    EXPECT_TRUE(score.stepToNextPart(measure, part));
+    EXPECT_FALSE(score.stepToNextPart(measure, part)); // two header lines
+    measure = -2, part = 0;
+    EXPECT_FALSE(score.stepToNextPart(measure, part)); // one page in the view
+    EXPECT_EQ(part, 0);
+    measure = -3, part = 1;
+    EXPECT_FALSE(score.stepToNextPart(measure, part));
+    EXPECT_FALSE(score.stepToPrevPart(measure, part));
+    EXPECT_EQ(part, 1);
+    measure = 0, part = 0;
+    EXPECT_FALSE(score.stepToPrevPart(measure, part));
+    EXPECT_EQ(part, 0);
+
+    measure = 0, part = 0;
+    EXPECT_TRUE(score.stepToNextFilledMeasure(measure, part));
+    EXPECT_EQ(measure, 2);
+    EXPECT_FALSE(score.stepToNextFilledMeasure(measure, part));
+    EXPECT_EQ(measure, 2);
+    EXPECT_TRUE(score.stepToPrevFilledMeasure(measure, part));
+    EXPECT_EQ(measure, 0);
+    EXPECT_FALSE(score.stepToPrevFilledMeasure(measure, part));
+    EXPECT_EQ(measure, 0);
+
+    EXPECT_EQ(score.partFromListIndex(0), -1);
+    EXPECT_EQ(score.partFromListIndex(4), -3);
+    EXPECT_EQ(score.partFromListIndex(2), 1);
+}
+
+TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
+{
+    ScoreBuilder builder({0, 0});
+    builder.header({codes::letter(0), codes::LineChange}).header({codes::letter(1), codes::LineChange});
+    builder.measure({{codes::note(0, 3)}, {codes::note(3, 3)}})
+        .measure({{}, {}})
+        .measure({{codes::note(1, 3), codes::LineChange, codes::note(2, 3), codes::BlockChange}, {}});
+    Score& score = builder.score();
+
+    const Symbol* second = score.findSymbol(SymbolID{2, 0, 2});
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->kind(), 64);
+    EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8001, 1})->code(), codes::letter(1));
+    EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8005, 1}), nullptr);
+    EXPECT_EQ(score.findSymbol(SymbolID{9, 0, 1}), nullptr);
+
+    const Symbol& first = *score.getSymbol(0, 0, 0);
+    EXPECT_EQ(score.getNextSymbol(first), score.getSymbol(2, 0, 0)); // over the empty measure
+    EXPECT_EQ(score.getNextSymbol(*score.getSymbol(2, 0, 3)), nullptr);
+    EXPECT_EQ(score.getNextSymbol(*score.getSymbol(-1, 0, 1)), nullptr); // header lines stay in their part
+
+    EXPECT_EQ(score.findLineChangeAfter(first), score.getSymbol(2, 0, 1));
+    EXPECT_EQ(score.findLineChangeAfter(*score.getSymbol(-1, 0, 0)), score.getSymbol(-1, 1, 1));
+    EXPECT_EQ(score.findLineChangeAfter(*score.getSymbol(-1, 1, 0)), nullptr);
+
+    std::vector<Symbol*> segment;
+    score.collectLineSegment(*score.getSymbol(2, 0, 0), segment);
+    ASSERT_EQ(segment.size(), 2u);
+    EXPECT_EQ(segment[0], &first);
+    segment.clear();
+    score.collectLineSegment(*score.getSymbol(2, 0, 3), segment);
+    ASSERT_EQ(segment.size(), 2u); // from after the line change up to the block change
+    EXPECT_EQ(segment[0], score.getSymbol(2, 0, 2));
+
+    EXPECT_EQ(score.countSymbols(0, 1, 0, 2), 6);
+    EXPECT_EQ(score.collectSymbolCodes(1, 1, 0, 2), (std::vector<int>{1, 1, static_cast<int>(codes::note(3, 3))}));
+    EXPECT_TRUE(score.lastMeasureHasContent());
+    EXPECT_EQ(score.getLastLineChangeMeasure(), 0); // no part ends with a plain line change
+    EXPECT_TRUE(score.hasUntranslatedChanges());
+}
+
+TEST_F(ScoreTest, PartsAndMeasuresAreReplacedWhereTheirIdSays)
+{
+    ScoreBuilder builder({0, 0});
+    builder.header({codes::LineChange}).lines(3);
+    Score& score = builder.score();
+
+    auto part = std::make_unique<ScPart>(1, 1);
+    ScoreBuilder::fill(*part, {codes::BarLine});
+    score.replacePart(std::move(part));
+    EXPECT_EQ(score.getSymbol(1, 1, 0)->kind(), 39);
+    auto header = std::make_unique<ScPart>(-1, 0);
+    score.replacePart(std::move(header));
+    EXPECT_EQ(score.getPart(-1, 0)->getSymbolCount(), 0);
+
+    auto measure = score.getMeasure(2).copy();
+    measure->getPart(0)->removeAllSymbols();
+    score.replaceMeasure(std::move(measure));
+    EXPECT_EQ(score.getPart(2, 0)->getSymbolCount(), 0);
+
+    EXPECT_EQ(score.getPartCreating(5, 1)->getId().m_measure, 5);
+    EXPECT_EQ(score.getMeasureCount(), 6);
+    EXPECT_FALSE(score.lastMeasureHasContent());
+}
+
+} // namespace
