@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <QGuiApplication>
+
 #include <atomic>
 
 namespace platform {
@@ -21,7 +23,13 @@ void silenceFluidLog()
 } // namespace
 
 void setSynthAudio(bool enabled) { audioEnabled.store(enabled); }
-bool synthAudio() { return audioEnabled.load(); }
+
+// On the offscreen platform (the tests) the synthesizer plays without a sound device.
+bool synthAudio()
+{
+    return audioEnabled.load() && !(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+                                    QGuiApplication::platformName() == QLatin1String("offscreen"));
+}
 
 std::unique_ptr<SynthMidiOut> SynthMidiOut::create(bool withAudio)
 {

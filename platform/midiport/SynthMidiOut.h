@@ -32,7 +32,8 @@ private:
     fluid_audio_driver_t* audio_ = nullptr;
 };
 
-// Whether the mapper opens a sound output; tests turn it off.
+// Whether the mapper opens a sound output: not when turned off, nor on the
+// offscreen platform that the tests run on.
 void setSynthAudio(bool enabled);
 bool synthAudio();
 

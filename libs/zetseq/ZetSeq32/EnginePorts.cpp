@@ -339,12 +339,14 @@ void Engine::runThru(MessageThread& thread)
 int Engine::StartThru()
 {
     std::lock_guard lock(thruMutex_);
-    if (!thruThread_.load())
+    if (!thruThread_.load()) {
+        // Headers are cleared only while no relay runs that could still be sending one.
+        {
+            std::lock_guard hdrLock(thruHdrMutex_);
+            for (OwnedHeader& h : thruHdr_)
+                h.reset();
+        }
         thruThread_.store(std::make_shared<MessageThread>([this](MessageThread& thread) { runThru(thread); }));
-    {
-        std::lock_guard hdrLock(thruHdrMutex_);
-        for (OwnedHeader& h : thruHdr_)
-            h.reset();
     }
     ReadyPlay();
     ReadyRec();

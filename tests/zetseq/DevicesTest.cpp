@@ -1,0 +1,44 @@
+// The engine on the machine's own devices: the built-in synthesizer as the
+// mapper, and device numbers the system does not know.
+#include "libs/zetseq/ZetSeq32.h"
+#include "platform/midiport/SynthMidiOut.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class Devices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sqx_InitAeStrm(), 0);
+        ASSERT_EQ(sqx_InitTimer(1), 0);
+    }
+    void TearDown() override { sqx_InitAeStrm(); }
+};
+
+TEST_F(Devices, TheMapperIsTheBuiltInSynthesizer)
+{
+    if (!std::filesystem::exists(platform::generalMidiSoundFont))
+        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    EXPECT_EQ(sqx_GetPortOut(0), 1);
+    EXPECT_EQ(sqx_GetPortOut(1), 0); // -100: not used, never opened
+    EXPECT_EQ(sqx_AllNoteOff(0), 0);
+    EXPECT_EQ(sqx_CloseMidiOut(), 0);
+}
+
+TEST_F(Devices, UnknownDeviceNumbersFailToOpen)
+{
+    sqx_SetDeviceIn(0, static_cast<std::uint32_t>(-1));
+    EXPECT_EQ(sqx_ReadyRec(), SQX_ERR_MIDIIN);
+    sqx_SetDeviceIn(0, 4000);
+    EXPECT_EQ(sqx_OpenMidiIn(), SQX_ERR_MIDIIN);
+    sqx_SetDeviceOut(0, 4000);
+    EXPECT_EQ(sqx_OpenMidiOut(), SQX_ERR_MIDIOUT);
+    EXPECT_EQ(sqx_GetPlayMode(), PM_CLOSED);
+}
+
+} // namespace
