@@ -1,0 +1,33 @@
+#pragma once
+
+// Shared queries over the symbols of a part-measure and the score: output
+// lines, neighbour searches, marks, the signature block and the staff-print
+// precondition.
+
+#include <vector>
+
+class ScPart;
+class Score;
+class Symbol;
+
+// Bit 0 of the output mask of the last symbol on the braille line that holds
+// the symbol at `index`; the symbol's own bit when no laid-out line holds it;
+// false for an index outside the part-measure.
+bool isOutputLine(const Score& score, const ScPart& part, int index);
+bool isOutputLineAt(const Score& score, int measure, int part, int index);
+
+// The nearest earlier symbol of the symbol's part-measure that takes part in translation.
+Symbol* prevTranslatedSymbolOf(const Symbol& symbol);
+// The nearest earlier translated note or rest.
+Symbol* prevNoteOrRestOf(const Symbol& symbol);
+// Appends every symbol whose mark word is non-zero.
+void collectMarkedSymbols(const ScPart& part, std::vector<Symbol*>& list);
+// The previous translated symbol is the entry (61, 0, 0).
+bool followsEntry61(const Symbol& symbol);
+bool checkFifthContext(const Symbol& symbol);
+
+// Marks (mark word 1) the signature lines at the start of a part-measure.
+void markSignatureBlock(ScPart& part);
+
+// 1 when the staff print of the current score may go on; 0 after a message.
+int checkRepeatsForStaffPrint();
