@@ -7,11 +7,8 @@
 #include <cstring>
 #include <mutex>
 
-std::atomic<int> CGlobal::m_fAvail{0};
-std::unique_ptr<platform::SharedMemory> CGlobal::m_hFileMap;
-std::uint8_t* CGlobal::m_pFileMap = nullptr;
-tagAEROOT* CGlobal::m_pRoot = nullptr;
-tagAEPAGE* CGlobal::m_pPage = nullptr;
+// The static members are defined beside the load-time object (CAeMain.cpp),
+// which must be destroyed before them.
 
 namespace {
 
