@@ -1,5 +1,8 @@
 #include "model/SymbolCodeMigration.h"
 
+#include "model/SymbolCode.h"
+#include "model/SymbolDictionary.h"
+
 #include <array>
 
 namespace {
@@ -255,4 +258,15 @@ std::uint32_t SymbolCodeMigrator::migrate(std::uint32_t code) const
 std::uint32_t migrateSymbolCode(std::string_view tag, std::uint32_t code)
 {
     return SymbolCodeMigrator(tag).migrate(code);
+}
+
+const DiWord* SymbolCodeMigrator::lookUp(std::uint32_t storedCode)
+{
+    const std::uint32_t code = migrate(storedCode);
+    if (symbolCodeKind(code) > kLastSignKind) {
+        if (m_reportedBroken)
+            return nullptr;
+        m_reportedBroken = true;
+    }
+    return SymbolDictionary::instance().getEntryByCode(code);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+class DiWord;
+
 inline constexpr std::string_view kCurrentDictionaryTag = "D5.0495";
 
 // The code in the current numbering; a current or unknown tag keeps the code.
@@ -24,7 +26,14 @@ public:
     std::uint32_t migrate(std::uint32_t code) const;
     bool isCurrent() const { return m_position == 0; }
 
+    // The dictionary entry of a stored code after migration; null when the
+    // code names no entry. A code outside the dictionary's kinds shows the
+    // broken-data message for the first such code of the file only, so a
+    // damaged file gives one message, not one per symbol.
+    const DiWord* lookUp(std::uint32_t storedCode);
+
 private:
     int m_position;      // 1 oldest ... 32 current; 0 current or unknown (nothing to do)
     bool m_version310;   // "DVersion=3.10" skips the last corrections of one step
+    bool m_reportedBroken = false;
 };

@@ -1,5 +1,8 @@
 #include "model/SymbolCodeMigration.h"
 
+#include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,4 +79,22 @@ TEST(SymbolCodeMigration, OverflowingColumnsStayInsideTheirByte)
     // row and kind of the result are not disturbed.
     const std::uint32_t migrated = migrateSymbolCode("Version=0.00", code(19, 200, 250));
     EXPECT_EQ((migrated >> 8) & 0xff, 0u);
+}
+
+TEST(SymbolCodeMigration, ABrokenFileGivesOneMessage)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    SymbolCodeMigrator migrator("D5.0495");
+    EXPECT_NE(migrator.lookUp(code(22, 0, 2)), nullptr);
+    EXPECT_EQ(migrator.lookUp(code(22, 40, 2)), nullptr);  // outside the grid: silently none
+    EXPECT_TRUE(prompter->boxes.empty());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(migrator.lookUp(code(90, 0, i)), nullptr);
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+    // an old file whose code lands outside the kinds after migration
+    SymbolCodeMigrator old("DVersion=4.00");
+    EXPECT_EQ(old.lookUp(code(70, 0, 0)), nullptr);
+    EXPECT_EQ(old.lookUp(code(69, 0, 0)), nullptr);
+    EXPECT_EQ(prompter->boxes.size(), 2u);
 }
