@@ -1,0 +1,3 @@
+#include "libs/dwmms/CSong.h"
+
+CSong::~CSong() = default;

@@ -1,0 +1,564 @@
+#include "libs/dwmms/CSongLd.h"
+
+#include "libs/dwmms/CSong.h"
+#include "libs/dwmms/CStream.h"
+#include "libs/dwmms/MmsStatus.h"
+#include "libs/dwmms/MmsUtil.h"
+#include "libs/dwmms/SongStatus.h"
+#include "libs/dwmms/tagAEFORM.h"
+#include "platform/files/BinaryFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr double TrackEnded = 2147483647.0;
+constexpr double CentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
+
+// Meta events whose data length is fixed: type and length.
+struct FixedMeta {
+    std::uint8_t type;
+    std::uint8_t length;
+};
+constexpr FixedMeta fixedMetas[] = {
+    { 0x00, 2 }, { 0x20, 1 }, { 0x21, 1 }, { 0x2F, 0 }, { 0x51, 3 }, { 0x54, 5 }, { 0x58, 4 }, { 0x59, 2 },
+};
+
+int fixedMetaLength(std::uint8_t type)
+{
+    for (const FixedMeta& m : fixedMetas) {
+        if (m.type == type)
+            return m.length;
+    }
+    return -1;
+}
+
+// The controller whose record carries a paired controller, and which half it is.
+bool pairOf(std::uint8_t number, std::uint8_t& pairNumber, bool& msbHalf)
+{
+    switch (number) {
+    case 0: case 6: case 99: case 101:
+        pairNumber = number;
+        msbHalf = true;
+        return true;
+    case 32: pairNumber = 0; msbHalf = false; return true;
+    case 38: pairNumber = 6; msbHalf = false; return true;
+    case 98: pairNumber = 99; msbHalf = false; return true;
+    case 100: pairNumber = 101; msbHalf = false; return true;
+    default: return false;
+    }
+}
+
+tagAEFORM recordOf(std::uint8_t kind, std::uint8_t line, std::uint16_t track, double time)
+{
+    tagAEFORM r{};
+    r.setKind(kind);
+    r.setLine(line);
+    r.setTrack(static_cast<std::uint8_t>(track));
+    r.setTick(static_cast<std::int32_t>(time));
+    return r;
+}
+
+bool readByte(const std::uint8_t* data, std::uint32_t length, std::uint32_t& offset,
+              std::uint8_t& out)
+{
+    if (offset >= length)
+        return false;
+    out = data[offset++];
+    return true;
+}
+
+// A variable-length number of at most four bytes inside the chunk.
+bool readNumber(const std::uint8_t* data, std::uint32_t length, std::uint32_t& offset, std::uint32_t& out)
+{
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t b = 0;
+        if (!readByte(data, length, offset, b))
+            return false;
+        out = (out << 7) | (b & 0x7F);
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CSongLd::~CSongLd() = default;
+
+int CSongLd::ReadPhrase(const char* path)
+{
+    if (!path)
+        return SongStatus::FileError;
+    std::vector<std::uint8_t> image;
+    try {
+        switch (platform::readBinaryFile(path, MaxFileSize, image)) {
+        case platform::FileRead::Ok: break;
+        case platform::FileRead::TooLarge: return SongStatus::NoMemory;
+        default: return SongStatus::FileError;
+        }
+    } catch (const std::bad_alloc&) {
+        return SongStatus::NoMemory;
+    }
+    return ReadImage(image.data(), image.size());
+}
+
+int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
+{
+    if (!m_pStream || !m_pSong)
+        return SongStatus::NoStream;
+    if (size > MaxFileSize)
+        return SongStatus::NoMemory;
+    std::scoped_lock lock(*m_pStream);
+    reset();
+    std::size_t offset = 0;
+    int rc = readHeader(data, size, offset);
+    try {
+        if (rc == MmsStatus::Ok)
+            rc = readTracks(data, size, offset);
+        if (rc == MmsStatus::Ok)
+            rc = mergeTracks();
+    } catch (const std::bad_alloc&) {
+        rc = SongStatus::NoMemory;
+    }
+    if (rc == MmsStatus::Ok)
+        rc = closeOpenNotes();
+    m_tracks.clear();
+    m_pStream->MmsSeekTop();
+    return rc;
+}
+
+void CSongLd::reset()
+{
+    m_tracks.clear();
+    m_notes = {};
+    m_conts = {};
+    m_lines = {};
+    m_cursorAway = true;
+}
+
+int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t& offset)
+{
+    if (size < 14 || std::memcmp(data, "MThd", 4) != 0)
+        return SongStatus::BadFile;
+    const unsigned long headerLength = GetLongBE(data + 4);
+    if (headerLength < 6 || headerLength > size - 8)
+        return SongStatus::BadFile;
+    m_pSong->m_nFormat = static_cast<short>(GetWordBE(data + 8));
+    m_pSong->m_nTracks = static_cast<short>(GetWordBE(data + 10));
+    m_pSong->m_nRead = 1;
+    if (data[12] & 0x80) {
+        m_pSong->m_nSMPTE = static_cast<short>(data[12] & 0x7F);
+    } else {
+        const unsigned short division = GetWordBE(data + 12);
+        // Division 0 would make every time infinite.
+        if (division == 0)
+            return SongStatus::BadFile;
+        m_pSong->m_nDivision = static_cast<short>(division);
+    }
+    // A longer header keeps its further fields to itself; its length says where the tracks begin.
+    offset = 8 + headerLength;
+    return MmsStatus::Ok;
+}
+
+int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset)
+{
+    const unsigned count = GetWordBE(data + 10);
+    const double factor = 480.0 / (m_pSong->m_nDivision > 0 ? m_pSong->m_nDivision : 480);
+    m_tracks.reserve(std::min<std::size_t>(count, size / 8));
+    for (unsigned i = 0; i < count; ++i) {
+        if (size - offset < 8 || std::memcmp(data + offset, "MTrk", 4) != 0)
+            return SongStatus::BadFile;
+        const unsigned long length = GetLongBE(data + offset + 4);
+        offset += 8;
+        if (length > size - offset)
+            return SongStatus::BadFile;
+        CPhLoad t;
+        t.data = data + offset;
+        t.length = static_cast<std::uint32_t>(length);
+        t.index = static_cast<std::uint16_t>(i);
+        t.factor = factor;
+        offset += length;
+        m_tracks.push_back(t);
+        if (int rc = readDelta(m_tracks.back()); rc != MmsStatus::Ok)
+            return rc;
+    }
+    return MmsStatus::Ok;
+}
+
+int CSongLd::readDelta(CPhLoad& t)
+{
+    if (t.offset >= t.length) {
+        t.time = TrackEnded;
+        return MmsStatus::Ok;
+    }
+    std::uint32_t delta = 0;
+    if (!readNumber(t.data, t.length, t.offset, delta))
+        return SongStatus::BadFile;
+    t.time += t.factor * delta;
+    return MmsStatus::Ok;
+}
+
+// Tracks are taken in time order; events of equal time come in track order.
+int CSongLd::mergeTracks()
+{
+    std::vector<std::size_t> order(m_tracks.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            if (m_tracks[order[j]].time < m_tracks[order[i]].time)
+                std::swap(order[i], order[j]);
+        }
+    }
+    const auto before = [this](std::size_t a, std::size_t b) {
+        const CPhLoad& x = m_tracks[a];
+        const CPhLoad& y = m_tracks[b];
+        return y.time < x.time || (y.time == x.time && y.index < x.index);
+    };
+    while (!order.empty() && m_tracks[order[0]].time < TrackEnded) {
+        CPhLoad& t = m_tracks[order[0]];
+        if (int rc = readEvent(t); rc != MmsStatus::Ok)
+            return rc;
+        if (t.time < TrackEnded) {
+            if (int rc = readDelta(t); rc != MmsStatus::Ok)
+                return rc;
+        }
+        for (std::size_t i = 0; i + 1 < order.size() && before(order[i], order[i + 1]); ++i)
+            std::swap(order[i], order[i + 1]);
+    }
+    return MmsStatus::Ok;
+}
+
+int CSongLd::readEvent(CPhLoad& t)
+{
+    std::uint8_t byte = 0;
+    if (!readByte(t.data, t.length, t.offset, byte)) {
+        t.time = TrackEnded;
+        return SongStatus::BadFile;
+    }
+    if (byte & 0x80) {
+        t.status = byte;
+        if (byte < 0xF0)
+            t.running = byte;
+        else if (byte <= 0xF7)
+            t.running = 0;
+        if (byte < 0xF0) {
+            std::uint8_t first = 0;
+            if (!readByte(t.data, t.length, t.offset, first))
+                return SongStatus::BadFile;
+            return readChannelMessage(t, byte, first);
+        }
+    } else {
+        if (!t.running)
+            return SongStatus::BadFile;
+        t.status = t.running;
+        return readChannelMessage(t, t.running, byte);
+    }
+    if (byte == 0xF0 || byte == 0xF7)
+        return readSysEx(t, byte);
+    if (byte == 0xFF)
+        return readMeta(t);
+    return SongStatus::BadFile;
+}
+
+int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t first)
+{
+    const std::uint8_t kind = status & 0xF0;
+    std::uint8_t second = 0;
+    if (kind != 0xC0 && kind != 0xD0 && !readByte(t.data, t.length, t.offset, second))
+        return SongStatus::BadFile;
+    const auto line = static_cast<std::uint8_t>(t.port * 16 + (status & 0x0F));
+    switch (kind) {
+    case 0x90:
+        if (second > 0)
+            return noteOn(t, line, first, second);
+        return noteOff(t, line, first);
+    case 0x80:
+        return noteOff(t, line, first);
+    case 0xA0: {
+        tagAEFORM r = recordOf(AeKind::PolyPressure, line, t.index, t.time);
+        r.setU8(4, first);
+        r.setU8(8, second);
+        return insert(r);
+    }
+    case 0xB0:
+        return controller(t, line, first, second);
+    case 0xC0: {
+        tagAEFORM r = recordOf(AeKind::ProgramChange, line, t.index, t.time);
+        r.setU8(4, first);
+        return insert(r);
+    }
+    case 0xD0: {
+        tagAEFORM r = recordOf(AeKind::ChannelPressure, line, t.index, t.time);
+        r.setU8(8, first);
+        return insert(r);
+    }
+    default: {  // 0xE0
+        const int raw = (second << 7) | (first & 0x7F);
+        const int v = raw == 0 ? -8191 : raw - 8192;
+        const std::uint8_t range = m_lines[line].bendRange;
+        tagAEFORM r = recordOf(AeKind::PitchBend, line, t.index, t.time);
+        r.setF64(4, v * range * CentsPerBendUnit);
+        r.setU8(12, range);
+        return insert(r);
+    }
+    }
+}
+
+int CSongLd::noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::uint8_t velocity)
+{
+    tagAEFORM r = recordOf(AeKind::Note, line, t.index, t.time);
+    r.setNoteNumber(key);
+    r.setVelocity(velocity);
+    if (int rc = insert(r); rc != MmsStatus::Ok)
+        return rc;
+    // With every slot taken the note is kept but never gets its gate.
+    for (CPendNote& slot : m_notes) {
+        if (slot.pos == 0) {
+            slot = { t.index, line, key, m_pStream->MmsCurSaveRecPos() };
+            break;
+        }
+    }
+    return MmsStatus::Ok;
+}
+
+int CSongLd::noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key)
+{
+    const auto tick = static_cast<std::int32_t>(t.time);
+    for (CPendNote& slot : m_notes) {
+        if (slot.pos == 0 || slot.key != key || slot.line != line || slot.track != t.index)
+            continue;
+        if (tagAEFORM* r = recordAt(slot.pos))
+            r->setGate(tick - r->tick());
+        slot = {};
+        return MmsStatus::Ok;
+    }
+    tagAEFORM r = recordOf(AeKind::NoteOffOnly, line, t.index, t.time);
+    r.setNoteNumber(key);
+    return insert(r);
+}
+
+int CSongLd::controller(const CPhLoad& t, std::uint8_t line, std::uint8_t number, std::uint8_t value)
+{
+    std::uint8_t pairNumber = 0;
+    bool msbHalf = false;
+    if (pairOf(number, pairNumber, msbHalf))
+        return CurrentCont(t, line, pairNumber, msbHalf, value);
+    if (number >= 120) {
+        if (number == 121)
+            clearLinePairs(line);
+        tagAEFORM r = recordOf(AeKind::ChannelMode, line, t.index, t.time);
+        r.setU8(4, number);
+        r.setU8(8, value);
+        return insert(r);
+    }
+    tagAEFORM r = recordOf(AeKind::ControlChange, line, t.index, t.time);
+    r.setU8(4, number);
+    r.setU8(8, number == 10 ? static_cast<std::uint8_t>(value - 64) : value);
+    return insert(r);
+}
+
+// One record per pair: a half that follows its partner on the same line
+// within a quarter note completes the partner's record; else a new record
+// carries the line's current value of the pair with the new half put in.
+int CSongLd::CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairNumber, bool msbHalf,
+                         std::uint8_t value)
+{
+    LinePairs& lp = m_lines[line];
+    std::uint16_t& pair = pairNumber == 0 ? lp.bank : pairNumber == 6 ? lp.dataEntry : pairNumber == 99 ? lp.nrpn : lp.rpn;
+    pair = msbHalf ? static_cast<std::uint16_t>((value << 8) | (pair & 0xFF))
+                   : static_cast<std::uint16_t>((pair & 0xFF00) | value);
+    if (pairNumber == 99 || pairNumber == 101) {
+        lp.lastParameter = pairNumber;
+        for (CPendCont& slot : m_conts) {
+            if (slot.used && slot.line == line && slot.controller == 6)
+                slot = {};
+        }
+    }
+    if (pairNumber == 6 && msbHalf && lp.lastParameter == 101 && lp.rpn == 0)
+        lp.bendRange = value;
+
+    const long tick = static_cast<std::int32_t>(t.time);
+    for (CPendCont& slot : m_conts) {
+        if (!slot.used)
+            continue;
+        if (slot.tick + 480 < tick) {
+            slot = {};
+            continue;
+        }
+        if (slot.line != line || slot.controller != pairNumber)
+            continue;
+        (msbHalf ? slot.msb : slot.lsb) = value;
+        if (tagAEFORM* r = recordAt(slot.pos); r && r->kind() == AeKind::ControlChange) {
+            r->setU8(8, slot.msb);
+            r->setU8(9, slot.lsb);
+        }
+        slot = {};
+        if (lp.rpn == 0x7F7F)
+            clearLinePairs(line);
+        return MmsStatus::Ok;
+    }
+    const auto freeSlot = std::find_if(m_conts.begin(), m_conts.end(), [](const CPendCont& s) { return !s.used; });
+    if (freeSlot == m_conts.end())
+        return SongStatus::PairTableFull;
+    tagAEFORM r = recordOf(AeKind::ControlChange, line, t.index, t.time);
+    r.setU8(4, pairNumber);
+    r.setU8(8, static_cast<std::uint8_t>(pair >> 8));
+    r.setU8(9, static_cast<std::uint8_t>(pair));
+    if (int rc = insert(r); rc != MmsStatus::Ok)
+        return rc;
+    *freeSlot = { true, line, pairNumber, r.u8(8), r.u8(9), m_pStream->MmsCurSaveRecPos(), tick };
+    return MmsStatus::Ok;
+}
+
+void CSongLd::clearLinePairs(std::uint8_t line)
+{
+    for (CPendCont& slot : m_conts) {
+        if (slot.used && slot.line == line)
+            slot = {};
+    }
+    m_lines[line].nrpn = 0;
+    m_lines[line].rpn = 0;
+}
+
+int CSongLd::readSysEx(CPhLoad& t, std::uint8_t status)
+{
+    std::uint32_t length = 0;
+    if (!readNumber(t.data, t.length, t.offset, length) || length > t.length - t.offset)
+        return SongStatus::BadFile;
+    m_scratch.assign(1, status);
+    m_scratch.insert(m_scratch.end(), t.data + t.offset, t.data + t.offset + length);
+    t.offset += length;
+    tagAEFORM head = recordOf(AeKind::SysEx, static_cast<std::uint8_t>(t.port * 16), t.index, t.time);
+    head.setU8(4, status);
+    if (m_cursorAway) {
+        m_pStream->MmsSeekBottom();
+        m_cursorAway = false;
+    }
+    return m_pStream->MmsInsSysEx(&head, m_scratch.data(), static_cast<long>(m_scratch.size()));
+}
+
+int CSongLd::readMeta(CPhLoad& t)
+{
+    std::uint8_t type = 0;
+    std::uint32_t length = 0;
+    if (!readByte(t.data, t.length, t.offset, type) || !readNumber(t.data, t.length, t.offset, length) ||
+        length > t.length - t.offset)
+        return SongStatus::BadFile;
+    const int fixed = fixedMetaLength(type);
+    if (fixed >= 0 && length != static_cast<std::uint32_t>(fixed))
+        return SongStatus::BadFile;
+    const std::uint8_t* d = t.data + t.offset;
+    t.offset += length;
+    const auto line = static_cast<std::uint8_t>(t.port * 16);
+    tagAEFORM r{};
+    switch (type) {
+    case 0x00:
+        r = recordOf(AeKind::SequenceNumber, line, t.index, t.time);
+        r.setU16(4, static_cast<std::uint16_t>((d[0] << 8) | d[1]));
+        break;
+    case 0x20:
+        r = recordOf(AeKind::ChannelPrefix, line, t.index, t.time);
+        r.setU8(4, d[0]);
+        break;
+    case 0x21:
+        r = recordOf(AeKind::PortSelect, line, t.index, t.time);
+        r.setU8(4, d[0]);
+        t.port = d[0];
+        break;
+    case 0x2F:
+        r = recordOf(AeKind::EndOfTrack, line, t.index, t.time);
+        t.time = TrackEnded;
+        break;
+    case 0x51: {
+        const unsigned long micros = (static_cast<unsigned long>(d[0]) << 16) | (d[1] << 8) | d[2];
+        if (micros == 0)
+            return SongStatus::BadFile;
+        r = recordOf(AeKind::Tempo, line, t.index, t.time);
+        r.setF64(4, 60000000.0 / static_cast<double>(micros));
+        break;
+    }
+    case 0x54:
+        r = recordOf(AeKind::SmpteOffset, line, t.index, t.time);
+        r.setU8(6, d[0] >> 5);
+        r.setU8(7, d[0] & 31);
+        r.setU8(8, d[1]);
+        r.setU8(9, d[2]);
+        r.setU8(10, d[3]);
+        r.setU8(11, d[4]);
+        break;
+    case 0x58: {
+        unsigned short beatLength = 480;
+        DenomSMF2ZET(d[1], &beatLength);  // an unknown power keeps the quarter note
+        r = recordOf(AeKind::TimeSignature, line, t.index, t.time);
+        r.setU8(8, d[0]);
+        r.setU16(10, beatLength);
+        r.setU8(12, d[2]);
+        r.setU8(13, d[3]);
+        break;
+    }
+    case 0x59:
+        r = recordOf(AeKind::KeySignature, line, t.index, t.time);
+        r.setU8(4, d[0]);
+        r.setU8(5, d[1]);
+        break;
+    default: {
+        std::uint8_t kind = AeKind::OtherMeta;
+        if (type >= 1 && type <= 7)
+            kind = static_cast<std::uint8_t>(AeKind::TextMetaFirst + type - 1);
+        else if (type == 0x7F)
+            kind = AeKind::SequencerSpecific;
+        tagAEFORM head = recordOf(kind, line, t.index, t.time);
+        head.setU8(4, type);
+        return insertMeta(head, d, length);
+    }
+    }
+    return insert(r);
+}
+
+int CSongLd::insertMeta(const tagAEFORM& head, const std::uint8_t* bytes, std::uint32_t length)
+{
+    m_scratch.assign(bytes, bytes + length);
+    tagAEFORM h = head;
+    if (m_cursorAway) {
+        m_pStream->MmsSeekBottom();
+        m_cursorAway = false;
+    }
+    return m_pStream->MmsInsMeta(&h, m_scratch.data(), static_cast<long>(length));
+}
+
+int CSongLd::closeOpenNotes()
+{
+    for (CPendNote& slot : m_notes) {
+        if (slot.pos == 0)
+            continue;
+        if (tagAEFORM* r = recordAt(slot.pos)) {
+            r->setKind(AeKind::NoteOnOnly);
+            r->setGate(1920);
+        }
+        slot = {};
+    }
+    return MmsStatus::Ok;
+}
+
+// Records are read in time order, so each goes to the end of the stream.
+int CSongLd::insert(tagAEFORM& r)
+{
+    if (m_cursorAway) {
+        m_pStream->MmsSeekBottom();
+        m_cursorAway = false;
+    }
+    return m_pStream->MmsInsRec(&r);
+}
+
+tagAEFORM* CSongLd::recordAt(long pos)
+{
+    tagAEFORM* r = nullptr;
+    m_cursorAway = true;
+    return m_pStream->MmsReadSaveRec(pos, &r) == MmsStatus::Ok ? r : nullptr;
+}

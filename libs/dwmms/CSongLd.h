@@ -1,0 +1,102 @@
+#pragma once
+
+// Reads a Standard MIDI File (format 0 or 1; format 2 is read like 1) into a
+// song stream: the tracks are merged in time order, delta times become ticks
+// of 480 to the quarter note, note-ons and note-offs become notes with a gate,
+// and the two halves of bank select, data entry and parameter numbers become
+// single controller records. Every length, number and byte read is checked
+// against its chunk and the file; damaged data ends the read with -106.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CStream;
+class CSong;
+struct tagAEFORM;
+
+class CSongLd {
+public:
+    CSongLd() = default;
+    virtual ~CSongLd();
+    CSongLd(const CSongLd&) = delete;
+    CSongLd& operator=(const CSongLd&) = delete;
+
+    void AttachStream(CStream* stream) { m_pStream = stream; }
+    void AttachSong(CSong* song) { m_pSong = song; }
+
+    // 0, -105 the file cannot be opened, -102 it cannot be held in memory,
+    // -106 bad data, -107 all controller-pair slots taken, or a stream code.
+    // Records read before an error stay in the stream.
+    int ReadPhrase(const char* path);
+    // The same for a file image already in memory.
+    int ReadImage(const std::uint8_t* data, std::size_t size);
+
+    // Larger files are refused with -102; the page store could not hold them.
+    static constexpr std::size_t MaxFileSize = 64u << 20;
+
+private:
+    struct CPhLoad {
+        const std::uint8_t* data = nullptr;
+        std::uint32_t length = 0;
+        std::uint16_t index = 0;
+        double factor = 1.0;
+        double time = 0.0;
+        std::uint32_t offset = 0;
+        std::uint8_t status = 0;
+        std::uint8_t running = 0;
+        std::uint8_t port = 0;
+    };
+    struct CPendNote {
+        std::uint16_t track = 0;
+        std::uint8_t line = 0;
+        std::uint8_t key = 0;
+        long pos = 0;  // save position of the note's record; 0 = free
+    };
+    struct CPendCont {
+        bool used = false;
+        std::uint8_t line = 0;
+        std::uint8_t controller = 0;
+        std::uint8_t msb = 0;
+        std::uint8_t lsb = 0;
+        long pos = 0;
+        long tick = 0;
+    };
+    struct LinePairs {
+        int lastParameter = -1;
+        std::uint16_t nrpn = 0;
+        std::uint16_t rpn = 0;
+        std::uint16_t dataEntry = 0;
+        std::uint16_t bank = 0;
+        std::uint8_t bendRange = 2;
+    };
+
+    void reset();
+    int readHeader(const std::uint8_t* data, std::size_t size, std::size_t& offset);
+    int readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset);
+    int mergeTracks();
+    int readDelta(CPhLoad& t);
+    int readEvent(CPhLoad& t);
+    int readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t first);
+    int readSysEx(CPhLoad& t, std::uint8_t status);
+    int readMeta(CPhLoad& t);
+    int insertMeta(const tagAEFORM& head, const std::uint8_t* bytes, std::uint32_t length);
+    int noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::uint8_t velocity);
+    int noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key);
+    int controller(const CPhLoad& t, std::uint8_t line, std::uint8_t number, std::uint8_t value);
+    int CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairNumber, bool msbHalf, std::uint8_t value);
+    void clearLinePairs(std::uint8_t line);
+    int closeOpenNotes();
+    int insert(tagAEFORM& r);
+    tagAEFORM* recordAt(long pos);
+
+    CStream* m_pStream = nullptr;
+    CSong* m_pSong = nullptr;
+    std::vector<CPhLoad> m_tracks;
+    std::array<CPendNote, 64> m_notes{};
+    std::array<CPendCont, 64> m_conts{};
+    std::array<LinePairs, 256> m_lines{};
+    std::vector<std::uint8_t> m_scratch;
+    bool m_cursorAway = false;
+};

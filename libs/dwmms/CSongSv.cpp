@@ -1,0 +1,400 @@
+#include "libs/dwmms/CSongSv.h"
+
+#include "libs/dwmms/CSong.h"
+#include "libs/dwmms/CStream.h"
+#include "libs/dwmms/MmsStatus.h"
+#include "libs/dwmms/MmsUtil.h"
+#include "libs/dwmms/SongStatus.h"
+#include "libs/dwmms/tagAEFORM.h"
+#include "platform/files/BinaryFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Key and velocity values above 127 fold into the top octave.
+std::uint8_t foldData(std::uint8_t v)
+{
+    return v > 127 ? static_cast<std::uint8_t>((v - 116) % 12 + 116) : v;
+}
+
+std::uint8_t pairLsbOf(std::uint8_t controller)
+{
+    switch (controller) {
+    case 0: return 32;
+    case 6: return 38;
+    case 99: return 98;
+    default: return 100;  // 101
+    }
+}
+
+bool isPairMsb(std::uint8_t controller)
+{
+    return controller == 0 || controller == 6 || controller == 99 || controller == 101;
+}
+
+constexpr std::uint32_t LargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
+
+} // namespace
+
+CSongSv::CSongSv() = default;
+CSongSv::~CSongSv() = default;
+
+int CSongSv::AttachStream(CStream* source)
+{
+    m_pCopy.reset();
+    if (!source)
+        return SongStatus::NoStream;
+    m_pCopy = std::make_unique<CStream>();
+    long count = 0;
+    if (int rc = CStream::MmsCopyPhrase(source, m_pCopy.get(), 0, 0, &count); rc != MmsStatus::Ok)
+        return rc;
+    return m_pCopy->MmsCancelDeviation();
+}
+
+int CSongSv::WritePhrase(const char* path, short format, short division)
+{
+    if (!path)
+        return SongStatus::FileError;
+    std::vector<std::uint8_t> bytes;
+    int rc = MmsStatus::Ok;
+    try {
+        rc = SaveSMF(bytes, format, division);
+    } catch (const std::bad_alloc&) {
+        rc = SongStatus::NoMemory;
+    }
+    // A file that could not be produced whole would lose the song it replaces.
+    if (rc != MmsStatus::Ok)
+        return rc;
+    return platform::writeBinaryFileAtomic(path, bytes) ? MmsStatus::Ok : SongStatus::FileError;
+}
+
+int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short division)
+{
+    if (!m_pCopy || !m_pSong)
+        return SongStatus::NoStream;
+    std::scoped_lock lock(*m_pCopy);
+    m_nDivision = division < 1 ? m_pSong->m_nDivision : division;
+    if (m_nDivision < 1)
+        m_nDivision = 480;
+    m_nFormat = format < 0 ? m_pSong->m_nFormat : format;
+
+    int largestTrack = 0;
+    bool manyTracks = false;
+    m_pCopy->MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    int firstTrack = -1;
+    while (m_pCopy->MmsNextDataRec(&r) == MmsStatus::Ok) {
+        largestTrack = std::max<int>(largestTrack, r->track());
+        if (firstTrack >= 0 && firstTrack != r->track())
+            manyTracks = true;
+        firstTrack = r->track();
+    }
+    if (manyTracks)
+        m_nFormat = 1;
+
+    out.clear();
+    m_out = &out;
+    m_pending.clear();
+    m_dFactor = 480.0 / m_nDivision;
+    const int tracks = m_nFormat == 1 ? largestTrack + 1 : 1;
+    m_pSong->m_nTracks = static_cast<short>(tracks);
+    const std::uint8_t header[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6 };
+    out.insert(out.end(), std::begin(header), std::end(header));
+    out.resize(out.size() + 6);
+    PutWordBE(&out[8], static_cast<unsigned long>(m_nFormat));
+    PutWordBE(&out[10], static_cast<unsigned long>(tracks));
+    PutWordBE(&out[12], static_cast<unsigned long>(m_nDivision));
+
+    if (m_nFormat == 2)
+        return SongStatus::FormatTwo;
+    if (m_nFormat != 0 && m_nFormat != 1)
+        return SongStatus::UnknownFormat;
+    for (int t = 0; t < tracks; ++t) {
+        if (int rc = writeTrack(m_nFormat == 1 ? t : -1); rc != MmsStatus::Ok)
+            return rc;
+    }
+    return MmsStatus::Ok;
+}
+
+// One track: every event of the track (all events when track is -1), its
+// pending note-offs in time order, and the end of track.
+int CSongSv::writeTrack(int track)
+{
+    std::vector<std::uint8_t>& out = *m_out;
+    const std::size_t lengthField = out.size() + 4;
+    const std::uint8_t head[] = { 'M', 'T', 'r', 'k', 0, 0, 0, 0 };
+    out.insert(out.end(), std::begin(head), std::end(head));
+
+    const long firstTick = m_pCopy->MmsGetTopTick();
+    m_lLastTick = firstTick;
+    m_lFileTick = static_cast<long>(firstTick / m_dFactor);
+    m_lEndTick = firstTick;
+    m_bTrackEnds = false;
+    m_pending.clear();
+    m_pCopy->MmsSeekTop();
+
+    bool held = false;
+    bool ended = false;
+    tagAEFORM record{};
+    for (;;) {
+        if (!held && !ended) {
+            tagAEFORM* r = nullptr;
+            int rc = MmsStatus::Ok;
+            while ((rc = m_pCopy->MmsNextEvntRec(&r)) == MmsStatus::Ok && track >= 0 && r->track() != track) {
+            }
+            if (rc == MmsStatus::OffBottom || rc == MmsStatus::EmptyStream)
+                ended = true;
+            else if (rc != MmsStatus::Ok)
+                return rc;
+            else {
+                record = *r;
+                held = true;
+            }
+        }
+        if (!m_pending.empty() && (!held || record.tick() >= m_pending.front().tick)) {
+            const CPendNote off = m_pending.front();
+            m_pending.erase(m_pending.begin());
+            if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
+                return rc;
+            put(static_cast<std::uint8_t>(0x80 | (off.line & 15)));
+            put(off.key);
+            put(0x40);
+            continue;
+        }
+        if (!held)
+            break;
+        held = false;
+        if (int rc = writeEvent(record); rc != MmsStatus::Ok)
+            return rc;
+        // An end-of-track record ends the track once its notes have ended.
+        if (m_bTrackEnds)
+            ended = true;
+    }
+    if (int rc = writeDelta(std::max(m_lEndTick, m_lLastTick)); rc != MmsStatus::Ok)
+        return rc;
+    put(0xFF);
+    put(0x2F);
+    put(0x00);
+    PutLongBE(&out[lengthField], static_cast<unsigned long>(out.size() - lengthField - 4));
+    return MmsStatus::Ok;
+}
+
+int CSongSv::writeDelta(long tick)
+{
+    const double delta = std::trunc(tick / m_dFactor - static_cast<double>(m_lFileTick));
+    if (delta < 0 || delta > LargestDelta)
+        return MmsStatus::BadStructure;
+    m_lLastTick = tick;
+    m_lFileTick += static_cast<long>(delta);
+    putNumber(static_cast<std::uint32_t>(delta));
+    return MmsStatus::Ok;
+}
+
+void CSongSv::putNumber(std::uint32_t v)
+{
+    std::uint8_t bytes[4];
+    int n = 0;
+    bytes[n++] = static_cast<std::uint8_t>(v & 0x7F);
+    while ((v >>= 7) != 0 && n < 4)
+        bytes[n++] = static_cast<std::uint8_t>(0x80 | (v & 0x7F));
+    while (n > 0)
+        put(bytes[--n]);
+}
+
+// Kept in note-off order: by tick, then by line.
+int CSongSv::queueNoteOff(const tagAEFORM& r)
+{
+    if (static_cast<int>(m_pending.size()) >= MaxPendingNotes)
+        return SongStatus::TooManyNotes;
+    const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
+    const auto at = std::find_if(m_pending.begin(), m_pending.end(), [&](const CPendNote& p) {
+        return p.tick > off.tick || (p.tick == off.tick && p.line > off.line);
+    });
+    m_pending.insert(at, off);
+    return MmsStatus::Ok;
+}
+
+int CSongSv::writeEvent(tagAEFORM& r)
+{
+    const auto ch = static_cast<std::uint8_t>(r.line() & 15);
+    const std::uint8_t kind = r.kind();
+    switch (kind) {
+    case AeKind::Note:
+        if (int rc = queueNoteOff(r); rc != MmsStatus::Ok)
+            return rc;
+        if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
+            return rc;
+        put(0x90 | ch);
+        put(foldData(r.noteNumber()));
+        put(foldData(r.velocity()));
+        return MmsStatus::Ok;
+    case AeKind::SysEx:
+        return writeMultiRecord(r, true);
+    case AeKind::SequencerSpecific:
+    case AeKind::OtherMeta:
+        return writeMultiRecord(r, false);
+    case AeKind::EndOfTrack:
+        m_lEndTick = r.tick();
+        m_bTrackEnds = true;
+        return MmsStatus::Ok;
+    default:
+        break;
+    }
+    if (kind >= AeKind::TextMetaFirst && kind <= AeKind::TextMetaLast)
+        return writeMultiRecord(r, false);
+
+    std::uint8_t bytes[8];
+    int n = 0;
+    switch (kind) {
+    case AeKind::PolyPressure:
+        bytes[n++] = 0xA0 | ch;
+        bytes[n++] = r.u8(4) & 0x7F;
+        bytes[n++] = r.u8(8) & 0x7F;
+        break;
+    case AeKind::ControlChange: {
+        const std::uint8_t c = r.u8(4) & 0x7F;
+        bytes[n++] = 0xB0 | ch;
+        bytes[n++] = c;
+        if (c == 10)
+            bytes[n++] = static_cast<std::uint8_t>((r.i8(8) + 64) & 0x7F);
+        else
+            bytes[n++] = r.u8(8) & 0x7F;
+        if (isPairMsb(c)) {
+            if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
+                return rc;
+            m_out->insert(m_out->end(), bytes, bytes + n);
+            // The LSB half follows at once.
+            n = 0;
+            bytes[n++] = 0xB0 | ch;
+            bytes[n++] = pairLsbOf(c);
+            bytes[n++] = r.u8(9) & 0x7F;
+        }
+        break;
+    }
+    case AeKind::ProgramChange:
+        bytes[n++] = 0xC0 | ch;
+        bytes[n++] = r.u8(4) & 0x7F;
+        break;
+    case AeKind::ChannelPressure:
+        bytes[n++] = 0xD0 | ch;
+        bytes[n++] = r.u8(8) & 0x7F;
+        break;
+    case AeKind::PitchBend: {
+        const int range = r.u8(12) == 0 ? 1 : r.u8(12);
+        const double scaled = r.f64(4) * 8191.0 / (range * 100.0) + 0.5;
+        const int v = std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(std::trunc(scaled), -8192.0, 8191.0));
+        bytes[n++] = 0xE0 | ch;
+        bytes[n++] = static_cast<std::uint8_t>(v & 0x7F);
+        bytes[n++] = static_cast<std::uint8_t>(((v >> 7) + 64) & 0x7F);
+        break;
+    }
+    case AeKind::Tempo: {
+        const double bpm = r.f64(4);
+        const double micros = bpm > 0 ? std::trunc(60000000.0 / bpm) : 0xFFFFFF;
+        const auto t = static_cast<std::uint32_t>(std::clamp(std::isnan(micros) ? 500000.0 : micros, 1.0, 16777215.0));
+        const std::uint8_t tempo[] = { 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(t >> 16),
+                                       static_cast<std::uint8_t>(t >> 8), static_cast<std::uint8_t>(t) };
+        n = static_cast<int>(std::size(tempo));
+        std::copy(std::begin(tempo), std::end(tempo), bytes);
+        break;
+    }
+    case AeKind::SmpteOffset:
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x54;
+        bytes[n++] = 0x05;
+        bytes[n++] = static_cast<std::uint8_t>((r.u8(6) << 5) | (r.u8(7) & 31));
+        bytes[n++] = r.u8(8);
+        bytes[n++] = r.u8(9);
+        bytes[n++] = r.u8(10);
+        bytes[n++] = r.u8(11);
+        break;
+    case AeKind::TimeSignature: {
+        unsigned short power = 2;
+        DenomZET2SMF(r.u16(10), &power);
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x58;
+        bytes[n++] = 0x04;
+        bytes[n++] = r.u8(8);
+        bytes[n++] = static_cast<std::uint8_t>(power);
+        bytes[n++] = r.u8(12);
+        bytes[n++] = r.u8(13);
+        break;
+    }
+    case AeKind::KeySignature:
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x59;
+        bytes[n++] = 0x02;
+        bytes[n++] = r.u8(4);
+        bytes[n++] = r.u8(5);
+        break;
+    case AeKind::PortSelect:
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x21;
+        bytes[n++] = 0x01;
+        bytes[n++] = r.u8(4);
+        break;
+    case AeKind::ChannelMode:
+        bytes[n++] = 0xB0 | ch;
+        bytes[n++] = r.u8(4) & 0x7F;
+        bytes[n++] = r.u8(8) & 0x7F;
+        break;
+    case AeKind::SequenceNumber:
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x00;
+        bytes[n++] = 0x02;
+        bytes[n++] = static_cast<std::uint8_t>(r.u16(4) >> 8);
+        bytes[n++] = static_cast<std::uint8_t>(r.u16(4));
+        break;
+    case AeKind::ChannelPrefix:
+        bytes[n++] = 0xFF;
+        bytes[n++] = 0x20;
+        bytes[n++] = 0x01;
+        bytes[n++] = r.u8(4);
+        break;
+    default:
+        return MmsStatus::Ok;  // score notation and empty records are not written
+    }
+    if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
+        return rc;
+    m_out->insert(m_out->end(), bytes, bytes + n);
+    return MmsStatus::Ok;
+}
+
+// SysEx and metas carry their bytes in the continuation records after the head.
+int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
+{
+    if (!head.hasFlag(AeFlag::MultiHead))
+        return MmsStatus::BadStructure;
+    const long length = head.payloadLength();
+    if (length < 0 || (sysEx && length < 1))
+        return MmsStatus::BadStructure;
+    m_payload.clear();
+    while (static_cast<long>(m_payload.size()) < length) {
+        tagAEFORM* c = nullptr;
+        if (m_pCopy->MmsNextDataRec(&c) != MmsStatus::Ok || !c->hasFlag(AeFlag::Continuation) ||
+            c->kind() != head.kind())
+            return MmsStatus::BadStructure;
+        const long chunk = std::min<long>(tagAEFORM::ChunkSize, length - static_cast<long>(m_payload.size()));
+        m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::PayloadOffset],
+                         &c->bytes[tagAEFORM::PayloadOffset] + chunk);
+    }
+    if (length > static_cast<long>(LargestDelta))
+        return MmsStatus::BadStructure;
+    if (int rc = writeDelta(head.tick()); rc != MmsStatus::Ok)
+        return rc;
+    if (sysEx) {
+        put(m_payload[0]);
+        putNumber(static_cast<std::uint32_t>(length - 1));
+        m_out->insert(m_out->end(), m_payload.begin() + 1, m_payload.end());
+    } else {
+        put(0xFF);
+        put(head.u8(4));
+        putNumber(static_cast<std::uint32_t>(length));
+        m_out->insert(m_out->end(), m_payload.begin(), m_payload.end());
+    }
+    return MmsStatus::Ok;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Writes a song stream as a Standard MIDI File of format 0 or 1. It works on
+// a private copy of the stream with the timing deviations taken out, turns
+// notes back into note-on and note-off pairs, splits paired controllers into
+// their two messages and converts ticks to the file's division. The file is
+// built in memory and replaces the target only when it is complete.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CStream;
+class CSong;
+struct tagAEFORM;
+
+class CSongSv {
+public:
+    CSongSv();
+    virtual ~CSongSv();
+    CSongSv(const CSongSv&) = delete;
+    CSongSv& operator=(const CSongSv&) = delete;
+
+    void AttachSong(CSong* song) { m_pSong = song; }
+    // Copies the shown events of the source; the copy is what is written.
+    int AttachStream(CStream* source);
+
+    // 0, or -101 format 2, -106 an unknown format, -100 a broken event,
+    // -109 too many notes sounding at once, -105 the file could not be
+    // written, -120 nothing attached. On any failure the file is left as it was.
+    int WritePhrase(const char* path, short format, short division);
+    // The file's bytes as WritePhrase would write them.
+    int SaveSMF(std::vector<std::uint8_t>& out, short format, short division);
+
+    static constexpr int MaxPendingNotes = 64;
+
+private:
+    struct CPendNote {
+        std::uint8_t track = 0;
+        std::uint8_t line = 0;
+        std::uint8_t key = 0;
+        long tick = 0;
+    };
+
+    int writeTrack(int track);
+    int writeEvent(tagAEFORM& r);
+    int writeMultiRecord(tagAEFORM& head, bool sysEx);
+    int writeDelta(long tick);
+    int queueNoteOff(const tagAEFORM& r);
+    void put(std::uint8_t b) { m_out->push_back(b); }
+    void putNumber(std::uint32_t v);
+
+    std::unique_ptr<CStream> m_pCopy;
+    CSong* m_pSong = nullptr;
+    short m_nFormat = 0;
+    short m_nDivision = 480;
+    std::vector<std::uint8_t>* m_out = nullptr;
+    std::vector<CPendNote> m_pending;
+    double m_dFactor = 1.0;
+    long m_lLastTick = 0;
+    long m_lFileTick = 0;
+    long m_lEndTick = 0;
+    bool m_bTrackEnds = false;
+    std::vector<std::uint8_t> m_payload;
+};

@@ -1,0 +1,247 @@
+#include "SmfFixture.h"
+#include "StoreFixture.h"
+
+#include "libs/dwmms/CSong.h"
+#include "libs/dwmms/CSongLd.h"
+#include "libs/dwmms/CSongSv.h"
+#include "libs/dwmms/SongStatus.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+tagAEFORM rec(std::uint8_t kind, long tick, std::uint8_t line = 0, std::uint8_t track = 0)
+{
+    tagAEFORM r{};
+    r.setKind(kind);
+    r.setTick(static_cast<std::int32_t>(tick));
+    r.setLine(line);
+    r.setTrack(track);
+    return r;
+}
+
+tagAEFORM note(long tick, std::uint8_t key, long gate, std::uint8_t line = 0)
+{
+    tagAEFORM r = rec(AeKind::Note, tick, line);
+    r.setNoteNumber(key);
+    r.setVelocity(100);
+    r.setGate(static_cast<std::int32_t>(gate));
+    return r;
+}
+
+tagAEFORM tempo(long tick, double bpm)
+{
+    tagAEFORM r = rec(AeKind::Tempo, tick);
+    r.setF64(4, bpm);
+    return r;
+}
+
+// The bytes of the first track's events, its header left out.
+Bytes firstTrackEvents(const Bytes& file)
+{
+    if (file.size() < 22)
+        return {};
+    return Bytes(file.begin() + 22, file.end());
+}
+
+} // namespace
+
+class SmfWriter : public StoreTest {
+protected:
+    Bytes write(short format = -1, short division = -1, int expected = 0)
+    {
+        CSongSv sv;
+        sv.AttachSong(&song);
+        EXPECT_EQ(sv.AttachStream(&stream), 0);
+        Bytes out;
+        EXPECT_EQ(sv.SaveSMF(out, format, division), expected);
+        return out;
+    }
+
+    CStream stream;
+    CSong song;
+};
+
+TEST_F(SmfWriter, DeltasAreConvertedToTheDivisionAndNoteOffsFollowTheirGates)
+{
+    insertAt(stream, tempo(0, 120.0));
+    insertAt(stream, note(480, 60, 240));
+    insertAt(stream, note(960, 62, 0));
+    const Bytes file = write(0, 96);
+    const Bytes header = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k' };
+    ASSERT_GE(file.size(), header.size());
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+    const Bytes expected = {
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // tempo
+        0x60, 0x90, 60, 100,                       // 96 later
+        0x30, 0x80, 60, 0x40,                      // 48 later
+        0x30, 0x90, 62, 100,
+        0x00, 0x80, 62, 0x40,                      // gate 0: off at once
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    EXPECT_EQ(firstTrackEvents(file), expected);
+    EXPECT_EQ(file[21], expected.size());
+}
+
+TEST_F(SmfWriter, RecordsBecomeTheirMessages)
+{
+    struct Case {
+        const char* name;
+        tagAEFORM record;
+        Bytes bytes;
+    };
+    tagAEFORM bank = rec(AeKind::ControlChange, 0, 3);
+    bank.setU8(4, 0);
+    bank.setU8(8, 1);
+    bank.setU8(9, 2);
+    tagAEFORM panLeft = rec(AeKind::ControlChange, 0);
+    panLeft.setU8(4, 10);
+    panLeft.setI8(8, -64);
+    tagAEFORM panRight = panLeft;
+    panRight.setI8(8, 63);
+    tagAEFORM bendUp = rec(AeKind::PitchBend, 0);
+    bendUp.setF64(4, 200.0);
+    bendUp.setU8(12, 2);
+    tagAEFORM bendDown = bendUp;
+    bendDown.setF64(4, -200.0);
+    tagAEFORM timeSig = rec(AeKind::TimeSignature, 0);
+    timeSig.setU8(8, 6);
+    timeSig.setU16(10, 240);
+    timeSig.setU8(12, 36);
+    timeSig.setU8(13, 8);
+    tagAEFORM mode = rec(AeKind::ChannelMode, 0, 1);
+    mode.setU8(4, 123);
+    const Case cases[] = {
+        { "bank select pair", bank, { 0x00, 0xB3, 0x00, 0x01, 0x00, 0xB3, 0x20, 0x02 } },
+        { "pan hard left", panLeft, { 0x00, 0xB0, 0x0A, 0x00 } },
+        { "pan hard right", panRight, { 0x00, 0xB0, 0x0A, 0x7F } },
+        { "bend up", bendUp, { 0x00, 0xE0, 0x7F, 0x7F } },
+        { "bend down", bendDown, { 0x00, 0xE0, 0x02, 0x00 } },
+        { "time signature", timeSig, { 0x00, 0xFF, 0x58, 0x04, 6, 3, 36, 8 } },
+        { "mode message", mode, { 0x00, 0xB1, 123, 0 } },
+    };
+    for (const Case& c : cases) {
+        stream.MmsClearStream();
+        insertAt(stream, c.record);
+        Bytes expected = c.bytes;
+        expected.insert(expected.end(), { 0x00, 0xFF, 0x2F, 0x00 });
+        EXPECT_EQ(firstTrackEvents(write(0, 480)), expected) << c.name;
+    }
+}
+
+TEST_F(SmfWriter, SysExAndMetasCarryTheirPayloads)
+{
+    unsigned char sysex[] = { 0xF0, 0x41, 0x10, 0x42, 0x12, 0x00, 0x00, 0xF7 };
+    tagAEFORM head = rec(AeKind::SysEx, 0);
+    head.setU8(4, 0xF0);
+    stream.MmsSeekBottom();
+    ASSERT_EQ(stream.MmsInsSysEx(&head, sysex, 8), 0);
+    tagAEFORM name = rec(AeKind::TextMetaFirst + 2, 0);
+    name.setU8(4, 3);
+    ASSERT_EQ(stream.MmsInsMeta(&name, nullptr, 0), 0);
+    tagAEFORM program = rec(AeKind::ProgramChange, 0);
+    program.setU8(4, 7);
+    ASSERT_EQ(stream.MmsInsRec(&program), 0);
+    const Bytes expected = {
+        0x00, 0xF0, 0x07, 0x41, 0x10, 0x42, 0x12, 0x00, 0x00, 0xF7,
+        0x00, 0xFF, 0x03, 0x00,
+        0x00, 0xC0, 0x07,
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    EXPECT_EQ(firstTrackEvents(write(0, 480)), expected);
+}
+
+TEST_F(SmfWriter, RecordsOfSeveralTracksMakeAFormatOneFile)
+{
+    insertAt(stream, note(0, 60, 480));
+    tagAEFORM other = note(480, 64, 480);
+    other.setTrack(2);
+    insertAt(stream, other);
+    const Bytes file = write(0, 480);
+    EXPECT_EQ(file[9], 1);   // format 1 whatever was asked
+    EXPECT_EQ(file[11], 3);  // tracks 0, 1 and 2
+    EXPECT_EQ(song.m_nTracks, 3);
+
+    CStream back;
+    CSong backSong;
+    CSongLd ld;
+    ld.AttachStream(&back);
+    ld.AttachSong(&backSong);
+    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    const auto recs = eventRecords(back);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[1].track(), 2);
+    EXPECT_EQ(recs[1].tick(), 480);
+    EXPECT_EQ(recs[1].gate(), 480);
+}
+
+TEST_F(SmfWriter, WhatIsWrittenReadsBackAsTheSameRecords)
+{
+    const Bytes source = smfFile(1, 480, {
+        track({ 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,
+                0x00, 0xFF, 0x03, 0x03, 'P', 'n', 'o' }),
+        track({ 0x00, 0xB0, 0x00, 0x01, 0x00, 0xB0, 0x20, 0x02, 0x00, 0xC0, 0x05, 0x00, 0xB0, 0x07, 0x50,
+                0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x3E, 0x50, 0x00, 0x80, 0x3C, 0x40, 0x81, 0x70, 0x80, 0x3E,
+                0x40, 0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x00, 0xE0, 0x00, 0x50 }),
+    });
+    CSongLd ld;
+    ld.AttachStream(&stream);
+    ld.AttachSong(&song);
+    ASSERT_EQ(ld.ReadImage(source.data(), source.size()), 0);
+    const Bytes file = write();
+    CStream back;
+    CSong backSong;
+    CSongLd again;
+    again.AttachStream(&back);
+    again.AttachSong(&backSong);
+    ASSERT_EQ(again.ReadImage(file.data(), file.size()), 0);
+    EXPECT_EQ(allRecords(back), allRecords(stream));
+    EXPECT_EQ(backSong.m_nTracks, 2);
+}
+
+TEST_F(SmfWriter, AFailedWriteLeavesTheFileAsItWas)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("dwmms-sv-" + m_name.substr(1));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "song.mid";
+    std::ofstream(path) << "old";
+    insertAt(stream, note(0, 60, 480));
+
+    CSongSv sv;
+    sv.AttachSong(&song);
+    ASSERT_EQ(sv.AttachStream(&stream), 0);
+    EXPECT_EQ(sv.WritePhrase(path.c_str(), 2, 480), SongStatus::FormatTwo);
+    EXPECT_EQ(sv.WritePhrase(path.c_str(), 5, 480), SongStatus::UnknownFormat);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(sv.WritePhrase((dir / "no" / "such.mid").c_str(), 0, 480), SongStatus::FileError);
+
+    ASSERT_EQ(sv.WritePhrase(path.c_str(), 0, 480), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary file left
+    CStream back;
+    CSong backSong;
+    CSongLd ld;
+    ld.AttachStream(&back);
+    ld.AttachSong(&backSong);
+    EXPECT_EQ(ld.ReadPhrase(path.c_str()), 0);
+    EXPECT_EQ(eventRecords(back).size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SmfWriter, MoreThanSixtyFourSoundingNotesAreRefused)
+{
+    for (int i = 0; i < 65; ++i)
+        insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000));
+    write(0, 480, SongStatus::TooManyNotes);
+}
+
+TEST_F(SmfWriter, TimingDeviationsAreWrittenIntoTheTimes)
+{
+    tagAEFORM late = note(0, 60, 480);
+    late.setDeviation(96);
+    insertAt(stream, late);
+    const Bytes expected = { 0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0x40, 0x00, 0xFF, 0x2F, 0x00 };
+    EXPECT_EQ(firstTrackEvents(write(0, 480)), expected);
+}
