@@ -1,0 +1,247 @@
+#include "model/CurrentScore.h"
+#include "model/ScBPrinterLayout.h"
+#include "model/Score.h"
+#include "model/SharedUtilities.h"
+#include "model/Symbol.h"
+
+#include "platform/profile/Profile.h"
+
+#include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScoreBuilder.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScoreStructureTest : public testing::Test {
+protected:
+    void SetUp() override { CurrentScore::reset(); }
+    void TearDown() override { CurrentScore::reset(); }
+
+    static std::vector<PartDefinition> parts(const std::vector<int>& kinds)
+    {
+        std::vector<PartDefinition> definitions;
+        for (int kind : kinds)
+            definitions.push_back(PartDefinition{kind, 0, 0, 1, 0});
+        return definitions;
+    }
+    static std::vector<int> channels(const Score& score)
+    {
+        std::vector<int> result;
+        for (const auto& type : score.getPartTypes())
+            result.push_back(type->m_channel);
+        return result;
+    }
+
+    FixtureDictionary dictionary;
+};
+
+TEST_F(ScoreStructureTest, TheTenthPartSkipsChannelTenUnlessItIsAllowed)
+{
+    Score score;
+    score.setupParts(0, {}, parts(std::vector<int>(12, 0)), 1);
+    EXPECT_EQ(channels(score), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}));
+    for (int p = 0; p < 12; ++p)
+        EXPECT_EQ(score.getPartType(p)->m_track, p + 2);
+    EXPECT_EQ(CurrentScore::score(), &score);
+    EXPECT_EQ(score.getLayout(1).getPartCount(), 12);
+
+    score.setChannel10Allowed(1);
+    score.setupParts(0, {}, parts(std::vector<int>(12, 0)), 0);
+    EXPECT_EQ(channels(score), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(score.getLayout(0).getLayoutMode(), 0);
+}
+
+TEST_F(ScoreStructureTest, MidiChannelsNumberOnlyTheMusicParts)
+{
+    Score score;
+    score.setupParts(0, {}, parts({0, 5, 0, 6, 0}), 1);
+    score.getPartType(1)->m_channel = 7;
+    score.getPartType(3)->m_channel = 8;
+    EXPECT_EQ(score.assignMidiChannels(), 3);
+    EXPECT_EQ(channels(score), (std::vector<int>{1, 7, 2, 8, 3}));
+
+    Score many;
+    many.setupParts(0, {}, parts(std::vector<int>(11, 0)), 1);
+    EXPECT_EQ(many.assignMidiChannels(), 12); // channel 10 is passed over
+}
+
+TEST_F(ScoreStructureTest, LyricPartsAttachToTheNearestEarlierMusicPart)
+{
+    Score score;
+    score.setupParts(0, {}, parts({0, 5, 5, 2, 3, 5}), 1);
+    struct Expect {
+        int part;
+        int attached;
+        int line;
+    } expected[] = {{1, 0, 1}, {2, 0, 2}, {5, 3, 1}};
+    for (const Expect& e : expected) {
+        EXPECT_EQ(score.getPartType(e.part)->m_attached_part, e.attached) << "part " << e.part;
+        EXPECT_EQ(score.getPartType(e.part)->m_lyric_line, e.line) << "part " << e.part;
+    }
+    EXPECT_EQ(score.getPartType(0)->m_attached_part, -1);
+    EXPECT_EQ(score.getPartType(3)->m_chord_direction, 1); // a right hand reads chords from the top
+    EXPECT_EQ(score.getPartType(4)->m_chord_direction, 0);
+    std::string label;
+    formatPartLabel(label, 5, 0, 0, 3, 1, 1); // third of the parts of kinds 0, 2, 5, 6
+    EXPECT_EQ(score.getPartType(2)->m_label, label);
+    EXPECT_EQ(score.countLyricParts(0), 2);
+}
+
+TEST_F(ScoreStructureTest, AnUnchangedPartKeepsItsSound)
+{
+    Score score;
+    score.setupParts(0, {}, parts({0, 0}), 1);
+    score.getPartType(0)->m_sound[ScPartType::Volume] = SoundSetting{600, 90};
+    score.getPartType(1)->m_sound[ScPartType::Volume] = SoundSetting{600, 80};
+    Score::PartTypeVector old;
+    for (const auto& type : score.getPartTypes())
+        old.push_back(copyPartType(*type));
+    score.setupParts(2, old, parts({0, 6}), 1);
+    EXPECT_EQ(score.getPartType(0)->m_sound[ScPartType::Volume].value, 90);
+    EXPECT_NE(score.getPartType(1)->m_sound[ScPartType::Volume].value, 80); // another kind: reset
+}
+
+TEST_F(ScoreStructureTest, TracksOfMidiBecomeTheParts)
+{
+    Score score;
+    Score::PartTypeVector prepared;
+    for (int i = 0; i < 34; ++i)
+        prepared.push_back(std::make_unique<ScPartType>());
+    prepared[1]->m_kind = 2; // slot 2: a right hand without its left hand
+    prepared[2]->m_kind = 3; // slot 3: a left hand
+    prepared[3]->m_kind = 2; // slot 4 and 5: a pair
+    prepared[4]->m_kind = 3;
+    std::vector<int> counts(68, 0);
+    counts[2] = 5, counts[3] = 1;    // slot 2, mostly high notes
+    counts[6] = 2, counts[7] = 9;    // slot 4, mostly low notes
+    counts[8] = 1, counts[9] = 0;    // slot 5
+    score.initFromTracks(3, counts, prepared);
+    ASSERT_EQ(score.getPartCount(), 3);
+    EXPECT_EQ(score.getPartType(0)->m_track, 2);
+    EXPECT_EQ(score.getPartType(0)->m_kind, 0); // unpaired right hand
+    EXPECT_EQ(score.getPartType(0)->m_clef, 0);
+    EXPECT_EQ(score.getPartType(1)->m_kind, 2);
+    EXPECT_EQ(score.getPartType(1)->m_clef, 1);
+    EXPECT_EQ(score.getPartType(2)->m_kind, 3);
+    EXPECT_EQ(score.getHeaderCount(), 1);
+    EXPECT_EQ(score.getMeasureCount(), 1);
+}
+
+TEST_F(ScoreStructureTest, ShiftingAPartBackDeletesMeasuresLeftEmpty)
+{
+    {
+        ScoreBuilder builder({0, 0});
+        for (int m = 0; m < 5; ++m)
+            builder.measure({{codes::note(m, 3)}, {}});
+        Score& score = builder.score();
+        score.shiftPart(0, 3, -1);
+        ASSERT_EQ(score.getMeasureCount(), 4);
+        EXPECT_EQ(score.getSymbol(2, 0, 0)->code(), codes::note(3, 3));
+        EXPECT_EQ(score.getSymbol(3, 0, 0)->code(), codes::note(4, 3));
+        EXPECT_EQ(score.getSymbol(2, 0, 0)->m_id, (SymbolID{2, 0, 2})); // restamped where it went
+        EXPECT_TRUE(score.isPartChanged(2, 0));
+        EXPECT_EQ(score.getPart(1, 0)->getSymbolCount(), 1);
+    }
+    {
+        ScoreBuilder builder({0, 0});
+        for (int m = 0; m < 5; ++m)
+            builder.measure({{codes::note(m, 3)}, {codes::note(m, 3)}});
+        Score& score = builder.score();
+        score.removePartMeasures(2, 0, 1);
+        EXPECT_EQ(score.getMeasureCount(), 5); // the other part still holds measure 4
+        EXPECT_EQ(score.getPart(4, 0)->getSymbolCount(), 0);
+        EXPECT_EQ(score.getSymbol(3, 0, 0)->code(), codes::note(4, 3));
+    }
+}
+
+TEST_F(ScoreStructureTest, ShiftingAPartOnAppendsOnlyTheMeasuresNeeded)
+{
+    ScoreBuilder builder({0, 0});
+    builder.measure({{codes::note(0, 3)}, {}}).measure({{codes::note(1, 3)}, {}}).measure({{}, {}});
+    Score& score = builder.score();
+    score.shiftPart(0, 1, 2);
+    ASSERT_EQ(score.getMeasureCount(), 4); // one empty measure at the end was already there
+    EXPECT_EQ(score.getPart(1, 0)->getSymbolCount(), 0);
+    EXPECT_EQ(score.getSymbol(3, 0, 0)->code(), codes::note(1, 3));
+    EXPECT_EQ(score.getSymbol(0, 0, 0)->code(), codes::note(0, 3));
+}
+
+TEST_F(ScoreStructureTest, MergingHeaderLinesJoinsThemAndRenumbersTheRest)
+{
+    auto prompter = RecordingPrompter::install();
+    ScoreBuilder builder;
+    builder.header({codes::letter(0), codes::LineChange})
+        .header({codes::letter(1), codes::PageChange})
+        .header({codes::letter(2), codes::LineChange})
+        .header({codes::letter(3), codes::LineChange});
+    Score& score = builder.score();
+    score.mergeHeaderLines(3);
+    EXPECT_EQ(score.getHeaderCount(), 4);
+
+    score.getPart(-1, 1)->getSymbols().back()->m_output_mask = 0xfffe;
+    score.mergeHeaderLines(0);
+    ASSERT_EQ(score.getHeaderCount(), 3);
+    const ScPart& merged = *score.getPart(-1, 0);
+    ASSERT_EQ(merged.getSymbolCount(), 3);
+    EXPECT_EQ(merged.getSymbol(1)->code(), codes::letter(1));
+    EXPECT_EQ(merged.getSymbol(2)->code(), codes::PageChange); // ends with the second line's change
+    EXPECT_EQ(merged.getSymbol(1)->m_id, (SymbolID{0, 0x8000, 3}));
+    for (const auto& symbol : merged.getSymbols())
+        EXPECT_EQ(symbol->m_output_mask & 1, 0);
+    EXPECT_EQ(prompter->lastText(), "削除後に統合される行は非出力行です。全体が非出力行に変わります。");
+
+    EXPECT_EQ(score.getPart(-1, 1)->getId().m_part, 0x8001);
+    EXPECT_EQ(score.getSymbol(-1, 1, 0)->m_id.m_part, 0x8001);
+    EXPECT_EQ(score.getSymbol(-1, 2, 0)->code(), codes::letter(3));
+    EXPECT_EQ(score.findSymbol(score.getSymbol(-1, 2, 1)->m_id), score.getSymbol(-1, 2, 1));
+}
+
+TEST_F(ScoreStructureTest, NonOutputPageChangesAreRepairedWithANotice)
+{
+    auto prompter = RecordingPrompter::install();
+    ScoreBuilder builder({0, 0});
+    builder.header({codes::letter(0), codes::PageChange}).measure({{codes::note(0, 3)}, {codes::BlockPageChange}});
+    Score& score = builder.score();
+    score.getSymbol(-1, 0, 1)->m_output_mask = 0xfffc;
+    score.getSymbol(0, 1, 0)->m_output_mask = 0xfffe;
+    score.repairNonOutputPageBreaks();
+    EXPECT_EQ(score.getSymbol(-1, 0, 1)->m_output_mask & 3, 3);
+    EXPECT_EQ(score.getSymbol(0, 1, 0)->m_output_mask & 3, 3);
+    ASSERT_EQ(prompter->boxes.size(), 2u);
+    const std::string second = prompter->boxes[1].request.text;
+    EXPECT_TRUE(second.find("2") != std::string::npos && second.find("1") != std::string::npos) << second;
+}
+
+TEST_F(ScoreStructureTest, TheEmbosserLayoutBecomesTheCurrentSettingAndIsStored)
+{
+    TempSettingsFolder settings;
+    const BPrinterSettings saved = currentBPrinterSettings();
+    ScoreBuilder builder;
+    ScBPrinterLayout layout(builder.score().getBPrinterLayout());
+    layout.setLayout(5, 0, 30, 20);
+    builder.score().setBPrinterLayout(layout);
+    EXPECT_EQ(currentBPrinterSettings().cells, 30);
+    EXPECT_EQ(currentBPrinterSettings().lines, 20);
+    EXPECT_EQ(platform::Profile::GetProfileString("Settings", "BPrinterLayout"), "5:0");
+    EXPECT_EQ(platform::Profile::GetProfileString("Settings", "BPrinterColLine"), "30:20");
+    currentBPrinterSettings() = saved;
+}
+
+TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)
+{
+    Score score;
+    score.setupParts(0, {}, parts({0, 2, 3, 0}), 1);
+    score.setPartClef(3, 1);
+    std::string label;
+    formatPartLabel(label, 0, 1, 0, 3, 1, 0); // the third part that is not a left hand
+    EXPECT_EQ(score.getPartType(3)->m_label, label);
+    score.setPartClef(2, 0);
+    formatPartLabel(label, 3, 0, 0, 1, 1, 0); // the first piano pair
+    EXPECT_EQ(score.getPartType(2)->m_label, label);
+    EXPECT_EQ(score.getPartType(2)->m_clef, 0);
+}
+
+} // namespace
