@@ -1,0 +1,454 @@
+// The real Dictionary.csv and explain/ of the program folder: what the rest of
+// the program relies on.
+
+#include "model/SymbolDictionary.h"
+
+#include "platform/encoding/Cp932.h"
+#include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+
+namespace {
+
+class ShippedDictionaryTest : public testing::Test {
+protected:
+    std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
+    ShippedDictionary shipped;
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+
+    const DiWord& at(int kind, int row, int column) const { return *dictionary.getEntry(kind, row, column); }
+    std::string braille(int kind, int row, int column) const { return at(kind, row, column).braille; }
+};
+
+struct Grid {
+    int kind;
+    int rows;
+    int columns;
+};
+
+// The smallest grid of each kind that the program addresses.
+constexpr Grid kMinimumGrids[] = {
+    {0, 1, 2},   {1, 1, 5},   {2, 1, 2},   {3, 3, 29},  {4, 2, 21},  {5, 3, 1},   {6, 2, 2},   {7, 2, 7},
+    {8, 1, 2},   {10, 12, 13}, {11, 2, 3},  {12, 6, 50}, {13, 6, 2},  {14, 24, 4}, {15, 1, 2},  {16, 6, 3},
+    {17, 6, 2},  {18, 6, 1},  {19, 2, 1},  {20, 2, 5},  {21, 6, 9},  {22, 9, 13}, {23, 1, 1},  {25, 4, 6},
+    {26, 1, 1},  {27, 2, 4},  {28, 1, 4},  {29, 1, 2},  {30, 1, 1},  {31, 2, 4},  {32, 2, 3},  {33, 1, 1},
+    {34, 1, 1},  {35, 2, 2},  {36, 1, 1},  {37, 1, 2},  {38, 1, 8},  {39, 1, 2},  {40, 10, 7}, {41, 2, 35},
+    {42, 1, 9},  {43, 2, 17}, {44, 1, 2},  {45, 1, 5},  {46, 1, 2},  {47, 3, 9},  {48, 1, 3},  {49, 1, 4},
+    {50, 1, 1},  {51, 1, 3},  {52, 1, 1},  {53, 3, 26}, {54, 5, 82}, {55, 1, 1},  {56, 2, 10}, {57, 1, 10},
+    {58, 1, 10}, {59, 1, 12}, {60, 3, 10}, {61, 2, 7},  {62, 1, 3},  {63, 2, 34}, {64, 1, 2},  {65, 1, 2},
+    {66, 3, 4},  {67, 1, 1},  {68, 4, 12}, {69, 1, 9},
+};
+
+// Entries the program names by code: each must be a real entry.
+std::vector<SymbolCode> namedCodes()
+{
+    std::vector<SymbolCode> codes;
+    const auto add = [&codes](int kind, int row, std::initializer_list<int> columns) {
+        for (int column : columns)
+            codes.push_back(makeSymbolCode(kind, row, column));
+    };
+    const auto range = [&codes](int kind, int row, int first, int last) {
+        for (int column = first; column <= last; ++column)
+            codes.push_back(makeSymbolCode(kind, row, column));
+    };
+    add(0, 0, {0, 1});
+    range(1, 0, 0, 4);
+    add(2, 0, {0, 1});
+    range(3, 0, 0, 28);
+    range(3, 1, 0, 28);
+    add(3, 2, {0, 1});
+    range(4, 0, 0, 20);
+    range(4, 1, 0, 20);
+    add(5, 1, {0});
+    add(6, 0, {0, 1});
+    add(6, 1, {0, 1});
+    range(7, 0, 0, 6);
+    range(7, 1, 0, 6);
+    add(8, 0, {0, 1});
+    for (int row = 0; row < 12; ++row)
+        range(10, row, 0, 12);
+    range(11, 0, 0, 2);
+    range(11, 1, 0, 2);
+    for (int row = 0; row < 6; ++row) {
+        if (row < 2)
+            add(12, row, {0});
+        add(12, row, {1});
+        range(12, row, 3, 49);
+        add(13, row, {0});
+        if (row % 2 == 0)
+            add(13, row, {1});
+        range(16, row, 0, 2);
+        range(17, row, 0, 1);
+        add(18, row, {0});
+    }
+    for (int method = 0; method < 3; ++method) {
+        for (int r = 0; r < 4; ++r)
+            range(14, method * 8 + r, 0, 3);
+        range(14, method * 8 + 4, 0, 2);
+        range(14, method * 8 + 5, 0, 2);
+        range(14, method * 8 + 6, 0, 2);
+    }
+    add(14, 7, {0, 1});
+    add(15, 0, {0, 1});
+    add(19, 0, {0});
+    range(20, 0, 0, 4);
+    range(20, 1, 0, 4);
+    range(21, 0, 0, 8);
+    range(21, 1, 2, 6);
+    range(21, 2, 2, 7);
+    range(21, 3, 3, 8);
+    range(21, 4, 1, 6);
+    range(21, 5, 0, 5);
+    for (int row = 0; row < 7; ++row) {
+        range(22, row, 0, 9);
+        add(22, row, {11});
+    }
+    for (int row = 1; row < 8; ++row)
+        add(22, row, {10, 12});
+    range(22, 7, 1, 4);
+    range(22, 8, 0, 7);
+    add(23, 0, {0});
+    range(25, 0, 0, 5);
+    range(25, 1, 0, 5);
+    range(25, 2, 1, 5);
+    range(25, 3, 1, 5);
+    add(26, 0, {0});
+    range(27, 0, 0, 3);
+    range(27, 1, 0, 3);
+    range(28, 0, 0, 3);
+    add(29, 0, {0, 1});
+    add(30, 0, {0});
+    range(31, 0, 0, 3);
+    range(31, 1, 0, 3);
+    range(32, 0, 0, 2);
+    add(32, 1, {0, 1});
+    add(33, 0, {0});
+    add(34, 0, {0});
+    add(35, 0, {0, 1});
+    add(35, 1, {0, 1});
+    add(36, 0, {0});
+    add(37, 0, {0, 1});
+    range(38, 0, 0, 7);
+    add(39, 0, {0, 1});
+    for (int row = 0; row < 6; ++row)
+        range(40, row, 0, 6);
+    add(40, 9, {0});
+    range(41, 0, 0, 34);
+    range(41, 1, 0, 34);
+    range(42, 0, 0, 8);
+    range(43, 0, 0, 16);
+    range(43, 1, 0, 13);
+    add(44, 0, {0, 1});
+    range(45, 0, 0, 4);
+    add(46, 0, {0, 1});
+    range(47, 0, 0, 8);
+    add(47, 1, {0, 1});
+    add(47, 2, {0, 1});
+    range(48, 0, 0, 2);
+    range(49, 0, 0, 3);
+    add(50, 0, {0});
+    range(51, 0, 0, 2);
+    add(52, 0, {0});
+    range(53, 0, 0, 25);
+    range(53, 1, 0, 25);
+    range(53, 2, 0, 5);
+    range(53, 2, 7, 16);
+    add(53, 2, {18});
+    range(54, 0, 0, 80);
+    range(54, 2, 0, 81);
+    range(54, 1, 0, 26);
+    range(54, 1, 28, 43);
+    range(54, 1, 45, 50);
+    range(54, 1, 52, 59);
+    range(54, 1, 61, 66);
+    range(54, 1, 68, 79);
+    add(54, 3, {27, 44, 51, 60, 67, 68, 69});
+    add(54, 4, {71});
+    add(55, 0, {0});
+    range(56, 0, 0, 9);
+    range(56, 1, 0, 3);
+    range(57, 0, 0, 9);
+    range(58, 0, 0, 9);
+    range(59, 0, 0, 11);
+    range(60, 0, 0, 9);
+    range(60, 1, 0, 9);
+    range(60, 2, 0, 5);
+    range(61, 0, 0, 6);
+    range(61, 1, 0, 6);
+    range(62, 0, 0, 2);
+    range(63, 0, 0, 33);
+    range(63, 1, 0, 33);
+    add(64, 0, {0, 1});
+    add(65, 0, {0, 1});
+    add(66, 0, {0, 1, 3});
+    add(66, 1, {0, 2, 3});
+    add(66, 2, {0, 2});
+    for (int row = 0; row < 4; ++row)
+        range(68, row, 0, 11);
+    range(69, 0, 0, 8);
+    return codes;
+}
+
+} // namespace
+
+TEST_F(ShippedDictionaryTest, LoadsInBothLanguages)
+{
+    for (const char* language : {"ja_JP.UTF-8", "C"}) {
+        ScopedEnvironment environment;
+        environment.unset("LC_ALL");
+        environment.unset("LC_MESSAGES");
+        environment.set("LANG", language);
+        SymbolDictionary::reset();
+        EXPECT_EQ(SymbolDictionary::instance().load(), 1) << language << ": " << prompter->lastText();
+        EXPECT_EQ(SymbolDictionary::instance().kindCount(), 72);
+    }
+}
+
+TEST_F(ShippedDictionaryTest, EveryKindHasAtLeastItsMinimumGrid)
+{
+    for (const Grid& grid : kMinimumGrids) {
+        const DiKind& kind = dictionary.getKind(grid.kind);
+        EXPECT_GE(kind.rows, grid.rows) << grid.kind;
+        EXPECT_GE(kind.columns, grid.columns) << grid.kind;
+        EXPECT_FALSE(kind.name.empty()) << grid.kind;
+        EXPECT_FLOAT_EQ(kind.order, static_cast<float>(grid.kind)) << grid.kind;
+    }
+    EXPECT_EQ(dictionary.getKind(eDOldVersion).count, 0);
+    for (int kind : {0, 3, 4, 5, 6, 10, 33, 35, 41, 43, 45, 46, 48, 59, 62})
+        EXPECT_NE(dictionary.getKindFlag(kind), 0) << kind;
+    EXPECT_EQ(dictionary.getKindFlag(eDNote), 0);
+    EXPECT_EQ(dictionary.getKind(eDKeysign).number1, 1);
+    EXPECT_EQ(dictionary.getKind(eDFinger).number1, 1);
+    EXPECT_EQ(dictionary.getKind(eDFermata).number1, 0);
+}
+
+TEST_F(ShippedDictionaryTest, EveryNamedCodeIsARealEntry)
+{
+    for (SymbolCode code : namedCodes()) {
+        const DiWord* entry = dictionary.getEntryByCode(code);
+        ASSERT_NE(entry, nullptr) << std::hex << code;
+        EXPECT_EQ(entry->code, code) << std::hex << code;
+        EXPECT_TRUE(dictionary.isDefined(entry->kind(), entry->row(), entry->column()) || entry->kind() == 70)
+            << std::hex << code;
+        if (entry->kind() != eDBeatGroup) {
+            EXPECT_FALSE(entry->braille.empty()) << std::hex << code;
+        }
+        EXPECT_FALSE(entry->name.empty()) << std::hex << code;
+        EXPECT_FALSE(entry->displayName.empty()) << std::hex << code;
+        EXPECT_FALSE(entry->spokenName.empty()) << std::hex << code;
+    }
+}
+
+TEST_F(ShippedDictionaryTest, EveryBrailleFieldSpellsCells)
+{
+    for (int kind = 0; kind <= kLastSignKind; ++kind) {
+        for (const DiWord& entry : dictionary.getKind(kind).entries) {
+            for (std::size_t i = 0; i < entry.braille.size(); ++i) {
+                const int cell = brailleCharToCell(entry.braille[i]);
+                EXPECT_GE(cell, 0) << entry.dump();
+                if (cell >= kLineChangeCell) {
+                    // Pseudo cells: only the line and block changes, the empty cell closing their page form.
+                    EXPECT_TRUE(kind == eDChangeLine || kind == eDChangeBlock) << entry.dump();
+                    EXPECT_EQ(cell == kNoEntryCell, i == 1) << entry.dump();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ShippedDictionaryTest, EveryCellHasAPreferredReadingOfThatOneCell)
+{
+    for (int cell = 1; cell < kLineChangeCell; ++cell) {
+        const auto list = dictionary.entriesForCellIndex(cell);
+        ASSERT_FALSE(list.empty()) << cell;
+        EXPECT_TRUE(list[0]->preferred) << cell;
+        EXPECT_EQ(list[0]->braille.size(), 1U) << list[0]->dump();
+        for (const DiWord* entry : list)
+            EXPECT_LT(entry->code, kNoSymbolCode);
+    }
+    const auto blank = dictionary.entriesForCellIndex(kBlankCell);
+    ASSERT_GE(blank.size(), 2U);
+    EXPECT_EQ(blank[0]->code, makeSymbolCode(39, 0, 0));
+    EXPECT_EQ(blank[1]->code, makeSymbolCode(50, 0, 0));
+    EXPECT_EQ(dictionary.entriesForCellIndex(kLineChangeCell)[1]->code, makeSymbolCode(64, 0, 1));
+    EXPECT_EQ(dictionary.entriesForCellIndex(kBlockChangeCell)[1]->code, makeSymbolCode(65, 0, 1));
+    EXPECT_TRUE(dictionary.entriesForCellIndex(kNoEntryCell).empty());
+}
+
+TEST_F(ShippedDictionaryTest, BrailleThatTheProgramComparesAgrees)
+{
+    EXPECT_EQ(braille(50, 0, 0), "s");
+    EXPECT_EQ(braille(39, 0, 0), "s");
+    EXPECT_EQ(braille(39, 0, 1), braille(21, 0, 6));
+    EXPECT_EQ(braille(61, 0, 0), braille(51, 0, 0));
+    EXPECT_EQ(braille(37, 0, 0), braille(21, 0, 7) + braille(22, 1, 10));
+    EXPECT_EQ(braille(59, 0, 1), braille(49, 0, 0) + braille(59, 0, 0));
+    EXPECT_EQ(braille(49, 0, 0), "\"");
+    EXPECT_EQ(braille(49, 0, 1), ",");
+    EXPECT_EQ(braille(49, 0, 2), "-");
+    EXPECT_EQ(braille(52, 0, 0), "'");
+    EXPECT_EQ(braille(53, 2, 1), "4");
+    EXPECT_EQ(braille(51, 0, 2), ">");
+    EXPECT_EQ(braille(64, 0, 0), "r");
+    EXPECT_EQ(braille(64, 0, 1), "rp");
+    EXPECT_EQ(braille(65, 0, 0), "q");
+    EXPECT_EQ(braille(65, 0, 1), "qp");
+    EXPECT_EQ(braille(54, 1, 69), "1"); // small tsu: dot 2
+    EXPECT_EQ(braille(53, 2, 13).size(), 2U);
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(braille(22, row, column), braille(22, row, column + 4)) << row << " " << column;
+    }
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(braille(38, 0, column), braille(38, 0, column + 4));
+    for (int column = 0; column < 21; ++column)
+        EXPECT_EQ(braille(4, 1, column), braille(4, 0, column) + "'");
+    for (int column = 0; column < 2; ++column) {
+        EXPECT_EQ(braille(6, 1, column), braille(6, 0, column) + "'");
+        EXPECT_EQ(braille(35, 1, column), braille(35, 0, column) + "'");
+    }
+    for (int column = 0; column < 14; ++column)
+        EXPECT_EQ(braille(43, 1, column), braille(43, 0, column) + "'");
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 7; ++column)
+            EXPECT_EQ(braille(40, row + 3, column), braille(40, row, column) + "s");
+    }
+    for (int column = 0; column < 35; ++column)
+        EXPECT_EQ(braille(41, 1, column), braille(41, 0, column) + "s");
+    // Rows of the lower-note chord methods read like the interval method's.
+    for (int column = 1; column < 50; ++column) {
+        if (column == 2)
+            continue;
+        EXPECT_EQ(braille(12, 2, column), braille(12, 0, column));
+        EXPECT_EQ(braille(12, 5, column), braille(12, 1, column));
+    }
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(braille(14, row + 8, 0), braille(14, row, 0));
+        EXPECT_EQ(braille(14, row + 16, 0), braille(14, row, 0));
+    }
+}
+
+TEST_F(ShippedDictionaryTest, WordSignsCoverTheAbbreviationsWithTheirSign)
+{
+    for (int column = 0; column < 29; ++column)
+        EXPECT_TRUE(dictionary.isWordSignBraille(braille(3, 1, column))) << column;
+    for (int column = 0; column < dictionary.getKind(5).columns; ++column)
+        EXPECT_TRUE(dictionary.isWordSignBraille(braille(5, 1, column))) << column;
+    EXPECT_TRUE(dictionary.isWordSignBraille(braille(4, 1, 3)));
+    for (const std::string& sign : dictionary.wordSigns())
+        EXPECT_TRUE(sign.starts_with('>') && sign.ends_with('\'')) << sign;
+}
+
+TEST_F(ShippedDictionaryTest, TextsTheProgramComparesAreSpeltExactly)
+{
+    const struct {
+        int kind, row, column;
+        const char* reading;
+    } readings[] = {{64, 0, 0, "改行"}, {64, 0, 1, "改行"}, {65, 0, 0, "段がえ"}, {65, 0, 1, "段がえ"},
+                    {50, 0, 0, "スペース"}, {39, 0, 0, "小節線"}, {39, 0, 1, "小節線"}};
+    for (const auto& r : readings) {
+        EXPECT_EQ(at(r.kind, r.row, r.column).spokenName, r.reading);
+        EXPECT_EQ(at(r.kind, r.row, r.column).spokenShort, r.reading);
+        EXPECT_EQ(at(r.kind, r.row, r.column).spokenNameEn, "");
+    }
+    const char* dynamics[] = {"pppp", "ppp", "pp", "p",   "mp",  "mf", "f",   "ff", "fff", "ffff", "fp",
+                              "ffp",  "fz",  "ffz", "sfp", "sf", "sfz", "sff", "rf", "rfz", "rinf"};
+    for (int column = 0; column < 21; ++column)
+        EXPECT_EQ(at(4, 0, column).text, dynamics[column]);
+    EXPECT_NE(dictionary.findInRow(5, 1, "decresc."), nullptr);
+    const char* suffixes[] = {"m", "M", "+", "-", nullptr, nullptr, "dim", "sus2", "sus4", "add", "aug"};
+    for (int column = 0; column < 11; ++column) {
+        if (suffixes[column] != nullptr) {
+            EXPECT_EQ(at(63, 0, column).text, suffixes[column]) << column;
+        }
+    }
+    for (int digit = 0; digit < 10; ++digit)
+        EXPECT_EQ(at(56, 0, digit).text, std::to_string(digit));
+    for (int letter = 0; letter < 26; ++letter) {
+        const std::string small(1, static_cast<char>('a' + letter));
+        EXPECT_EQ(at(53, 0, letter).displayName, small);
+        EXPECT_EQ(at(53, 0, letter).name, small);
+        EXPECT_EQ(at(53, 0, letter).text, small);
+    }
+    EXPECT_EQ(at(0, 0, 0).key, "\"");
+    for (int row = 1; row < 8; ++row)
+        EXPECT_EQ(at(22, row, 10).key, "ch" + std::to_string(row + 1));
+    const char* steps = "cdefgab";
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(at(22, row, 9).key, std::string("ch") + steps[row]);
+    // Time-signature texts in figures are four glyphs, clef texts at most two.
+    for (int column = 2; column < 35; ++column)
+        EXPECT_EQ(at(41, 0, column).text.size(), 4U) << column;
+    for (int column = 0; column < 17; ++column)
+        EXPECT_LE(at(43, 0, column).text.size(), 2U) << column;
+    for (int column = 1; column < 5; ++column)
+        EXPECT_EQ(at(45, 0, column).text, std::to_string(column));
+}
+
+TEST_F(ShippedDictionaryTest, FixedWordsAreComplete)
+{
+    for (int list : {SymbolDictionary::kKanaFixedWord, SymbolDictionary::kLetterFixedWord}) {
+        for (const DiWord* entry : dictionary.fixedWord(list))
+            EXPECT_LT(entry->code, kNoSymbolCode);
+    }
+    EXPECT_EQ(dictionary.fixedWord(SymbolDictionary::kKanaFixedWord)[0]->code, makeSymbolCode(54, 0, 53)); // "ズ"
+    EXPECT_EQ(dictionary.fixedWord(SymbolDictionary::kLetterFixedWord)[1]->code, makeSymbolCode(53, 0, 20));
+}
+
+TEST_F(ShippedDictionaryTest, KeyTablesFindEveryTypedSign)
+{
+    const auto numbers = dictionary.keyTable(SymbolDictionary::kNumberKeyTable);
+    ASSERT_GE(numbers.size(), 10U);
+    for (int digit = 0; digit < 10; ++digit)
+        EXPECT_EQ(numbers[static_cast<std::size_t>(digit)], makeSymbolCode(56, 0, digit));
+
+    std::set<std::string> keys;
+    for (int kind = 0; kind <= kLastSignKind; ++kind) {
+        for (const DiWord& entry : dictionary.getKind(kind).entries) {
+            if (entry.key.empty())
+                continue;
+            int inputType = 0;
+            if (entry.keyClass == 9)
+                inputType = 2;
+            else if (entry.keyClass == 17)
+                inputType = 3;
+            else if (entry.keyClass == 33)
+                inputType = 4;
+            else if (entry.keyClass % 2 == 1 && entry.keyClass < 8)
+                inputType = 1;
+            ASSERT_NE(inputType, 0) << entry.dump();
+            // Music keys start with a letter or digit and are unique.
+            if (inputType == 1 && entry.key != "\"") {
+                EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(entry.key[0]))) << entry.dump();
+                EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
+            }
+            if (inputType == 3) {
+                EXPECT_LE(platform::cp932Length(entry.key), 6U) << entry.dump();
+            }
+            int length = 0;
+            const SymbolCode found = dictionary.findCodeForText(inputType, entry.key, length);
+            EXPECT_NE(found, kNoSymbolCode) << entry.dump();
+            if (inputType == 1 || inputType == 4) {
+                EXPECT_EQ(found, entry.code) << entry.dump();
+            }
+        }
+    }
+    int length = 0;
+    EXPECT_EQ(dictionary.findCodeForText(1, "c4", length), makeSymbolCode(22, 0, 2));
+    EXPECT_EQ(dictionary.findCodeForText(3, "きゃく", length), makeSymbolCode(54, 1, 0));
+    EXPECT_EQ(length, 6);
+    EXPECT_EQ(dictionary.findCodeForText(2, "Q", length), makeSymbolCode(53, 1, 16));
+    EXPECT_EQ(dictionary.findCodeForChar(3, "ガ"), makeSymbolCode(54, 2, 46));
+}
+
+TEST_F(ShippedDictionaryTest, EveryKindHasItsExplanation)
+{
+    for (int kind = 0; kind < 70; ++kind)
+        EXPECT_TRUE(dictionary.getKind(kind).explanation.starts_with("{\\rtf1")) << kind;
+    EXPECT_TRUE(dictionary.getKind(70).explanation.empty());
+}
