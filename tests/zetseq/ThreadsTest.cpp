@@ -26,26 +26,33 @@ protected:
 TEST_F(RealTime, ListFilledWhilePlayingIsSentInTickOrder)
 {
     ASSERT_EQ(sqx_ReadyPlay(), 0);
-    for (int tick = 0; tick < 100; tick += 2)
+    insert(100000); // keeps the list from running out while the filler may lag
+    for (int tick = 0; tick < 200; tick += 2)
         insert(tick);
     ASSERT_EQ(sqx_ImmdPlay(), 0);
     std::thread filler([] {
-        for (int tick = 1; tick < 100; tick += 2)
-            insert(tick);
-        for (int tick = 100; tick < 200; ++tick)
+        for (int tick = 1; tick < 200; tick += 2)
             insert(tick);
     });
     filler.join();
-    ASSERT_TRUE(eventually([] { return sqx_GetPlayMode() == PM_PLAY_END; }));
-    const auto sent = loopback.sent();
-    ASSERT_EQ(sent.size(), 200u);
-    // Each message carries its tick in its data bytes; an entry queued late may
-    // leave after a later tick, but the list never reorders what it held.
-    int behind = 0;
-    for (std::size_t i = 1; i < sent.size(); ++i)
-        behind += sent[i].packed() < sent[i - 1].packed() ? 1 : 0;
-    EXPECT_LT(behind, 50);
+    ASSERT_TRUE(eventually([this] { return loopback.sentCount() == 200; }));
     EXPECT_EQ(sqx_StopPlay(), 0);
+
+    // Each message carries its tick. An entry queued after the clock passed its
+    // tick leaves at once, but the entries of each producer keep their order.
+    const auto sent = loopback.sent();
+    int lastEven = -1;
+    int lastOdd = -1;
+    for (const auto& m : sent) {
+        if (m.reset || m.bytes.size() != 3 || m.bytes[0] != 0x90)
+            continue;
+        const int tick = m.bytes[1];
+        int& last = tick % 2 == 0 ? lastEven : lastOdd;
+        EXPECT_GT(tick, last);
+        last = tick;
+    }
+    EXPECT_EQ(lastEven, 198);
+    EXPECT_EQ(lastOdd, 199);
 }
 
 TEST_F(RealTime, ServiceThreadsCallTheirServicesUntilTerminated)
