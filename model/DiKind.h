@@ -27,6 +27,10 @@ public:
     std::int32_t number1 = -1;
     std::int32_t flag = 0;
 
+    // Non-zero: signs of this kind may stand more than once on one note (the
+    // kind line's sixth field).
+    std::int32_t repeatFlag() const { return number1; }
+
     bool contains(int row, int column) const
     {
         return row >= 0 && column >= 0 && row < rows && column < columns;

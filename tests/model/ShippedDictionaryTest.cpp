@@ -388,6 +388,9 @@ TEST_F(ShippedDictionaryTest, TextsTheProgramComparesAreSpeltExactly)
         EXPECT_LE(at(43, 0, column).text.size(), 2U) << column;
     for (int column = 1; column < 5; ++column)
         EXPECT_EQ(at(45, 0, column).text, std::to_string(column));
+    // Characters whose Shift-JIS mapping differs between converters come back as written.
+    EXPECT_EQ(at(42, 0, 2).displayName, "～（速度記号）");
+    EXPECT_EQ(at(50, 0, 0).text, "＿");
 }
 
 TEST_F(ShippedDictionaryTest, FixedWordsAreComplete)
