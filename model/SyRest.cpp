@@ -104,6 +104,11 @@ const DiWord* SyRest::findAttachedSign(int kind, int column) const
     return nullptr;
 }
 
+const DiWord* SyRest::firstListedSign() const
+{
+    return m_note_state.m_on_words.empty() ? nullptr : m_note_state.m_on_words.front();
+}
+
 WordList SyRest::getAbbreviationSigns() const
 {
     WordList list = getAttachedSigns(eDAbbrev);

@@ -52,6 +52,9 @@ public:
     WordList getExpressionSigns() const override { return getAttachedSigns(0); }
     WordList getAbbreviationSigns() const override;
     WordList getHandSigns() const override { return getAttachedSigns(eDHand); }
+    WordList getChordSigns() const override { return getAttachedSigns(eDNote); }
+    // The first sign in force; null when none.
+    const DiWord* firstListedSign() const;
     const DiWord* getSlurEnd(const SymbolID*& head) const override;
     const DiWord* getGraceSlurEnd(const SymbolID*& head) const override;
     const DiWord* getTieEnd(const SymbolID*& head) const override;

@@ -76,6 +76,8 @@ public:
     virtual WordList getExpressionSigns() const { return {}; }
     virtual WordList getAbbreviationSigns() const { return {}; }
     virtual WordList getHandSigns() const { return {}; }
+    // The chord signs (note entries) in force on a note or rest.
+    virtual WordList getChordSigns() const { return {}; }
     // Head results: the sign's entry (or null), and `head` the id of the note where the sign began.
     virtual const DiWord* getSlurEnd(const SymbolID*& head) const;
     virtual const DiWord* getGraceSlurEnd(const SymbolID*& head) const;

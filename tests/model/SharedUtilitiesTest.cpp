@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 TEST(SharedUtilities, NearlyEqualWithRelativeTolerance)
 {
@@ -89,6 +90,15 @@ TEST(SharedUtilities, StaffSymbolWidths)
         EXPECT_EQ(w1, c.w1) << "item " << c.item << " kind " << c.partKind;
         EXPECT_EQ(count, c.count) << "item " << c.item << " kind " << c.partKind;
     }
+}
+
+TEST(SharedUtilities, ApplicationDataFolder)
+{
+    ScopedEnvironment env;
+    const auto home = std::filesystem::temp_directory_path() / "dotwen-h5-data-home";
+    env.set("XDG_DATA_HOME", home.string());
+    EXPECT_EQ(getSpecialFolderPath(SpecialFolder::AppData), home.string());
+    std::filesystem::remove_all(home);
 }
 
 TEST(SharedUtilities, IndentText)

@@ -234,6 +234,12 @@ TEST(SyRest, SignQueriesOnTheNoteState)
     EXPECT_EQ(note.getFingerSigns(), (WordList{&finger}));
     EXPECT_EQ(note.getAttachedSymbols(eDAccent), (WordList{&accent}));
     EXPECT_EQ(note.getAttachedSymbols(72), (WordList{&cresAbbrev, &accent, &hand}));
+    EXPECT_EQ(note.firstListedSign(), &cresAbbrev);
+    EXPECT_TRUE(note.getChordSigns().empty());
+    const DiWord interval = entry(eDNote, 0, 11);
+    note.m_note_state.m_on_words.push_back(&interval);
+    EXPECT_EQ(note.getChordSigns(), (WordList{&interval}));
+    note.m_note_state.m_on_words.pop_back();
 
     const DiWord r = entry(eDRest, 0, 2);
     SyRest rest(&r);
