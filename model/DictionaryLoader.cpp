@@ -290,6 +290,15 @@ bool readEntryLine(std::string_view line, DiWord& entry, SymbolCode code)
     return true;
 }
 
+// The line that ends the kind lines: its first field begins with "END".
+bool beginsWithEnd(std::string_view line)
+{
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    return line.substr(start).starts_with("END");
+}
+
 struct KindLine {
     std::string label;
     std::string name;
@@ -382,9 +391,7 @@ bool DictionaryLoader::readDictionaryFile(std::vector<DiKind>& kinds)
         if (next >= lines->size())
             return failCannotOpen(); // no "END" line
         const std::string& line = (*lines)[next++];
-        FieldReader first(line);
-        const auto label = first.text();
-        if (label && label->starts_with("END"))
+        if (beginsWithEnd(line))
             break;
         if (kind >= kMaxKindLines)
             return failCannotOpen();

@@ -146,9 +146,9 @@ def build():
     # 0 expression brackets
     kind(0, "eDExpress", "曲想用語のカッコ", "Expression bracket", 1, 2, flag=1)
     E(0, 0, 0, "曲想用語開始", "expression bracket start", "345 345", display="カッコ",
-      key='"', short="カッコ", short_en="expression", text="(", text_type=0)
+      key='"', short="カッコ", short_en="expression")
     E(0, 0, 1, "曲想用語終了", "expression bracket end", "345 3", display="カッコとじ",
-      key="xe", short="カッコとじ", short_en="expression end", text=")", text_type=0)
+      key="xe", short="カッコとじ", short_en="expression end")
 
     # 1 pedal start
     kind(1, "eDPedalStart", "ペダル記号", "Pedal", 1, 5)

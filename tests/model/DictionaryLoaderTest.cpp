@@ -68,6 +68,7 @@ TEST_F(DictionaryLoaderTest, FailuresShowTheirMessageAndLeaveTheDictionaryEmpty)
         {"entry without its last comma", replaced("段がえ改ページ,段がえ改ページ,,", "段がえ改ページ,段がえ改ページ,"), cannotOpen},
         {"rows above 255", replaced("K23,kind23,1,1,", "K23,kind23,256,1,"), cannotOpen},
         {"bad dot digits", replaced(",4340,", ",4390,"), cannotOpen},
+        {"blank line among the kind lines", replaced("K23,", "\nK23,"), cannotOpen},
         {"too many kind lines", replaced("END,", "K71,x,0,0,0,0,,0,\nK72,x,0,0,0,0,,0,\nEND,"), cannotOpen},
         {"label of 100 bytes", replaced("K5,kind5,", "K5" + std::string(98, 'x') + ",kind5,"), cannotOpen},
     };
@@ -183,6 +184,12 @@ TEST_F(DictionaryLoaderTest, ADummyEntryKeepsTheEmptyCodeAndIsInNoList)
         for (const DiWord* entry : dictionary.entriesForCellIndex(cell))
             EXPECT_NE(entry, dummy);
     }
+}
+
+TEST_F(DictionaryLoaderTest, TheEndLineNeedsNoComma)
+{
+    files.writeDictionary(replaced("END,\n", "  END"));
+    EXPECT_EQ(load(), 1);
 }
 
 TEST_F(DictionaryLoaderTest, AKindWithoutRowsIsFollowedDirectlyByTheNextKind)
