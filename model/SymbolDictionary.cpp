@@ -216,17 +216,22 @@ SymbolCode SymbolDictionary::findCodeForText(int inputType, std::string_view tex
     if (table == nullptr)
         return kNoSymbolCode;
     if (table == &keyTables_[kKanaKeyTable]) {
-        // Longest key first: a key is measured in bytes of its Shift-JIS form.
-        for (std::size_t n = 6; n >= 1; --n) {
-            for (SymbolCode code : *table) {
-                const std::string& key = entryForCode(code)->key;
-                if (!key.empty() && platform::cp932Length(key) == n && text.starts_with(key)) {
-                    length = static_cast<int>(key.size());
-                    return code;
-                }
+        // The longest key of 1 to 6 Shift-JIS bytes that begins the text wins;
+        // among keys of one length, the first in table order.
+        SymbolCode best = kNoSymbolCode;
+        std::size_t bestBytes = 0;
+        for (SymbolCode code : *table) {
+            const std::string& key = entryForCode(code)->key;
+            if (key.empty() || !text.starts_with(key))
+                continue;
+            const std::size_t bytes = platform::cp932Length(key);
+            if (bytes <= 6 && bytes > bestBytes) {
+                best = code;
+                bestBytes = bytes;
+                length = static_cast<int>(key.size());
             }
         }
-        return kNoSymbolCode;
+        return best;
     }
     for (SymbolCode code : *table) {
         if (entryForCode(code)->key == text) {
