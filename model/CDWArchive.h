@@ -1,0 +1,232 @@
+#pragma once
+
+// The program's own score files: a data file (".tdo") holds one score, a music
+// file (".tdm") the same followed by every event of the document's song. Both
+// are text token streams: a header, the table of stored classes with their
+// versions, the score as a tree of object records (each written by its
+// class's serialise operation, see ScoreSerializer), and for a music file an
+// end marker and the raw song records. Strings are Shift-JIS in the file and
+// UTF-8 in memory.
+//
+// Reading is bounded: every token, count, length and value is checked, and a
+// damaged file throws TDMReadException; a save goes to a temporary file that
+// replaces the target only when everything was written.
+
+#include "platform/file/DataFile.h"
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class FileProgress;
+class Score;
+class SongServices;
+
+// A damaged score file: a value, token or record that cannot be what the
+// program wrote.
+class TDMReadException : public std::exception {
+public:
+    const char* what() const noexcept override { return "damaged score file"; }
+};
+
+// Refused save: a text the file format cannot hold (see CDWArchive::writeString).
+class ArchiveWriteError : public std::exception {
+public:
+    const char* what() const noexcept override { return "score file cannot hold the data"; }
+};
+
+// The stored classes and their versions: the table written into every file,
+// and the table read from a file.
+class ArchiveClassTable {
+public:
+    static constexpr int kClassCount = 31;
+    struct Entry {
+        const char* name;
+        std::uint16_t version;
+    };
+    // The classes this program writes, by class id.
+    static const std::array<Entry, kClassCount>& written();
+
+    void fillWritten();
+    void clear();
+    void add(std::string name, std::uint16_t version);
+    int count() const { return static_cast<int>(m_versions.size()); }
+    // Throws TDMReadException for an id the table does not hold.
+    std::uint16_t version(int classId) const;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::uint16_t> m_versions;
+};
+
+class CDWArchive {
+public:
+    static constexpr int kBufferSize = 512;
+    static constexpr int kMaxStringBytes = 511;
+    static constexpr int kMaxTextLineBytes = 512;
+    static constexpr const char* kFileVersion = "4.96";
+    static constexpr const char* kFormatVersion = "FVersion=4.60";
+    static constexpr const char* kDictionaryVersion = "D5.0495";
+    static constexpr const char* kOldestVersion = "Version=0.00";
+    static constexpr const char* kDataFileKind = "DotwenDataFile";
+    static constexpr const char* kMusicFileKind = "DotwenMusicFile";
+    static constexpr const char* kEndMarker = "EndDotwenDataPart";
+
+    // Limits of the tokens read back.
+    static constexpr int kReferenceTokenLimit = 10;
+    static constexpr int kNumberTokenLimit = 19;
+    static constexpr int kDoubleTokenLimit = 99;
+    static constexpr int kHeaderTokenLimit = 20;
+    static constexpr int kEndMarkerTokenLimit = 999;
+
+    explicit CDWArchive(FileProgress* progress);
+    ~CDWArchive();
+    CDWArchive(const CDWArchive&) = delete;
+    CDWArchive& operator=(const CDWArchive&) = delete;
+
+    // ---- opening and closing: 1 success, 0 failure ----
+    // Open for reading and read the header and the class table. A damaged
+    // header or class table fails the open.
+    int openDataFile(const std::filesystem::path& path);
+    // With the probe flag set, only checks that the file's version is readable.
+    int openMusicFile(const std::filesystem::path& path);
+    // Start a save: the header goes to a temporary file beside the target.
+    int createDataFile(const std::filesystem::path& path);
+    int createMusicFile(const std::filesystem::path& path);
+    // Writing: writes what waits in the buffer and replaces the target by the
+    // written file; false (target untouched) when any write failed. Reading:
+    // closes the file (true).
+    bool flushAndClose();
+
+    // ---- the score (defined with the score records) ----
+    // The score of the file, with the song part of a music file read into the
+    // song stream. Throws TDMReadException for a damaged file; the current
+    // score is then the one before the call.
+    std::unique_ptr<Score> readScore();
+    // Writes the score and, for a music file, the song. False when a write
+    // failed ("ファイル出力エラーが発生しました。" is shown); throws
+    // ArchiveWriteError when the score holds a text the format cannot store.
+    bool writeScore(Score& score);
+
+    // The parts of writeScore and readScore around the score record: after the
+    // record, write what waits in the buffer and, for a music file, the end
+    // marker and the song (false when a write failed); after reading the
+    // record, read the song part of a music file into the song stream.
+    bool finishDataPart();
+    void readSongPart();
+
+    // ---- header and state ----
+    const std::string& fileKind() const { return m_slots[0]; }
+    const std::string& fileVersion() const { return m_slots[1]; }
+    const std::string& formatVersion() const { return m_slots[2]; }
+    const std::string& dictionaryVersion() const { return m_slots[3]; }
+    bool partTypeFault() const { return m_partTypeFault; }
+    void setPartTypeFault() { m_partTypeFault = true; }
+    void setSongStream(SongServices* song) { m_song = song; }
+    SongServices* songStream() const { return m_song; }
+    void setProbe(bool probe) { m_probe = probe; }
+    bool isStoring() const { return m_storing; }
+    bool lengthPrefix() const { return m_lengthPrefix; }
+    void setLengthPrefix(bool on) { m_lengthPrefix = on; }
+    FileProgress* progress() const { return m_progress; }
+    // The stored version of a class in the file being read; this program's
+    // version while writing. Throws TDMReadException for an unknown id.
+    std::uint16_t getClassVersion(int classId) const;
+    // The file's name ends with ".tdm" (any case).
+    bool isMusicFile() const;
+    static bool isMusicFileName(const std::filesystem::path& path);
+    // Reads one token and compares it with the end marker.
+    bool isEndOfScoreData();
+    // A file version not newer than this program's.
+    static bool isReadableVersion(std::string_view fileVersion);
+
+    // ---- primitives of the records; readers throw TDMReadException on damage ----
+    std::uint16_t readWord();
+    std::int32_t readInt();
+    std::uint32_t readUInt();
+    std::int8_t readChar();
+    double readDouble();
+    // Shift-JIS in the file, UTF-8 returned.
+    std::string readString();
+    // Exactly `count` raw bytes (grown as they arrive, so a damaged count never
+    // allocates more than the file holds).
+    std::string readBytes(std::size_t count);
+    // The next token; false at the end of the file or when it is longer than `limit`.
+    bool readToken(std::string& token, int limit);
+
+    void writeWord(std::uint16_t value);
+    void writeInt(std::int32_t value);
+    void writeUInt(std::uint32_t value);
+    void writeChar(std::int8_t value);
+    void writeDouble(double value);
+    // Throws ArchiveWriteError for a text longer than 511 bytes in Shift-JIS
+    // or one holding a character Shift-JIS cannot represent.
+    void writeString(std::string_view utf8);
+    void writeNewline() { writeToken("\n"); }
+    void writeComma() { writeToken(","); }
+    void writeBytes(const void* bytes, std::size_t count);
+    void writeToken(std::string_view text);
+
+    // ---- object references ----
+    struct ObjectRef {
+        int classId = 0;
+        int index = 0;
+        bool seen = false;
+        void* object = nullptr;  // the registered object of a seen reference, or null
+        int registeredClass = -1;
+    };
+    // Writes the reference line; true when this is the object's first
+    // appearance, so that its record must follow.
+    bool writeObjectRef(const void* object, int classId);
+    // Reads a reference line. For a first appearance the object gets the next
+    // index; the caller registers it (registerObject) before reading its record.
+    ObjectRef readObjectRef();
+    void registerObject(int index, void* object, int classId);
+
+private:
+    bool openForRead(const std::filesystem::path& path);
+    int createFile(const std::filesystem::path& path, const char* kind);
+    bool readHeader();
+    void writeHeader(const char* kind);
+    bool refill();
+    void flushBuffer();
+    void writeDirect(const void* bytes, std::size_t count);
+    std::string needToken(int limit);
+    std::int64_t readNumber(int limit, std::int64_t low, std::int64_t high);
+    void writeNumber(std::int64_t value);
+
+    FileProgress* m_progress;
+    SongServices* m_song = nullptr;
+    std::filesystem::path m_path;
+    platform::InputFile m_input;
+    platform::AtomicOutputFile m_output;
+
+    std::array<char, kBufferSize> m_buffer{};
+    int m_bufferPosition = 0;  // writing: bytes waiting
+    int m_bytesInBuffer = 0;   // reading: bytes of the last read
+    int m_cursor = 0;          // reading: next unread byte
+    bool m_endOfFile = false;
+
+    ArchiveClassTable m_classTable;
+    std::array<std::string, 4> m_slots;
+    std::unordered_map<const void*, std::uint16_t> m_writeMap;
+    struct ReadEntry {
+        void* object = nullptr;
+        int classId = -1;
+    };
+    std::unordered_map<std::uint16_t, ReadEntry> m_readMap;
+    std::uint16_t m_writeCounter = 0;
+    std::uint16_t m_readCounter = 0;
+
+    bool m_probe = false;
+    bool m_storing = false;
+    bool m_lengthPrefix = true;
+    bool m_partTypeFault = false;
+    bool m_writeFailed = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+// Files of documents: read in pieces from a regular file, written through a
+// temporary file beside the target that replaces it only once it is complete,
+// so a failed save leaves the old file as it was.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// A regular file opened for reading. Opening never blocks (a FIFO or device in
+// place of the file is refused).
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool open(const std::filesystem::path& file);
+    bool isOpen() const { return fd_ >= 0; }
+    // Up to `size` bytes; 0 at the end of the file, -1 on a read error.
+    long read(void* buffer, std::size_t size);
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+// A file being saved. The bytes go to a temporary file in the target's folder;
+// commit() flushes it to disk and renames it over the target. Destroying an
+// uncommitted file removes the temporary file and leaves the target untouched.
+class AtomicOutputFile {
+public:
+    AtomicOutputFile() = default;
+    ~AtomicOutputFile();
+    AtomicOutputFile(const AtomicOutputFile&) = delete;
+    AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+    // Creates the temporary file; false when the folder cannot take it.
+    bool create(const std::filesystem::path& target);
+    bool isOpen() const { return fd_ >= 0; }
+    // False once any write failed; later writes are then ignored.
+    bool write(const void* bytes, std::size_t size);
+    bool failed() const { return failed_; }
+    // Replaces the target by the written file; false (target untouched) when
+    // any write failed or the file could not be completed.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void discard();
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    std::filesystem::path target_;
+    std::string temporary_;
+};
+
+// True when the file (not followed through a symbolic link) is a regular file
+// owned by the user running the program.
+bool isOwnRegularFile(const std::filesystem::path& file);
+
+// Creates the folder and its missing parents with mode 0700; true when the
+// folder exists afterwards, belongs to this user and is open to nobody else.
+bool ensurePrivateFolder(const std::filesystem::path& folder);
+
+} // namespace platform

@@ -1,0 +1,57 @@
+// Any bytes as a score file: opening and reading give a score or
+// TDMReadException, never a crash, a hang or an unbounded allocation.
+
+#include "model/CDWArchive.h"
+#include "model/SongServices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A song that takes every insert and keeps only a count.
+class CountingSong : public SongServices {
+public:
+    void seekTop() override {}
+    bool nextEvent(tagAEFORM&, std::vector<std::uint8_t>&) override { return false; }
+    int insertRecord(const tagAEFORM&) override { return count(); }
+    int insertSysEx(int, int, std::int32_t, const std::uint8_t*, std::size_t) override { return count(); }
+    int insertMeta(const tagAEFORM&, const std::uint8_t*, std::size_t) override { return count(); }
+    int insertWords(const std::uint8_t*, std::size_t, std::uint16_t, int, std::int32_t) override { return count(); }
+
+private:
+    int count() { return ++events_ > 100000 ? -1 : 0; }
+    int events_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string file = "/tmp/dotwen-fuzz-" + std::to_string(::getpid()) + ".tdm";
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    CountingSong song;
+    CDWArchive archive(nullptr);
+    archive.setSongStream(&song);
+    if (!archive.openMusicFile(file))
+        return 0;
+    try {
+        // The primitives in a fixed order, as a record reads them.
+        (void)archive.readObjectRef();
+        (void)archive.readWord();
+        (void)archive.readInt();
+        (void)archive.readUInt();
+        (void)archive.readChar();
+        (void)archive.readDouble();
+        (void)archive.readString();
+        (void)archive.readBytes(archive.readWord());
+    } catch (const TDMReadException&) {
+    }
+    archive.readSongPart();
+    archive.flushAndClose();
+    return 0;
+}

@@ -1,0 +1,376 @@
+// The token stream of the score files: header and class table, the value
+// encodings, object references, the song part of music files, damaged input
+// and the atomic save.
+
+#include "model/CDWArchive.h"
+
+#include "support/MemorySong.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const std::string kHeader = "DotwenDataFile\n4.96,FVersion=4.60,D5.0495\n31\n";
+
+// Writes a data file whose data part is what `write` puts there.
+std::string writeFile(const std::filesystem::path& file, const std::function<void(CDWArchive&)>& write)
+{
+    CDWArchive archive(nullptr);
+    EXPECT_EQ(archive.createDataFile(file), 1);
+    write(archive);
+    EXPECT_TRUE(archive.finishDataPart());
+    EXPECT_TRUE(archive.flushAndClose());
+    return readFileBytes(file);
+}
+
+// A file of this program's header and class table followed by `data`.
+std::string classTableText()
+{
+    std::string text;
+    for (int id = 0; id < ArchiveClassTable::kClassCount; ++id) {
+        const auto& entry = ArchiveClassTable::written()[static_cast<std::size_t>(id)];
+        text += (id ? "\n" : "") + std::string(entry.name) + "," + std::to_string(id) + "," + std::to_string(entry.version);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(CDWArchive, WritesTheHeaderAndClassTableByteForByte)
+{
+    TempFolder folder;
+    int object = 0;
+    const std::string bytes = writeFile(folder.file("a.tdo"), [&](CDWArchive& a) { a.writeObjectRef(&object, 0); });
+    ASSERT_EQ(bytes.rfind(kHeader + "Score,0,9\nScPartType,1,12\n", 0), 0u);
+    EXPECT_NE(bytes.find("ScTempLineName,29,4\nScTempLineName,30,0\n0,0,0\n"), std::string::npos);
+    EXPECT_EQ(bytes, kHeader + classTableText() + "\n0,0,0\n");
+}
+
+TEST(CDWArchive, ValuesReadBackAsWritten)
+{
+    TempFolder folder;
+    const std::string longText(511, 'x');
+    const std::string tokenAcrossBuffers(300, '7');
+    writeFile(folder.file("v.tdo"), [&](CDWArchive& a) {
+        a.writeNewline();
+        a.writeWord(65535);
+        a.writeComma();
+        a.writeInt(-2147483647 - 1);
+        a.writeComma();
+        a.writeUInt(4294967295u);
+        a.writeComma();
+        a.writeChar(-5);
+        for (double d : { 0.5, -12.25, 0.0, 480.0, 1e-5, 106.5, 1e300 }) {
+            a.writeComma();
+            a.writeDouble(d);
+        }
+        for (const std::string& s : { std::string(), std::string("a,b\nc d"), std::string("ピアノ右手"), longText }) {
+            a.writeComma();
+            a.writeString(s);
+        }
+        a.writeComma();
+        a.writeToken(tokenAcrossBuffers);
+        a.writeNewline();
+    });
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(folder.file("v.tdo")), 1);
+    EXPECT_EQ(in.readWord(), 65535);
+    EXPECT_EQ(in.readInt(), -2147483647 - 1);
+    EXPECT_EQ(in.readUInt(), 4294967295u);
+    EXPECT_EQ(in.readChar(), -5);
+    for (double d : { 0.5, -12.25, 0.0, 480.0, 1e-5, 106.5, 1e300 })
+        EXPECT_DOUBLE_EQ(in.readDouble(), d);
+    for (const std::string& s : { std::string(), std::string("a,b\nc d"), std::string("ピアノ右手"), longText })
+        EXPECT_EQ(in.readString(), s);
+    std::string token;
+    EXPECT_TRUE(in.readToken(token, 512));
+    EXPECT_EQ(token, tokenAcrossBuffers);
+}
+
+TEST(CDWArchive, DoublesAndStringsHaveTheirTokenForm)
+{
+    TempFolder folder;
+    const std::string bytes = writeFile(folder.file("d.tdo"), [](CDWArchive& a) {
+        a.writeNewline();
+        a.writeDouble(0.5);
+        a.writeComma();
+        a.writeDouble(-12.25);
+        a.writeComma();
+        a.writeString("");
+        a.writeString("ド");
+    });
+    EXPECT_NE(bytes.find("\n5000000000000000,0,16,0,1225000000000000,2,16,1,0,2,\x83\x68\n"), std::string::npos);
+}
+
+TEST(CDWArchive, RefusesToWriteTextsTheFormatCannotHold)
+{
+    TempFolder folder;
+    CDWArchive archive(nullptr);
+    ASSERT_EQ(archive.createDataFile(folder.file("r.tdo")), 1);
+    EXPECT_THROW(archive.writeString(std::string(512, 'x')), ArchiveWriteError);
+    EXPECT_THROW(archive.writeString("\xF0\x9F\x8E\xB5"), ArchiveWriteError);  // no Shift-JIS form
+    EXPECT_NO_THROW(archive.writeString(std::string(511, 'x')));
+}
+
+TEST(CDWArchive, ObjectsAreNumberedInOrderOfFirstAppearance)
+{
+    TempFolder folder;
+    int first = 0;
+    int second = 0;
+    const std::string bytes = writeFile(folder.file("o.tdo"), [&](CDWArchive& a) {
+        EXPECT_TRUE(a.writeObjectRef(&first, 5));
+        EXPECT_TRUE(a.writeObjectRef(&second, 5));
+        EXPECT_FALSE(a.writeObjectRef(&second, 5));
+        EXPECT_FALSE(a.writeObjectRef(&first, 5));
+    });
+    EXPECT_NE(bytes.find("\n5,0,0\n5,0,0\n5,1,1\n5,0,1\n"), std::string::npos);
+
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(folder.file("o.tdo")), 1);
+    int a = 0;
+    int b = 0;
+    auto ref = in.readObjectRef();
+    ASSERT_FALSE(ref.seen);
+    in.registerObject(ref.index, &a, 5);
+    ref = in.readObjectRef();
+    in.registerObject(ref.index, &b, 5);
+    EXPECT_EQ(in.readObjectRef().object, &b);
+    ref = in.readObjectRef();
+    EXPECT_EQ(ref.object, &a);
+    EXPECT_EQ(ref.registeredClass, 5);
+}
+
+TEST(CDWArchive, DamagedValuesThrow)
+{
+    struct Case {
+        const char* data;
+        std::function<void(CDWArchive&)> read;
+    };
+    const Case cases[] = {
+        { "65536,", [](CDWArchive& a) { a.readWord(); } },
+        { "-1,", [](CDWArchive& a) { a.readWord(); } },
+        { "12x,", [](CDWArchive& a) { a.readInt(); } },
+        { "4294967296,", [](CDWArchive& a) { a.readUInt(); } },
+        { "12345678901234567890,", [](CDWArchive& a) { a.readInt(); } },
+        { "7", [](CDWArchive& a) { a.readInt(); } },  // last token without a separator
+        { "", [](CDWArchive& a) { a.readWord(); } },
+        { "512,abc,", [](CDWArchive& a) { a.readString(); } },
+        { "10,abc", [](CDWArchive& a) { a.readString(); } },
+        { "5x00,0,16,0,", [](CDWArchive& a) { a.readDouble(); } },
+        { "5,999,16,0,", [](CDWArchive& a) { a.readDouble(); } },
+        { "1,99999999999,0,", [](CDWArchive& a) { a.readObjectRef(); } },
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        writeFileBytes(folder.file("x.tdo"), kHeader + classTableText() + "\n" + c.data);
+        CDWArchive in(nullptr);
+        ASSERT_EQ(in.openDataFile(folder.file("x.tdo")), 1);
+        EXPECT_THROW(c.read(in), TDMReadException);
+    }
+}
+
+TEST(CDWArchive, DamagedHeadersFailTheOpen)
+{
+    const char* headers[] = {
+        "",
+        "DotwenDataFile\n4.96,FVersion=4.60,D5.0495\n",
+        "DotwenDataFile\n4.96,FVersion=4.60,D5.0495\n70000\n",
+        "DotwenDataFile\n4.96,FVersion=4.60,D5.0495\n2\nScore,0,9\n",
+        "DotwenDataFile\n4.96,FVersion=4.60,D5.04951234567890123456789\n1\nScore,0,9\n",
+    };
+    TempFolder folder;
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        writeFileBytes(folder.file("h.tdm"), header);
+        CDWArchive in(nullptr);
+        EXPECT_EQ(in.openMusicFile(folder.file("h.tdm")), 0);
+    }
+    CDWArchive missing(nullptr);
+    EXPECT_EQ(missing.openDataFile(folder.file("none.tdo")), 0);
+    EXPECT_EQ(missing.openDataFile(folder.path()), 0);  // a folder is no file
+}
+
+TEST(CDWArchive, OldestVersionFillsTheOtherSlotsAndReadsTheClassTable)
+{
+    TempFolder folder;
+    writeFileBytes(folder.file("old.tdm"), "DotwenDataFile\nVersion=0.00\n2\nScore,0,6\nScPartType,1,0\n");
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openMusicFile(folder.file("old.tdm")), 1);
+    EXPECT_EQ(in.formatVersion(), "Version=0.00");
+    EXPECT_EQ(in.dictionaryVersion(), "Version=0.00");
+    EXPECT_EQ(in.getClassVersion(0), 6);
+    EXPECT_EQ(in.getClassVersion(1), 0);
+    EXPECT_FALSE(in.lengthPrefix());  // score version below 7
+    EXPECT_THROW(in.getClassVersion(2), TDMReadException);
+}
+
+TEST(CDWArchive, ProbeRefusesNewerVersions)
+{
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    const std::pair<const char*, int> cases[] = { { "4.961", 0 }, { "4.96", 1 }, { "4.90", 1 }, { "4.9", 1 } };
+    for (const auto& [version, expected] : cases) {
+        SCOPED_TRACE(version);
+        writeFileBytes(folder.file("p.tdm"), std::string("DotwenMusicFile\n") + version + ",FVersion=4.60,D5.0495\n31\n");
+        CDWArchive probe(nullptr);
+        probe.setProbe(true);
+        EXPECT_EQ(probe.openMusicFile(folder.file("p.tdm")), expected);
+        probe.flushAndClose();
+    }
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(),
+        "現在のバージョンより新しいバージョンで作成したファイルは、読込めません。\nドットウェンを再起動してください");
+}
+
+TEST(CDWArchive, MusicFilesCarryTheSongAfterTheEndMarker)
+{
+    TempFolder folder;
+    MemorySong song;
+    std::vector<std::uint8_t> longSysEx(600);
+    for (std::size_t i = 0; i < longSysEx.size(); ++i)
+        longSysEx[i] = static_cast<std::uint8_t>(i * 7);
+    song.events = {
+        MemorySong::makeEvent(1, 0),
+        MemorySong::makeEvent(15, 480, longSysEx),
+        MemorySong::makeEvent(0x53, 960, { 'T', 'i', 't', 'l', 'e' }),
+        MemorySong::makeEvent(0x4C, 1000),
+        MemorySong::makeEvent(0x4D, 1440, { 'a', 'b', 'c' }),
+        MemorySong::makeEvent(1, 1920),
+    };
+    song.events[4].record.bytes[6] = 0x34;
+    song.events[4].record.bytes[7] = 0x12;
+    {
+        CDWArchive out(nullptr);
+        out.setSongStream(&song);
+        ASSERT_EQ(out.createMusicFile(folder.file("s.tdm")), 1);
+        out.writeNewline();
+        out.writeWord(7);
+        out.writeNewline();
+        ASSERT_TRUE(out.finishDataPart());
+        ASSERT_TRUE(out.flushAndClose());
+    }
+    const std::string bytes = readFileBytes(folder.file("s.tdm"));
+    EXPECT_EQ(bytes.rfind("DotwenMusicFile\n", 0), 0u);
+    EXPECT_NE(bytes.find(std::string("\n7\n\nEndDotwenDataPart\0\n", 23)), std::string::npos);
+    // The words record: 24 bytes, length 3, the filler from the text, the text.
+    EXPECT_NE(bytes.find(std::string("\x03\0\0\0abc\0abc", 11)), std::string::npos);
+
+    MemorySong readBack;
+    CDWArchive in(nullptr);
+    in.setSongStream(&readBack);
+    ASSERT_EQ(in.openMusicFile(folder.file("s.tdm")), 1);
+    EXPECT_EQ(in.readWord(), 7);
+    in.readSongPart();
+    EXPECT_EQ(readBack.events, song.events);
+}
+
+TEST(CDWArchive, SongPartFollowsTheFileName)
+{
+    TempFolder folder;
+    MemorySong song;
+    song.events = { MemorySong::makeEvent(1, 0) };
+    const auto save = [&](const char* name, bool music) {
+        CDWArchive out(nullptr);
+        out.setSongStream(&song);
+        ASSERT_EQ(music ? out.createMusicFile(folder.file(name)) : out.createDataFile(folder.file(name)), 1);
+        out.writeNewline();
+        ASSERT_TRUE(out.finishDataPart());
+        ASSERT_TRUE(out.flushAndClose());
+    };
+    const auto load = [&](const char* name) {
+        MemorySong readBack;
+        CDWArchive in(nullptr);
+        in.setSongStream(&readBack);
+        EXPECT_EQ(in.openMusicFile(folder.file(name)), 1);
+        in.readSongPart();
+        return readBack.events.size();
+    };
+    save("music.tdo", true);  // a music file by its first line, a data file by its name
+    EXPECT_EQ(readFileBytes(folder.file("music.tdo")).find("EndDotwenDataPart"), std::string::npos);
+    save("data.TDM", false);
+    EXPECT_EQ(load("data.TDM"), 1u);
+    writeFileBytes(folder.file("plain.TDM"), kHeader + classTableText() + "\n1\n");
+    EXPECT_EQ(load("plain.TDM"), 0u);
+
+    song.events.clear();
+    save("empty.tdm", true);
+    const std::string bytes = readFileBytes(folder.file("empty.tdm"));
+    EXPECT_EQ(bytes.substr(bytes.size() - 19), std::string("EndDotwenDataPart\0\n", 19));
+    EXPECT_EQ(load("empty.tdm"), 0u);
+}
+
+TEST(CDWArchive, MusicFileNames)
+{
+    const std::pair<const char*, bool> cases[] = { { "/a/b/song.tdm", true }, { "SONG.TDM", true }, { ".tdm", true },
+        { "song.tdo", false }, { "tdm", false }, { "/x.tdm/song.tdo", false }, { "a.tdmx", false } };
+    for (const auto& [name, music] : cases)
+        EXPECT_EQ(CDWArchive::isMusicFileName(name), music) << name;
+}
+
+TEST(CDWArchive, ShortOrRefusedSongRecordsEndTheSongPart)
+{
+    TempFolder folder;
+    MemorySong song;
+    song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(15, 10, { 1, 2, 3 }), MemorySong::makeEvent(1, 20) };
+    {
+        CDWArchive out(nullptr);
+        out.setSongStream(&song);
+        ASSERT_EQ(out.createMusicFile(folder.file("s.tdm")), 1);
+        out.writeNewline();
+        ASSERT_TRUE(out.finishDataPart());
+        ASSERT_TRUE(out.flushAndClose());
+    }
+    const std::string whole = readFileBytes(folder.file("s.tdm"));
+    // Cut inside the payload of the second event; and a payload length far beyond the file.
+    std::string huge = whole;
+    huge[huge.size() - 24 - 3 - 4] = '\xff';
+    huge[huge.size() - 24 - 3 - 1] = '\x7f';
+    const std::pair<std::string, std::size_t> cases[] = { { whole.substr(0, whole.size() - 24 - 2), 1 }, { huge, 1 } };
+    for (const auto& [bytes, expected] : cases) {
+        writeFileBytes(folder.file("cut.tdm"), bytes);
+        MemorySong readBack;
+        CDWArchive in(nullptr);
+        in.setSongStream(&readBack);
+        ASSERT_EQ(in.openMusicFile(folder.file("cut.tdm")), 1);
+        in.readSongPart();
+        EXPECT_EQ(readBack.events.size(), expected);
+    }
+    MemorySong refusing;
+    refusing.failWith = -5;
+    CDWArchive in(nullptr);
+    in.setSongStream(&refusing);
+    ASSERT_EQ(in.openMusicFile(folder.file("s.tdm")), 1);
+    in.readSongPart();
+    EXPECT_TRUE(refusing.events.empty());
+}
+
+TEST(CDWArchive, AnUnfinishedSaveLeavesTheOldFile)
+{
+    TempFolder folder;
+    const auto target = folder.file("keep.tdo");
+    writeFileBytes(target, "old contents");
+    {
+        CDWArchive out(nullptr);
+        ASSERT_EQ(out.createDataFile(target), 1);
+        out.writeToken(std::string(2000, 'n'));
+        // destroyed without flushAndClose, as when writing the score threw
+    }
+    EXPECT_EQ(readFileBytes(target), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+
+    CDWArchive nowhere(nullptr);
+    EXPECT_EQ(nowhere.createDataFile(folder.file("missing/x.tdo")), 0);
+    EXPECT_FALSE(nowhere.flushAndClose());
+
+    CDWArchive done(nullptr);
+    ASSERT_EQ(done.createDataFile(target), 1);
+    ASSERT_TRUE(done.finishDataPart());
+    ASSERT_TRUE(done.flushAndClose());
+    EXPECT_EQ(readFileBytes(target).rfind(kHeader, 0), 0u);
+}
