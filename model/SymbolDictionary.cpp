@@ -337,13 +337,6 @@ std::span<const SymbolCode> SymbolDictionary::keyTable(int index) const
     return keyTables_[static_cast<std::size_t>(index)];
 }
 
-std::span<const DiWord* const> SymbolDictionary::fixedWord(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(fixedWords_.size()))
-        return {};
-    return fixedWords_[static_cast<std::size_t>(index)];
-}
-
 // Walks every real entry of the given kinds in kind order, row-major.
 template <typename Filter, typename Visit>
 static void forEachEntry(const std::vector<DiKind>& kinds, Filter kindFilter, Visit visit)

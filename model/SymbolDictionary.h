@@ -82,8 +82,8 @@ public:
 
     // Key table `index` (0-38); empty outside.
     std::span<const SymbolCode> keyTable(int index) const;
-    // Fixed word kKanaFixedWord or kLetterFixedWord; empty outside.
-    std::span<const DiWord* const> fixedWord(int index) const;
+    // The two fixed word sequences, kKanaFixedWord and kLetterFixedWord.
+    const std::array<std::vector<const DiWord*>, 2>& fixedWords() const { return fixedWords_; }
 
 private:
     SymbolDictionary() = default;

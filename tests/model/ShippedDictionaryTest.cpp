@@ -396,11 +396,11 @@ TEST_F(ShippedDictionaryTest, TextsTheProgramComparesAreSpeltExactly)
 TEST_F(ShippedDictionaryTest, FixedWordsAreComplete)
 {
     for (int list : {SymbolDictionary::kKanaFixedWord, SymbolDictionary::kLetterFixedWord}) {
-        for (const DiWord* entry : dictionary.fixedWord(list))
+        for (const DiWord* entry : dictionary.fixedWords()[list])
             EXPECT_LT(entry->code, kNoSymbolCode);
     }
-    EXPECT_EQ(dictionary.fixedWord(SymbolDictionary::kKanaFixedWord)[0]->code, makeSymbolCode(54, 0, 53)); // "ズ"
-    EXPECT_EQ(dictionary.fixedWord(SymbolDictionary::kLetterFixedWord)[1]->code, makeSymbolCode(53, 0, 20));
+    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kKanaFixedWord][0]->code, makeSymbolCode(54, 0, 53)); // "ズ"
+    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kLetterFixedWord][1]->code, makeSymbolCode(53, 0, 20));
 }
 
 TEST_F(ShippedDictionaryTest, KeyTablesFindEveryTypedSign)

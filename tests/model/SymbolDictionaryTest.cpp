@@ -180,7 +180,7 @@ TEST_F(SymbolDictionaryTest, WordSignsAndFixedWordsAreGathered)
     EXPECT_TRUE(dictionary.isWordSignBraille(">P'"));
     EXPECT_FALSE(dictionary.isWordSignBraille(">>"));
 
-    const auto letters = dictionary.fixedWord(SymbolDictionary::kLetterFixedWord);
+    const auto& letters = dictionary.fixedWords()[SymbolDictionary::kLetterFixedWord];
     ASSERT_EQ(letters.size(), 11U);
     std::string spelt;
     for (const DiWord* entry : letters)
@@ -189,7 +189,7 @@ TEST_F(SymbolDictionaryTest, WordSignsAndFixedWordsAreGathered)
     EXPECT_EQ(letters.front()->code, makeSymbolCode(0, 0, 0));
     EXPECT_EQ(letters.back()->code, makeSymbolCode(0, 0, 1));
 
-    const auto kana = dictionary.fixedWord(SymbolDictionary::kKanaFixedWord);
+    const auto& kana = dictionary.fixedWords()[SymbolDictionary::kKanaFixedWord];
     ASSERT_EQ(kana.size(), 10U);
     std::string kanaSpelt;
     for (const DiWord* entry : kana)
