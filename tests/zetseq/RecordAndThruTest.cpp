@@ -23,19 +23,20 @@ TEST_F(Recording, StacksShortAndLongInputWithTheirTimes)
     clock.advance(5);
     ASSERT_TRUE(loopback.receive(0, sysEx));
 
+    // The record entry is packed: its fields are read by value (+) in the checks.
     tagAEXRECLIST first{};
     ASSERT_EQ(sqx_PopupRecList(&first), 0);
-    EXPECT_EQ(first.port, 0);
-    EXPECT_EQ(first.ms, 7);
-    EXPECT_EQ(first.message, 0x643C90u);
-    EXPECT_EQ(first.header, nullptr);
+    EXPECT_EQ(+first.port, 0);
+    EXPECT_EQ(+first.ms, 7);
+    EXPECT_EQ(+first.message, 0x643C90u);
+    EXPECT_EQ(+first.header, nullptr);
 
     tagAEXRECLIST second{};
     ASSERT_EQ(sqx_PopupRecList(&second), 0);
-    EXPECT_EQ(second.ms, 12);
-    EXPECT_EQ(second.message, 0u);
-    ASSERT_NE(second.header, nullptr);
-    ASSERT_EQ(second.header->dwBytesRecorded, sysEx.size());
+    EXPECT_EQ(+second.ms, 12);
+    EXPECT_EQ(+second.message, 0u);
+    ASSERT_NE(+second.header, nullptr);
+    ASSERT_EQ(+second.header->dwBytesRecorded, sysEx.size());
     EXPECT_TRUE(std::equal(sysEx.begin(), sysEx.end(), reinterpret_cast<unsigned char*>(second.header->lpData)));
     EXPECT_EQ(sqx_RecycleHdrRecSysEx(0, second.header), 0);
     EXPECT_EQ(sqx_PopupRecList(&second), 1);
@@ -66,7 +67,7 @@ TEST_F(Recording, FullRingOverwritesTheOldestAndSaysSo)
     EXPECT_EQ(sqx_StackRecList(0, 0, 0x90 + (1024u << 8), nullptr), SQX_ERR_RECLIST_FULL);
     tagAEXRECLIST out{};
     ASSERT_EQ(sqx_PopupRecList(&out), 0);
-    EXPECT_EQ(out.message, 0x90u + (1u << 8));
+    EXPECT_EQ(+out.message, 0x90u + (1u << 8));
 }
 
 TEST_F(Recording, LongMessageWithoutBytesIsNotStacked)
@@ -169,7 +170,7 @@ TEST_F(Thru, RecordingWhileThruStopsBackIntoThru)
     EXPECT_EQ(sqx_GetRecMode(), RM_THRU);
     tagAEXRECLIST out{};
     EXPECT_EQ(sqx_PopupRecList(&out), 0);
-    EXPECT_EQ(out.message, 0x643C90u);
+    EXPECT_EQ(+out.message, 0x643C90u);
     ASSERT_TRUE(loopback.receive(0, noteOn));
     ASSERT_TRUE(eventually([&] { return sentToMapper(0x643C90) == 2; }));
 }
