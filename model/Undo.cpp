@@ -111,8 +111,6 @@ void Undo::undo()
         return;
     m_redoCurrent = m_history.getAt(m_current).makeInverseStep(*m_score, m_caret, m_redo);
     m_current = m_history.applyAt(m_current, *m_score, m_caret);
-    if (backupTick())
-        backupTick()();
 }
 
 void Undo::discardStep()
@@ -132,8 +130,6 @@ void Undo::redo()
     m_redo.applyAt(m_redoCurrent, *m_score, m_caret);
     m_redoCurrent = m_redo.deleteLast();
     m_current = m_history.nextIndex(m_current);
-    if (backupTick())
-        backupTick()();
 }
 
 void Undo::clear()

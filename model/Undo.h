@@ -26,8 +26,8 @@ public:
     Undo(const Undo&) = delete;
     Undo& operator=(const Undo&) = delete;
 
-    // Every step begun, undone or redone counts as one edit for the automatic
-    // backup; the backup registers its tick here.
+    // Every step begun counts as one edit for the automatic backup (the engine
+    // counts undo and redo itself); the backup registers its tick here.
     static void setBackupTick(std::function<void()> tick);
 
     virtual void setContext(Score* score, CaretMan* caret);

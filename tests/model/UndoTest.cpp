@@ -289,3 +289,19 @@ TEST_F(UndoTest, ClearEmptiesTheHistory)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoTest, EveryStepBegunCountsOneEditForTheBackup)
+{
+    int ticks = 0;
+    Undo::setBackupTick([&ticks] { ++ticks; });
+    typeCell(0, 0, 0, codes::note(1, 3));
+    typeCell(0, 0, 0, codes::note(1, 3));
+    undo.undo();
+    undo.redo();
+    Undo::setBackupTick(nullptr);
+    EXPECT_EQ(ticks, 2); // undo and redo are counted by the engine
+}
+
+} // namespace
