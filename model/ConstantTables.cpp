@@ -1,12 +1,12 @@
 #include "model/ConstantTables.h"
 
-#include "model/SharedUtilities.h"
+#include "platform/ui/StringTable.h"
 
 #include <cmath>
 
 std::string_view pick(const TextPair& pair)
 {
-    return isJapaneseLocale() ? pair.ja : pair.en;
+    return platform::localeText(pair.ja, pair.en);
 }
 
 const std::array<TextPair, 17> kClefNames = {{

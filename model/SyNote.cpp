@@ -1,5 +1,6 @@
 #include "model/SyNote.h"
 
+#include "model/ConstantTables.h"
 #include "model/DiWord.h"
 #include "model/SymbolDescription.h"
 #include "model/SymbolDictionary.h"
@@ -10,13 +11,15 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kPitchNames = {"ド", "レ", "ミ", "ファ", "ソ", "ラ", "シ", "未定義"};
 constexpr std::array<const char*, 7> kNoteTypeNames = {"通常の音符", "和音",       "休符",  "装飾音",
                                                        "ステム",     "くりかえし", "未定義"};
 
-const char* pitchName(int pitch)
+// The solfege name of a pitch; any pitch outside C-B is undefined.
+std::string pitchName(int pitch)
 {
-    return kPitchNames[pitch >= 0 && pitch < 8 ? static_cast<std::size_t>(pitch) : 7];
+    if (pitch < 0 || pitch >= static_cast<int>(kSolfegeNames.size()))
+        return "未定義";
+    return std::string(kSolfegeNames[static_cast<std::size_t>(pitch)]);
 }
 
 const char* noteTypeName(int type)
@@ -93,7 +96,7 @@ bool SyNote::isLinkTarget() const
 std::string SyNote::describe() const
 {
     std::string text = describeRest();
-    text += formatText("  ピッチ：%s\n  音列：第%d音列\n", pitchName(getPitch()), getOctave());
+    text += formatText("  ピッチ：%s\n  音列：第%d音列\n", pitchName(getPitch()).c_str(), getOctave());
     text += formatText("  音符の種類：%s\n", noteTypeName(m_note_state.m_note_type));
     const WordList fingers = getFingerSigns();
     if (!fingers.empty()) {
@@ -109,7 +112,7 @@ std::string SyNote::describe() const
     }
     for (std::size_t k = 0; k < m_chord_pitch_octave.size(); ++k)
         text += formatText("　　和音の従音の%d番目：ピッチ=%s,音列=第%d音列\n", static_cast<int>(k + 1),
-                           pitchName(m_chord_pitch_octave[k].getPitch()), m_chord_pitch_octave[k].getOctave());
+                           pitchName(m_chord_pitch_octave[k].getPitch()).c_str(), m_chord_pitch_octave[k].getOctave());
     const WordList signs = getAttachedSymbols(kAllKinds);
     if (!signs.empty()) {
         text += "　音(休）符が持っている記号：\n    ";
