@@ -421,17 +421,29 @@ int CStream::seekTick(long* tick, bool after)
     }
     const long t = *tick;
     auto beyond = [t, after](const tagAEFORM& r) { return after ? r.tick() > t : r.tick() >= t; };
-    auto firstBelow = [this, &beyond] { return !beyond(current()->rec[0]); };
-    if (firstBelow()) {
-        while (firstBelow() && current()->next != 0)
-            _MmsNextPage();
-        if (!firstBelow() && current()->prev != 0)
-            _MmsPrevPage();
-    } else {
-        while (!firstBelow() && current()->prev != 0)
-            _MmsPrevPage();
-    }
     tagAEPAGE* p = current();
+    auto stepForward = [this, &p] {
+        m_lSaveBase += p->count;
+        m_lDataBase += p->dataCount;
+        m_lShowBase += p->showCount;
+        p = page(p->next);
+    };
+    auto stepBack = [this, &p] {
+        p = page(p->prev);
+        m_lSaveBase -= p->count;
+        m_lDataBase -= p->dataCount;
+        m_lShowBase -= p->showCount;
+    };
+    if (!beyond(p->rec[0])) {
+        while (!beyond(p->rec[0]) && p->next != 0)
+            stepForward();
+        if (beyond(p->rec[0]) && p->prev != 0)
+            stepBack();
+    } else {
+        while (beyond(p->rec[0]) && p->prev != 0)
+            stepBack();
+    }
+    m_lCurPage = p->id;
     for (long slot = 0; slot < p->count; ++slot) {
         if (beyond(p->rec[slot])) {
             m_lIndex = slot - 1;
