@@ -7,10 +7,10 @@
 // window, whose notices relay input to output on the UI thread.
 
 #include "libs/zetseq/ZetSeq32.h"
+#include "libs/zetseq/ZetSeq32/EngineEntries.h"
 
 extern "C" {
 #define ZETSEQ_THUNK_DECLARE(ret, name, params, args) ZETSEQ_API ret thk_##name params;
-#include "libs/zetseq/ZetSeq32/EngineEntries.h"
 ZETSEQ_ENTRIES(ZETSEQ_THUNK_DECLARE)
 #undef ZETSEQ_THUNK_DECLARE
 }

@@ -51,7 +51,7 @@ void Engine::releaseAll()
 {
     StopTimer();
     if (auto thru = thruThread_.exchange(nullptr))
-        thru->stop(SQX_MSG_END_THREAD, std::chrono::milliseconds(1500));
+        thru->stop(std::chrono::milliseconds(1500));
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {

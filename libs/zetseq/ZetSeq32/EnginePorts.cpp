@@ -346,7 +346,7 @@ int Engine::StartThru()
             for (OwnedHeader& h : thruHdr_)
                 h.reset();
         }
-        thruThread_.store(std::make_shared<MessageThread>([this](MessageThread& thread) { runThru(thread); }));
+        thruThread_.store(std::make_shared<MessageThread>(SQX_MSG_END_THREAD, [this](MessageThread& thread) { runThru(thread); }));
     }
     ReadyPlay();
     ReadyRec();
@@ -361,7 +361,7 @@ int Engine::StopThru()
 {
     std::lock_guard lock(thruMutex_);
     if (auto thru = thruThread_.load()) {
-        if (thru->stop(SQX_MSG_END_THREAD, threadStopWait))
+        if (thru->stop(threadStopWait))
             thruThread_.store(nullptr);
     }
     if (recMode_.load() == RM_THRU) {

@@ -2,7 +2,7 @@
 
 namespace zetseq {
 
-MessageThread::MessageThread(Body body)
+MessageThread::MessageThread(std::uint32_t endMessage, Body body) : endMessage_(endMessage)
 {
     thread_ = std::thread([this, body = std::move(body)] {
         body(*this);
@@ -16,16 +16,19 @@ MessageThread::~MessageThread()
 {
     if (!thread_.joinable())
         return;
+    if (isCurrent()) {
+        thread_.detach();
+        return;
+    }
+    // The body uses this object: it must have ended before the object goes.
     bool finished;
     {
         std::lock_guard lock(mutex_);
         finished = finished_;
     }
-    // A thread that did not end when asked is left to run out on its own.
-    if (finished && !isCurrent())
-        thread_.join();
-    else
-        thread_.detach();
+    if (!finished)
+        post(endMessage_);
+    thread_.join();
 }
 
 void MessageThread::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -54,9 +57,9 @@ std::optional<ThreadMessage> MessageThread::waitUntil(std::chrono::steady_clock:
     return message;
 }
 
-bool MessageThread::stop(std::uint32_t endMessage, std::chrono::milliseconds timeout)
+bool MessageThread::stop(std::chrono::milliseconds timeout)
 {
-    post(endMessage);
+    post(endMessage_);
     if (isCurrent())
         return false;
     std::unique_lock lock(mutex_);

@@ -2,8 +2,9 @@
 
 // A thread with its own message queue, the engine's form of a thread that
 // receives posted thread messages. The body takes messages with wait() or
-// waitUntil(); stop() posts the end message and waits a bounded time for the
-// thread to finish.
+// waitUntil() and returns when it takes the end message; stop() posts that
+// message and waits a bounded time for the thread to finish. Destroying the
+// object ends the thread and waits for it.
 
 #include <chrono>
 #include <condition_variable>
@@ -26,7 +27,7 @@ class MessageThread {
 public:
     using Body = std::function<void(MessageThread&)>;
 
-    explicit MessageThread(Body body);
+    MessageThread(std::uint32_t endMessage, Body body);
     ~MessageThread();
     MessageThread(const MessageThread&) = delete;
     MessageThread& operator=(const MessageThread&) = delete;
@@ -38,10 +39,11 @@ public:
     std::optional<ThreadMessage> waitUntil(std::chrono::steady_clock::time_point deadline);
 
     // Posts the end message and waits up to the timeout; true when the thread has ended.
-    bool stop(std::uint32_t endMessage, std::chrono::milliseconds timeout);
+    bool stop(std::chrono::milliseconds timeout);
     bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
+    std::uint32_t endMessage_;
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::condition_variable finishedCv_;

@@ -71,7 +71,7 @@ int begin(ServiceThread& service, void (*body)(MessageThread&, void*), void* con
 {
     std::lock_guard lock(service.mutex);
     if (!service.thread)
-        service.thread = std::make_shared<MessageThread>([body, context](MessageThread& t) { body(t, context); });
+        service.thread = std::make_shared<MessageThread>(SQX_MSG_END_THREAD, [body, context](MessageThread& t) { body(t, context); });
     return 0;
 }
 
@@ -79,7 +79,7 @@ int begin(ServiceThread& service, void (*body)(MessageThread&, void*), void* con
 int terminate(ServiceThread& service)
 {
     std::lock_guard lock(service.mutex);
-    if (service.thread && service.thread->stop(SQX_MSG_END_THREAD, stopWait))
+    if (service.thread && service.thread->stop(stopWait))
         service.thread.reset();
     return 0;
 }
