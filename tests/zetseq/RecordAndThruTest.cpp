@@ -162,8 +162,10 @@ TEST_F(Thru, KeepsRelayingSysExBeyondItsBuffersAndHeaders)
 TEST_F(Thru, RecordingWhileThruStopsBackIntoThru)
 {
     ASSERT_EQ(sqx_StartThru(), 0);
+    clock.advance(100);
     ASSERT_EQ(sqx_TriggerRec(), 0);
     EXPECT_EQ(sqx_GetRecMode(), RM_RECORDING);
+    clock.advance(5);
     ASSERT_TRUE(loopback.receive(0, noteOn));
     ASSERT_TRUE(eventually([&] { return sentToMapper(0x643C90) == 1; }));
     ASSERT_EQ(sqx_StopRec(), 0);
@@ -171,6 +173,7 @@ TEST_F(Thru, RecordingWhileThruStopsBackIntoThru)
     tagAEXRECLIST out{};
     EXPECT_EQ(sqx_PopupRecList(&out), 0);
     EXPECT_EQ(+out.message, 0x643C90u);
+    EXPECT_EQ(+out.ms, 5); // counted from the start of recording, not of the inputs
     ASSERT_TRUE(loopback.receive(0, noteOn));
     ASSERT_TRUE(eventually([&] { return sentToMapper(0x643C90) == 2; }));
 }
