@@ -13,6 +13,9 @@ ScAllLayout::ScAllLayout()
 
 ScAllLayout::~ScAllLayout()
 {
-    CurrentScore::set(nullptr, -1, nullptr);
+    const ScLayout* current = CurrentScore::layout();
+    for (const ScLayout& layout : m_layouts)
+        if (current == &layout)
+            CurrentScore::set(nullptr, -1, nullptr);
     ScoreServices::get().deleteEditScore();
 }

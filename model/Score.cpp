@@ -23,7 +23,10 @@ Score::~Score()
     clearMidiRecords(false);
     clearContents();
     m_header.getPageTopParts().clear();
-    CurrentScore::set(nullptr, -1, nullptr);
+    // A score that is not current (a file reader's score that was never
+    // adopted) leaves the current score as it is.
+    if (CurrentScore::score() == this)
+        CurrentScore::set(nullptr, -1, nullptr);
 }
 
 // ---- construction and lifecycle ----
@@ -91,6 +94,7 @@ void Score::clearPartTypes()
 void Score::setPartTypes(PartTypeVector table)
 {
     m_partTypes = std::move(table);
+    m_partCount = static_cast<int>(m_partTypes.size());
 }
 
 void Score::makeCurrent()

@@ -70,6 +70,7 @@ public:
     void initNewScore(int method, const std::vector<PartDefinition>& parts, int layoutMode = 1);
     void clearContents();
     void clearPartTypes();
+    // Replaces the part-type table; the part count follows its size.
     void setPartTypes(PartTypeVector table);
     void makeCurrent();
     ScLayout& getLayout(int index) { return m_layouts[index]; }

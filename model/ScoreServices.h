@@ -11,6 +11,8 @@ class ScoreServices {
 public:
     virtual ~ScoreServices() = default;
 
+    // Called once for every score made and once for every score destroyed
+    // (file readers make scores of their own beside the current one).
     virtual void createEditScore(ScAllLayout& layouts) = 0;
     virtual void deleteEditScore() = 0;
 

@@ -43,6 +43,19 @@ TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)
     EXPECT_EQ(CurrentScore::layoutIndex(), -1);
     EXPECT_EQ(CurrentScore::layout(), nullptr);
 
+    Score current;
+    current.init(0, true);
+    {
+        Score reader; // a score that is never made current
+    }
+    EXPECT_EQ(CurrentScore::score(), nullptr); // made scores start from no current score
+    current.makeCurrent();
+    {
+        Score reader;
+        current.makeCurrent();
+    }
+    EXPECT_EQ(CurrentScore::score(), &current); // destroying another score keeps it
+
     Score empty;
     empty.init(0, false);
     EXPECT_EQ(empty.getPartCount(), 0);
