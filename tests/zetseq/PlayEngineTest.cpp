@@ -235,6 +235,44 @@ TEST_F(PlayEngine, StopSendsStopAndSilencesEveryChannel)
     EXPECT_EQ(silenced, expected);
 }
 
+TEST_F(PlayEngine, QuickExitStopsEverythingAndClosesThePorts)
+{
+    ASSERT_EQ(sqx_ReadyRec(), 0);
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    insert(entry(100000, 0x90, 0, 1, 1));
+    ASSERT_EQ(sqx_TriggerPlay(), 0);
+    clock.advance(3);
+    loopback.clearSent();
+    ASSERT_EQ(sqx_QuickExit(), 0);
+    const auto sent = loopback.sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].packed(), 0xFCu);
+    EXPECT_TRUE(sent[1].reset);
+    EXPECT_EQ(sqx_GetPlayMode(), PM_CLOSED);
+    EXPECT_EQ(sqx_GetRecMode(), RM_CLOSED);
+    EXPECT_EQ(sqx_GetPortOut(0), 0);
+    EXPECT_EQ(sqx_GetPortIn(0), 0);
+    EXPECT_EQ(clock.runningTimers(), 0);
+}
+
+TEST_F(PlayEngine, ReadyAfterTheListRanOutSilencesAndStartsAgainFromTheShownPosition)
+{
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    insert(entry(0, 0x90, 0, 60, 100));
+    insert(entry(20, 0x80, 0, 60, 0));
+    ASSERT_EQ(sqx_TriggerPlay(), 0);
+    clock.advance(30);
+    // The clock stopped where the list ran out: the 21st ms (20.16).
+    ASSERT_EQ(sqx_GetPlayMode(), PM_PLAY_CLOCK_END);
+    loopback.clearSent();
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    EXPECT_EQ(sqx_GetPlayMode(), PM_IDLE);
+    EXPECT_EQ(sqx_GetCurTick(), 20);
+    EXPECT_EQ(sqx_GetExpTick(), 20);
+    EXPECT_EQ(clock.runningTimers(), 0);
+    EXPECT_EQ(sentTo(-1).size(), 48u); // all notes off on every channel
+}
+
 TEST_F(PlayEngine, MetronomeClicksEveryIntervalWithoutCatchingUp)
 {
     ASSERT_EQ(sqx_StartMetronome(), 0);
