@@ -1,4 +1,5 @@
 #include "model/CurrentScore.h"
+#include "model/DiWord.h"
 #include "model/ScBPrinterLayout.h"
 #include "model/Score.h"
 #include "model/SharedUtilities.h"
@@ -6,6 +7,7 @@
 
 #include "platform/profile/Profile.h"
 
+#include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
@@ -242,6 +244,62 @@ TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)
     formatPartLabel(label, 3, 0, 0, 1, 1, 0); // the first piano pair
     EXPECT_EQ(score.getPartType(2)->m_label, label);
     EXPECT_EQ(score.getPartType(2)->m_clef, 0);
+}
+
+TEST_F(ScoreStructureTest, TheFirstMeasureLengthComesFromTheHeaderTimeSignature)
+{
+    DiWord time;
+    time.code = makeSymbolCode(41, 0, 3);
+    time.braille = "x";
+    ScoreBuilder builder({0, 5});
+    builder.header({codes::LineChange}).measure({{codes::note(0, 2), codes::note(1, 2)}, {codes::note(2, 0)}});
+    Score& score = builder.score();
+    Symbol& sign = *score.getPart(-1, 0)->insertSymbol(std::make_unique<Symbol>(std::int16_t(0), &time), 0);
+    for (int i = 0; i < 2; ++i) {
+        score.getSymbol(0, 0, i)->setStartStep(480.0 * i);
+        score.getSymbol(0, 0, i)->setDuration(480.0);
+    }
+    score.getSymbol(0, 1, 0)->setDuration(1920.0); // a lyric part does not count
+    score.updateFirstMeasureLength();
+    EXPECT_EQ(score.getMeasure(0).getStartOffset(), sign.getMeasureGroupSteps());
+    score.setPickupFlag(1);
+    score.updateFirstMeasureLength();
+    EXPECT_EQ(score.getMeasure(0).getStartOffset(), sign.getMeasureGroupSteps() - 960);
+    sign.m_translate = 0; // only translated signs count
+    score.getMeasure(0).setStartOffset(7);
+    score.updateFirstMeasureLength();
+    EXPECT_EQ(score.getMeasure(0).getStartOffset(), 7);
+}
+
+TEST_F(ScoreStructureTest, ALyricSyllableFindsTheStepOfItsNote)
+{
+    FakeScoreView view;
+    ScoreBuilder builder({0}, &view);
+    builder.measure({{codes::note(0, 2), codes::QuarterRest, codes::note(1, 2), codes::note(2, 2)}});
+    Score& score = builder.score();
+    ScPart& part = *score.getPart(0, 0);
+    part.getEndMode().m_measure_steps = 1920;
+    part.getEndMode().getAttrMode(0);
+    for (int i = 0; i < 4; ++i) {
+        part.getSymbol(i)->setStartStep(480.0 * i);
+        part.getSymbol(i)->setDuration(480.0);
+        view.markX[part.getSymbol(i)] = 100 * (i + 1);
+    }
+    SymbolID id;
+    int x = 0;
+    EXPECT_EQ(part.getNoteStepFromLyric(1, 1, id, x), 960.0); // the second note: the rest is not counted
+    EXPECT_EQ(id, part.getSymbol(2)->m_id);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(part.getNoteStepFromLyric(1, -1, id, x), -480.0); // before the first note
+    EXPECT_EQ(x, 100 - 2 * 26);
+    EXPECT_EQ(part.getNoteStepFromLyric(1, 5, id, x), 1920.0);
+    EXPECT_EQ(part.getNoteStepFromLyric(0, 0, id, x), 0.0);
+    view.markX.erase(part.getSymbol(3));
+    EXPECT_EQ(part.getNoteStepFromLyric(1, 2, id, x), 0.0);
+    EXPECT_EQ(id, SymbolID{});
+    // A symbol without a duration ends the walk instead of holding it in place.
+    part.getSymbol(1)->setDuration(0.0);
+    EXPECT_EQ(part.getNoteStepFromLyric(1, 1, id, x), 1920.0);
 }
 
 } // namespace
