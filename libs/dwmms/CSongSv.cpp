@@ -1,5 +1,6 @@
 #include "libs/dwmms/CSongSv.h"
 
+#include "libs/dwmms/CCurStream.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
@@ -43,14 +44,26 @@ constexpr std::uint32_t LargestDelta = 0x0FFFFFFF;  // what four bytes of a vari
 CSongSv::CSongSv() = default;
 CSongSv::~CSongSv() = default;
 
+// Every event is copied, also those the view filter hides at the moment: a
+// save must not depend on what a window shows.
 int CSongSv::AttachStream(CStream* source)
 {
     m_pCopy.reset();
     if (!source)
         return SongStatus::NoStream;
     m_pCopy = std::make_unique<CStream>();
-    long count = 0;
-    if (int rc = CStream::MmsCopyPhrase(source, m_pCopy.get(), 0, 0, &count); rc != MmsStatus::Ok)
+    std::scoped_lock lock(*source);  // no edit may come between the copied records
+    CCurStream guard(source);
+    source->MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    int rc = MmsStatus::Ok;
+    while ((rc = source->MmsNextDataRec(&r)) == MmsStatus::Ok) {
+        tagAEFORM copy = *r;
+        copy.setFlags(static_cast<std::uint8_t>(copy.flags() & ~AeFlag::Hidden));
+        if (int inserted = m_pCopy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
+            return inserted;
+    }
+    if (rc != MmsStatus::OffBottom && rc != MmsStatus::EmptyStream)
         return rc;
     return m_pCopy->MmsCancelDeviation();
 }

@@ -22,7 +22,7 @@ public:
     CSongSv& operator=(const CSongSv&) = delete;
 
     void AttachSong(CSong* song) { m_pSong = song; }
-    // Copies the shown events of the source; the copy is what is written.
+    // Copies every event of the source, hidden or shown; the copy is what is written.
     int AttachStream(CStream* source);
 
     // 0, or -101 format 2, -106 an unknown format, -100 a broken event,

@@ -245,3 +245,22 @@ TEST_F(SmfWriter, TimingDeviationsAreWrittenIntoTheTimes)
     const Bytes expected = { 0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0x40, 0x00, 0xFF, 0x2F, 0x00 };
     EXPECT_EQ(firstTrackEvents(write(0, 480)), expected);
 }
+
+TEST_F(SmfWriter, EventsHiddenByTheViewFilterAreWrittenToo)
+{
+    insertAt(stream, note(0, 60, 480));
+    insertAt(stream, note(0, 64, 480, 1));
+    tagAEFORM* r = nullptr;
+    ASSERT_EQ(stream.MmsReadSaveRec(2, &r), 0);
+    r->setFlags(AeFlag::Hidden);
+    stream.MmsRefreshSteps();
+    ASSERT_EQ(stream.MmsShowRecCount(), 1);
+    const Bytes file = write(0, 480);
+    CStream back;
+    CSong backSong;
+    CSongLd ld;
+    ld.AttachStream(&back);
+    ld.AttachSong(&backSong);
+    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    EXPECT_EQ(eventRecords(back).size(), 2u);
+}
