@@ -114,6 +114,16 @@ std::map<int, FixtureKind> fixtureKinds()
         }
         kinds[56] = digits;
     }
+    {
+        // Lower-cell digits 0-9: dots 3-5-6, 2, 2-3, 2-5, 2-5-6, 2-6, 2-3-5, 2-3-5-6, 2-3-6, 3-5.
+        FixtureKind lower{1, 10, {}};
+        const char* dots[10] = {"46", "20", "60", "22", "26", "24", "62", "66", "64", "42"};
+        for (int d = 0; d < 10; ++d) {
+            const std::string digit = std::to_string(d);
+            lower.entries.push_back(fixtureEntryLine("下がり" + digit, dots[d], "下がり" + digit, "", 0, false, digit, 0));
+        }
+        kinds[58] = lower;
+    }
     kinds[64] = {1, 2, {fixtureEntryLine("改行", "80", "改行"), fixtureEntryLine("改行", "8082", "改ページ")}};
     kinds[65] = {1, 2, {fixtureEntryLine("段がえ", "81", "段がえ"), fixtureEntryLine("段がえ", "8182", "段がえ改ページ")}};
     return kinds;

@@ -34,8 +34,8 @@ private:
 // A small dictionary (UTF-8 CSV): expression brackets, accidentals, octave
 // marks, notes C-B (whole to eighth, keys "c1" ... "b8"), dot, rests, bar
 // lines, joiners, blank, letters a-z / A-Z, a few kana (with the keys "キ",
-// "キャ" and "キャー"), number sign, digits, line and block change; every other
-// kind empty. Entry (20, 0, 3) is a dummy; (4, 0, 0) is the word sign ">P'".
+// "キャ" and "キャー"), number sign, digits, lower-cell digits (kind 58), line
+// and block change; every other kind empty. Entry (20, 0, 3) is a dummy; (4, 0, 0) is the word sign ">P'".
 std::string fixtureDictionaryCsv();
 
 // One entry line: the fifteen fields, each ended by a comma.
