@@ -25,7 +25,15 @@ const DiWord& emptyEntry()
     return entry;
 }
 
-DiKind& emptyKind()
+const DiKind& emptyKind()
+{
+    static const DiKind kind;
+    return kind;
+}
+
+// A writable empty record for a kind outside the table; what a caller writes
+// into it is dropped at the next such call.
+DiKind& scratchKind()
 {
     static DiKind kind;
     kind = DiKind{};
@@ -143,7 +151,7 @@ const DiKind& SymbolDictionary::getKind(int kind) const
 DiKind& SymbolDictionary::getKind(int kind)
 {
     if (kind < 0 || kind >= static_cast<int>(kinds_.size()))
-        return emptyKind();
+        return scratchKind();
     return kinds_[static_cast<std::size_t>(kind)];
 }
 
