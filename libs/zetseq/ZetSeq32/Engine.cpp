@@ -158,90 +158,114 @@ void Engine::tick()
     const std::uint32_t now = platform::MmTimer::timeGetTime();
     const std::uint32_t last = lastTimerMs_.exchange(now);
     const auto elapsed = static_cast<std::int32_t>(now - last);
-    if (elapsed <= 0) {
-        reentry_.store(false);
+    if (elapsed > 0) {
+        clickMetronome(now);
+        playTick(last, static_cast<std::uint32_t>(elapsed));
+    }
+    reentry_.store(false);
+}
+
+// Missed clicks are not caught up: a click due long ago moves to now.
+void Engine::clickMetronome(std::uint32_t now)
+{
+    if (!metroRunning_.load())
         return;
+    const auto sinceNow = [now](Fixed ms) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedInt(ms)) - now);
+    };
+    Fixed next = nextClickMs_.load();
+    if (sinceNow(next) > 0)
+        return;
+    if (outOpen_[0].load()) {
+        sendToOutput(0, metronomeClickOn);
+        sendToOutput(0, metronomeClickOff);
     }
+    fixedAdd(clickIntervalMs_.load(), next);
+    if (sinceNow(next) < 0)
+        next = fixedFromParts(static_cast<std::int32_t>(now), 0);
+    nextClickMs_.store(next);
+}
 
-    if (metroRunning_.load()) {
-        Fixed next = nextClickMs_.load();
-        if (static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedInt(next)) - now) <= 0) {
-            if (outOpen_[0].load()) {
-                sendToOutput(0, metronomeClickOn);
-                sendToOutput(0, metronomeClickOff);
-            }
-            fixedAdd(clickIntervalMs_.load(), next);
-            if (static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedInt(next)) - now) < 0)
-                next = fixedFromParts(static_cast<std::int32_t>(now), 0);
-            nextClickMs_.store(next);
-        }
-    }
-
+void Engine::playTick(std::uint32_t last, std::uint32_t elapsed)
+{
     std::uint16_t mode = playMode_.load();
-    if (!isPlaying(mode)) {
-        reentry_.store(false);
+    if (!isPlaying(mode))
         return;
-    }
-    const Fixed delta = fixedMulInt(ticksPerMs_.load(), static_cast<std::uint32_t>(elapsed));
-    Fixed cur = curPos_.load();
-
-    if (loopOn_.load()) {
-        Fixed ahead = cur;
-        fixedAdd(delta, ahead);
-        if (fixedInt(ahead) >= loopEnd_.load()) {
-            std::int32_t count = loopCount_.load();
-            if (count > 0)
-                loopCount_.store(--count);
-            playMode_.compare_exchange_strong(mode, count != 0 ? PM_LOOP_AGAIN : PM_PLAY_CLOCK_END);
-            reentry_.store(false);
-            return;
-        }
-    }
+    const Fixed delta = fixedMulInt(ticksPerMs_.load(), elapsed);
+    if (reachLoopEnd(delta, mode))
+        return;
 
     inDispatch_.store(1);
     if (listBusy_.load()) {
         // A list change began meanwhile: skip the tick; its time counts at the next one.
         inDispatch_.store(0);
         lastTimerMs_.store(last);
-        reentry_.store(false);
         return;
     }
+    Fixed cur = curPos_.load();
     fixedAdd(delta, cur);
     curPos_.store(cur);
     const std::int32_t pos = fixedInt(cur);
-    elapsedMs_.fetch_add(static_cast<std::uint32_t>(elapsed));
-
-    if (mode == PM_PLAY_CLOCK) {
-        if (nextClockTick_.load() <= pos) {
-            for (int port = 0; port < 2; ++port)
-                if (outOpen_[static_cast<std::size_t>(port)].load())
-                    sendToOutput(port, midiClock);
-            nextClockTick_.fetch_add(ticksPerClock);
-        }
-        Fixed shown = expPos_.load();
-        fixedAdd(delta, shown);
-        expPos_.store(shown);
-    } else {
-        nextClockTick_.store(pos);
-    }
+    elapsedMs_.fetch_add(elapsed);
+    advanceShownPosition(mode, pos, delta);
 
     bool sysExIdle = true;
     dispatchSysEx(pos, sysExIdle);
+    bool listEmpty = false;
+    dispatchList(pos, listEmpty);
+    inDispatch_.store(0);
 
-    bool empty = false;
+    // The list and the SysEx side are done: 2 -> 3, 4 -> 5, 6 -> 7.
+    if (listEmpty && sysExIdle)
+        playMode_.compare_exchange_strong(mode, static_cast<std::uint16_t>(mode + 1));
+}
+
+// A pass of the loop ends before the clock would reach the loop end; the clock stays.
+bool Engine::reachLoopEnd(Fixed delta, std::uint16_t mode)
+{
+    if (!loopOn_.load())
+        return false;
+    Fixed ahead = curPos_.load();
+    fixedAdd(delta, ahead);
+    if (fixedInt(ahead) < loopEnd_.load())
+        return false;
+    std::int32_t count = loopCount_.load();
+    if (count > 0)
+        loopCount_.store(--count);
+    playMode_.compare_exchange_strong(mode, count != 0 ? PM_LOOP_AGAIN : PM_PLAY_CLOCK_END);
+    return true;
+}
+
+// With MIDI clock, one clock per tick at most (20 ticks = 1/24 quarter) and
+// the shown position moves with the clock; without, the shown position stays.
+void Engine::advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed delta)
+{
+    if (mode != PM_PLAY_CLOCK) {
+        nextClockTick_.store(pos);
+        return;
+    }
+    if (nextClockTick_.load() <= pos) {
+        for (int port = 0; port < 2; ++port)
+            if (outOpen_[static_cast<std::size_t>(port)].load())
+                sendToOutput(port, midiClock);
+        nextClockTick_.fetch_add(ticksPerClock);
+    }
+    Fixed shown = expPos_.load();
+    fixedAdd(delta, shown);
+    expPos_.store(shown);
+}
+
+// At most two entries per millisecond of the period; more wait for the next tick.
+void Engine::dispatchList(std::int32_t pos, bool& empty)
+{
     const int limit = 2 * timerPeriod_.load();
     for (int i = 0; i < limit; ++i) {
         const int node = playList_.popDue(pos, empty);
         if (node < 0)
-            break;
+            return;
         dispatchEntry(playList_.node(node));
         playList_.release(node);
     }
-    inDispatch_.store(0);
-
-    if (empty && sysExIdle)
-        playMode_.compare_exchange_strong(mode, static_cast<std::uint16_t>(mode + 1));
-    reentry_.store(false);
 }
 
 void Engine::dispatchSysEx(std::int32_t pos, bool& idle)

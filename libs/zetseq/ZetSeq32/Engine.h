@@ -80,8 +80,13 @@ private:
     int readySeekFromIdle(std::int32_t tick, bool rewind);
     int readySeek(std::int32_t tick, bool rewind);
     void sendToOutput(int port, std::uint32_t message);
-    void dispatchEntry(const tagAEXPLAYLIST& node);
+    void clickMetronome(std::uint32_t now);
+    void playTick(std::uint32_t last, std::uint32_t elapsed);
+    bool reachLoopEnd(Fixed delta, std::uint16_t mode);
+    void advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed delta);
     void dispatchSysEx(std::int32_t pos, bool& idle);
+    void dispatchList(std::int32_t pos, bool& empty);
+    void dispatchEntry(const tagAEXPLAYLIST& node);
 
     int openInput(int port);
     int openOutput(int port);
