@@ -1,0 +1,58 @@
+#pragma once
+
+// The reader of braille text files of two outside formats, BASE (".bse") and
+// NAB (".nab"): a header record giving the page format, then one line of
+// ASCII braille per braille line. Each line becomes a header-line part of a
+// new score (the first line of every page a page top-line part) holding one
+// dictionary symbol per cell and a line change at its end.
+
+#include "platform/file/DataFile.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class FileProgress;
+class Score;
+
+class CFileBase {
+public:
+    enum class FileKind { Base, Nab };
+
+    // Positions of the page format in the header record.
+    static constexpr std::size_t kHeaderValueOffset = 504;
+    static constexpr std::size_t kCellsOffset = 508;
+    static constexpr std::size_t kLinesOffset = 510;
+    static constexpr int kBufferSize = 512;
+
+    CFileBase(FileProgress* progress, FileKind kind);
+
+    bool openForRead(const std::filesystem::path& path);
+    // A new score holding the file's lines, made the current score.
+    std::unique_ptr<Score> readScore();
+    void flushAndClose();
+
+    // The page format of the header record (0 where it holds no number).
+    int headerValue() const { return m_headerValue; }
+    int cellsPerLine() const { return m_cellsPerLine; }
+    int linesPerPage() const { return m_linesPerPage; }
+
+    // The next line and the number of empty lines before it; false at the end
+    // of the file.
+    bool readLine(std::string& line, int& emptyLines);
+
+private:
+    bool refill();
+    void readBrailleLines(Score& score);
+
+    FileProgress* m_progress;
+    platform::InputFile m_file;
+    std::array<char, kBufferSize> m_buffer{};
+    int m_bytesInBuffer = 0;
+    int m_position = 0;
+    bool m_endOfFile = false;
+    int m_headerValue = 0;
+    int m_cellsPerLine = 0;
+    int m_linesPerPage = 0;
+};

@@ -1,0 +1,123 @@
+// BASE and NAB braille files read into header and page top-line parts.
+
+#include "model/CFileBase.h"
+
+#include "model/CurrentScore.h"
+#include "model/Score.h"
+#include "model/Symbol.h"
+#include "model/SymbolDictionary.h"
+#include "support/FixtureDictionary.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr SymbolCode kLineChange = makeSymbolCode(64, 0, 0);
+
+// The cells of a part as ASCII braille, without its closing line change.
+std::string cellsOf(const ScPart& part)
+{
+    std::string cells;
+    for (const auto& symbol : part.getSymbols()) {
+        if (symbol->code() != kLineChange)
+            cells += symbol->m_word ? std::string(1, symbol->m_word->getBraille()[0]) : "?";
+    }
+    return cells;
+}
+
+std::unique_ptr<Score> readFile(CFileBase& reader, const std::filesystem::path& file)
+{
+    EXPECT_TRUE(reader.openForRead(file));
+    auto score = reader.readScore();
+    reader.flushAndClose();
+    return score;
+}
+
+std::string header(const std::string& cells, const std::string& lines)
+{
+    std::string record(512, ' ');
+    record.replace(504, 8, "0000" + cells + lines);
+    return record;
+}
+
+} // namespace
+
+TEST(CFileBase, TheFirstLineOfEveryPageIsAPageTopLinePart)
+{
+    FixtureDictionary dictionary;
+    CFileBase reader(nullptr, CFileBase::FileKind::Base);
+    auto score = readFile(reader, testDataPath("pages.bse"));
+    EXPECT_EQ(reader.headerValue(), 1);
+    EXPECT_EQ(reader.cellsPerLine(), 32);
+    EXPECT_EQ(reader.linesPerPage(), 22);
+    // 45 lines "#A", "#B" ... and the closing empty part: list indexes 0, 22 and 44 start pages.
+    const auto& tops = score->getHeader().getPageTopParts();
+    const auto& headers = score->getHeader().getHeaderParts();
+    ASSERT_EQ(tops.size(), 3u);
+    ASSERT_EQ(headers.size(), 43u);
+    EXPECT_EQ(cellsOf(*tops[0]), "#A");
+    EXPECT_EQ(cellsOf(*tops[1]), "#W");
+    EXPECT_EQ(cellsOf(*tops[2]), "#S");
+    EXPECT_EQ(cellsOf(*headers[0]), "#B");
+    EXPECT_EQ(cellsOf(*headers[42]), "");
+    EXPECT_EQ(headers[42]->getSymbolCount(), 1);
+    EXPECT_EQ(headers[5]->getId().m_part, 0x8000 | 5);
+    EXPECT_EQ(tops[2]->getId().m_part, 0x4000 | 2);
+    for (const auto* list : { &tops, &headers }) {
+        for (const auto& part : *list) {
+            EXPECT_TRUE(part->isChanged());
+            EXPECT_EQ(part->getSymbols().back()->code(), kLineChange);
+            EXPECT_EQ(part->getStartMode().m_clef, 17);
+        }
+    }
+    EXPECT_EQ(CurrentScore::score(), score.get());
+}
+
+TEST(CFileBase, LineEndsCellsAndOrdinaryText)
+{
+    FixtureDictionary dictionary;
+    CFileBase reader(nullptr, CFileBase::FileKind::Nab);
+    auto score = readFile(reader, testDataPath("mixed.nab"));
+    EXPECT_EQ(reader.linesPerPage(), 0);
+    // No page length in the header: the current embosser's 22 lines per page.
+    const auto& tops = score->getHeader().getPageTopParts();
+    const auto& headers = score->getHeader().getHeaderParts();
+    ASSERT_EQ(tops.size(), 1u);
+    std::vector<std::string> lines{ cellsOf(*tops[0]) };
+    for (const auto& part : headers)
+        lines.push_back(cellsOf(*part));
+    // Two CR LF pairs and two LFs each give one empty line; a long line keeps
+    // 32 cells; lower case reads as the same cells; a space is the blank cell;
+    // bytes that are no cell are left out.
+    const std::vector<std::string> expected{ "ABC", "", std::string(32, '='), "A[B]sC", "", "AB", "" };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
+{
+    FixtureDictionary dictionary;
+    TempFolder folder;
+    const std::pair<std::string, std::vector<int>> cases[] = {
+        { "", { 1, 0, 0 } },                                      // empty file
+        { "short header\r\nAB\r\n", { 2, 0, 0 } },              // numbers beyond the record are 0
+        { header("3x", "22") + "\r\nAB", { 2, 0, 22 } },        // a number with a non-digit is 0
+        { header("02", "01") + "\r\nABCD\r\nEF", { -1, 2, 1 } }, // one line per page
+        { std::string("\0\0\0", 3) + header("32", "22"), { 1, 32, 22 } },
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        writeFileBytes(folder.file("f.bse"), bytes);
+        CFileBase reader(nullptr, CFileBase::FileKind::Base);
+        auto score = readFile(reader, folder.file("f.bse"));
+        const int parts = static_cast<int>(score->getHeader().getPageTopParts().size()
+            + score->getHeader().getHeaderParts().size());
+        if (expected[0] >= 0) {
+            EXPECT_EQ(parts, expected[0]);
+        }
+        EXPECT_EQ(reader.cellsPerLine(), expected[1]);
+        EXPECT_EQ(reader.linesPerPage(), expected[2]);
+    }
+    CFileBase missing(nullptr, CFileBase::FileKind::Base);
+    EXPECT_FALSE(missing.openForRead(folder.file("none.bse")));
+}
