@@ -9,6 +9,9 @@
 #include "platform/files/BinaryFile.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -204,32 +207,27 @@ int CSongLd::readDelta(CPhLoad& t)
 }
 
 // Tracks are taken in time order; events of equal time come in track order.
+// The order is a heap, so that a file of many tracks cannot make the merge
+// take quadratic time.
 int CSongLd::mergeTracks()
 {
-    std::vector<std::size_t> order(m_tracks.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        for (std::size_t j = i + 1; j < order.size(); ++j) {
-            if (m_tracks[order[j]].time < m_tracks[order[i]].time)
-                std::swap(order[i], order[j]);
-        }
+    using Key = std::pair<double, std::uint16_t>;  // time, track index
+    std::priority_queue<Key, std::vector<Key>, std::greater<Key>> order;
+    for (const CPhLoad& t : m_tracks) {
+        if (t.time < TrackEnded)
+            order.emplace(t.time, t.index);
     }
-    const auto before = [this](std::size_t a, std::size_t b) {
-        const CPhLoad& x = m_tracks[a];
-        const CPhLoad& y = m_tracks[b];
-        return y.time < x.time || (y.time == x.time && y.index < x.index);
-    };
-    while (!order.empty() && m_tracks[order[0]].time < TrackEnded) {
-        CPhLoad& t = m_tracks[order[0]];
+    while (!order.empty()) {
+        CPhLoad& t = m_tracks[order.top().second];
+        order.pop();
         if (int rc = readEvent(t); rc != MmsStatus::Ok)
             return rc;
         if (t.time < TrackEnded) {
             if (int rc = readDelta(t); rc != MmsStatus::Ok)
                 return rc;
         }
-        for (std::size_t i = 0; i + 1 < order.size() && before(order[i], order[i + 1]); ++i)
-            std::swap(order[i], order[i + 1]);
+        if (t.time < TrackEnded)
+            order.emplace(t.time, t.index);
     }
     return MmsStatus::Ok;
 }

@@ -69,6 +69,18 @@ TEST_F(SmfReader, TracksAreMergedInTimeThenTrackOrderAtTheStoreResolution)
     }
 }
 
+TEST_F(SmfReader, EventsOfEqualTimeComeInTrackOrderWhateverTheFirstTimes)
+{
+    const Bytes five0 = track({ 0x05, 0xC0, 0x01 });
+    const Bytes five1 = track({ 0x05, 0xC0, 0x02 });
+    const Bytes three = track({ 0x03, 0xC0, 0x03, 0x02, 0xC0, 0x04 });
+    ASSERT_EQ(read(smfFile(1, 480, { five0, five1, three })), 0);
+    std::vector<int> tracks;
+    for (const tagAEFORM& r : events())
+        tracks.push_back(r.track());
+    EXPECT_EQ(tracks, (std::vector<int>{ 2, 0, 1, 2 }));
+}
+
 TEST_F(SmfReader, NotesGetTheirGatesAndUnpairedHalvesKeepTheirOwnKinds)
 {
     const Bytes t = track({
