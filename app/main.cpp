@@ -1,5 +1,6 @@
-// Dotwen: start Qt and show the main window.
+// Dotwen: start Qt, load the symbol dictionary and show the main window.
 #include "app/MainWindow.h"
+#include "model/SymbolDictionary.h"
 
 #include <QApplication>
 
@@ -8,6 +9,10 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     MainWindow window;
+    // Nothing can be typed or read without the dictionary: after its failure
+    // message the program ends.
+    if (!SymbolDictionary::instance().load())
+        return 1;
     window.show();
     return QApplication::exec();
 }
