@@ -29,18 +29,20 @@ timespec toTimespec(std::int64_t ns)
 
 // One periodic timer: a thread that sleeps to absolute deadlines, so late
 // wake-ups do not add up. After a long stall (more than 100 periods behind)
-// the deadlines start again from now instead of firing a burst.
+// the deadlines start again from now instead of firing a burst. The thread
+// shares its state, so a timer stopped from its own callback ends safely.
 class PeriodicThread {
 public:
     PeriodicThread(std::uint32_t periodMs, TimerCallback callback)
-        : period_(std::int64_t(periodMs) * nsPerMs), callback_(std::move(callback)), thread_([this] { run(); })
+        : state_(std::make_shared<State>(std::int64_t(periodMs) * nsPerMs, std::move(callback))),
+          thread_([state = state_] { run(*state); })
     {
     }
     ~PeriodicThread() { stop(); }
 
     void stop()
     {
-        stopping_.store(true);
+        state_->stopping.store(true);
         if (!thread_.joinable())
             return;
         if (thread_.get_id() == std::this_thread::get_id())
@@ -50,7 +52,14 @@ public:
     }
 
 private:
-    void run()
+    struct State {
+        State(std::int64_t p, TimerCallback c) : period(p), callback(std::move(c)) {}
+        std::int64_t period;
+        TimerCallback callback;
+        std::atomic<bool> stopping{false};
+    };
+
+    static void run(State& state)
     {
         // A real-time priority keeps the callback on time under load; without the
         // privilege the timer still runs at normal priority.
@@ -60,24 +69,23 @@ private:
 
         // Deadlines fall on whole periods of the clock, so each tick reads a new
         // millisecond of timeGetTime() and the callbacks see steady 1 ms steps.
-        std::int64_t deadline = monotonicNs() / period_ * period_;
-        while (!stopping_.load()) {
-            deadline += period_;
+        const std::int64_t period = state.period;
+        std::int64_t deadline = monotonicNs() / period * period;
+        while (!state.stopping.load()) {
+            deadline += period;
             const timespec ts = toTimespec(deadline);
             while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
             }
-            if (stopping_.load())
+            if (state.stopping.load())
                 break;
-            callback_();
+            state.callback();
             const std::int64_t now = monotonicNs();
-            if (now - deadline > 100 * period_)
-                deadline = now / period_ * period_;
+            if (now - deadline > 100 * period)
+                deadline = now / period * period;
         }
     }
 
-    std::int64_t period_;
-    TimerCallback callback_;
-    std::atomic<bool> stopping_{false};
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <thread>
 
@@ -54,6 +55,33 @@ TEST(RealTimer, RunsItsCallbackOnItsOwnThreadUntilKilled)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(ticks.load(), atKill);
     EXPECT_EQ(platform::MmTimer::setEvent(0, [] {}), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RealTimer, CanBeStoppedFromItsOwnCallback)
+{
+    // The callback's state is shared with it: a timer that stops itself is not waited for.
+    struct Shared {
+        std::atomic<int> ticks{0};
+        std::atomic<std::uint32_t> id{0};
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->id = platform::MmTimer::setEvent(1, [shared] {
+        if (++shared->ticks >= 3)
+            platform::MmTimer::killEvent(shared->id.load());
+    });
+    ASSERT_NE(shared->id.load(), 0u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (shared->ticks < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int stopped = shared->ticks.load();
+    EXPECT_GE(stopped, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(shared->ticks.load(), stopped);
 }
 
 } // namespace
