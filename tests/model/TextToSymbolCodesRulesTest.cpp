@@ -4,6 +4,7 @@
 #include "model/SymbolDictionary.h"
 #include "model/TextToSymbolCodes.h"
 
+#include "support/ExtendedDictionary.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
-#include <sstream>
 
 namespace {
 
@@ -27,42 +26,7 @@ constexpr SymbolCode c(int kind, int row, int column)
 
 std::string keyed(const std::string& key, int keyClass)
 {
-    return fixtureEntryLine(key, "13", key, key, keyClass, false, key, 0);
-}
-
-// The fixture dictionary with the sections of some kinds replaced by grids of
-// the given size holding the given entries (dummies elsewhere).
-std::string extendedCsv(const std::map<int, std::tuple<int, int, Cells>>& kinds)
-{
-    std::istringstream in(fixtureDictionaryCsv());
-    std::string out;
-    std::string line;
-    const std::regex kindLine("^K([0-9]+),kind[0-9]+,.*");
-    bool skipping = false;
-    while (std::getline(in, line)) {
-        std::smatch match;
-        if (std::regex_match(line, match, kindLine) || line.rfind("END", 0) == 0) {
-            skipping = false;
-            if (!match.empty()) {
-                const int kind = std::stoi(match[1]);
-                if (const auto it = kinds.find(kind); it != kinds.end()) {
-                    const auto& [rows, columns, cells] = it->second;
-                    out += "K" + std::to_string(kind) + ",kind" + std::to_string(kind) + "," + std::to_string(rows) +
-                           "," + std::to_string(columns) + "," + std::to_string(kind) + ",0,second,0,\n";
-                    for (int r = 0; r < rows; ++r)
-                        for (int col = 0; col < columns; ++col) {
-                            const auto cell = cells.find({r, col});
-                            out += cell != cells.end() ? cell->second : std::string("ダミー,\n");
-                        }
-                    skipping = true;
-                    continue;
-                }
-            }
-        }
-        if (!skipping)
-            out += line + "\n";
-    }
-    return out;
+    return keyedEntryLine(key, keyClass);
 }
 
 class TextRulesTest : public ::testing::Test {
@@ -89,7 +53,7 @@ protected:
         kana[{2, 0}] = keyed("ガ", 17);
         kana[{2, 71}] = keyed("ヴ", 17);
         SymbolDictionary::reset();
-        files.writeDictionary(extendedCsv({
+        files.writeDictionary(extendedFixtureCsv({
             {12, {1, 2, {{{0, 1}, keyed("tr", 1)}}}},
             {14, {1, 1, {{{0, 0}, keyed("orn", 1)}}}},
             {16, {1, 1, {{{0, 0}, keyed("st", 1)}}}},
