@@ -7,11 +7,9 @@
 namespace score_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 3> kStrings{{
+constexpr std::array<platform::StringEntry, 1> kStrings{{
     {kAssignmentCancelled, "パート割当て中に行の増減はできません。割当てを中止します。",
      "While changing line name, increasing or decreasing lines are not allowed. Changing line name is canceled."},
-    {kPaperCellsLines, "%1 マス %2 行", "%1 cols %2 lines"},
-    {kPaperUnspecified, "指定なし", "Unspecified"},
 }};
 
 } // namespace

@@ -8,8 +8,6 @@
 namespace score_strings {
 
 inline constexpr int kAssignmentCancelled = 3285;
-inline constexpr int kPaperCellsLines = 2946;
-inline constexpr int kPaperUnspecified = 2947;
 
 std::string load(int id);
 
