@@ -67,7 +67,11 @@ bool isModel(int model)
 BraillePaperSize::BraillePaperSize(int paperKind_, std::string_view name, int cells_, int lines_)
     : paperKind(paperKind_), cells(cells_), lines(lines_)
 {
-    platform::StringTable::registerStrings(kPaperStrings);
+    static const bool registered = [] {
+        platform::StringTable::registerStrings(kPaperStrings);
+        return true;
+    }();
+    (void)registered;
     label = name.empty() ? platform::StringTable::load(2947) : std::string(name);
     label += replaceAll(replaceAll(platform::StringTable::load(2946), "%1", std::to_string(cells)), "%2",
                         std::to_string(lines));
