@@ -1,6 +1,7 @@
 #include "model/CaretMan.h"
 #include "model/CurrentScore.h"
 #include "model/DiWord.h"
+#include "model/ScBPrinterLayout.h"
 #include "model/Score.h"
 #include "model/Symbol.h"
 
@@ -14,10 +15,20 @@ namespace {
 
 class ScoreTest : public testing::Test {
 protected:
-    void SetUp() override { CurrentScore::reset(); }
-    void TearDown() override { CurrentScore::reset(); }
+    void SetUp() override
+    {
+        CurrentScore::reset();
+        saved = currentBPrinterSettings();
+        currentBPrinterSettings().lines = 22;
+    }
+    void TearDown() override
+    {
+        currentBPrinterSettings() = saved;
+        CurrentScore::reset();
+    }
 
     FixtureDictionary dictionary;
+    BPrinterSettings saved;
 };
 
 TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)
@@ -154,7 +165,6 @@ TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
     ScoreBuilder builder({0, 0, 0}, &view);
     builder.header({codes::LineChange}).header({codes::LineChange});
     builder.measure({{codes::note(0, 3)}, {}, {}}).measure({{}, {}, {}}).measure({{codes::note(1, 3)}, {}, {}});
-    currentBPrinterSettings().lines = 22;
     builder.layout();
     view.relayout(builder.score());
     const Score& score = builder.score();
