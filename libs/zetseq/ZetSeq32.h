@@ -59,9 +59,9 @@ inline constexpr std::uint16_t SQX_EVENT_CLOSE_IN = 1024;
 inline constexpr std::uint16_t SQX_EVENT_CLOSE_OUT = 1025;
 
 // Notices.
-inline constexpr std::uint32_t MM_MIM_DATA = 963;
-inline constexpr std::uint32_t MM_MIM_LONGDATA = 964;
-inline constexpr std::uint32_t MM_MOM_DONE = 969;
+inline constexpr std::uint32_t MM_MIM_DATA = platform::MIM_DATA;
+inline constexpr std::uint32_t MM_MIM_LONGDATA = platform::MIM_LONGDATA;
+inline constexpr std::uint32_t MM_MOM_DONE = platform::MOM_DONE;
 inline constexpr std::uint32_t SQX_MSG_END_THREAD = 0x8000;
 inline constexpr std::uint32_t SQX_MSG_THRU_SHORT = 0x832;
 inline constexpr std::uint32_t SQX_MSG_THRU_LONG = 0x833;

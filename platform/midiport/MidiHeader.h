@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// Messages of the device callbacks.
+inline constexpr std::uint32_t MIM_DATA = 963;     // a short input message arrived
+inline constexpr std::uint32_t MIM_LONGDATA = 964; // a long input message filled a buffer
+inline constexpr std::uint32_t MOM_DONE = 969;     // a long output message finished playing
+
 inline constexpr std::uint32_t MHDR_DONE = 0x1;     // the device has finished with it
 inline constexpr std::uint32_t MHDR_PREPARED = 0x2; // prepared for a device
 inline constexpr std::uint32_t MHDR_INQUEUE = 0x4;  // queued to a device

@@ -19,9 +19,6 @@
 
 namespace platform {
 
-inline constexpr std::uint32_t MIM_DATA = 963;
-inline constexpr std::uint32_t MIM_LONGDATA = 964;
-
 // What a backend delivers to: the bytes of one complete message.
 using MidiInputSink = std::function<void(const unsigned char* bytes, std::size_t length)>;
 

@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::uint32_t metronomeClickOn = 0x602599;
 constexpr std::uint32_t metronomeClickOff = 0x002599;
-constexpr std::uint32_t midiStart = 0xFA;
-constexpr std::uint32_t midiStop = 0xFC;
-constexpr std::uint32_t midiClock = 0xF8;
 constexpr std::int32_t ticksPerClock = 20;
 constexpr double ticksPerMsPerBpm = 0.008;
 constexpr double defaultTempo = 120.0;
@@ -51,7 +48,7 @@ void Engine::releaseAll()
 {
     StopTimer();
     if (auto thru = thruThread_.exchange(nullptr))
-        thru->stop(std::chrono::milliseconds(1500));
+        thru->stop(threadStopWait);
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {

@@ -31,6 +31,11 @@ class MidiOut;
 
 namespace zetseq {
 
+// System real-time messages the engine sends.
+inline constexpr std::uint32_t midiStart = 0xFA;
+inline constexpr std::uint32_t midiStop = 0xFC;
+inline constexpr std::uint32_t midiClock = 0xF8;
+
 // A header and its data buffer, owned together.
 struct OwnedHeader {
     std::unique_ptr<MIDIHDR> header;

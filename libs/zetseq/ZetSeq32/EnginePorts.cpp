@@ -8,11 +8,6 @@
 #include <cstring>
 
 namespace zetseq {
-namespace {
-constexpr std::chrono::milliseconds threadStopWait{1500};
-constexpr std::uint32_t midiStop = 0xFC;
-} // namespace
-
 // ---- devices ----
 
 void Engine::SetDeviceIn(std::uint16_t port, std::uint32_t device)

@@ -17,6 +17,9 @@
 
 namespace zetseq {
 
+// How long a stop waits for an engine thread to end.
+inline constexpr std::chrono::milliseconds threadStopWait{1500};
+
 struct ThreadMessage {
     std::uint32_t message = 0;
     std::uintptr_t wParam = 0;

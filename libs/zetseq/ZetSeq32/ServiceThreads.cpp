@@ -14,7 +14,6 @@ namespace zetseq {
 namespace {
 
 constexpr std::chrono::milliseconds stepLength{50};
-constexpr std::chrono::milliseconds stopWait{1500};
 
 std::atomic<SqxServiceFn> recService{nullptr};
 std::array<std::atomic<SqxServiceFn>, 3> playService{};
@@ -79,7 +78,7 @@ int begin(ServiceThread& service, void (*body)(MessageThread&, void*), void* con
 int terminate(ServiceThread& service)
 {
     std::lock_guard lock(service.mutex);
-    if (service.thread && service.thread->stop(stopWait))
+    if (service.thread && service.thread->stop(threadStopWait))
         service.thread.reset();
     return 0;
 }
