@@ -137,6 +137,16 @@ TEST_F(CaretManTest, PlacingTheCaretDerivesThePositionInTheScore)
     EXPECT_EQ(view.caretPositions.back().x, 3 * 48);
 }
 
+TEST_F(CaretManTest, APositionPastTheSymbolsKeepsItsXButReportsTheLastCell)
+{
+    auto* line = static_cast<FakeScoreView::Line*>(view.pages[0][1].get());
+    line->cellCountOverride = 12; // symbols cover columns 0 to 8
+    ASSERT_TRUE(caret.moveTo(1, 10));
+    EXPECT_EQ(caret.getCaretPoint().x, 10 * 48);
+    EXPECT_EQ(caret.getColumn(), 8);
+    EXPECT_EQ(caret.getSymbolIndex(), 8);
+}
+
 TEST_F(CaretManTest, ASavedPositionIsRestoredOnce)
 {
     ASSERT_TRUE(caret.moveTo(3, 4));

@@ -10,6 +10,8 @@
 
 int FakeScoreView::Line::getCellCount() const
 {
+    if (cellCountOverride >= 0)
+        return cellCountOverride;
     if (symbols.empty())
         return 0;
     const PlacedSymbol& last = symbols.back();

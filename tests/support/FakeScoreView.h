@@ -40,6 +40,7 @@ public:
         int kind = 0;
         int part = 0;
         int y = 0;
+        int cellCountOverride = -1; // a line longer than its symbols when set
         std::vector<PlacedSymbol> symbols;
         int getLineNumber() const override { return number; }
         int getPageIndex() const override { return page; }
