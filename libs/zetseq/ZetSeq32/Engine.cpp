@@ -11,6 +11,8 @@
 namespace zetseq {
 namespace {
 
+// All notes off, sustain off, sostenuto off: what silences a channel.
+constexpr std::uint32_t silenceControllers[] = {123, 64, 66};
 constexpr std::uint32_t metronomeClickOn = 0x602599;
 constexpr std::uint32_t metronomeClickOff = 0x002599;
 constexpr std::int32_t ticksPerClock = 20;
@@ -287,7 +289,7 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
     case AEX_KIND_EMPTY:
         return;
     case AEX_KIND_SILENCE:
-        for (std::uint32_t controller : {123u, 64u, 66u})
+        for (std::uint32_t controller : silenceControllers)
             sendToOutput(port, (0xB0u | static_cast<std::uint32_t>(channel)) | (controller << 8));
         return;
     case AEX_KIND_TEMPO:
@@ -509,7 +511,7 @@ int Engine::AllNoteOff(std::uint16_t port)
         return SQX_ERR_MIDIOUT;
     out->reset();
     for (std::uint32_t channel = 0; channel < 16; ++channel)
-        for (std::uint32_t controller : {123u, 64u, 66u})
+        for (std::uint32_t controller : silenceControllers)
             out->shortMsg((0xB0u | channel) | (controller << 8));
     return 0;
 }
