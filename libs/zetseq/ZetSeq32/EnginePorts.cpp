@@ -131,8 +131,6 @@ int Engine::CloseMidiOut()
     if (playMode_.load() != PM_IDLE)
         return SQX_ERR_CLOSE_REFUSED;
     StopTimer();
-    // The SysEx slots hold headers prepared on these outputs.
-    ClearSysList();
     for (std::size_t port = 0; port < 2; ++port) {
         outHandle_[port].store(nullptr);
         outOpen_[port].store(0);
