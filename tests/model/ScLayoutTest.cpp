@@ -231,6 +231,23 @@ TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
     EXPECT_TRUE(layout().getBlocks()[0].isFirstLineOfPart(0, true));
 }
 
+TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
+{
+    ScoreBuilder builder({0, 0});
+    builder.measure({{codes::note(0, 3), codes::LineChange, codes::note(1, 3), codes::BlockChange},
+                     {codes::note(2, 3), codes::BlockChange}})
+        .layout();
+    builder.score().getSymbol(0, 0, 1)->m_output_mask = 0xfffe; // part 0's first line is not output
+    const ScLayoutBlock& block = layout().getBlocks()[0];
+    ASSERT_EQ(block.lines().size(), 3u);
+    EXPECT_TRUE(block.isFirstLineOfPart(0, false));
+    EXPECT_FALSE(block.isFirstLineOfPart(1, false));
+    EXPECT_TRUE(block.isFirstLineOfPart(2, false));
+    EXPECT_FALSE(block.isFirstLineOfPart(0, true));
+    EXPECT_TRUE(block.isFirstLineOfPart(1, true));
+    EXPECT_TRUE(block.isFirstLineOfPart(2, true));
+}
+
 TEST_F(ScLayoutTest, BrailleCellsOfALineStartInsideASymbol)
 {
     ScoreBuilder builder;
