@@ -251,3 +251,18 @@ TEST_F(PlayControl, ImmediatePlaySoundsOneNoteWithItsGateCapped)
     continuation.setFlags(AeFlag::Continuation);
     EXPECT_EQ(player.MidImmdPlay(&continuation, 100), 0);
 }
+
+TEST_F(PlayControl, MoreSetUpSysExThanTheEngineHoldsStopsTheSeek)
+{
+    unsigned char reset[] = { 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7 };
+    stream.MmsSeekTop();
+    for (int i = 0; i < SQX_SYSEX_SLOTS + 1; ++i) {
+        tagAEFORM head = rec(AeKind::SysEx, i);
+        head.setU8(4, 0xF0);
+        ASSERT_EQ(stream.MmsInsSysEx(&head, reset, 6), 0);
+    }
+    insertAt(stream, note(960, 60, 10));
+    EXPECT_EQ(player.MidSeekPlay(480), SQX_ERR_SYSEX_FULL);
+    EXPECT_NE(sqx_GetPlayMode(), PM_SEEK);
+    EXPECT_EQ(notices(SongNotice::Seek).size(), 1u);  // posted whatever the result
+}
