@@ -16,9 +16,15 @@ public:
     explicit ListGuard(Engine& engine) : engine_(engine), lock_(engine.listMutex_)
     {
         if (engine_.listDepth_++ == 0) {
-            engine_.listBusy_.store(1);
-            while (engine_.inDispatch_.load())
+            // Never wait with listBusy raised: the timer would skip its ticks for as
+            // long as this thread is kept off the processor.
+            for (;;) {
+                engine_.listBusy_.store(1);
+                if (!engine_.inDispatch_.load())
+                    break;
+                engine_.listBusy_.store(0);
                 std::this_thread::yield();
+            }
         }
     }
     ~ListGuard()
