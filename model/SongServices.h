@@ -27,4 +27,10 @@ public:
     virtual int insertMeta(const tagAEFORM& record, const std::uint8_t* bytes, std::size_t length) = 0;
     virtual int insertWords(const std::uint8_t* text, std::size_t length, std::uint16_t word, int track,
         std::int32_t tick) = 0;
+
+    // The song of the current document, which the automatic backup writes with
+    // the score; null when none is registered.
+    static SongServices* current();
+    // Registers it (not owned); null unregisters.
+    static void install(SongServices* song);
 };

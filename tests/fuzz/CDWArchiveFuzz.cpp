@@ -2,6 +2,7 @@
 // TDMReadException, never a crash, a hang or an unbounded allocation.
 
 #include "model/CDWArchive.h"
+#include "model/Score.h"
 #include "model/SongServices.h"
 
 #include <cstddef>
@@ -40,18 +41,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!archive.openMusicFile(file))
         return 0;
     try {
-        // The primitives in a fixed order, as a record reads them.
-        (void)archive.readObjectRef();
-        (void)archive.readWord();
-        (void)archive.readInt();
-        (void)archive.readUInt();
-        (void)archive.readChar();
-        (void)archive.readDouble();
-        (void)archive.readString();
-        (void)archive.readBytes(archive.readWord());
+        auto score = archive.readScore();
     } catch (const TDMReadException&) {
     }
-    archive.readSongPart();
     archive.flushAndClose();
+
+    // The primitives on their own, as the records read them.
+    CDWArchive primitives(nullptr);
+    primitives.setSongStream(&song);
+    if (!primitives.openMusicFile(file))
+        return 0;
+    try {
+        (void)primitives.readObjectRef();
+        (void)primitives.readWord();
+        (void)primitives.readInt();
+        (void)primitives.readUInt();
+        (void)primitives.readChar();
+        (void)primitives.readDouble();
+        (void)primitives.readString();
+        (void)primitives.readBytes(primitives.readWord());
+    } catch (const TDMReadException&) {
+    }
+    primitives.readSongPart();
+    primitives.flushAndClose();
     return 0;
 }

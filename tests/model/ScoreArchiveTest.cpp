@@ -1,0 +1,261 @@
+// Scores through .tdo and .tdm files: round trips of every stored class,
+// hand-made files of older versions, damaged files.
+
+#include "model/CDWArchive.h"
+
+#include "model/CurrentScore.h"
+#include "model/SNoteAttr.h"
+#include "model/Score.h"
+#include "model/SyBeatGroup.h"
+#include "model/SyNote.h"
+#include "model/SymbolDictionary.h"
+#include "support/FixtureDictionary.h"
+#include "support/MemorySong.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScoreBuilder.h"
+#include "support/ScoreSnapshot.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const DiWord* entry(SymbolCode code)
+{
+    return SymbolDictionary::instance().entryForCode(code);
+}
+
+// A score using every stored class: part kinds, header lines, measures with
+// notes, rests, signs and beat groups, carried states, options and texts.
+std::unique_ptr<Score> richScore()
+{
+    using namespace codes;
+    ScoreBuilder builder({ 0, 2, 3, 5, 6 });
+    builder.header({ letter(0), letter(1), LineChange })
+        .header({ NumberSign, digit(1), LineChange })
+        .measure({ { note(0, 2), Dot, note(2, 3), BarLine }, { QuarterRest, LineChange }, { note(4, 1) } })
+        .measure({ { note(1, 0), LineChange }, {}, { note(6, 3), BlockChange } })
+        .lines(3)
+        .blankLines(1)
+        .layout();
+    Score& score = builder.score();
+    score.setOptionA(3);
+    score.setOptionB(-7);
+    score.setLanguage(1);
+    score.setChannel10Allowed(1);
+    score.getTextList(0) = { "題名", "Second, title line" };
+    score.getTextList(4) = { "著作権 rights" };
+    score.midiRecords().push_back(std::make_unique<ScMMSRecord>());
+
+    ScPartType& piano = *score.getPartType(1);
+    piano.m_label = "ピアノ, right";
+    piano.m_clef = 17;
+    piano.m_sound[2] = { 5, 40 };
+    piano.m_sound[9] = { 2, -12 };
+    piano.m_info.m_part_name = "Piano";
+    piano.m_info.m_part_name_braille = { entry(letter(15)), entry(letter(8)) };
+    piano.m_info.m_sub_part_abbreviation = "R.H.";
+    score.getPartType(0)->m_clef = 3;
+    score.getPartType(3)->m_optionC = 9;
+
+    // Symbols of every class with their own fields.
+    ScPart& part = *score.getPart(0, 0);
+    auto* first = static_cast<SyNote*>(part.getSymbol(0));
+    first->m_duration = 106.5;
+    first->m_start_step = 1920.25;
+    first->m_play_length = 90;
+    first->m_note_pitch_octave = SyNotePitchOctave::fromStep(30);
+    first->addChordPitch(SyNotePitchOctave::fromStep(33));
+    first->addChordPitch(SyNotePitchOctave::fromStep(36));
+    first->m_linked_note = SymbolID{ 0, 1, 1 };
+    first->m_clef = 17;
+    first->m_mark = 2;
+    first->m_extra1 = -4;
+    first->m_tag = -2;
+    first->m_output_mask = 0x0003;
+    first->m_note_state.m_tuplet_number = 3;
+    first->m_note_state.m_tuplet_word = -1;
+    first->m_note_state.m_on_words = { entry(Dot), entry(NumberSign) };
+    first->m_note_state.m_tie_word = entry(BarLine);
+    first->m_note_state.m_slur_head = SymbolID{ 0, 0, 7 };
+    first->m_note_state.m_gliss_head = SymbolID{ 1, 2, 3 };
+    first->m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    auto* dot = part.getSymbol(1);
+    dot->m_translate = 0;
+    if (auto* attribute = dynamic_cast<SNoteAttr*>(dot))
+        attribute->m_carrier = first->m_id;
+    auto group = std::make_unique<SyBeatGroup>(entry(BarLine), 3);
+    group->m_duration = 960;
+    group->m_start_step = 480;
+    group->m_symbols = { first->m_id, part.getSymbol(2)->m_id };
+    part.insertSymbol(std::move(group), 3);
+    part.insertSymbol(std::make_unique<Symbol>(entry(letter(3))), 4);
+
+    ScPartMode& mode = score.getPart(1, 0)->getStartMode();
+    mode.m_di_mode = DiMode{ 0x8001, 2, 0x10 };
+    mode.m_measure_steps = 1440;
+    mode.m_key_count = 2;
+    mode.m_key_kind = 1;
+    mode.m_beats = 3;
+    mode.m_beat_type = 4;
+    mode.m_clef = 5;
+    mode.addAttrModeCopy(first->m_note_state);
+    mode.addStartSymbol(ScStartSymbolInfo(0x1F0100, 65535, SymbolID{ 0, 0, 1 }));
+    score.getPart(1, 2)->setFlags(5);
+    score.getHeader().getHeaderParts()[0]->setHeaderType(5);
+
+    ScTempLineName& names = score.getTempLineNames();
+    names.m_assignmentFlag = 1;
+    names.m_blankLineWord = 1;
+    names.m_partTypes.push_back(copyPartType(piano));
+    names.m_lines.push_back(std::make_unique<ScTempLine>(0, 3, 2, 1));
+
+    // Reading fills an automatic clef of a part's carried state from its part type.
+    for (const auto& measure : score.getMeasures()) {
+        for (const auto& p : measure->parts()) {
+            const auto clef = static_cast<std::uint16_t>(score.getPartType(p->getPartIndex())->m_clef);
+            if (p->getStartMode().m_clef == 17) {
+                p->getStartMode().m_clef = clef;
+                p->getEndMode().m_clef = clef;
+            }
+        }
+    }
+    score.getSPrinterLayout().m_systems_per_page = 6;
+    score.getBPrinterLayout().m_page_width = 300;
+    return builder.take();
+}
+
+void expectSameSymbols(const Score& a, const Score& b)
+{
+    ASSERT_EQ(a.getMeasureCount(), b.getMeasureCount());
+    for (int m = 0; m < a.getMeasureCount(); ++m) {
+        for (int p = 0; p < a.getPartCount(); ++p) {
+            const ScPart& x = *a.getPart(m, p);
+            const ScPart& y = *b.getPart(m, p);
+            ASSERT_EQ(x.getSymbolCount(), y.getSymbolCount());
+            EXPECT_EQ(x.getId().m_serial, y.getId().m_serial);
+            EXPECT_TRUE(x.getStartMode().equals(y.getStartMode())) << m << "/" << p;
+            for (int i = 0; i < x.getSymbolCount(); ++i) {
+                const Symbol& s = *x.getSymbol(i);
+                const Symbol& t = *y.getSymbol(i);
+                SCOPED_TRACE(testing::Message() << "measure " << m << " part " << p << " symbol " << i);
+                EXPECT_EQ(s.getClassId(), t.getClassId());
+                if (const auto* r = dynamic_cast<const SyRest*>(&s)) {
+                    const auto& q = dynamic_cast<const SyRest&>(t);
+                    EXPECT_EQ(r->m_duration, q.m_duration);
+                    EXPECT_EQ(r->m_play_length, q.m_play_length);
+                    EXPECT_TRUE(r->m_note_state.equals(q.m_note_state));
+                    EXPECT_EQ(r->m_mms_links.size(), q.m_mms_links.size());
+                }
+                if (const auto* n = dynamic_cast<const SyNote*>(&s)) {
+                    const auto& o = dynamic_cast<const SyNote&>(t);
+                    EXPECT_EQ(n->m_note_pitch_octave, o.m_note_pitch_octave);
+                    EXPECT_EQ(n->m_chord_pitch_octave, o.m_chord_pitch_octave);
+                    EXPECT_EQ(n->m_linked_note, o.m_linked_note);
+                    EXPECT_EQ(n->m_clef, o.m_clef);
+                }
+                if (const auto* g = dynamic_cast<const SyBeatGroup*>(&s)) {
+                    const auto& h = dynamic_cast<const SyBeatGroup&>(t);
+                    EXPECT_EQ(g->m_group_kind, h.m_group_kind);
+                    EXPECT_EQ(g->m_symbols, h.m_symbols);
+                }
+                if (const auto* c = dynamic_cast<const SNoteAttr*>(&s)) {
+                    EXPECT_EQ(c->m_carrier, dynamic_cast<const SNoteAttr&>(t).m_carrier);
+                }
+            }
+        }
+    }
+}
+
+std::unique_ptr<Score> load(const std::filesystem::path& file, SongServices* song = nullptr)
+{
+    CDWArchive in(nullptr);
+    in.setSongStream(song);
+    const int opened = CDWArchive::isMusicFileName(file) ? in.openMusicFile(file) : in.openDataFile(file);
+    EXPECT_EQ(opened, 1);
+    auto score = in.readScore();
+    in.flushAndClose();
+    return score;
+}
+
+void save(Score& score, const std::filesystem::path& file, SongServices* song = nullptr)
+{
+    CDWArchive out(nullptr);
+    out.setSongStream(song);
+    ASSERT_EQ(CDWArchive::isMusicFileName(file) ? out.createMusicFile(file) : out.createDataFile(file), 1);
+    ASSERT_TRUE(out.writeScore(score));
+    ASSERT_TRUE(out.flushAndClose());
+}
+
+} // namespace
+
+TEST(ScoreArchive, ScoresReadBackIntoTheSameModel)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    const ScoreSnapshot before(*score);
+    MemorySong song;
+    song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(0x4D, 480, { 'h', 'i' }) };
+    for (const char* name : { "score.tdo", "score.tdm" }) {
+        SCOPED_TRACE(name);
+        save(*score, folder.file(name), &song);
+        MemorySong readSong;
+        auto copy = load(folder.file(name), &readSong);
+        EXPECT_EQ(CurrentScore::score(), copy.get());
+        copy->updateLineLayout(-2);  // the page top and header lines are laid out again
+        const ScoreSnapshot after(*copy);
+        EXPECT_EQ(before.differenceFrom(after), std::nullopt);
+        expectSameSymbols(*score, *copy);
+        EXPECT_EQ(copy->getPartType(1)->m_clef, 17);
+        EXPECT_EQ(copy->getPartType(1)->m_label, "ピアノ, right");
+        EXPECT_EQ(copy->getPartType(1)->m_sound, score->getPartType(1)->m_sound);
+        EXPECT_TRUE(copy->getPartType(1)->m_info.equals(score->getPartType(1)->m_info));
+        EXPECT_EQ(copy->getTextList(0), score->getTextList(0));
+        EXPECT_EQ(copy->getTextList(4), score->getTextList(4));
+        EXPECT_EQ(copy->getMidiRecords().size(), 1u);
+        EXPECT_EQ(copy->getSPrinterLayout().m_systems_per_page, 6);
+        EXPECT_EQ(copy->getHeader().getHeaderParts()[0]->getHeaderType(), std::optional<std::int32_t>(5));
+        EXPECT_EQ(readSong.events, std::string(name) == "score.tdm" ? song.events : std::vector<MemorySong::Event>{});
+        CurrentScore::set(score.get(), 1, &score->getLayout(1));
+    }
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
+TEST(ScoreArchive, ADamagedFileKeepsTheCurrentScore)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    save(*score, folder.file("good.tdo"));
+    const std::string good = readFileBytes(folder.file("good.tdo"));
+    const std::size_t data = good.find("\n0,0,0\n");
+    ASSERT_NE(data, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string badPartCount = good;
+    badPartCount.replace(data + 7, 8, "0,0,0,-1");
+    std::string wrongRoot = good;
+    wrongRoot.replace(data, 7, "\n1,0,0\n");
+    const Case cases[] = {
+        { "cut in the middle", good.substr(0, good.size() / 2) },
+        { "cut before the end", good.substr(0, good.size() - 3) },
+        { "negative part count", badPartCount },
+        { "root of another class", wrongRoot },
+        { "16-bit value too large", std::string(good).replace(good.find("\n17,"), 4, "\n17,70000,") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentScore::set(score.get(), 1, &score->getLayout(1));
+        writeFileBytes(folder.file("bad.tdo"), c.bytes);
+        CDWArchive in(nullptr);
+        ASSERT_EQ(in.openDataFile(folder.file("bad.tdo")), 1);
+        EXPECT_THROW(in.readScore(), TDMReadException);
+        EXPECT_EQ(CurrentScore::score(), score.get());
+        EXPECT_EQ(CurrentScore::layout(), &score->getLayout(1));
+    }
+}
