@@ -9,6 +9,7 @@
 #include "model/SyBeatGroup.h"
 #include "model/SyNote.h"
 #include "model/SymbolDictionary.h"
+#include "platform/ui/DialogResult.h"
 #include "support/FixtureDictionary.h"
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"
@@ -257,5 +258,109 @@ TEST(ScoreArchive, ADamagedFileKeepsTheCurrentScore)
         EXPECT_THROW(in.readScore(), TDMReadException);
         EXPECT_EQ(CurrentScore::score(), score.get());
         EXPECT_EQ(CurrentScore::layout(), &score->getLayout(1));
+    }
+}
+
+TEST(ScoreArchive, AFileOfOlderClassVersionsReadsIntoTheExpectedModel)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    MemorySong song;
+    CDWArchive in(nullptr);
+    in.setSongStream(&song);
+    ASSERT_EQ(in.openMusicFile(testDataPath("old-versions.tdm")), 1);
+    EXPECT_FALSE(in.lengthPrefix());  // score version 6: plain strings outside the part information
+    auto score = in.readScore();
+    EXPECT_TRUE(in.partTypeFault());  // the piano's stored clef 18
+    EXPECT_EQ(in.fileVersion(), "4.50");
+    EXPECT_EQ(song.events.size(), 1u);
+
+    const ScPartType& melody = *score->getPartType(0);
+    const ScPartType& piano = *score->getPartType(1);
+    EXPECT_EQ(score->getPartCount(), 2);
+    EXPECT_EQ(melody.m_label, "Melody");
+    EXPECT_EQ(melody.m_clef, 3);
+    EXPECT_EQ(piano.m_clef, 0);
+    // Every track and channel stored as 1: numbered again.
+    EXPECT_EQ(melody.m_track, 1);
+    EXPECT_EQ(piano.m_track, 2);
+    EXPECT_EQ(piano.m_channel, 2);
+    EXPECT_EQ(melody.m_sound[2], (SoundSetting{ 3, 7 }));  // three values per pair in version 11
+    EXPECT_EQ(melody.m_info.m_part_name, "旋律");
+    EXPECT_EQ(melody.m_info.m_sub_part_name, "旋律");
+    EXPECT_EQ(melody.m_info.m_number, -1);
+    ASSERT_EQ(melody.m_info.m_part_name_braille.size(), 1u);
+    EXPECT_EQ(melody.m_info.m_part_name_braille[0], entry(codes::letter(0)));
+    EXPECT_EQ(piano.m_info.m_group_count, 2);
+    EXPECT_EQ(piano.m_info.m_group_index, 1);
+
+    EXPECT_EQ(score->getLanguage(), 1);
+    EXPECT_EQ(score->getChannel10Allowed(), 1);
+    EXPECT_EQ(score->getSPrinterLayout().m_systems_per_page, 3);
+    EXPECT_EQ(score->getTextList(0), Score::TextList{ "題名" });
+    EXPECT_EQ(CurrentScore::layoutIndex(), 1);
+    ASSERT_EQ(score->getLayout(1).getBlocks().size(), 1u);
+    EXPECT_EQ(score->getLayout(1).getBlocks()[0].lines()[0].getLineInPage(), 2);
+
+    const ScPart& header = *score->getHeader().getHeaderParts().at(0);
+    EXPECT_EQ(header.getSymbol(0)->m_output_mask, 0xFFFF);  // version 0 output flag 1
+    EXPECT_EQ(header.getSymbol(1)->m_output_mask, 0);
+    EXPECT_EQ(score->getHeader().getPageTopParts().size(), 1u);
+
+    const ScPart& part = *score->getPart(0, 0);
+    EXPECT_TRUE(part.isChanged());
+    EXPECT_EQ(part.getStartMode().m_beats, 3);  // 1440 steps
+    EXPECT_EQ(part.getStartMode().m_beat_type, 4);
+    EXPECT_EQ(part.getEndMode().m_beat_type, 8);  // 720 steps
+    EXPECT_EQ(part.getStartMode().m_clef, 3);
+    ASSERT_EQ(part.getStartMode().m_start_symbols.size(), 2u);
+    EXPECT_EQ(part.getStartMode().m_start_symbols[0]->m_code, 0x1F0100u);
+    EXPECT_EQ(part.getStartMode().m_start_symbols[0]->m_state, 77u);
+    EXPECT_EQ(part.getStartMode().m_start_symbols[1]->m_code, 0x200000u);
+    EXPECT_EQ(part.getStartMode().m_start_symbols[1]->m_id, (SymbolID{ 0, 0, 2 }));
+
+    ASSERT_EQ(part.getSymbolCount(), 4);
+    const auto& note = dynamic_cast<const SyNote&>(*part.getSymbol(0));
+    EXPECT_EQ(note.m_duration, 240);
+    EXPECT_EQ(note.m_play_length, 200);
+    EXPECT_EQ(note.m_mms_links.size(), 1u);
+    EXPECT_EQ(note.getPitch(), 2);
+    EXPECT_EQ(note.getOctave(), -15);  // stored as -99
+    ASSERT_EQ(note.getChordCount(), 1);
+    EXPECT_EQ(note.getChordPitches()[0].getPitch(), 4);
+    EXPECT_EQ(note.m_linked_note, (SymbolID{ 0, 0, 3 }));
+    EXPECT_EQ(note.m_clef, 3);  // notes of older files take the part's clef
+    EXPECT_EQ(note.m_note_state.m_note_type, 6);  // 5 in version 2
+    EXPECT_EQ(note.m_note_state.m_tuplet_total, 3);
+    EXPECT_EQ(note.m_note_state.m_state_bits2, 0x80000000u);
+    EXPECT_EQ(note.m_note_state.m_tie_word, entry(codes::Dot));
+    EXPECT_EQ(note.m_note_state.m_on_words.size(), 1u);  // the code without an entry is dropped
+    EXPECT_EQ(dynamic_cast<const SNoteAttr&>(*part.getSymbol(1)).m_carrier, (SymbolID{ 0, 0, 1 }));
+    const auto& rest = dynamic_cast<const SyRest&>(*part.getSymbol(2));
+    EXPECT_EQ(rest.m_start_step, 240);
+    EXPECT_EQ(rest.m_note_state.m_note_type, 4);
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
+TEST(ScoreArchive, ADifferentEmbosserLayoutAsksWhichToKeep)
+{
+    FixtureDictionary dictionary;
+    TempFolder folder;
+    auto score = richScore();
+    score->getBPrinterLayout().setLayout(2, 1, 30, 20);
+    const ScBPrinterLayout& saved = score->getBPrinterLayout();
+    save(*score, folder.file("emboss.tdo"));
+    const std::string fileText = "ファイル：ESA721, " + std::to_string(saved.m_cells) + "マス, "
+        + std::to_string(saved.m_lines) + "行\nドットウェン：";
+    const BPrinterSettings current = currentBPrinterSettings();
+    for (const int answer : { platform::IDNO, platform::IDYES }) {
+        auto prompter = RecordingPrompter::install();
+        prompter->answers = { answer };
+        auto copy = load(folder.file("emboss.tdo"));
+        ASSERT_EQ(prompter->boxes.size(), 1u);
+        EXPECT_NE(prompter->lastText().find(fileText), std::string::npos) << prompter->lastText();
+        const ScBPrinterLayout& layout = copy->getBPrinterLayout();
+        EXPECT_EQ(layout.m_cells, answer == platform::IDYES ? saved.m_cells : current.cells);
+        EXPECT_EQ(layout.m_model, answer == platform::IDYES ? 2 : current.model);
     }
 }
