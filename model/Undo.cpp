@@ -1,23 +1,9 @@
 #include "model/Undo.h"
 
+#include "model/Backup.h"
 #include "model/CaretMan.h"
 #include "model/CurrentScore.h"
 #include "model/Score.h"
-
-namespace {
-
-std::function<void()>& backupTick()
-{
-    static std::function<void()> tick;
-    return tick;
-}
-
-} // namespace
-
-void Undo::setBackupTick(std::function<void()> tick)
-{
-    backupTick() = std::move(tick);
-}
 
 void Undo::setContext(Score* score, CaretMan* caret)
 {
@@ -38,8 +24,7 @@ bool Undo::closePending(bool keepEmpty)
 
 UR1TimeInfo* Undo::beginStep()
 {
-    if (backupTick())
-        backupTick()();
+    Backup::instance().tick();
     m_redo.clearAll();
     m_redoCurrent = -1;
     if (m_current != m_history.lastIndex())

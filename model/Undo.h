@@ -8,7 +8,6 @@
 #include "model/Score.h"
 #include "model/URSet.h"
 
-#include <functional>
 #include <memory>
 
 class CaretMan;
@@ -19,16 +18,14 @@ class ScMeasure;
 class ScTempLineName;
 class Score;
 
+// Every step begun counts one edit for the automatic backup; the engine
+// counts undo and redo itself.
 class Undo {
 public:
     Undo() = default;
     virtual ~Undo() = default;
     Undo(const Undo&) = delete;
     Undo& operator=(const Undo&) = delete;
-
-    // Every step begun counts as one edit for the automatic backup (the engine
-    // counts undo and redo itself); the backup registers its tick here.
-    static void setBackupTick(std::function<void()> tick);
 
     virtual void setContext(Score* score, CaretMan* caret);
     virtual UR1TimeInfo* beginStep();

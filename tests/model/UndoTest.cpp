@@ -1,3 +1,4 @@
+#include "model/Backup.h"
 #include "model/CaretMan.h"
 #include "model/CurrentScore.h"
 #include "model/ScBPrinterLayout.h"
@@ -10,9 +11,13 @@
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreSnapshot.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -294,14 +299,22 @@ namespace {
 
 TEST_F(UndoTest, EveryStepBegunCountsOneEditForTheBackup)
 {
-    int ticks = 0;
-    Undo::setBackupTick([&ticks] { ++ticks; });
+    const auto data = std::filesystem::temp_directory_path() / ("dotwen-undo-backup-" + std::to_string(::getpid()));
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", data.string());
+    Backup& backup = Backup::instance();
+    backup.reset();
+    backup.setPath("_undo", 1);
+    backup.setInterval(50);
     typeCell(0, 0, 0, codes::note(1, 3));
     typeCell(0, 0, 0, codes::note(1, 3));
     undo.undo();
     undo.redo();
-    Undo::setBackupTick(nullptr);
-    EXPECT_EQ(ticks, 2); // undo and redo are counted by the engine
+    EXPECT_EQ(backup.counter(), 2); // undo and redo are counted by the engine
+    EXPECT_TRUE(backup.exists());   // the first edit wrote the backup
+    backup.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
 }
 
 } // namespace
