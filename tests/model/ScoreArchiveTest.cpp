@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 namespace {
 
 const DiWord* entry(SymbolCode code)
@@ -362,5 +365,45 @@ TEST(ScoreArchive, ADifferentEmbosserLayoutAsksWhichToKeep)
         const ScBPrinterLayout& layout = copy->getBPrinterLayout();
         EXPECT_EQ(layout.m_cells, answer == platform::IDYES ? saved.m_cells : current.cells);
         EXPECT_EQ(layout.m_model, answer == platform::IDYES ? 2 : current.model);
+    }
+}
+
+TEST(ScoreArchive, OlderRecordVariants)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    const std::string original = readFileBytes(testDataPath("old-versions.tdm"));
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        std::function<void(const Score&, const CDWArchive&)> check;
+    };
+    const Case cases[] = {
+        { "600 steps are 5 sixteenths", "7,-15,1440,1,0", "7,-15,600,1,0",
+            [](const Score& s, const CDWArchive&) {
+                EXPECT_EQ(s.getPart(0, 0)->getStartMode().m_beats, 5);
+                EXPECT_EQ(s.getPart(0, 0)->getStartMode().m_beat_type, 16);
+            } },
+        { "automatic clef 17 is no fault", "1,2,18,0,Piano", "1,2,17,0,Piano",
+            [](const Score& s, const CDWArchive& a) {
+                EXPECT_EQ(s.getPartType(1)->m_clef, 17);
+                EXPECT_FALSE(a.partTypeFault());
+            } },
+        { "a kind of 1 reads as 0", "1,0,3,0,Melody", "1,1,3,0,Melody",
+            [](const Score& s, const CDWArchive&) { EXPECT_EQ(s.getPartType(0)->m_kind, 0); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = original;
+        ASSERT_NE(bytes.find(c.from), std::string::npos);
+        for (std::size_t at = bytes.find(c.from); at != std::string::npos; at = bytes.find(c.from, at + 1))
+            bytes.replace(at, std::strlen(c.from), c.to);
+        writeFileBytes(folder.file("variant.tdm"), bytes);
+        CDWArchive in(nullptr);
+        ASSERT_EQ(in.openMusicFile(folder.file("variant.tdm")), 1);
+        auto score = in.readScore();
+        c.check(*score, in);
     }
 }
