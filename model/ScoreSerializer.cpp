@@ -795,8 +795,9 @@ void ScoreSerializer::readScoreRecord(Score& score)
     }
     score.setChordWritingMethod(chordMethod);
     score.setPickupFlag(pickup);
+    // The part count is set with the measures at the end, so that a measure
+    // made while reading starts without parts of its own.
     score.setPartTypes(std::move(types));
-    score.growPartTypes(partCount);
     m_readPartTypes = &score.getPartTypes();
 
     readLayouts(score);
