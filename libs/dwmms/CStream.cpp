@@ -584,32 +584,18 @@ long CStream::MmsCurShowRecPos()
     return m_lShowBase + countRange(p->rec, last + 1).show - 1;
 }
 
-long CStream::MmsSaveRecCount()
+long CStream::sumOverPages(std::int32_t tagAEPAGE::*count)
 {
     Lock lock(m_mutex);
     long n = 0;
     for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
-        n += p->count;
+        n += p->*count;
     return n;
 }
 
-long CStream::MmsDataRecCount()
-{
-    Lock lock(m_mutex);
-    long n = 0;
-    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
-        n += p->dataCount;
-    return n;
-}
-
-long CStream::MmsShowRecCount()
-{
-    Lock lock(m_mutex);
-    long n = 0;
-    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
-        n += p->showCount;
-    return n;
-}
+long CStream::MmsSaveRecCount() { return sumOverPages(&tagAEPAGE::count); }
+long CStream::MmsDataRecCount() { return sumOverPages(&tagAEPAGE::dataCount); }
+long CStream::MmsShowRecCount() { return sumOverPages(&tagAEPAGE::showCount); }
 
 int CStream::MmsRefreshSteps()
 {

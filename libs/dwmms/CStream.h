@@ -188,6 +188,9 @@ private:
     int insertEventCopy(tagAEFORM* r, CStream* payloadSource, unsigned char** buffer, long* capacity);
     int _MmsSortEffectDev(bool effect);
     long remainingSaveRecords();
+    long sumOverPages(std::int32_t tagAEPAGE::*count);
+    int searchKind(unsigned char kind, unsigned char mask, tagAEFORM** out,
+                   int (CStream::*step)(tagAEFORM**, unsigned char));
 
     static std::atomic<unsigned long> m_lStreamIdx;
     static thread_local tagAEFORM nullRec;

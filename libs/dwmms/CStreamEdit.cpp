@@ -425,12 +425,14 @@ long CStream::remainingSaveRecords()
     return std::max<long>(MmsSaveRecCount() - MmsCurSaveRecPos(), 0);
 }
 
-int CStream::MmsSearchFor(unsigned char kind, unsigned char mask, tagAEFORM** out)
+// Steps through the view of the mask until a record of the kind, or the end.
+int CStream::searchKind(unsigned char kind, unsigned char mask, tagAEFORM** out,
+                        int (CStream::*step)(tagAEFORM**, unsigned char))
 {
     Lock lock(m_mutex);
     tagAEFORM* r = nullptr;
     int rc;
-    while ((rc = MmsNextRec(&r, mask)) == MmsStatus::Ok) {
+    while ((rc = (this->*step)(&r, mask)) == MmsStatus::Ok) {
         if (r->kind() == kind) {
             handOut(out, r);
             return MmsStatus::Ok;
@@ -440,19 +442,14 @@ int CStream::MmsSearchFor(unsigned char kind, unsigned char mask, tagAEFORM** ou
     return rc;
 }
 
+int CStream::MmsSearchFor(unsigned char kind, unsigned char mask, tagAEFORM** out)
+{
+    return searchKind(kind, mask, out, &CStream::MmsNextRec);
+}
+
 int CStream::MmsSearchBak(unsigned char kind, unsigned char mask, tagAEFORM** out)
 {
-    Lock lock(m_mutex);
-    tagAEFORM* r = nullptr;
-    int rc;
-    while ((rc = MmsPrevRec(&r, mask)) == MmsStatus::Ok) {
-        if (r->kind() == kind) {
-            handOut(out, r);
-            return MmsStatus::Ok;
-        }
-    }
-    handOut(out, nullptr);
-    return rc;
+    return searchKind(kind, mask, out, &CStream::MmsPrevRec);
 }
 
 // ---- tick queries ----

@@ -1,5 +1,7 @@
 #include "platform/profile/IniFile.h"
 
+#include "platform/files/BinaryFile.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -47,30 +49,18 @@ private:
 // Reads the whole file, but never more than the settings limit.
 Loaded load(const fs::path& file)
 {
-    // Non-blocking, so that a FIFO in place of the file cannot stall the program.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid())
-        return { errno == ENOENT ? Load::Missing : Load::Unreadable, {} };
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return { Load::Unreadable, {} };
-    if (static_cast<std::uintmax_t>(status.st_size) > IniFile::maximumSize)
+    std::vector<std::uint8_t> bytes;
+    switch (readBinaryFile(file, IniFile::maximumSize, bytes)) {
+    case FileRead::Ok:
+        return { Load::Read, std::string(bytes.begin(), bytes.end()) };
+    case FileRead::Missing:
+        return { Load::Missing, {} };
+    case FileRead::TooLarge:
         return { Load::TooLarge, {} };
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return { Load::Unreadable, {} };
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(count));
-        if (text.size() > IniFile::maximumSize)
-            return { Load::TooLarge, {} };
+    case FileRead::Unreadable:
+        break;
     }
-    return { Load::Read, std::move(text) };
+    return { Load::Unreadable, {} };
 }
 
 bool writeAll(int fd, std::string_view bytes)
