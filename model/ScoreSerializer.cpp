@@ -121,6 +121,8 @@ ScoreSerializer::ScoreSerializer(CDWArchive& archive)
     m_migrate = !archive.isStoring() && m_dictionaryVersion != CDWArchive::kDictionaryVersion;
 }
 
+ScoreSerializer::~ScoreSerializer() = default;
+
 std::uint16_t ScoreSerializer::version(int classId) const
 {
     return m_archive.getClassVersion(classId);
@@ -795,10 +797,10 @@ void ScoreSerializer::readScoreRecord(Score& score)
     }
     score.setChordWritingMethod(chordMethod);
     score.setPickupFlag(pickup);
-    // The part count is set with the measures at the end, so that a measure
-    // made while reading starts without parts of its own.
-    score.setPartTypes(std::move(types));
-    m_readPartTypes = &score.getPartTypes();
+    // The part table goes into the score with the measures at the end, so
+    // that a measure made while reading starts without parts of its own.
+    m_partTypes = std::move(types);
+    m_readPartTypes = &m_partTypes;
 
     readLayouts(score);
     readHeader(score.getHeader());
@@ -856,8 +858,7 @@ void ScoreSerializer::readScoreRecord(Score& score)
     contents.chordMethod = chordMethod;
     contents.pickupFlag = pickup;
     contents.partCount = partCount;
-    for (const auto& type : score.getPartTypes())
-        contents.partTypes.push_back(copyPartType(*type));
+    contents.partTypes = std::move(m_partTypes);
     contents.optionA = score.getOptionA();
     contents.optionB = score.getOptionB();
     contents.language = score.getLanguage();

@@ -42,6 +42,9 @@ public:
     static constexpr std::int32_t kMaxSerial = 1 << 20;
 
     explicit ScoreSerializer(CDWArchive& archive);
+    ~ScoreSerializer();
+    ScoreSerializer(const ScoreSerializer&) = delete;
+    ScoreSerializer& operator=(const ScoreSerializer&) = delete;
 
     // ---- writing ----
     void writeScore(Score& score);
@@ -110,6 +113,7 @@ private:
     std::string m_dictionaryVersion;
     Score* m_score = nullptr;
     const std::vector<std::unique_ptr<ScPartType>>* m_readPartTypes = nullptr;
+    std::vector<std::unique_ptr<ScPartType>> m_partTypes;  // the part table being read
     // Objects of old records that later references may name again.
     std::deque<const DiWord*> m_oldWords;
     std::deque<SymbolID> m_oldIds;
