@@ -1,55 +1,34 @@
 #include "libs/zetseq/ZetSeq32.h"
 
-#include <mutex>
+#include "platform/notify/WindowTable.h"
 
 namespace {
-std::mutex tableMutex;
-constexpr int tableSize = 16;
+
+platform::WindowTable& table()
+{
+    static platform::WindowTable instance(CRequestMsg::m_hWndCallBack);
+    return instance;
+}
+
 } // namespace
 
 platform::WindowHandle CRequestMsg::m_hWndCallBack[16] = {};
 
 CRequestMsg::~CRequestMsg() = default;
 
-void CRequestMsg::InitMessage()
-{
-    std::lock_guard lock(tableMutex);
-    for (platform::WindowHandle& slot : m_hWndCallBack)
-        slot = 0;
-}
+void CRequestMsg::InitMessage() { table().clear(); }
 
 int CRequestMsg::RequestCallBack(platform::WindowHandle window)
 {
-    std::lock_guard lock(tableMutex);
-    for (platform::WindowHandle& slot : m_hWndCallBack) {
-        if (slot == 0) {
-            slot = window;
-            return 0;
-        }
-    }
-    return SQX_ERR_CALLBACK;
+    return table().add(window) ? 0 : SQX_ERR_CALLBACK;
 }
 
 int CRequestMsg::CancelCallBack(platform::WindowHandle window)
 {
-    std::lock_guard lock(tableMutex);
-    for (int i = 0; i < tableSize && m_hWndCallBack[i] != 0; ++i) {
-        if (m_hWndCallBack[i] != window)
-            continue;
-        for (int j = i; j + 1 < tableSize; ++j)
-            m_hWndCallBack[j] = m_hWndCallBack[j + 1];
-        m_hWndCallBack[tableSize - 1] = 0;
-        return 0;
-    }
-    return SQX_ERR_CALLBACK;
+    return table().remove(window) ? 0 : SQX_ERR_CALLBACK;
 }
 
 void CRequestMsg::SendCallBack(std::uint16_t message, std::uint16_t wParam, std::int32_t lParam)
 {
-    std::lock_guard lock(tableMutex);
-    for (platform::WindowHandle window : m_hWndCallBack) {
-        if (window == 0)
-            break;
-        platform::postNotice(window, message, wParam, lParam);
-    }
+    table().post(message, wParam, lParam);
 }
