@@ -407,3 +407,27 @@ TEST(ScoreArchive, OlderRecordVariants)
         c.check(*score, in);
     }
 }
+
+TEST(ScoreArchive, FilesOfDictionary160GainASpaceAfterAMeasureEndingALine)
+{
+    ShippedDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    // (35, 0, 0) of that dictionary is today's end-of-line sign (44, 0, 0).
+    const SymbolCode oldEndOfLine = makeSymbolCode(35, 0, 0);
+    ScoreBuilder builder({ 0 });
+    builder.measure({ { codes::note(0, 3), oldEndOfLine } })
+        .measure({ { codes::note(1, 3), oldEndOfLine } });
+    save(builder.score(), folder.file("old.tdo"));
+    std::string bytes = readFileBytes(folder.file("old.tdo"));
+    bytes.replace(bytes.find("D5.0495"), 7, "DVersion=1.60");
+    writeFileBytes(folder.file("old.tdo"), bytes);
+
+    auto score = load(folder.file("old.tdo"));
+    const ScPart& first = *score->getPart(0, 0);
+    const ScPart& second = *score->getPart(1, 0);
+    EXPECT_EQ(first.getSymbols().back()->code(), makeSymbolCode(44, 0, 0));
+    ASSERT_EQ(second.getSymbolCount(), 3);
+    EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(50, 0, 0));
+    EXPECT_EQ(first.getSymbolCount(), 2);  // the first measure gains nothing
+}
