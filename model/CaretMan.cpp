@@ -431,54 +431,44 @@ const ScPart* caretPart(int measure, int part)
     return score ? score->getPart(measure, part) : nullptr;
 }
 
+// Counts from 1 over the symbols before the caret, `step` giving the next
+// count from the last and a symbol: the column on lines outside the measures,
+// -1 without a part-measure, 0 when the caret index lies past its symbols.
+template <typename Step>
+int countBeforeCaret(int measure, int partIndex, int column, int symbolIndex, Step step)
+{
+    if (measure < 0)
+        return column;
+    const ScPart* part = caretPart(measure, partIndex);
+    if (!part)
+        return -1;
+    if (symbolIndex > part->getSymbolCount())
+        return 0;
+    int count = 1;
+    for (int i = 0; i < symbolIndex; ++i)
+        count = step(count, *part->getSymbol(i));
+    return count;
+}
+
 } // namespace
 
 int CaretMan::getCellInPart() const
 {
-    if (m_measure < 0)
-        return m_column;
-    const ScPart* part = caretPart(m_measure, m_part);
-    if (!part)
-        return -1;
-    if (m_symbolIndex > part->getSymbolCount())
-        return 0;
-    int cells = 1;
-    for (int i = 0; i < m_symbolIndex; ++i)
-        cells += brailleLength(*part->getSymbol(i));
-    return cells;
+    return countBeforeCaret(m_measure, m_part, m_column, m_symbolIndex,
+                            [](int cells, const Symbol& s) { return cells + brailleLength(s); });
 }
 
 int CaretMan::getCellInLine() const
 {
-    if (m_measure < 0)
-        return m_column;
-    const ScPart* part = caretPart(m_measure, m_part);
-    if (!part)
-        return -1;
-    if (m_symbolIndex > part->getSymbolCount())
-        return 0;
-    int cells = 1;
-    for (int i = 0; i < m_symbolIndex; ++i) {
-        const Symbol& s = *part->getSymbol(i);
-        cells = isLineOrBlockChange(s) ? 1 : cells + brailleLength(s);
-    }
-    return cells;
+    return countBeforeCaret(m_measure, m_part, m_column, m_symbolIndex, [](int cells, const Symbol& s) {
+        return isLineOrBlockChange(s) ? 1 : cells + brailleLength(s);
+    });
 }
 
 int CaretMan::getLineInPart() const
 {
-    if (m_measure < 0)
-        return m_column;
-    const ScPart* part = caretPart(m_measure, m_part);
-    if (!part)
-        return -1;
-    if (m_symbolIndex > part->getSymbolCount())
-        return 0;
-    int lines = 1;
-    for (int i = 0; i < m_symbolIndex; ++i)
-        if (isLineOrBlockChange(*part->getSymbol(i)))
-            ++lines;
-    return lines;
+    return countBeforeCaret(m_measure, m_part, m_column, m_symbolIndex,
+                            [](int lines, const Symbol& s) { return isLineOrBlockChange(s) ? lines + 1 : lines; });
 }
 
 int CaretMan::displayMeasureNumber(int index)

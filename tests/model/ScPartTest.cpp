@@ -67,6 +67,29 @@ TEST_F(ScPartTest, TheFactoryMakesTheClassOfTheEntryKind)
     EXPECT_EQ(part.getSymbolCount(), 6);
 }
 
+TEST_F(ScPartTest, AClonedPartMeasureKeepsItsIdsAndChangesApartFromTheOriginal)
+{
+    ScPart part(3, 1);
+    part.createSymbol(entry(codes::note(0, 3)), -1, 0, 99);
+    part.createSymbol(entry(codes::BarLine), -1, 0, 99);
+    const std::unique_ptr<UndoObj> undoCopy = part.clone();
+    auto* copy = dynamic_cast<ScPart*>(undoCopy.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->equals(part));
+    EXPECT_NE(copy->getSymbol(0), part.getSymbol(0));
+    EXPECT_EQ(copy->getSymbol(0)->getClassId(), 15); // a note stays a note
+
+    copy->getSymbol(0)->m_mark = 1;
+    copy->removeSymbolAt(1);
+    EXPECT_EQ(copy->createSymbol(entry(codes::Dot), -1, 0, 99)->m_id, (SymbolID{3, 1, 3}));
+
+    EXPECT_EQ(part.getSymbolCount(), 2);
+    EXPECT_EQ(part.getSymbol(0)->m_mark, 0);
+    EXPECT_EQ(part.getSymbol(1)->kind(), 39);
+    EXPECT_EQ(part.getSymbol(1)->m_id, (SymbolID{3, 1, 2}));
+    EXPECT_EQ(part.createSymbol(entry(codes::Dot), -1, 0, 99)->m_id, (SymbolID{3, 1, 3}));
+}
+
 TEST_F(ScPartTest, EverySymbolThatJoinsIsStampedWithTheNextSerial)
 {
     ScPart part(4, 1);
