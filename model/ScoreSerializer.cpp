@@ -824,8 +824,12 @@ void ScoreSerializer::readScoreRecord(Score& score)
     const int measureCount = a.readWord();
     if (FileProgress* progress = a.progress())
         progress->rescale(measureCount * partCount);
-    for (int m = 0; m < measureCount; ++m)
+    for (int m = 0; m < measureCount; ++m) {
         contents.measures.push_back(readMeasure(score));
+        // Every measure holds one part-measure per part; the editor relies on it.
+        if (contents.measures.back()->getPartCount() != partCount)
+            throw TDMReadException();
+    }
     if (v >= 1) {
         const int links = a.readWord();
         for (int i = 0; i < links; ++i) {

@@ -251,6 +251,7 @@ TEST(ScoreArchive, ADamagedFileKeepsTheCurrentScore)
         { "negative part count", badPartCount },
         { "root of another class", wrongRoot },
         { "16-bit value too large", std::string(good).replace(good.find("\n17,"), 4, "\n17,70000,") },
+        { "a measure with a part too few", std::string(good).replace(good.find("\n17,0\n5"), 8, "\n17,0\n4") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
