@@ -1,5 +1,6 @@
 #include "model/ConstantTables.h"
 
+#include "libs/dwmms/CEventBit.h"
 #include "platform/ui/StringTable.h"
 
 #include <cmath>
@@ -94,20 +95,20 @@ const std::array<std::string_view, 7> kPitchPlaceholders = {"${c}", "${d}", "${e
 const std::array<std::string_view, 4> kConverterPartKinds = {"melody", "grace", "voice", "hand"};
 
 const std::array<EventFilterPair, 40> kEventFilterPairs = {{
-    {1966, "EventBit_Note"},       {1968, "EventBit_Rest"},        {1991, "EventBit_SysEx"},
-    {1974, "EventBit_Pitch"},      {1980, "EventBit_Program"},     {1956, "EventBit_Pressure"},
-    {1976, "EventBit_ModeMessage"}, {1995, "EventBit_OtherEv"},    {1992, "EventBit_Tempo"},
-    {1987, "EventBit_SMPTE"},      {1989, "EventBit_PortSel"},     {1993, "EventBit_TextMeta"},
-    {1994, "EventBit_TimeSig"},    {1964, "EventBit_KeySig"},      {1973, "EventBit_Score"},
-    {1971, "EventBit_OtherMeta"},  {1958, "EventBit_BankSelect"},  {1965, "EventBit_Moduration"},
-    {1970, "EventBit_BreathCont"}, {1978, "EventBit_FootCont"},    {1975, "EventBit_Portamento"},
-    {1950, "EventBit_DataEntry"},  {1997, "EventBit_Volume"},      {1998, "EventBit_Balance"},
-    {1972, "EventBit_PanPot"},     {1962, "EventBit_Expression"},  {1963, "EventBit_Hold1"},
-    {1990, "EventBit_Sostenuto"},  {1988, "EventBit_Soft"},        {1999, "EventBit_Legato"},
-    {2000, "EventBit_Freeze"},     {1982, "EventBit_Reverb"},      {1984, "EventBit_Tremolo"},
-    {1959, "EventBit_Chorus"},     {1961, "EventBit_Celeste"},     {1986, "EventBit_Phaser"},
-    {2001, "EventBit_IncDec"},     {1967, "EventBit_NRPN"},        {1983, "EventBit_RPN"},
-    {1996, "EventBit_OtherCC"},
+    {1966, &EventBit_Note},       {1968, &EventBit_Rest},        {1991, &EventBit_SysEx},
+    {1974, &EventBit_Pitch},      {1980, &EventBit_Program},     {1956, &EventBit_Pressure},
+    {1976, &EventBit_ModeMessage}, {1995, &EventBit_OtherEv},    {1992, &EventBit_Tempo},
+    {1987, &EventBit_SMPTE},      {1989, &EventBit_PortSel},     {1993, &EventBit_TextMeta},
+    {1994, &EventBit_TimeSig},    {1964, &EventBit_KeySig},      {1973, &EventBit_Score},
+    {1971, &EventBit_OtherMeta},  {1958, &EventBit_BankSelect},  {1965, &EventBit_Moduration},
+    {1970, &EventBit_BreathCont}, {1978, &EventBit_FootCont},    {1975, &EventBit_Portamento},
+    {1950, &EventBit_DataEntry},  {1997, &EventBit_Volume},      {1998, &EventBit_Balance},
+    {1972, &EventBit_PanPot},     {1962, &EventBit_Expression},  {1963, &EventBit_Hold1},
+    {1990, &EventBit_Sostenuto},  {1988, &EventBit_Soft},        {1999, &EventBit_Legato},
+    {2000, &EventBit_Freeze},     {1982, &EventBit_Reverb},      {1984, &EventBit_Tremolo},
+    {1959, &EventBit_Chorus},     {1961, &EventBit_Celeste},     {1986, &EventBit_Phaser},
+    {2001, &EventBit_IncDec},     {1967, &EventBit_NRPN},        {1983, &EventBit_RPN},
+    {1996, &EventBit_OtherCC},
 }};
 
 double scaleOffset()

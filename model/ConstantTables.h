@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+class CEventBit;
+
 struct TextPair {
     std::string_view ja;
     std::string_view en;
@@ -67,10 +69,10 @@ inline constexpr std::string_view kEncodingUtf8 = "utf-8";
 inline constexpr std::string_view kEncodingUsingFile = "<using-file>";
 
 // The event filter dialog's controls and the event-kind filter constant of
-// each, by the constant's name in the song store library.
+// each; the constants are the song store library's own.
 struct EventFilterPair {
     int controlId;
-    std::string_view eventBit;
+    const CEventBit* eventBit;
 };
 extern const std::array<EventFilterPair, 40> kEventFilterPairs;
 

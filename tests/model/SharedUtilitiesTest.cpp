@@ -5,6 +5,7 @@
 #include "support/FakeLayoutServices.h"
 #include "support/ScopedEnvironment.h"
 
+#include "libs/dwmms/CEventBit.h"
 #include "platform/ui/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,8 @@ TEST(ConstantTables, TablesKeepTheirOrder)
     EXPECT_EQ(kRestNames[0].byForm(0), "全休符");
     EXPECT_EQ(kEmbosserModelNames[3], "ESA721 Ver'95");
     EXPECT_EQ(kEventFilterPairs.front().controlId, 1966);
-    EXPECT_EQ(kEventFilterPairs.back().eventBit, "EventBit_OtherCC");
+    EXPECT_EQ(kEventFilterPairs.back().eventBit, &EventBit_OtherCC);
+    EXPECT_TRUE(*kEventFilterPairs[1].eventBit == EventBit_Rest);
     EXPECT_EQ(kSolfegeNames[3], "ファ");
     EXPECT_DOUBLE_EQ(scaleOffset(), std::log2(0.9375));
 }
