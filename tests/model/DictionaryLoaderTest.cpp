@@ -211,3 +211,27 @@ TEST_F(DictionaryLoaderTest, RulesAreAttachedToLoadedKinds)
     EXPECT_EQ(SymbolDictionary::instance().getKind(1).ruleCount, 0); // empty kind
     EXPECT_EQ(SymbolDictionary::instance().getKind(22).ruleCount, 0);
 }
+
+TEST_F(DictionaryLoaderTest, ExplanationLinesAreJoinedAndAnUnendedLastLineIsLeftOut)
+{
+    files.writeDictionary(fixtureDictionaryCsv());
+    files.writeExplanations("{\\rtf1\r\nfirst\\par\nsecond}\nunended");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(SymbolDictionary::instance().getKind(eDNote).explanation, "{\\rtf1first\\parsecond}");
+    EXPECT_EQ(SymbolDictionary::instance().getKind(eDOldVersion).explanation, "");
+}
+
+TEST_F(DictionaryLoaderTest, ALineLongerThanTheLineBufferIsRefused)
+{
+    // Every field within its own limit; only the whole line grows past 2047 bytes.
+    for (const std::size_t size : {280U, 300U}) {
+        SymbolDictionary::reset();
+        const std::string field(size, 'x');
+        const std::string line = field + "," + field + ",40,a," + field + ",0," + field + ",1,0,9,,1," + field + ","
+                               + field + "," + field + ",\n";
+        ASSERT_EQ(line.size() > 2048, size == 300U);
+        files.writeDictionary(replaced("K9,kind9,0,0,0,0,,0,\n", "K9,kind9,1,1,9,0,,0,\n" + line));
+        EXPECT_EQ(load(), size == 300U ? 0 : 1) << size;
+    }
+    EXPECT_EQ(prompter->lastText(), "Cannot open dictionary file. Filename:" + dictionaryPath());
+}
