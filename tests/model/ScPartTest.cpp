@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,72 @@ TEST_F(ScPartTest, SymbolsOutsideTheListAreRefused)
     Symbol stranger(entry(codes::Dot));
     part.removeSymbol(&stranger); // not in the list: nothing happens
     EXPECT_EQ(part.getSymbolCount(), 0);
+}
+
+TEST_F(ScPartTest, StepsSpanTheTranslatedNotesAndRestsUnlessTheLengthIsTheRepeatedMeasure)
+{
+    ScPart part(0, 0);
+    EXPECT_EQ(part.getMinStartStep(), 0.0);
+    EXPECT_EQ(part.getEndStep(), 0.0);
+    auto place = [&](SymbolCode code, double start, double duration, int voice) {
+        Symbol* s = part.createSymbol(entry(code), -1, 0, 99);
+        s->setStartStep(start);
+        s->setDuration(duration);
+        s->setVoiceKey1(voice);
+        return s;
+    };
+    const Symbol* rest = place(codes::QuarterRest, -240, 480, 1);
+    const Symbol* note = place(codes::note(0, 2), 240, 480, 1);
+    place(codes::note(1, 2), 240, 480, 2);
+    place(codes::note(2, 2), 2000, 480, 1)->m_translate = 0; // not translated: not counted
+    place(codes::Dot, -960, 0, 1);                           // no duration: not counted
+    EXPECT_EQ(part.getMinStartStep(), -240.0);
+    EXPECT_EQ(part.getEndStep(), 720.0);
+    EXPECT_EQ(part.findNoteOrRestAt(1, 0, -240.0), rest);
+    EXPECT_EQ(part.findNoteOrRestAt(1, 0, 240.1), note); // within the step tolerance
+    EXPECT_EQ(part.findNoteOrRestAt(1, 1, 240.0), nullptr);
+
+    part.getEndMode().m_measure_steps = 1920;
+    part.setFlags(ScPart::RepeatLengthFlag);
+    EXPECT_EQ(part.getMinStartStep(), 0.0);
+    EXPECT_EQ(part.getEndStep(), 1920.0);
+}
+
+TEST_F(ScPartTest, MeasureRepeatMarksGiveTheTypeAndNumbers)
+{
+    struct Mark {
+        int row;
+        int column;
+        bool translated = true;
+    };
+    struct Case {
+        std::vector<Mark> marks;
+        int type;
+        int first;
+        int second;
+    } cases[] = {
+        {{}, 0, 0, 0},
+        {{{2, 3}, {0, 1}, {0, 2}}, 0, 12, 12},         // one number: the second is the first
+        {{{2, 4}, {0, 3}, {2, 3}, {0, 5}}, 1, 3, 5},   // nth-measure play with two numbers
+        {{{1, 7}}, 1, 0, 0},                           // row 1 sets type 1 without a number
+        {{{2, 0}}, 2, 0, 0},
+        {{{2, 2}, {2, 5}}, 3, 0, 0},
+        {{{2, 5, false}, {2, 3}, {0, 4, false}}, 0, 0, 0}, // untranslated marks are passed over
+    };
+    for (const Case& c : cases) {
+        Words words;
+        ScPart part(0, 0);
+        for (const Mark& m : c.marks)
+            part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(60, m.row, m.column)))->m_translate =
+                m.translated ? 1 : 0;
+        int type = -1;
+        int first = -1;
+        int second = -1;
+        part.getMeasureRepeat(type, first, second);
+        EXPECT_EQ(type, c.type) << c.marks.size();
+        EXPECT_EQ(first, c.first) << c.marks.size();
+        EXPECT_EQ(second, c.second) << c.marks.size();
+    }
 }
 
 TEST_F(ScPartTest, AMetronomeMarkReadsNoteValueDotsAndBpm)
