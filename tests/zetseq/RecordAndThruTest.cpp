@@ -70,6 +70,24 @@ TEST_F(Recording, FullRingOverwritesTheOldestAndSaysSo)
     EXPECT_EQ(+out.message, 0x90u + (1u << 8));
 }
 
+TEST_F(Recording, SysExLostToAFullRingGivesItsBufferBack)
+{
+    ASSERT_EQ(sqx_ReadyRec(), 0);
+    ASSERT_EQ(sqx_TriggerRec(), 0);
+    // Every buffer of the input holds an unread SysEx at the oldest places of the ring.
+    for (int i = 0; i < SQX_RECSYSEX_SLOTS; ++i)
+        loopback.receive(0, sysEx);
+    for (int i = SQX_RECSYSEX_SLOTS; i < SQX_RECLIST_ENTRIES + SQX_RECSYSEX_SLOTS; ++i)
+        sqx_StackRecList(0, 0, 0x90, nullptr);
+    // The overwritten ones went back to the input, so new SysEx input is still recorded.
+    loopback.receive(0, sysEx);
+    int sysExStacked = 0;
+    tagAEXRECLIST out{};
+    while (sqx_PopupRecList(&out) == 0)
+        sysExStacked += out.header != nullptr ? 1 : 0;
+    EXPECT_EQ(sysExStacked, 1);
+}
+
 TEST_F(Recording, LongMessageWithoutBytesIsNotStacked)
 {
     ASSERT_EQ(sqx_ReadyRec(), 0);

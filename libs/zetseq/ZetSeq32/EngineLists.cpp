@@ -141,7 +141,13 @@ int Engine::StackRecList(std::uint16_t port, std::int32_t ms, std::uint32_t mess
     const auto time = static_cast<std::int32_t>(inputStartMs_.load() - recordStartMs_.load() +
                                                 static_cast<std::uint32_t>(ms));
     const tagAEXRECLIST entry{port, time, message, header};
-    return recList_.push(entry) ? 0 : SQX_ERR_RECLIST_FULL;
+    tagAEXRECLIST lost{};
+    if (recList_.push(entry, &lost))
+        return 0;
+    // Nobody will read the lost message: its input buffer goes back to the input.
+    if (lost.header != nullptr)
+        RecycleHdrRecSysEx(lost.port, lost.header);
+    return SQX_ERR_RECLIST_FULL;
 }
 
 int Engine::PopupRecList(tagAEXRECLIST* out) { return out == nullptr ? 1 : recList_.pop(out); }

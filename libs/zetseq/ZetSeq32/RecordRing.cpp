@@ -14,21 +14,21 @@ void RecordRing::init()
     writer_.clear(std::memory_order_release);
 }
 
-bool RecordRing::push(const tagAEXRECLIST& entry)
+bool RecordRing::push(const tagAEXRECLIST& entry, tagAEXRECLIST* lost)
 {
     while (writer_.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
+    const bool full = count_.load(std::memory_order_relaxed) == SQX_RECLIST_ENTRIES;
+    if (full && lost)
+        *lost = entries_[static_cast<std::size_t>(write_)];
     entries_[static_cast<std::size_t>(write_)] = entry;
     write_ = static_cast<std::int16_t>((write_ + 1) % SQX_RECLIST_ENTRIES);
-    bool stored = true;
-    if (count_.load(std::memory_order_relaxed) < SQX_RECLIST_ENTRIES) {
-        count_.fetch_add(1, std::memory_order_relaxed);
-    } else {
+    if (full)
         read_ = write_;
-        stored = false;
-    }
+    else
+        count_.fetch_add(1, std::memory_order_relaxed);
     writer_.clear(std::memory_order_release);
-    return stored;
+    return !full;
 }
 
 int RecordRing::pop(tagAEXRECLIST* out)

@@ -16,8 +16,9 @@ namespace zetseq {
 class RecordRing {
 public:
     void init();
-    // Appends an entry. When the ring was full the oldest entry is overwritten and false is returned.
-    bool push(const tagAEXRECLIST& entry);
+    // Appends an entry. When the ring was full the oldest entry is overwritten, copied to
+    // *lost, and false is returned.
+    bool push(const tagAEXRECLIST& entry, tagAEXRECLIST* lost);
     // 1 when the ring is empty or being written; else copies the oldest entry out and 0.
     int pop(tagAEXRECLIST* out);
     std::int16_t count() const { return count_.load(std::memory_order_relaxed); }
