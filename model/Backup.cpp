@@ -4,7 +4,7 @@
 #include "model/CurrentScore.h"
 #include "model/Score.h"
 #include "model/SongServices.h"
-#include "platform/file/DataFile.h"
+#include "platform/files/DataFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/profile/Profile.h"
 

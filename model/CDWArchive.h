@@ -12,7 +12,7 @@
 // damaged file throws TDMReadException; a save goes to a temporary file that
 // replaces the target only when everything was written.
 
-#include "platform/file/DataFile.h"
+#include "platform/files/DataFile.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // new score (the first line of every page a page top-line part) holding one
 // dictionary symbol per cell and a line change at its end.
 
-#include "platform/file/DataFile.h"
+#include "platform/files/DataFile.h"
 
 #include <array>
 #include <filesystem>
