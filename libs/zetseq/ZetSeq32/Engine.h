@@ -62,6 +62,10 @@ public:
     // given to ReqWndCallback instead of running a thru thread.
     void setPostDeviceMessagesToWindow(bool on) { postToWindow_ = on; }
     void setWindowThru(bool on) { windowThru_.store(on); }
+    // Acts on one device message of MIDI thru (963, 964 or 969): relays it to
+    // the output and tells the notify window (when set) what was relayed.
+    void relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                   platform::WindowHandle notifyWindow);
 
 private:
     class ListGuard;

@@ -297,35 +297,41 @@ void Engine::onOutputDone(int port, MIDIHDR* header)
 
 // ---- thru ----
 
+void Engine::relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                       platform::WindowHandle notifyWindow)
+{
+    const auto port = static_cast<std::uint16_t>(wParam);
+    switch (message) {
+    case MM_MIM_DATA:
+        ThruSendShort(port, static_cast<std::uint32_t>(lParam));
+        if (notifyWindow)
+            platform::postNotice(notifyWindow, SQX_MSG_THRU_SHORT, wParam, lParam);
+        break;
+    case MM_MIM_LONGDATA: {
+        auto* header = reinterpret_cast<MIDIHDR*>(lParam);
+        ThruSendLong(port, header);
+        if (notifyWindow)
+            platform::postNotice(notifyWindow, SQX_MSG_THRU_LONG, wParam, lParam);
+        // Nobody records it in thru-only operation: the input gets its buffer back.
+        if (recMode_.load() == RM_THRU)
+            RecycleHdrRecSysEx(port, header);
+        break;
+    }
+    case MM_MOM_DONE:
+        ThruLongDone(port, reinterpret_cast<MIDIHDR*>(lParam));
+        break;
+    default:
+        break;
+    }
+}
+
 void Engine::runThru(MessageThread& thread)
 {
     for (;;) {
         const ThreadMessage m = thread.wait();
-        const auto port = static_cast<std::uint16_t>(m.wParam);
-        switch (m.message) {
-        case MM_MIM_DATA:
-            ThruSendShort(port, static_cast<std::uint32_t>(m.lParam));
-            if (const platform::WindowHandle window = thruCallback_.load())
-                platform::postNotice(window, SQX_MSG_THRU_SHORT, m.wParam, m.lParam);
-            break;
-        case MM_MIM_LONGDATA: {
-            auto* header = reinterpret_cast<MIDIHDR*>(m.lParam);
-            ThruSendLong(port, header);
-            if (const platform::WindowHandle window = thruCallback_.load())
-                platform::postNotice(window, SQX_MSG_THRU_LONG, m.wParam, m.lParam);
-            // Nobody records it in thru-only operation: the input gets its buffer back.
-            if (recMode_.load() == RM_THRU)
-                RecycleHdrRecSysEx(port, header);
-            break;
-        }
-        case MM_MOM_DONE:
-            ThruLongDone(port, reinterpret_cast<MIDIHDR*>(m.lParam));
-            break;
-        case SQX_MSG_END_THREAD:
+        if (m.message == SQX_MSG_END_THREAD)
             return;
-        default:
-            break;
-        }
+        relayThru(m.message, m.wParam, m.lParam, thruCallback_.load());
     }
 }
 

@@ -22,31 +22,10 @@ zetseq::Engine& standIn()
 std::atomic<platform::WindowHandle> hiddenWindow{0};
 std::atomic<platform::WindowHandle> thruWindow{0};
 
+// The device messages of the stand-in engine arrive here on the UI thread.
 void ThruWndProc(const platform::Notice& notice)
 {
-    const auto port = static_cast<std::uint16_t>(notice.wParam);
-    switch (notice.message) {
-    case MM_MIM_DATA:
-        thk_ThruSendShort(port, static_cast<std::uint32_t>(notice.lParam));
-        if (const platform::WindowHandle window = thruWindow.load())
-            platform::postNotice(window, SQX_MSG_THRU_SHORT, notice.wParam, notice.lParam);
-        break;
-    case MM_MIM_LONGDATA: {
-        auto* header = reinterpret_cast<MIDIHDR*>(notice.lParam);
-        thk_ThruSendLong(port, header);
-        if (const platform::WindowHandle window = thruWindow.load())
-            platform::postNotice(window, SQX_MSG_THRU_LONG, notice.wParam, notice.lParam);
-        // Nobody records it in thru-only operation: the input gets its buffer back.
-        if (thk_GetRecMode() == RM_THRU)
-            thk_RecycleHdrRecSysEx(port, header);
-        break;
-    }
-    case MM_MOM_DONE:
-        thk_ThruLongDone(port, reinterpret_cast<MIDIHDR*>(notice.lParam));
-        break;
-    default:
-        break;
-    }
+    standIn().relayThru(notice.message, notice.wParam, notice.lParam, thruWindow.load());
 }
 
 } // namespace
