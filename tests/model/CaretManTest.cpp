@@ -4,6 +4,7 @@
 #include "model/Score.h"
 #include "model/Symbol.h"
 
+#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -35,9 +36,6 @@ class CaretManTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CurrentScore::reset();
-        saved = currentBPrinterSettings();
-        currentBPrinterSettings().lines = 22;
         builder = std::make_unique<ScoreBuilder>(std::vector<int>{0}, &view);
         builder->measure({notes(8) + ScoreBuilder::Codes{codes::LineChange}})
             .measure({notes(1) + ScoreBuilder::Codes{codes::LineChange}})
@@ -51,12 +49,10 @@ protected:
     void TearDown() override
     {
         builder.reset();
-        currentBPrinterSettings() = saved;
-        CurrentScore::reset();
     }
 
     FixtureDictionary dictionary;
-    BPrinterSettings saved;
+    CleanScoreState clean;
     FakeScoreView view;
     std::unique_ptr<ScoreBuilder> builder;
     CountingBrailleDisplay display;

@@ -5,6 +5,7 @@
 #include "model/Score.h"
 #include "model/Symbol.h"
 
+#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
@@ -18,18 +19,6 @@ namespace {
 
 class ScAllHeaderTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        CurrentScore::reset();
-        saved = currentBPrinterSettings();
-        currentBPrinterSettings().lines = 22;
-    }
-    void TearDown() override
-    {
-        currentBPrinterSettings() = saved;
-        CurrentScore::reset();
-    }
-
     static const DiWord* tempo(int column)
     {
         static std::array<DiWord, 10> words = [] {
@@ -45,7 +34,7 @@ protected:
     static void add(ScPart& part, const DiWord* word) { part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), word)); }
 
     FixtureDictionary dictionary;
-    BPrinterSettings saved;
+    CleanScoreState clean;
 };
 
 TEST_F(ScAllHeaderTest, TheTempoIsTheFirstTempoNoteThatReadsAsAMetronomeMark)

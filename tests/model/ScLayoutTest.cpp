@@ -4,6 +4,7 @@
 #include "model/Score.h"
 #include "model/Symbol.h"
 
+#include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 class ScLayoutTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        CurrentScore::reset();
-        saved = currentBPrinterSettings();
-        currentBPrinterSettings().lines = 22;
-        currentBPrinterSettings().cells = 32;
-    }
-    void TearDown() override
-    {
-        currentBPrinterSettings() = saved;
-        CurrentScore::reset();
-    }
-
     static const ScLayout& layout() { return *CurrentScore::layout(); }
     static std::vector<const ScLayoutLine*> musicLines()
     {
@@ -43,7 +31,7 @@ protected:
     }
 
     FixtureDictionary dictionary;
-    BPrinterSettings saved;
+    CleanScoreState clean{22, 32};
 };
 
 TEST_F(ScLayoutTest, LinesFillThePageAndTheNextPageBeginsWithItsTopLine)

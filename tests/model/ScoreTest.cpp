@@ -5,6 +5,7 @@
 #include "model/Score.h"
 #include "model/Symbol.h"
 
+#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -15,20 +16,8 @@ namespace {
 
 class ScoreTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        CurrentScore::reset();
-        saved = currentBPrinterSettings();
-        currentBPrinterSettings().lines = 22;
-    }
-    void TearDown() override
-    {
-        currentBPrinterSettings() = saved;
-        CurrentScore::reset();
-    }
-
     FixtureDictionary dictionary;
-    BPrinterSettings saved;
+    CleanScoreState clean;
 };
 
 TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)

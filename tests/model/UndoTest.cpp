@@ -7,6 +7,7 @@
 #include "model/SymbolDictionary.h"
 #include "model/Undo.h"
 
+#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -27,9 +28,6 @@ class UndoTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CurrentScore::reset();
-        saved = currentBPrinterSettings();
-        currentBPrinterSettings().lines = 22;
         builder = std::make_unique<ScoreBuilder>(std::vector<int>{0, 0}, &view);
         builder->header({codes::letter(0), codes::LineChange})
             .header({codes::letter(1), codes::LineChange})
@@ -42,8 +40,6 @@ protected:
     void TearDown() override
     {
         builder.reset();
-        currentBPrinterSettings() = saved;
-        CurrentScore::reset();
     }
 
     Score& score() { return builder->score(); }
@@ -122,7 +118,7 @@ protected:
 
     TempSettingsFolder settings;
     FixtureDictionary dictionary;
-    BPrinterSettings saved;
+    CleanScoreState clean;
     FakeScoreView view;
     std::unique_ptr<ScoreBuilder> builder;
     CaretMan caret;
