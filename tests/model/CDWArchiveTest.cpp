@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 #include <functional>
 
 namespace {
@@ -373,4 +375,37 @@ TEST(CDWArchive, AnUnfinishedSaveLeavesTheOldFile)
     ASSERT_TRUE(done.finishDataPart());
     ASSERT_TRUE(done.flushAndClose());
     EXPECT_EQ(readFileBytes(target).rfind(kHeader, 0), 0u);
+}
+
+TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)
+{
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    const auto target = folder.file("full.tdo");
+    writeFileBytes(target, "old contents");
+    // A file size limit makes the disk "full" after 1000 bytes.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool finished = true;
+    bool closed = true;
+    {
+        CDWArchive out(nullptr);
+        if (out.createDataFile(target) == 1) {
+            for (int i = 0; i < 100; ++i)
+                out.writeToken(std::string(50, 'w'));
+            finished = out.finishDataPart();
+            closed = out.flushAndClose();
+        }
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(prompter->lastText(), "ファイル出力エラーが発生しました。");
+    EXPECT_EQ(readFileBytes(target), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
 }
