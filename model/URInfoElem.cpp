@@ -54,8 +54,9 @@ void URIEPart::restore(Score& score, int captureCount, int countNow) const
             }
             return;
         }
-        for (int i = countNow; i < captureCount; ++i)
-            score.appendMeasureLikeLast();
+        // The measures removed since the capture come back; when none is
+        // left the first is made anew rather than copied from a last one.
+        score.getPartCreating(captureCount - 1, m_part);
     }
     for (const auto& part : m_parts)
         score.replacePart(part->copy());

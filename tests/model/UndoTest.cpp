@@ -235,6 +235,26 @@ TEST_F(UndoTest, AMeasureThatNoLongerExistsIsSkippedWithoutStoppingTheStep)
     EXPECT_EQ(score().getPart(-1, 0)->getSymbolCount(), 2);
 }
 
+TEST_F(UndoTest, PartMeasuresRestoredAfterEveryMeasureWasRemovedBringTheMeasuresBack)
+{
+    const int count = score().getMeasureCount();
+    std::vector<std::unique_ptr<ScPart>> before;
+    for (int m = 0; m < count; ++m)
+        before.push_back(score().getPart(m, 0)->copy());
+    undo.beginStep();
+    undo.recordParts(0, 0, count);
+    for (int m = 0; m < count; ++m)
+        for (int p = 0; p < 2; ++p)
+            score().getPart(m, p)->removeAllSymbols();
+    score().removePartMeasures(0, 0, count);
+    ASSERT_EQ(score().getMeasureCount(), 0);
+
+    ASSERT_NO_THROW(undo.undo());
+    ASSERT_EQ(score().getMeasureCount(), count);
+    for (int m = 0; m < count; ++m)
+        EXPECT_TRUE(score().getPart(m, 0)->equals(*before[static_cast<std::size_t>(m)])) << "measure " << m;
+}
+
 TEST_F(UndoTest, DiscardingAStepThatRecordedNothingKeepsThePreviousEdit)
 {
     typeCell(0, 0, 0, codes::note(1, 3));
