@@ -22,16 +22,6 @@ std::vector<unsigned char> sysex(std::size_t n)
     return msg;
 }
 
-std::vector<tagAEFORM> records(CStream& s)
-{
-    std::vector<tagAEFORM> out;
-    s.MmsSeekTop();
-    tagAEFORM* r = nullptr;
-    while (s.MmsNextSaveRec(&r) == 0)
-        out.push_back(*r);
-    return out;
-}
-
 } // namespace
 
 TEST_F(MultiRecord, SysExOfTwentyFiveBytesIsAHeadAndThreeContinuations)
@@ -39,7 +29,7 @@ TEST_F(MultiRecord, SysExOfTwentyFiveBytesIsAHeadAndThreeContinuations)
     CStream s;
     auto msg = sysex(25);
     ASSERT_EQ(s.MmsInsSysExi(3, 4, 99, 960, msg.data(), 25), 0);
-    const auto recs = records(s);
+    const auto recs = allRecords(s);
     ASSERT_EQ(recs.size(), 4u);
     EXPECT_EQ(recs[0].kind(), AeKind::SysEx);
     EXPECT_EQ(recs[0].flags(), AeFlag::MultiHead);
@@ -107,7 +97,7 @@ TEST_F(MultiRecord, UpdateReplacesThePayloadAndItsContinuations)
     unsigned char shorter[] = {0xF0, 0x01, 0xF7};
     short y = 12;
     ASSERT_EQ(s.MmsUpdateMeta(shorter, 3, &y), 0);
-    auto recs = records(s);
+    auto recs = allRecords(s);
     ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[0].payloadLength(), 3);
     EXPECT_EQ(recs[0].verticalPosition(), 12);
@@ -126,7 +116,7 @@ TEST_F(MultiRecord, TrashMetaMarksOrDeletesTheWholeEvent)
     s.MmsInsSysExi(0, 0, 0, 0, msg.data(), 25);
     s.MmsReadSaveRec(2, nullptr);
     ASSERT_EQ(s.MmsTrashMeta(0, 321), 0);
-    for (const tagAEFORM& r : records(s)) {
+    for (const tagAEFORM& r : allRecords(s)) {
         if (r.kind() == AeKind::SysEx) {
             EXPECT_TRUE(r.hasFlag(AeFlag::Trashed));
             EXPECT_EQ(r.phraseId(), 321);

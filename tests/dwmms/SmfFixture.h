@@ -3,6 +3,8 @@
 // Hand-built Standard MIDI Files and the records of a stream, for the MIDI
 // file reader and writer tests.
 
+#include "StoreFixture.h"
+
 #include "libs/dwmms/CStream.h"
 
 #include <cstdint>
@@ -38,15 +40,6 @@ inline Bytes track(Bytes events)
     return events;
 }
 
-inline std::vector<tagAEFORM> allRecords(CStream& s)
-{
-    std::vector<tagAEFORM> out;
-    s.MmsSeekTop();
-    tagAEFORM* r = nullptr;
-    while (s.MmsNextSaveRec(&r) == 0)
-        out.push_back(*r);
-    return out;
-}
 
 // The records that are events (no continuation records), end of track left out.
 inline std::vector<tagAEFORM> eventRecords(CStream& s)

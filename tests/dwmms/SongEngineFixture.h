@@ -1,8 +1,9 @@
 #pragma once
 
-// A page store, a fresh sequencer on a manual clock with the loopback for
-// every MIDI device, and one window registered for the song store's notices,
-// which are held until the test delivers them.
+// A page store, a fresh sequencer with the loopback for every MIDI device,
+// and one window registered for the song store's notices, which are held
+// until the test delivers them; SongEngineTest also runs the sequencer on a
+// manual clock.
 
 #include "StoreFixture.h"
 
@@ -14,7 +15,7 @@
 
 #include <vector>
 
-class SongEngineTest : public StoreTest {
+class SongServicesTest : public StoreTest {
 protected:
     void SetUp() override
     {
@@ -65,10 +66,14 @@ protected:
         return out;
     }
 
-    platform::ManualClock clock{ 1000 };
     platform::MidiLoopback loopback;
     platform::WindowHandle window = 0;
     std::vector<platform::Notice> heard;
+};
+
+class SongEngineTest : public SongServicesTest {
+protected:
+    platform::ManualClock clock{ 1000 };
 };
 
 inline std::uint32_t shortMsg(std::uint8_t status, std::uint8_t d1, std::uint8_t d2 = 0)

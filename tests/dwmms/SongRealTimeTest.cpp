@@ -1,16 +1,11 @@
 // Play and record control on the real timer and the engine's real service
 // threads: what ThreadSanitizer watches.
 #include "SmfFixture.h"
-#include "StoreFixture.h"
+#include "SongEngineFixture.h"
 
-#include "libs/dwmms/CMessage.h"
 #include "libs/dwmms/CPlayMidi.h"
 #include "libs/dwmms/CRecMidi.h"
-#include "libs/zetseq/ZetSeq32.h"
-#include "platform/midiport/MidiLoopback.h"
-#include "platform/notify/Notify.h"
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -31,41 +26,7 @@ bool eventually(const std::function<bool()>& condition)
 
 } // namespace
 
-class SongRealTime : public StoreTest {
-protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        platform::setManualNoticeDelivery(true);
-        ASSERT_EQ(sqx_InitAeStrm(), 0);
-        ASSERT_EQ(sqx_InitTimer(1), 0);
-        CMessage().InitMessage();
-        window = platform::registerNoticeWindow([this](const platform::Notice& n) {
-            if (n.message == 0x81D)
-                ++stops;
-        });
-        CMessage().RequestCallBack(window);
-    }
-    void TearDown() override
-    {
-        sqx_TermPlayThread();
-        sqx_TermRecThread();
-        sqx_StopPlayIntvSrvc();
-        sqx_StopRecIntvSrvc();
-        sqx_StopPlay();
-        sqx_StopRec();
-        sqx_InitAeStrm();
-        CMessage().InitMessage();
-        platform::cancelNoticeWindow(window);
-        platform::deliverPendingNotices();
-        platform::setManualNoticeDelivery(false);
-        StoreTest::TearDown();
-    }
-
-    platform::MidiLoopback loopback;
-    platform::WindowHandle window = 0;
-    int stops = 0;
-};
+class SongRealTime : public SongServicesTest {};
 
 TEST_F(SongRealTime, ASongPlaysToItsEndAndStopsWithItsNotice)
 {
@@ -82,8 +43,7 @@ TEST_F(SongRealTime, ASongPlaysToItsEndAndStopsWithItsNotice)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(eventually([&] {
-        platform::deliverPendingNotices();
-        return stops > 0;
+        return !notices(0x81D).empty();
     }));
     std::size_t notesOn = 0;
     for (const auto& m : loopback.sent())

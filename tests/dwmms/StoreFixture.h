@@ -71,3 +71,14 @@ inline std::vector<long> ticksOf(CStream& s, unsigned char mask = 0)
         ticks.push_back(r->tick());
     return ticks;
 }
+
+// Every record of the stream, trashed and continuation records included.
+inline std::vector<tagAEFORM> allRecords(CStream& s)
+{
+    std::vector<tagAEFORM> out;
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    while (s.MmsNextSaveRec(&r) == 0)
+        out.push_back(*r);
+    return out;
+}
