@@ -1,12 +1,12 @@
 #include "support/ScopedEnvironment.h"
 
 #include <cstdlib>
-#include <ranges>
 
 ScopedEnvironment::~ScopedEnvironment()
 {
     // Newest first, so a variable changed twice ends with its first saved value.
-    for (const Saved& saved : std::views::reverse(saved_)) {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        const Saved& saved = *it;
         if (saved.value)
             ::setenv(saved.name.c_str(), saved.value->c_str(), 1);
         else
