@@ -7,14 +7,6 @@ using Parser = StoreTest;
 
 namespace {
 
-tagAEFORM note(long tick, std::uint8_t number, long gate = 480, std::uint8_t line = 0)
-{
-    tagAEFORM r = noteAt(tick, number);
-    r.setGate(static_cast<std::int32_t>(gate));
-    r.setLine(line);
-    return r;
-}
-
 tagAEFORM keySig(long tick, int sharps, int minor = 0)
 {
     tagAEFORM r{};

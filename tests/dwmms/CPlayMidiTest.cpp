@@ -10,24 +10,6 @@
 
 namespace {
 
-tagAEFORM rec(std::uint8_t kind, long tick, std::uint8_t line = 0)
-{
-    tagAEFORM r{};
-    r.setKind(kind);
-    r.setTick(static_cast<std::int32_t>(tick));
-    r.setLine(line);
-    return r;
-}
-
-tagAEFORM note(long tick, std::uint8_t key, long gate, std::uint8_t line = 0)
-{
-    tagAEFORM r = rec(AeKind::Note, tick, line);
-    r.setNoteNumber(key);
-    r.setVelocity(100);
-    r.setGate(static_cast<std::int32_t>(gate));
-    return r;
-}
-
 tagAEFORM controller(long tick, std::uint8_t line, std::uint8_t number, std::uint8_t value, std::uint8_t second = 0)
 {
     tagAEFORM r = rec(AeKind::ControlChange, tick, line);

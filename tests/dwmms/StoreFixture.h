@@ -54,6 +54,26 @@ inline tagAEFORM noteAt(long tick, std::uint8_t number = 60, std::uint8_t flags 
     return r;
 }
 
+// A record of the kind at the tick, every other byte 0 but its line and track.
+inline tagAEFORM rec(std::uint8_t kind, long tick, std::uint8_t line = 0, std::uint8_t track = 0)
+{
+    tagAEFORM r{};
+    r.setKind(kind);
+    r.setTick(static_cast<std::int32_t>(tick));
+    r.setLine(line);
+    r.setTrack(track);
+    return r;
+}
+
+// A note of velocity 100 with its gate, on a line.
+inline tagAEFORM note(long tick, std::uint8_t key, long gate = 480, std::uint8_t line = 0)
+{
+    tagAEFORM r = noteAt(tick, key);
+    r.setGate(static_cast<std::int32_t>(gate));
+    r.setLine(line);
+    return r;
+}
+
 // Inserts a record after the records already at its tick.
 inline int insertAt(CStream& s, tagAEFORM r)
 {
