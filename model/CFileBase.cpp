@@ -6,6 +6,7 @@
 #include "model/Score.h"
 #include "model/SymbolDictionary.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -147,6 +148,15 @@ bool CFileBase::readLine(std::string& line, int& emptyLines)
     }
 }
 
+int CFileBase::pageLength() const
+{
+    // A header without a usable page length (a page needs its top line and at
+    // least one line of text) takes the current embosser's.
+    if (m_linesPerPage >= 2)
+        return m_linesPerPage;
+    return std::max(currentBPrinterSettings().lines, 1);
+}
+
 std::unique_ptr<Score> CFileBase::readScore()
 {
     Score* const before = CurrentScore::score();
@@ -156,7 +166,10 @@ std::unique_ptr<Score> CFileBase::readScore()
     try {
         score->init(0, false);
         readBrailleLines(*score);
-        score->updateLineLayout(-2);
+        // Paged by the file's own format: the embosser settings' page length
+        // would fit the page top-line parts to another page count and drop
+        // lines of the file before the user is asked which format to keep.
+        score->updateLineLayout(-2, pageLength());
     } catch (...) {
         score.reset();
         CurrentScore::set(before, beforeIndex, beforeLayout);
@@ -191,13 +204,7 @@ void CFileBase::readBrailleLines(Score& score)
         lines.push_back({ std::move(text), false });
     }
 
-    // A header without a page length (0 lines) takes the current embosser's.
-    int perPage = m_linesPerPage;
-    if (perPage <= 0)
-        perPage = currentBPrinterSettings().lines;
-    if (perPage <= 0)
-        perPage = 1;
-
+    const int perPage = pageLength();
     auto& header = score.getHeader();
     header.getHeaderParts().clear();
     header.getPageTopParts().clear();

@@ -44,6 +44,8 @@ public:
 
 private:
     bool refill();
+    // The lines per page the read is paged by.
+    int pageLength() const;
     void readBrailleLines(Score& score);
 
     FileProgress* m_progress;

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Score;
@@ -66,11 +67,15 @@ public:
 
     int getSetUp() const { return m_setUp; }
     int getSpare() const { return m_spare; }
+    void setSpare(int spare) { m_spare = spare; }
     int getLayoutMode() const { return m_layoutMode; }
     int getPartCount() const { return m_partCount; }
     ScOption& getOption() { return m_option; }
     const std::vector<ScLayoutLine>& getPageTopLines() const { return m_pageTopLines; }
     const std::vector<ScLayoutLine>& getHeaderLines() const { return m_headerLines; }
+    // The stored lines of a score file, put back as they were written.
+    void setPageTopLines(std::vector<ScLayoutLine> lines) { m_pageTopLines = std::move(lines); }
+    void setHeaderLines(std::vector<ScLayoutLine> lines) { m_headerLines = std::move(lines); }
     const std::vector<ScLayoutBlock>& getBlocks() const { return m_blocks; }
     std::vector<ScLayoutBlock>& blocks() { return m_blocks; }
 

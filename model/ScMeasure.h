@@ -33,6 +33,7 @@ public:
 
     int getIndex() const { return m_index; }
     int getStoredDisplayNumber() const { return m_displayNumber; }
+    void setStoredDisplayNumber(int number) { m_displayNumber = number; }
     int getDisplayNumber() const;
     int getStartOffset() const { return m_startOffset; }
     void setStartOffset(int offset) { m_startOffset = offset; }

@@ -169,6 +169,12 @@ Symbol* ScPart::addSymbol(std::unique_ptr<Symbol> symbol)
     return m_symbols.back().get();
 }
 
+Symbol* ScPart::appendStoredSymbol(std::unique_ptr<Symbol> symbol)
+{
+    m_symbols.push_back(std::move(symbol));
+    return m_symbols.back().get();
+}
+
 Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
 {
     if (index < 0 || index > getSymbolCount())

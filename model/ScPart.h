@@ -47,6 +47,9 @@ public:
     // Header line and page top line parts get their index renumbered when
     // header lines are merged (the kind bits are kept).
     void setPartWord(std::uint16_t partWord) { m_id.m_part = partWord; }
+    // The whole id as a score file stored it; its serial is the counter the
+    // next symbol's serial follows.
+    void setId(const SymbolID& id) { m_id = id; }
     ScPartType* getPartType() const;
 
     std::uint32_t getFlags() const { return m_flags; }
@@ -77,6 +80,9 @@ public:
     Symbol* getSymbol(int index) const;
     int indexOf(const Symbol* symbol) const;
     Symbol* addSymbol(std::unique_ptr<Symbol> symbol);
+    // Appends a symbol read from a score file: it keeps the id it was stored
+    // with and the serial counter is left alone.
+    Symbol* appendStoredSymbol(std::unique_ptr<Symbol> symbol);
     // Throws std::out_of_range for an index outside 0..count.
     Symbol* insertSymbol(std::unique_ptr<Symbol> symbol, int index);
     Symbol& assignSymbolID(Symbol& symbol);

@@ -161,6 +161,9 @@ public:
 
     // ---- line layout and page top lines ----
     void updateLineLayout(int mode);
+    // The same with a page length of its own instead of the embosser settings'
+    // (a braille file is paged by its own format until the user chooses).
+    void updateLineLayout(int mode, int pageLength);
     void appendPageTopPart();
     void removePageTopParts(int count);
     void fitPageTopParts(int lastPage);

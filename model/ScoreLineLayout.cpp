@@ -17,10 +17,14 @@ int Score::linesPerPage() const
 
 void Score::updateLineLayout(int mode)
 {
+    updateLineLayout(mode, linesPerPage());
+}
+
+void Score::updateLineLayout(int mode, int lines)
+{
     ScLayout* layout = CurrentScore::layout();
     if (!layout)
         return;
-    const int lines = linesPerPage();
     ScLayout::Position position = layout->buildHeaderLines(*this, lines);
     position = layout->buildMusicLines(*this, lines, position);
     if (mode != -2)

@@ -629,7 +629,7 @@ void ScoreSerializer::writeMeasure(const ScMeasure& measure)
     a.writeComma();
     a.writeInt(measure.getKey());
     a.writeComma();
-    a.writeInt(measure.getDisplayNumber());
+    a.writeInt(measure.getStoredDisplayNumber());
 }
 
 void ScoreSerializer::writeBPrinterLayout(const ScBPrinterLayout& layout)
@@ -870,6 +870,10 @@ void ScoreSerializer::readScoreRecord(Score& score)
         contents.texts[static_cast<std::size_t>(list)] = score.getTextList(list);
     contents.tempLineNames = score.getTempLineNames().copy();
     score.restoreContents(contents);
+    // The measures went in as copies, which do not keep the stored display number.
+    for (std::size_t m = 0; m < contents.measures.size(); ++m)
+        score.getMeasure(static_cast<int>(m)).setStoredDisplayNumber(
+            contents.measures[m]->getStoredDisplayNumber());
 }
 
 void ScoreSerializer::readTextLists(Score& score)
@@ -1039,7 +1043,7 @@ void ScoreSerializer::readLayout(ScLayout& layout)
     const int v = version(kLayout);
     (void)a.readWord();
     const int setUp = a.readInt();
-    (void)a.readWord();  // the spare word: the layout keeps its own
+    const int spare = a.readWord();
     const int mode = a.readWord();
     const int partCount = a.readInt();
     if (v == 0) {
@@ -1048,14 +1052,9 @@ void ScoreSerializer::readLayout(ScLayout& layout)
     }
     layout.clear();
     layout.setRange(setUp, partCount, mode);
-    // The page top and header lines are laid out again from the parts.
-    for (int list = 0; list < 2; ++list) {
-        const int count = a.readWord();
-        for (int i = 0; i < count; ++i) {
-            expectNewObject(kLayoutLine, nullptr);
-            (void)readLayoutLine();
-        }
-    }
+    layout.setSpare(spare);
+    layout.setPageTopLines(readLayoutLines());
+    layout.setHeaderLines(readLayoutLines());
     const int blocks = a.readWord();
     for (int b = 0; b < blocks; ++b) {
         expectNewObject(kLayoutBlock, nullptr);
@@ -1072,6 +1071,17 @@ void ScoreSerializer::readLayout(ScLayout& layout)
         }
         layout.blocks().push_back(std::move(block));
     }
+}
+
+std::vector<ScLayoutLine> ScoreSerializer::readLayoutLines()
+{
+    std::vector<ScLayoutLine> lines;
+    const int count = m_archive.readWord();
+    for (int i = 0; i < count; ++i) {
+        expectNewObject(kLayoutLine, nullptr);
+        lines.push_back(readLayoutLine());
+    }
+    return lines;
 }
 
 ScLayoutLine ScoreSerializer::readLayoutLine()
@@ -1134,8 +1144,11 @@ std::unique_ptr<ScPart> ScoreSerializer::readPart()
     const int measure = (id.m_part & SymbolID::kHeaderLineBit) ? Score::HeaderMeasure
         : (id.m_part & SymbolID::kTopLineBit)                  ? Score::PageTopMeasure
                                                                : id.m_measure;
+    // The part's serial counter: the next symbol made in it gets the next serial.
+    if (id.m_serial < 0 || id.m_serial > kMaxSerial)
+        throw TDMReadException();
     auto part = std::make_unique<ScPart>(measure, partIndex);
-    part->setPartWord(id.m_part);
+    part->setId(id);
     part->setFlags(flags);
     part->setLayoutMask(mask);
     part->getStartMode() = start;
@@ -1144,10 +1157,7 @@ std::unique_ptr<ScPart> ScoreSerializer::readPart()
     const int count = a.readWord();
     for (int i = 0; i < count; ++i) {
         const int classId = expectNewObjectOf({ kSymbol, kNoteAttr, kRest, kNote, kBeatGroup });
-        std::unique_ptr<Symbol> symbol = readSymbol(classId);
-        const SymbolID stored = symbol->m_id;
-        Symbol* added = part->addSymbol(std::move(symbol));
-        added->m_id = stored;
+        part->appendStoredSymbol(readSymbol(classId));
     }
     if (measurePart && type && version(kOldPitch) < 2) {
         for (const auto& symbol : part->getSymbols()) {
@@ -1155,12 +1165,6 @@ std::unique_ptr<ScPart> ScoreSerializer::readPart()
                 symbol->setClef(type->m_clef);
         }
     }
-    // The part's serial counter: the next symbol made in it gets the next serial.
-    if (id.m_serial > kMaxSerial)
-        throw TDMReadException();
-    Symbol counter;
-    while (part->getId().m_serial < id.m_serial)
-        part->assignSymbolID(counter);
 
     if (version(kPart) >= 1 && a.readWord() != 0) {
         (void)a.readWord();
@@ -1510,11 +1514,12 @@ std::unique_ptr<ScMeasure> ScoreSerializer::readMeasure(const Score& score)
         offset = a.readInt();
         key = a.readInt();
     }
-    if (v >= 2)
-        (void)a.readInt();  // the display number follows from the index and the pickup flag
+    const int displayNumber = v >= 2 ? a.readInt() : -1;
     key = std::clamp(key, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
     auto measure = std::make_unique<ScMeasure>(index, 0, key < 0 ? -key : key, key < 0 ? 1 : 0, score);
     measure->setStartOffset(offset);
+    if (v >= 2)
+        measure->setStoredDisplayNumber(displayNumber);
     measure->parts() = std::move(parts);
     if (v <= 2) {
         for (auto& part : measure->parts())

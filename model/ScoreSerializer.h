@@ -84,6 +84,7 @@ private:
     const DiWord* readOldWordReference();
     void readLayouts(Score& score);
     void readLayout(ScLayout& layout);
+    std::vector<ScLayoutLine> readLayoutLines();
     ScLayoutLine readLayoutLine();
     SymbolID readSymbolId();
     void readHeader(ScAllHeader& header);

@@ -6,6 +6,7 @@
 #include "model/Score.h"
 #include "model/Symbol.h"
 #include "model/SymbolDictionary.h"
+#include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/TestFiles.h"
 
@@ -74,6 +75,29 @@ TEST(CFileBase, TheFirstLineOfEveryPageIsAPageTopLinePart)
     EXPECT_EQ(CurrentScore::score(), score.get());
 }
 
+TEST(CFileBase, TheFilesPageTopLinesSurviveAnyEmbosserPageLength)
+{
+    FixtureDictionary dictionary;
+    // The document asks only after reading whether to take the file's page
+    // format; until then the read keeps every page top line of the file.
+    for (const int embosserLines : { 12, 22, 28, 40 }) {
+        SCOPED_TRACE(embosserLines);
+        CleanScoreState clean(embosserLines, 32);
+        CFileBase reader(nullptr, CFileBase::FileKind::Base);
+        auto score = readFile(reader, testDataPath("pages.bse"));
+        const auto& tops = score->getHeader().getPageTopParts();
+        ASSERT_EQ(tops.size(), 3u);
+        EXPECT_EQ(cellsOf(*tops[0]), "#A");
+        EXPECT_EQ(cellsOf(*tops[1]), "#W");
+        EXPECT_EQ(cellsOf(*tops[2]), "#S");
+        EXPECT_EQ(score->getHeader().getHeaderParts().size(), 43u);
+        const auto& topLines = CurrentScore::layout()->getPageTopLines();
+        ASSERT_EQ(topLines.size(), 3u);
+        EXPECT_EQ(topLines[2].getFirstId(), tops[2]->getSymbols().front()->m_id);
+        EXPECT_EQ(topLines[2].getLineNumber(), 44);
+    }
+}
+
 TEST(CFileBase, LineEndsCellsAndOrdinaryText)
 {
     FixtureDictionary dictionary;
@@ -102,7 +126,7 @@ TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
         { "", { 1, 0, 0 } },                                      // empty file
         { "short header\r\nAB\r\n", { 2, 0, 0 } },              // numbers beyond the record are 0
         { header("3x", "22") + "\r\nAB", { 2, 0, 22 } },        // a number with a non-digit is 0
-        { header("02", "01") + "\r\nABCD\r\nEF", { -1, 2, 1 } }, // one line per page
+        { header("02", "01") + "\r\nABCD\r\nEF", { 3, 2, 1 } },  // one line per page: the embosser's paging
         { std::string("\0\0\0", 3) + header("32", "22"), { 1, 32, 22 } },
     };
     for (const auto& [bytes, expected] : cases) {

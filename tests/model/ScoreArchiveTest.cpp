@@ -208,7 +208,6 @@ TEST(ScoreArchive, ScoresReadBackIntoTheSameModel)
         MemorySong readSong;
         auto copy = load(folder.file(name), &readSong);
         EXPECT_EQ(CurrentScore::score(), copy.get());
-        copy->updateLineLayout(-2);  // the page top and header lines are laid out again
         const ScoreSnapshot after(*copy);
         EXPECT_EQ(before.differenceFrom(after), std::nullopt);
         expectSameSymbols(*score, *copy);
@@ -225,6 +224,48 @@ TEST(ScoreArchive, ScoresReadBackIntoTheSameModel)
         CurrentScore::set(score.get(), 1, &score->getLayout(1));
     }
     EXPECT_TRUE(prompter->boxes.empty());
+}
+
+TEST(ScoreArchive, EveryLayoutPartCounterAndMeasureNumberReadsBackAsWritten)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    // Layouts other than the current one keep lines of their own: a copy of
+    // the current layout with another spare word, and one set up by hand.
+    ScLayout& copyOfCurrent = score->getLayout(3);
+    copyOfCurrent.assign(score->getLayout(1));
+    copyOfCurrent.setSpare(9);
+    ScLayout& byHand = score->getLayout(0);
+    byHand.setRange(1, 5, 0);
+    const SymbolID top = score->getHeader().getPageTopParts()[0]->getSymbols().front()->m_id;
+    const SymbolID header = score->getHeader().getHeaderParts()[1]->getSymbols().front()->m_id;
+    byHand.setPageTopLines({ ScLayoutLine(0, 0, top, top, 0), ScLayoutLine(1, 0, top, top, 30) });
+    byHand.setHeaderLines({ ScLayoutLine(0, 4, header, header, 4) });
+    ASSERT_FALSE(score->getLayout(1).getPageTopLines().empty());
+    // A part whose last symbols were deleted: its counter runs ahead of its symbols.
+    ScPart& shortened = *score->getPart(1, 0);
+    const int counter = shortened.getId().m_serial;
+    shortened.removeSymbolAt(shortened.getSymbolCount() - 1);
+    score->getMeasure(1).setStoredDisplayNumber(7);
+    const ScoreSnapshot before(*score);
+
+    for (const char* name : { "layouts.tdo", "layouts.tdm" }) {
+        SCOPED_TRACE(name);
+        CurrentScore::set(score.get(), 1, &score->getLayout(1));
+        save(*score, folder.file(name));
+        auto copy = load(folder.file(name));
+        EXPECT_EQ(before.differenceFrom(ScoreSnapshot(*copy)), std::nullopt);
+        EXPECT_EQ(copy->getLayout(3).getSpare(), 9);
+        EXPECT_EQ(copy->getLayout(0).getPageTopLines(), byHand.getPageTopLines());
+        EXPECT_EQ(copy->getLayout(0).getHeaderLines(), byHand.getHeaderLines());
+        EXPECT_EQ(copy->getMeasure(1).getStoredDisplayNumber(), 7);
+        EXPECT_EQ(copy->getMeasure(0).getStoredDisplayNumber(), score->getMeasure(0).getStoredDisplayNumber());
+        // The next symbol made in the part follows the stored counter.
+        ScPart& part = *copy->getPart(1, 0);
+        EXPECT_EQ(part.createSymbol(entry(codes::Dot))->m_id.m_serial, counter + 1);
+    }
 }
 
 TEST(ScoreArchive, ADamagedFileKeepsTheCurrentScore)
@@ -245,8 +286,16 @@ TEST(ScoreArchive, ADamagedFileKeepsTheCurrentScore)
     badPartCount.replace(data + 7, 8, "0,0,0,-1");
     std::string wrongRoot = good;
     wrongRoot.replace(data, 7, "\n1,0,0\n");
+    ASSERT_NE(good.find("\n8\n5,0,0,"), std::string::npos);
+    const std::size_t counter = good.find("\n8\n5,0,0,") + 9;
+    const std::size_t counterEnd = good.find('\n', counter);
+    const auto withCounter = [&](const char* serial) {
+        return std::string(good).replace(counter, counterEnd - counter, serial);
+    };
     const Case cases[] = {
         { "cut in the middle", good.substr(0, good.size() / 2) },
+        { "a part's serial counter beyond any part's life", withCounter("1048577") },
+        { "a negative serial counter", withCounter("4294967295") },
         { "cut before the end", good.substr(0, good.size() - 3) },
         { "negative part count", badPartCount },
         { "root of another class", wrongRoot },
