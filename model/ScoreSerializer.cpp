@@ -115,10 +115,12 @@ bool isMeasurePartWord(std::uint16_t partWord)
 
 ScoreSerializer::ScoreSerializer(CDWArchive& archive)
     : m_archive(archive)
+    , m_migrator(kCurrentDictionaryTag)
 {
     m_dictionaryVersion = archive.dictionaryVersion();
     m_dictionaryVersion = m_dictionaryVersion.substr(0, m_dictionaryVersion.find('\0'));
     m_migrate = !archive.isStoring() && m_dictionaryVersion != CDWArchive::kDictionaryVersion;
+    m_migrator = SymbolCodeMigrator(m_migrate ? std::string_view(m_dictionaryVersion) : kCurrentDictionaryTag);
 }
 
 ScoreSerializer::~ScoreSerializer() = default;
@@ -706,15 +708,12 @@ void ScoreSerializer::writeTempLineNames(const ScTempLineName& names)
 
 // ======================= reading =======================
 
-const DiWord* ScoreSerializer::lookupCode(std::uint32_t code) const
+const DiWord* ScoreSerializer::lookupCode(std::uint32_t code)
 {
-    if (m_migrate)
-        code = migrateSymbolCode(m_dictionaryVersion, code);
-    // Codes of no sign (kinds above 70) are no entry; asking the dictionary
-    // for them would report broken data once per symbol.
-    if (symbolCodeKind(code) > 70)
+    // The code of no sign is no entry, not damage.
+    if (code == kNoSymbolCode)
         return nullptr;
-    return SymbolDictionary::instance().getEntryByCode(code);
+    return m_migrator.lookUp(code);
 }
 
 void ScoreSerializer::expectNewObject(int classId, void* object)
@@ -965,11 +964,14 @@ std::vector<const DiWord*> ScoreSerializer::readWordList()
             entry = readOldWordReference();
         } else {
             (void)m_archive.readWord();
-            std::uint32_t code = m_archive.readUInt();
-            if (m_migrate)
-                code = migrateSymbolCode(m_dictionaryVersion, code);
-            entry = symbolCodeKind(code) > 70 ? nullptr
-                : SymbolDictionary::instance().getEntry(symbolCodeKind(code), symbolCodeRow(code), symbolCodeColumn(code));
+            const std::uint32_t stored = m_archive.readUInt();
+            const std::uint32_t code = m_migrator.migrate(stored);
+            if (stored == kNoSymbolCode)
+                entry = nullptr;
+            else if (symbolCodeKind(code) > 70)
+                entry = m_migrator.lookUp(stored);
+            else
+                entry = SymbolDictionary::instance().getEntry(symbolCodeKind(code), symbolCodeRow(code), symbolCodeColumn(code));
         }
         words.push_back(entry);  // an entry the dictionary lacks stays as a gap, as it was stored
     }

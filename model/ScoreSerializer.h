@@ -6,6 +6,7 @@
 // CDWArchive::readScore run them on the root score.
 
 #include "model/SymbolID.h"
+#include "model/SymbolCodeMigration.h"
 
 #include <cstdint>
 #include <deque>
@@ -106,12 +107,15 @@ private:
     void expectNewObject(int classId, void* object);
     // A reference line to a new object of one of the classes; the class read.
     int expectNewObjectOf(std::initializer_list<int> classIds);
-    const DiWord* lookupCode(std::uint32_t code) const;
+    const DiWord* lookupCode(std::uint32_t code);
     std::uint16_t version(int classId) const;
 
     CDWArchive& m_archive;
     bool m_migrate = false;
     std::string m_dictionaryVersion;
+    // Renumbers the file's codes and reports a code outside the dictionary
+    // once per file, not once per symbol.
+    SymbolCodeMigrator m_migrator;
     Score* m_score = nullptr;
     const std::vector<std::unique_ptr<ScPartType>>* m_readPartTypes = nullptr;
     std::vector<std::unique_ptr<ScPartType>> m_partTypes;  // the part table being read

@@ -392,7 +392,8 @@ TEST(ScoreArchive, AFileOfOlderClassVersionsReadsIntoTheExpectedModel)
     const auto& rest = dynamic_cast<const SyRest&>(*part.getSymbol(2));
     EXPECT_EQ(rest.m_start_step, 240);
     EXPECT_EQ(rest.m_note_state.m_note_type, 4);
-    EXPECT_TRUE(prompter->boxes.empty());
+    // The dropped code names a kind beyond the dictionary: one broken-data box.
+    EXPECT_EQ(prompter->boxes.size(), 1u);
 }
 
 TEST(ScoreArchive, ADifferentEmbosserLayoutAsksWhichToKeep)
@@ -480,4 +481,28 @@ TEST(ScoreArchive, FilesOfDictionary160GainASpaceAfterAMeasureEndingALine)
     ASSERT_EQ(second.getSymbolCount(), 3);
     EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(50, 0, 0));
     EXPECT_EQ(first.getSymbolCount(), 2);  // the first measure gains nothing
+}
+
+TEST(ScoreArchive, CodesOutsideTheDictionaryReportBrokenDataOncePerFile)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    // A damaged file: two symbols whose codes name a kind the dictionary lacks.
+    DiWord broken;
+    broken.code = 0x630000;
+    score->getPart(0, 0)->getSymbol(0)->m_word = &broken;
+    score->getPart(0, 2)->getSymbol(0)->m_word = &broken;
+    save(*score, folder.file("broken.tdo"));
+    ASSERT_TRUE(prompter->boxes.empty());
+
+    auto copy = load(folder.file("broken.tdo"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getPart(0, 0)->getSymbol(0)->m_word, nullptr);
+    EXPECT_EQ(copy->getPart(0, 2)->getSymbol(0)->m_word, nullptr);
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_TRUE(prompter->boxes[0].request.text == "データが壊れています"
+        || prompter->boxes[0].request.text == "The data is broken.");
+    CurrentScore::set(score.get(), 1, &score->getLayout(1));
 }
