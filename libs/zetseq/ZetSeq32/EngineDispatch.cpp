@@ -2,9 +2,8 @@
 
 #include "libs/zetseq/ZetSeq32/Engine.h"
 #include "platform/os/OsVersion.h"
+#include "platform/os/SharedLibrary.h"
 #include "platform/paths/Paths.h"
-
-#include <dlfcn.h>
 
 #include <memory>
 
@@ -17,24 +16,26 @@ constexpr const char* thunkLibraryFile = "libZetSeqTh.so";
 class ThunkLoader {
 public:
     ThunkLoader() { bind(); }
-    ~ThunkLoader() { unload(); }
     ThunkLoader(const ThunkLoader&) = delete;
     ThunkLoader& operator=(const ThunkLoader&) = delete;
 
     bool bind()
     {
-        unload();
-        if (platform::isWindows9x()) {
-            const auto path = platform::programFolder() / thunkLibraryFile;
-            module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        }
-        if (module_ != nullptr) {
-            native_.reset();
+        module_.unload();
+        if (platform::isWindows9x() && module_.load(platform::programFolder() / thunkLibraryFile)) {
+            bool complete = true;
 #define ZETSEQ_BIND_THUNK(ret, name, params, args) \
-    table_.name = reinterpret_cast<ret(*) params>(dlsym(module_, "thk_" #name));
+    table_.name = reinterpret_cast<ret(*) params>(module_.symbol("thk_" #name)); \
+    complete = complete && table_.name != nullptr;
             ZETSEQ_ENTRIES(ZETSEQ_BIND_THUNK)
 #undef ZETSEQ_BIND_THUNK
-            return true;
+            // A thunk library that lacks an entry would crash at its first
+            // call: the native engine serves instead.
+            if (complete) {
+                native_.reset();
+                return true;
+            }
+            module_.unload();
         }
         if (!native_)
             native_ = std::make_unique<Engine>();
@@ -45,20 +46,13 @@ public:
         return false;
     }
 
-    bool isThunkDown() const { return module_ != nullptr; }
+    bool isThunkDown() const { return module_.isLoaded(); }
     const EngineDispatch& table() const { return table_; }
     static ThunkLoader& loader();
 
 private:
-    void unload()
-    {
-        if (module_ != nullptr)
-            dlclose(module_);
-        module_ = nullptr;
-    }
-
     EngineDispatch table_;
-    void* module_ = nullptr;
+    platform::SharedLibrary module_;
     std::unique_ptr<Engine> native_;
 };
 
