@@ -18,6 +18,8 @@ enum class FileRead { Ok, Missing, Unreadable, TooLarge };
 FileRead readBinaryFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::vector<std::uint8_t>& out);
 
 // True when the file now holds exactly these bytes; false leaves it untouched.
-bool writeBinaryFileAtomic(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// A replaced file keeps its mode; a new one gets `newFileMode`.
+bool writeBinaryFileAtomic(
+    const std::filesystem::path& file, std::span<const std::uint8_t> bytes, unsigned newFileMode = 0644);
 
 } // namespace platform

@@ -54,7 +54,7 @@ AtomicOutputFile::~AtomicOutputFile()
     discard();
 }
 
-bool AtomicOutputFile::create(const fs::path& target)
+bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> newFileMode)
 {
     discard();
     target_ = target;
@@ -69,6 +69,8 @@ bool AtomicOutputFile::create(const fs::path& target)
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd_, old.st_mode & 07777);
+    else if (newFileMode)
+        ::fchmod(fd_, static_cast<mode_t>(*newFileMode & 07777));
     else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -39,8 +40,10 @@ public:
     AtomicOutputFile(const AtomicOutputFile&) = delete;
     AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
-    // Creates the temporary file; false when the folder cannot take it.
-    bool create(const std::filesystem::path& target);
+    // Creates the temporary file; false when the folder cannot take it. A
+    // replaced target keeps its own mode; a new one gets `newFileMode`, or
+    // the usual mode under the user's umask when none is given.
+    bool create(const std::filesystem::path& target, std::optional<unsigned> newFileMode = std::nullopt);
     bool isOpen() const { return fd_ >= 0; }
     // False once any write failed; later writes are then ignored.
     bool write(const void* bytes, std::size_t size);

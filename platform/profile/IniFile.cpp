@@ -1,6 +1,7 @@
 #include "platform/profile/IniFile.h"
 
 #include "platform/files/BinaryFile.h"
+#include "platform/files/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -24,28 +25,6 @@ struct Loaded {
     std::string text;
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports whether the close (the last chance for a write error) succeeded.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
-
 // Reads the whole file, but never more than the settings limit.
 Loaded load(const fs::path& file)
 {
@@ -63,38 +42,11 @@ Loaded load(const fs::path& file)
     return { Load::Unreadable, {} };
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// Writes a temporary file beside the target, flushes it to disk and renames
-// it over the target, so the file is always either the old or the new one.
+// Settings are private to the user: a new file is made readable by no one else.
 bool replaceFile(const fs::path& file, std::string_view text)
 {
-    std::string temporary = file.string() + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.valid())
-        return false;
-    const bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    FileDescriptor folder(::open(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid())
-        ::fsync(folder.get());
-    return true;
+    return writeBinaryFileAtomic(file,
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0600);
 }
 
 // Serialises the read-modify-write of writers, in this process and in others
