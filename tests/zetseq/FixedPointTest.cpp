@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::int32_t intPart(const tagQWORD& q) { return static_cast<std::int32_t>((std::uint32_t(q.w[0]) << 16) | q.w[1]); }
@@ -24,6 +26,32 @@ TEST(FixedPoint, ConvertsFromDoubleWithFloorAndTruncatedFraction)
     const Case cases[] = {
         {0.008, 0, 34359738u},  {-0.5, -1, 0x80000000u}, {120.0, 120, 0u},
         {1.25, 1, 0x40000000u}, {-2.25, -3, 0xC0000000u},
+    };
+    for (const Case& c : cases) {
+        tagQWORD q;
+        qwxD2Q(c.value, &q);
+        EXPECT_EQ(intPart(q), c.integer) << c.value;
+        EXPECT_EQ(fraction(q), c.fraction) << c.value;
+    }
+}
+
+// Tempo bits come from outside: any double converts without undefined
+// behaviour, keeping the low 32 bits of the floor.
+TEST(FixedPoint, ConvertsAnyDoubleToDefinedWords)
+{
+    struct Case {
+        double value;
+        std::int32_t integer;
+        std::uint32_t fraction;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0u},
+        {std::numeric_limits<double>::infinity(), 0, 0u},
+        {-std::numeric_limits<double>::infinity(), 0, 0u},
+        {1e20, 1661992960, 0u},
+        {-1e20, static_cast<std::int32_t>(2632974336u), 0u},
+        {1099511627781.0, 5, 0u},
+        {-1e-17, -1, 0xFFFFFFFFu},
     };
     for (const Case& c : cases) {
         tagQWORD q;

@@ -7,6 +7,7 @@
 
 #include "libs/zetseq/ZetSeq32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,12 +36,22 @@ inline Fixed fixedFromParts(std::int32_t integer, std::uint32_t fraction)
 
 inline std::int32_t fixedInt(Fixed value) { return static_cast<std::int32_t>(value >> 32); }
 
-// Integer part is the floor; the fraction is truncated toward zero.
+// Integer part is the low 32 bits of the floor; the fraction is truncated
+// toward zero. A value that is not a number, or infinite, gives 0: callers
+// pass tempo bits from outside, and converting those to an integer type
+// would be undefined.
 inline Fixed fixedFromDouble(double value)
 {
+    if (!std::isfinite(value))
+        return 0;
     const double floorValue = std::floor(value);
-    const auto integer = static_cast<std::uint32_t>(static_cast<std::int64_t>(floorValue));
-    const auto fraction = static_cast<std::uint32_t>((value - floorValue) * 4294967296.0);
+    // fmod is exact, so this is the floor modulo 2^32 for any magnitude.
+    double low = std::fmod(floorValue, 4294967296.0);
+    if (low < 0)
+        low += 4294967296.0;
+    const auto integer = static_cast<std::uint32_t>(low);
+    // A tiny negative value leaves a difference that rounds up to 1.
+    const auto fraction = static_cast<std::uint32_t>(std::min((value - floorValue) * 4294967296.0, 4294967295.0));
     return fixedFromParts(static_cast<std::int32_t>(integer), fraction);
 }
 
