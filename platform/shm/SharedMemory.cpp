@@ -86,7 +86,9 @@ std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::s
         ok = ftruncate(block->m_fd, 0) == 0 && ftruncate(block->m_fd, static_cast<off_t>(size)) == 0;
         if (!ok)
             setError(error, describe("ftruncate"));
-    } else if (static_cast<std::size_t>(st.st_size) < size) {
+    } else if (fstat(block->m_fd, &st) != 0 || static_cast<std::size_t>(st.st_size) < size) {
+        // Measured again under the open lock: before it, a process that was
+        // sizing the block could still have shown it empty.
         ok = false;
         setError(error, "shared memory " + name + " is smaller than expected");
     }
