@@ -1,9 +1,10 @@
 #include "platform/paths/Paths.h"
 
+#include "platform/files/DataFile.h"
+
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -29,17 +30,6 @@ fs::path homeFolder()
     return fs::temp_directory_path();
 }
 
-// Creates each missing folder of `folder` with mode 0700 from the start, so
-// no folder the program makes is ever open to other users, even briefly.
-void createPrivateFolders(const fs::path& folder)
-{
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        ::mkdir(partial.c_str(), 0700);
-    }
-}
-
 // XDG says a relative path in these variables is invalid and must be ignored.
 fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
 {
@@ -48,8 +38,10 @@ fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
         base = homeFolder() / fallbackUnderHome;
     fs::path folder = base / "Dotwen";
     std::error_code error;
+    // Missing folders are made with mode 0700 from the start, so none is ever
+    // open to other users, even briefly.
     if (!fs::exists(folder, error))
-        createPrivateFolders(folder);
+        ensurePrivateFolder(folder);
     return folder;
 }
 
