@@ -2,13 +2,12 @@
 #include "platform/sound/SdlSound.h"
 #include "platform/sound/Sound.h"
 #include "support/RecordingSound.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
 using namespace platform;
@@ -19,27 +18,6 @@ std::uint32_t littleEndian32(const unsigned char* bytes)
 {
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
 }
-
-// Chooses the SDL audio driver for one test and puts back what was there.
-class ScopedAudioDriver {
-public:
-    explicit ScopedAudioDriver(const char* driver)
-    {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER"))
-            previous = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-    }
-    ~ScopedAudioDriver()
-    {
-        if (previous)
-            setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-    }
-
-private:
-    std::optional<std::string> previous;
-};
 
 } // namespace
 
@@ -77,7 +55,8 @@ TEST(Sound, TheBellIsAWaveFileBesideTheProgram)
 
 TEST(SdlSound, TheDummyDriverPlaysTheBellAndReturns)
 {
-    ScopedAudioDriver driver("dummy");
+    ScopedEnvironment driver;
+    driver.set("SDL_AUDIODRIVER", "dummy");
     SdlSound sdl;
     ASSERT_TRUE(sdl.isAvailable());
     EXPECT_TRUE(sdl.playWave(programFolder() / "correct.wav"));
@@ -86,7 +65,8 @@ TEST(SdlSound, TheDummyDriverPlaysTheBellAndReturns)
 
 TEST(SdlSound, WithoutAnAudioDriverPlayingFailsQuietly)
 {
-    ScopedAudioDriver driver("no-such-driver");
+    ScopedEnvironment driver;
+    driver.set("SDL_AUDIODRIVER", "no-such-driver");
     SdlSound sdl;
     EXPECT_FALSE(sdl.isAvailable());
     EXPECT_FALSE(sdl.playWave(programFolder() / "correct.wav"));

@@ -1,10 +1,9 @@
 #include "platform/ui/StringTable.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 using namespace platform;
 
@@ -20,27 +19,6 @@ class StringTableTest : public testing::Test {
 protected:
     void SetUp() override { StringTable::registerStrings(testStrings); }
     void TearDown() override { StringTable::setLanguage(std::nullopt); }
-};
-
-// Sets LC_ALL for one test and puts back what was there.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* value)
-    {
-        if (const char* old = std::getenv("LC_ALL"))
-            previous = old;
-        setenv("LC_ALL", value, 1);
-    }
-    ~ScopedLocale()
-    {
-        if (previous)
-            setenv("LC_ALL", previous->c_str(), 1);
-        else
-            unsetenv("LC_ALL");
-    }
-
-private:
-    std::optional<std::string> previous;
 };
 
 } // namespace
@@ -59,7 +37,8 @@ TEST_F(StringTableTest, TextsComeInTheChosenLanguage)
 TEST_F(StringTableTest, TheLanguageFollowsTheLocaleUnlessFixed)
 {
     {
-        ScopedLocale japanese("ja_JP.UTF-8");
+        ScopedEnvironment japanese;
+        japanese.set("LC_ALL", "ja_JP.UTF-8");
         EXPECT_EQ(StringTable::language(), UiLanguage::Japanese);
         EXPECT_EQ(StringTable::load(903257), "記号読み上げに変更");
         EXPECT_EQ(localeText("はい", "yes"), "はい");
@@ -67,7 +46,8 @@ TEST_F(StringTableTest, TheLanguageFollowsTheLocaleUnlessFixed)
         EXPECT_EQ(StringTable::load(903257), "change to speak symbol");
         StringTable::setLanguage(std::nullopt);
     }
-    ScopedLocale english("en_US.UTF-8");
+    ScopedEnvironment english;
+    english.set("LC_ALL", "en_US.UTF-8");
     EXPECT_EQ(StringTable::language(), UiLanguage::English);
     EXPECT_EQ(localeText("はい", "yes"), "yes");
 }
