@@ -24,6 +24,14 @@ void storeFlag(std::uint8_t& flag, std::uint8_t value)
     std::atomic_ref<std::uint8_t>(flag).store(value, std::memory_order_release);
 }
 
+// The counts index the page's record slots, and another process may have
+// written them: a page whose counts cannot be right is not handed out.
+bool countsAreSound(const tagAEPAGE& page)
+{
+    return page.count >= 0 && page.count <= AePageRecords && page.dataCount >= 0 &&
+           page.dataCount <= page.count && page.showCount >= 0 && page.showCount <= page.dataCount;
+}
+
 std::size_t pageOffset(long pageId)
 {
     return AeRootSize + static_cast<std::size_t>(pageId - 1) * sizeof(tagAEPAGE);
@@ -121,7 +129,7 @@ tagAEPAGE* CGlobal::MmsPagePtr(long pageId) const
     if (loadFlag(m_pRoot->blockFlag[(pageId - 1) / AeBlockPages]) == 0)
         return nullptr;
     auto* page = reinterpret_cast<tagAEPAGE*>(m_pFileMap + pageOffset(pageId));
-    return page->id == pageId ? page : nullptr;
+    return page->id == pageId && countsAreSound(*page) ? page : nullptr;
 }
 
 tagAEROOT CGlobal::RootSnapshot() const

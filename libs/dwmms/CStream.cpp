@@ -328,7 +328,7 @@ int CStream::MmsSeekBottom()
         MmsSeekTop();
         return MmsStatus::EmptyStream;
     }
-    while (current()->next != 0)
+    while (page(current()->next))
         _MmsNextPage();
     m_lIndex = current()->count;
     return MmsStatus::Ok;
@@ -350,7 +350,7 @@ int CStream::MmsNextRec(tagAEFORM** out, unsigned char mask)
             }
             continue;
         }
-        if (p->next == 0) {
+        if (!page(p->next)) {
             m_lIndex = p->count;
             return MmsStatus::OffBottom;
         }
@@ -378,7 +378,7 @@ int CStream::MmsPrevRec(tagAEFORM** out, unsigned char mask)
             }
             continue;
         }
-        if (p->prev == 0) {
+        if (!page(p->prev)) {
             MmsSeekTop();
             return MmsStatus::OffTop;
         }
@@ -435,12 +435,12 @@ int CStream::seekTick(long* tick, bool after)
         m_lShowBase -= p->showCount;
     };
     if (!beyond(p->rec[0])) {
-        while (!beyond(p->rec[0]) && p->next != 0)
+        while (!beyond(p->rec[0]) && page(p->next))
             stepForward();
-        if (beyond(p->rec[0]) && p->prev != 0)
+        if (beyond(p->rec[0]) && page(p->prev))
             stepBack();
     } else {
-        while (beyond(p->rec[0]) && p->prev != 0)
+        while (beyond(p->rec[0]) && page(p->prev))
             stepBack();
     }
     m_lCurPage = p->id;
@@ -453,7 +453,8 @@ int CStream::seekTick(long* tick, bool after)
         }
     }
     m_lIndex = p->count;
-    *tick = p->rec[p->count - 1].tick();
+    if (p->count > 0)
+        *tick = p->rec[p->count - 1].tick();
     return MmsStatus::Ok;
 }
 
@@ -493,12 +494,12 @@ int CStream::readViewRec(View view, long n, tagAEFORM** out)
     const int v = static_cast<int>(view);
     long& base = baseOf(m_lSaveBase, m_lDataBase, m_lShowBase, v);
     while (n < base) {
-        if (current()->prev == 0)
+        if (!page(current()->prev))
             return MmsStatus::OffTop;
         _MmsPrevPage();
     }
     while (n >= base + pageViewCount(*current(), v)) {
-        if (current()->next == 0)
+        if (!page(current()->next))
             return MmsStatus::OffBottom;
         _MmsNextPage();
     }
@@ -547,7 +548,7 @@ int CStream::MmsSeekSaveRecPos(long pos)
     MmsSeekTop();
     if (!current())
         return MmsStatus::EmptyStream;
-    while (pos >= m_lSaveBase + current()->count && current()->next != 0)
+    while (pos >= m_lSaveBase + current()->count && page(current()->next))
         _MmsNextPage();
     m_lIndex = pos - m_lSaveBase;
     if (m_lIndex <= current()->count)

@@ -322,3 +322,45 @@ TEST_F(Stream, PagePointerOfAnInvalidIdIsNull)
     EXPECT_EQ(s.MmsPagePtr(0), nullptr);
     EXPECT_EQ(s.MmsPagePtr(60000), nullptr);
 }
+
+// Another process can write any value into the shared pages: a link or a
+// count that cannot be right ends a walk at the last sound page.
+TEST_F(Stream, SpoiledLinksAndCountsEndWalksInsteadOfLeavingThePage)
+{
+    using Spoil = void (*)(tagAEPAGE& first, tagAEPAGE& second);
+    const Spoil spoils[] = {
+        [](tagAEPAGE&, tagAEPAGE& second) { second.count = 1000; },
+        [](tagAEPAGE&, tagAEPAGE& second) { second.showCount = second.count + 1; },
+        [](tagAEPAGE& first, tagAEPAGE&) { first.next = 999999; },
+        [](tagAEPAGE& first, tagAEPAGE&) { first.next = 0x7FFFFFFF; },
+    };
+    for (Spoil spoil : spoils) {
+        TestStream s;
+        for (long i = 0; i < 100; ++i) {
+            tagAEFORM r = noteAt(i);
+            ASSERT_EQ(insertAt(s, r), 0);
+        }
+        tagAEPAGE* first = mms.MmsPagePtr(s.firstPage());
+        ASSERT_NE(first, nullptr);
+        tagAEPAGE* second = mms.MmsPagePtr(first->next);
+        ASSERT_NE(second, nullptr);
+        const long kept = first->count;
+        const tagAEPAGE firstBefore = *first, secondBefore = *second;
+        spoil(*first, *second);
+
+        EXPECT_EQ(ticksOf(s).size(), static_cast<std::size_t>(kept));
+        EXPECT_EQ(s.MmsSeekBottom(), 0);
+        EXPECT_EQ(s.MmsCurSaveRecPos(), kept + 1);
+        tagAEFORM* r = nullptr;
+        EXPECT_EQ(s.MmsReadSaveRec(kept + 1, &r), MmsStatus::OffBottom);
+        EXPECT_EQ(s.MmsSeekSaveRecPos(99), MmsStatus::OffBottom);
+        long t = 99;
+        EXPECT_EQ(s.MmsSeekTickLast(&t), 0);
+        EXPECT_EQ(t, kept - 1);
+        EXPECT_EQ(s.MmsSaveRecCount(), kept);
+
+        // Mended, so that the stream can give its pages back.
+        *first = firstBefore;
+        *second = secondBefore;
+    }
+}
