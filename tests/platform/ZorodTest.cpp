@@ -1,6 +1,7 @@
 #include "platform/speech/SpeechDispatcherBackend.h"
 #include "platform/speech/Zorod.h"
 #include "support/RecordingSpeech.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +131,8 @@ TEST(SpeechDispatcherBackend, WithoutAServerItIsSilentAndUnavailable)
 // program: the connection attempt gives up after its time limit.
 TEST(SpeechDispatcherBackend, AServerThatNeverAnswersIsGivenUp)
 {
-    auto folder = std::filesystem::temp_directory_path() / ("dotwen-speechd-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    auto path = folder / "speechd.sock";
-    std::filesystem::remove(path);
+    TempFolder folder;
+    auto path = folder.file("speechd.sock");
 
     int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -150,7 +149,6 @@ TEST(SpeechDispatcherBackend, AServerThatNeverAnswersIsGivenUp)
         EXPECT_FALSE(backend.speak("nothing", 0));
     }
     ::close(listener); // ends the abandoned attempt too
-    std::filesystem::remove_all(folder);
 }
 
 namespace {
@@ -160,16 +158,15 @@ namespace {
 class FakeSpeechServer {
 public:
     FakeSpeechServer()
-        : folder_(std::filesystem::temp_directory_path() / ("dotwen-fake-speechd-" + std::to_string(getpid())))
+        : path_(folder_.file("speechd.sock"))
     {
-        std::filesystem::create_directories(folder_);
-        path_ = folder_ / "speechd.sock";
-        std::filesystem::remove(path_);
         listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        std::copy_n(path_.string().c_str(), path_.string().size() + 1, address.sun_path);
-        bound_ = listener_ >= 0 && path_.string().size() < sizeof(address.sun_path)
+        const bool fits = path_.string().size() < sizeof(address.sun_path);
+        if (fits)
+            std::copy_n(path_.string().c_str(), path_.string().size() + 1, address.sun_path);
+        bound_ = listener_ >= 0 && fits
             && ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
             && ::listen(listener_, 1) == 0;
         if (bound_)
@@ -183,7 +180,6 @@ public:
             thread_.join();
         if (listener_ >= 0)
             ::close(listener_);
-        std::filesystem::remove_all(folder_);
     }
 
     bool bound() const { return bound_; }
@@ -249,7 +245,7 @@ private:
         ::close(client);
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_;
     std::filesystem::path path_;
     int listener_ = -1;
     bool bound_ = false;
