@@ -58,3 +58,16 @@ TEST(SharedMemory, NameIsPerUser)
     EXPECT_EQ(platform::SharedMemory::nameForUser("AeGlobalData"),
               "/AeGlobalData." + std::to_string(getuid()));
 }
+
+TEST(SharedMemory, JoiningABlockSmallerThanAskedIsRefused)
+{
+    const std::string name = testName("small");
+    auto first = platform::SharedMemory::open(name, 4096);
+    ASSERT_TRUE(first);
+    std::string error;
+    EXPECT_FALSE(platform::SharedMemory::open(name, 8192, &error));
+    EXPECT_NE(error.find("smaller"), std::string::npos) << error;
+    EXPECT_TRUE(platform::SharedMemory::open(name, 4096));
+    first.reset();
+    platform::SharedMemory::remove(name);
+}
