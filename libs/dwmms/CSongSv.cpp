@@ -209,13 +209,9 @@ int CSongSv::writeDelta(long tick)
 
 void CSongSv::putNumber(std::uint32_t v)
 {
-    std::uint8_t bytes[4];
-    int n = 0;
-    bytes[n++] = static_cast<std::uint8_t>(v & 0x7F);
-    while ((v >>= 7) != 0 && n < 4)
-        bytes[n++] = static_cast<std::uint8_t>(0x80 | (v & 0x7F));
-    while (n > 0)
-        put(bytes[--n]);
+    unsigned char bytes[4];
+    const unsigned short n = PutNumber(bytes, v);
+    m_out->insert(m_out->end(), bytes, bytes + n);
 }
 
 // Kept in note-off order: by tick, then by line.
