@@ -379,7 +379,7 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     if (!head.hasFlag(AeFlag::MultiHead))
         return MmsStatus::BadStructure;
     const long length = head.payloadLength();
-    if (length < 0 || (sysEx && length < 1))
+    if (length < 0 || (sysEx && length < 1) || length > static_cast<long>(LargestDelta))
         return MmsStatus::BadStructure;
     m_payload.clear();
     while (static_cast<long>(m_payload.size()) < length) {
@@ -391,8 +391,6 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
         m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::PayloadOffset],
                          &c->bytes[tagAEFORM::PayloadOffset] + chunk);
     }
-    if (length > static_cast<long>(LargestDelta))
-        return MmsStatus::BadStructure;
     if (int rc = writeDelta(head.tick()); rc != MmsStatus::Ok)
         return rc;
     if (sysEx) {
