@@ -2,12 +2,12 @@
 
 #include "model/BrailleCell.h"
 #include "platform/encoding/Cp932.h"
+#include "platform/files/BinaryFile.h"
 #include "platform/ui/StringTable.h"
 
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 2047;
 constexpr std::size_t kMaxDictionaryBytes = 64U * 1024U * 1024U;
 constexpr std::size_t kMaxExplanationBytes = 4U * 1024U * 1024U;
-constexpr std::size_t kMaxKindLines = 72;
 constexpr std::string_view kVersion = "D5.0495";
 constexpr std::string_view kDummyMarker = "ダミー";
 
@@ -190,18 +189,10 @@ std::optional<std::string> toUtf8(const std::string& cp932)
 std::optional<std::vector<std::string>> readLines(const std::filesystem::path& path, std::size_t maxBytes,
                                                   std::size_t maxLineBytes, bool& lastLineEnded)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::vector<std::uint8_t> bytes;
+    if (platform::readBinaryFile(path, maxBytes, bytes) != platform::FileRead::Ok)
         return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (content.size() > maxBytes)
-            return std::nullopt;
-    }
-    if (file.bad())
-        return std::nullopt;
+    const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<std::string> lines;
     std::size_t start = 0;
     lastLineEnded = true;
@@ -210,7 +201,7 @@ std::optional<std::vector<std::string>> readLines(const std::filesystem::path& p
         lastLineEnded = end != std::string::npos;
         if (!lastLineEnded)
             end = content.size();
-        std::string line = content.substr(start, end - start);
+        std::string line(content.substr(start, end - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() > maxLineBytes)
@@ -393,7 +384,7 @@ bool DictionaryLoader::readDictionaryFile(std::vector<DiKind>& kinds)
         const std::string& line = (*lines)[next++];
         if (beginsWithEnd(line))
             break;
-        if (kind >= kMaxKindLines)
+        if (kind >= kinds.size())
             return failCannotOpen();
         const auto kindLine = readKindLine(line);
         if (!kindLine)

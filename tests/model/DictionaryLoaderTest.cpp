@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class DictionaryLoaderTest : public testing::Test {
@@ -99,6 +101,14 @@ TEST_F(DictionaryLoaderTest, AMissingFileOrExplanationFailsAndALaterCallLoadsAga
 
     files.writeExplanations();
     EXPECT_EQ(load(), 1);
+}
+
+TEST_F(DictionaryLoaderTest, AFifoInPlaceOfTheDictionaryFailsWithoutWaiting)
+{
+    const std::filesystem::path fifo = files.folder() / "Dictionary.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(prompter->lastText(), "Cannot open dictionary file. Filename:" + dictionaryPath());
 }
 
 TEST_F(DictionaryLoaderTest, MessagesFollowTheInterfaceLanguage)
