@@ -55,11 +55,7 @@ constexpr std::array<ArchiveClassTable::Entry, ArchiveClassTable::kClassCount> k
     { "ScTempLineName", 0 },
 } };
 
-// Song event kinds that carry a payload after their record.
-constexpr std::uint8_t kSysExKind = 15;
-constexpr std::uint8_t kFirstMetaKind = 0x51;
-constexpr std::uint8_t kLastMetaKind = 0x57;
-constexpr std::uint8_t kWordsKind = 0x4D;
+// Bytes between the length and the text of a words event's payload.
 constexpr std::size_t kWordsFiller = 4;
 
 bool isSeparator(char c)
@@ -69,7 +65,7 @@ bool isSeparator(char c)
 
 bool isMetaKind(std::uint8_t kind)
 {
-    return kind >= kFirstMetaKind && kind <= kLastMetaKind;
+    return kind >= AeKind::TextMetaFirst && kind <= AeKind::TextMetaLast;
 }
 
 std::uint32_t littleEndian32(const std::string& bytes, std::size_t offset)
@@ -302,11 +298,11 @@ bool CDWArchive::finishDataPart()
         while (m_song->nextEvent(record, payload)) {
             writeDirect(record.bytes, tagAEFORM::Size);
             const std::uint8_t kind = record.bytes[0];
-            if (kind != kSysExKind && !isMetaKind(kind) && kind != kWordsKind)
+            if (kind != AeKind::SysEx && !isMetaKind(kind) && kind != AeKind::Words)
                 continue;
             const auto length = littleEndianBytes(static_cast<std::uint32_t>(payload.size()));
             writeDirect(length.data(), length.size());
-            if (kind == kWordsKind) {
+            if (kind == AeKind::Words) {
                 // The filler repeats the first bytes of the text.
                 std::array<char, kWordsFiller> filler{};
                 std::memcpy(filler.data(), payload.data(), std::min(payload.size(), kWordsFiller));
@@ -341,21 +337,21 @@ void CDWArchive::readSongPart()
         const std::uint8_t kind = event.bytes[0];
         const auto bytes = [&payload] { return reinterpret_cast<const std::uint8_t*>(payload.data()); };
         const auto tick = static_cast<std::int32_t>(littleEndian32(record, 20));
-        if (kind == kSysExKind || isMetaKind(kind) || kind == kWordsKind) {
+        if (kind == AeKind::SysEx || isMetaKind(kind) || kind == AeKind::Words) {
             if (!readRaw(length, 4))
                 return;
             std::string filler;
-            if (kind == kWordsKind && !readRaw(filler, kWordsFiller))
+            if (kind == AeKind::Words && !readRaw(filler, kWordsFiller))
                 return;
             if (!readRaw(payload, littleEndian32(length, 0)))
                 return;
         }
         int status = 0;
-        if (kind == kSysExKind)
+        if (kind == AeKind::SysEx)
             status = m_song->insertSysEx(event.bytes[1], event.bytes[2], tick, bytes(), payload.size());
         else if (isMetaKind(kind))
             status = m_song->insertMeta(event, bytes(), payload.size());
-        else if (kind == kWordsKind) {
+        else if (kind == AeKind::Words) {
             const auto word = static_cast<std::uint16_t>(event.bytes[6] | event.bytes[7] << 8);
             (void)m_song->insertWords(bytes(), payload.size(), word, event.bytes[2], tick);
         } else

@@ -32,11 +32,11 @@ bool CStreamSong::nextEvent(tagAEFORM& record, std::vector<std::uint8_t>& payloa
     payload.clear();
     const std::uint8_t kind = record.bytes[0];
     int status = 1;
-    if (kind == kSysExKind)
+    if (kind == AeKind::SysEx)
         status = m_multi.ReadSysEx(&m_stream);
-    else if (kind >= kFirstMetaKind && kind <= kLastMetaKind)
+    else if (kind >= AeKind::TextMetaFirst && kind <= AeKind::TextMetaLast)
         status = m_multi.ReadMeta(&m_stream);
-    else if (kind == kWordsKind)
+    else if (kind == AeKind::Words)
         status = m_multi.ReadWords(&m_stream);
     if (status == 0 && m_multi.GetSize() > 0)
         payload.assign(m_multi.GetData(), m_multi.GetData() + m_multi.GetSize());
