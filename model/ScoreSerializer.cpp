@@ -119,8 +119,8 @@ ScoreSerializer::ScoreSerializer(CDWArchive& archive)
 {
     m_dictionaryVersion = archive.dictionaryVersion();
     m_dictionaryVersion = m_dictionaryVersion.substr(0, m_dictionaryVersion.find('\0'));
-    m_migrate = !archive.isStoring() && m_dictionaryVersion != CDWArchive::kDictionaryVersion;
-    m_migrator = SymbolCodeMigrator(m_migrate ? std::string_view(m_dictionaryVersion) : kCurrentDictionaryTag);
+    const bool migrate = !archive.isStoring() && m_dictionaryVersion != CDWArchive::kDictionaryVersion;
+    m_migrator = SymbolCodeMigrator(migrate ? std::string_view(m_dictionaryVersion) : kCurrentDictionaryTag);
 }
 
 ScoreSerializer::~ScoreSerializer() = default;
@@ -139,7 +139,6 @@ void ScoreSerializer::writeCode(const DiWord* entry)
 
 void ScoreSerializer::writeScore(Score& score)
 {
-    m_score = &score;
     m_archive.writeObjectRef(&score, kScore);
     writeScoreRecord(score);
 }
@@ -743,7 +742,6 @@ std::unique_ptr<Score> ScoreSerializer::readScore()
     auto score = std::make_unique<Score>(nullptr);
     score->makeCurrent();
     m_archive.registerObject(ref.index, score.get(), kScore);
-    m_score = score.get();
     readScoreRecord(*score);
     return score;
 }
@@ -799,7 +797,6 @@ void ScoreSerializer::readScoreRecord(Score& score)
     // The part table goes into the score with the measures at the end, so
     // that a measure made while reading starts without parts of its own.
     m_partTypes = std::move(types);
-    m_readPartTypes = &m_partTypes;
 
     readLayouts(score);
     readHeader(score.getHeader());
@@ -1136,8 +1133,8 @@ std::unique_ptr<ScPart> ScoreSerializer::readPart()
     const bool measurePart = isMeasurePartWord(id.m_part);
     const int partIndex = id.m_part & SymbolID::kPartMask;
     const ScPartType* type = nullptr;
-    if (measurePart && m_readPartTypes && partIndex < static_cast<int>(m_readPartTypes->size()))
-        type = (*m_readPartTypes)[static_cast<std::size_t>(partIndex)].get();
+    if (measurePart && partIndex < static_cast<int>(m_partTypes.size()))
+        type = m_partTypes[static_cast<std::size_t>(partIndex)].get();
     if (measurePart && type && (version(kPartMode) < 2 || start.m_clef == kAutomaticClef)) {
         start.m_clef = static_cast<std::uint16_t>(type->m_clef);
         end.m_clef = static_cast<std::uint16_t>(type->m_clef);

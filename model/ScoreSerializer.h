@@ -111,14 +111,12 @@ private:
     std::uint16_t version(int classId) const;
 
     CDWArchive& m_archive;
-    bool m_migrate = false;
     std::string m_dictionaryVersion;
     // Renumbers the file's codes and reports a code outside the dictionary
     // once per file, not once per symbol.
     SymbolCodeMigrator m_migrator;
-    Score* m_score = nullptr;
-    const std::vector<std::unique_ptr<ScPartType>>* m_readPartTypes = nullptr;
-    std::vector<std::unique_ptr<ScPartType>> m_partTypes;  // the part table being read
+    // The part table being read: empty until the score record has read it.
+    std::vector<std::unique_ptr<ScPartType>> m_partTypes;
     // Objects of old records that later references may name again.
     std::deque<const DiWord*> m_oldWords;
     std::deque<SymbolID> m_oldIds;
