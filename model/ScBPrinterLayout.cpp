@@ -1,5 +1,7 @@
 #include "model/ScBPrinterLayout.h"
 
+#include "model/SharedUtilities.h"
+
 #include "platform/ui/StringTable.h"
 
 #include <algorithm>
@@ -44,13 +46,6 @@ std::vector<BPrinterModel>& table()
     return models;
 }
 
-std::string replaceAll(std::string text, std::string_view from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 const std::vector<BraillePaperSize>& papersOf(int model)
 {
     const auto models = bPrinterPaperTable();
@@ -73,8 +68,7 @@ BraillePaperSize::BraillePaperSize(int paperKind_, std::string_view name, int ce
     }();
     (void)registered;
     label = name.empty() ? platform::StringTable::load(2947) : std::string(name);
-    label += replaceAll(replaceAll(platform::StringTable::load(2946), "%1", std::to_string(cells)), "%2",
-                        std::to_string(lines));
+    label += formatMessage(platform::StringTable::load(2946), {std::to_string(cells), std::to_string(lines)});
 }
 
 void initBPrinterPaperTable()

@@ -34,13 +34,6 @@ std::string staffPrintString(int id)
     return platform::StringTable::load(id);
 }
 
-std::string replaceArg(std::string text, std::string_view arg, const std::string& value)
-{
-    if (const std::size_t at = text.find(arg); at != std::string::npos)
-        text.replace(at, arg.size(), value);
-    return text;
-}
-
 // 1 for a part-measure standing for a repeated length, 2 for the other repeat mark, else 0.
 int repeatState(const ScPart& part)
 {
@@ -192,10 +185,9 @@ int checkRepeatsForStaffPrint()
             if (type == nullptr || type->m_staffPrint == 0 || other == nullptr)
                 continue;
             if (!sameRepeat(*reference, *other)) {
-                const std::string text = replaceArg(replaceArg(staffPrintString(2835), "%1",
-                                                               std::to_string(s.getMeasure(m).getDisplayNumber())),
-                                                    "%2", std::to_string(q + 1));
-                platform::MsgBox::show(text);
+                platform::MsgBox::show(formatMessage(
+                    staffPrintString(2835),
+                    {std::to_string(s.getMeasure(m).getDisplayNumber()), std::to_string(q + 1)}));
                 return 0;
             }
         }

@@ -155,6 +155,23 @@ void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, i
     }
 }
 
+std::string formatMessage(std::string_view text, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool marker = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
+        const auto arg = marker ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+        if (arg < args.size()) {
+            out += *(args.begin() + arg);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 bool isSignatureKind(int kind)
 {
     switch (kind) {

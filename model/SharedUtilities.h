@@ -5,7 +5,9 @@
 // signs, part labels, the signature kinds and the staff item widths.
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,11 @@ void appendNumberSymbols(std::vector<const DiWord*>& list, int number);
 // The label of a part (kind, number, clef, chord direction, finger and string signs).
 void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, int number, int finger,
                      int strings);
+
+// The message text with each %1-%9 replaced by that argument, in one pass so
+// an argument's own "%2" (typed text, a file name) is shown as it is. A
+// marker without an argument is left as written.
+std::string formatMessage(std::string_view text, std::initializer_list<std::string_view> args);
 
 // Key, time, tempo, blank, letter, kana, number sign, number and practice number.
 bool isSignatureKind(int kind);

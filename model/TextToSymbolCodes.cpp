@@ -2,6 +2,7 @@
 
 #include "model/BrailleCell.h"
 #include "model/DiWord.h"
+#include "model/SharedUtilities.h"
 #include "model/Symbol.h"
 #include "model/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
@@ -37,14 +38,6 @@ const SymbolDictionary& dictionary()
     return SymbolDictionary::instance();
 }
 
-std::string replaceArg(std::string text, std::string_view arg, std::string_view value)
-{
-    const std::size_t at = text.find(arg);
-    if (at != std::string::npos)
-        text.replace(at, arg.size(), value);
-    return text;
-}
-
 // Shows a text-input message and answers 0, the failure of the conversion.
 int fail(int id, std::string_view arg1, std::string_view arg2 = {})
 {
@@ -53,7 +46,7 @@ int fail(int id, std::string_view arg1, std::string_view arg2 = {})
         return true;
     }();
     (void)registered;
-    platform::MsgBox::show(replaceArg(replaceArg(platform::StringTable::load(id), "%1", arg1), "%2", arg2));
+    platform::MsgBox::show(formatMessage(platform::StringTable::load(id), {arg1, arg2}));
     return 0;
 }
 

@@ -37,6 +37,16 @@ TEST(SharedUtilities, TickAndStepScales)
     EXPECT_EQ(noteTypeToSteps(128), -1);
 }
 
+TEST(SharedUtilities, MessageArgumentsAreInsertedOnce)
+{
+    EXPECT_EQ(formatMessage("%1 cols %2 lines", {"32", "22"}), "32 cols 22 lines");
+    EXPECT_EQ(formatMessage("%2 before %1", {"a", "b"}), "b before a");
+    // An argument that itself holds a marker is shown as typed.
+    EXPECT_EQ(formatMessage("Unknown \"%1\"%2", {"x%2y", ""}), "Unknown \"x%2y\"");
+    // Markers without an argument, a lone percent and a trailing percent stay.
+    EXPECT_EQ(formatMessage("%1 %3 100% %", {"v"}), "v %3 100% %");
+}
+
 TEST(SharedUtilities, SignatureKinds)
 {
     for (int kind : {40, 41, 42, 50, 53, 54, 55, 56, 62})
