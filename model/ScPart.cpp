@@ -2,6 +2,7 @@
 
 #include "model/CurrentScore.h"
 #include "model/DiWord.h"
+#include "model/ScAllLayout.h"
 #include "model/ScMeasure.h"
 #include "model/ScPartType.h"
 #include "model/Score.h"
@@ -24,7 +25,7 @@ namespace {
 std::uint16_t currentLayoutBit()
 {
     const int index = CurrentScore::layoutIndex();
-    if (index <= 0 || index >= 5)
+    if (index <= 0 || index >= ScAllLayout::LayoutCount)
         return ScPart::AllLayouts;
     return static_cast<std::uint16_t>(1u << index);
 }
@@ -42,7 +43,7 @@ ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKin
     const auto partWord = static_cast<std::uint16_t>(part & SymbolID::kPartMask);
     if (measure == -1) {
         m_id.m_part = partWord | SymbolID::kHeaderLineBit;
-        m_layoutMask = CurrentScore::layoutIndex() == 0 ? AllLayouts : currentLayoutBit();
+        m_layoutMask = currentLayoutBit();
         setKanaMode(currentScoreIsJapanese());
     } else if (measure == -2) {
         m_id.m_part = partWord | SymbolID::kTopLineBit;
@@ -116,7 +117,7 @@ void ScPart::markChanged()
 void ScPart::setInLayout(bool inLayout)
 {
     const int index = CurrentScore::layoutIndex();
-    if (index < 0 || index >= 5)
+    if (index < 0 || index >= ScAllLayout::LayoutCount)
         return;
     const auto bit = static_cast<std::uint16_t>(1u << index);
     if (inLayout)
@@ -128,7 +129,7 @@ void ScPart::setInLayout(bool inLayout)
 bool ScPart::isOnlyInCurrentLayout() const
 {
     const int current = CurrentScore::layoutIndex();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < ScAllLayout::LayoutCount; ++i)
         if (i != current && (m_layoutMask & (1u << i)))
             return false;
     return true;
