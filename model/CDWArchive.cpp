@@ -402,9 +402,12 @@ bool CDWArchive::isEndOfScoreData()
 
 bool CDWArchive::isReadableVersion(std::string_view fileVersion)
 {
+    // Parsed without the C library's locale, which may use a decimal comma.
     const auto scaled = [](std::string_view text) {
-        const std::string copy(text);
-        return static_cast<long long>((std::atof(copy.c_str()) + 0.0005) * 1000);
+        double value = 0;
+        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+            value = 0;
+        return static_cast<long long>((value + 0.0005) * 1000);
     };
     return scaled(fileVersion) <= scaled(kFileVersion);
 }
@@ -519,9 +522,13 @@ double CDWArchive::readDouble()
     (void)needToken(kDoubleTokenLimit);  // the digit count the writer asked for
     const std::int64_t sign = readNumber(kDoubleTokenLimit, kLow32, kHigh32);
     // The digits as a fraction 0.ddd times ten to the point position.
+    // Parsed without the C library's locale, which may use a decimal comma.
     const std::string text = "0." + digits + "e" + std::to_string(point);
-    double value = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value))
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range && point < 0)
+        value = 0;  // below the smallest double
+    else if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw TDMReadException();
     return sign != 0 ? -value : value;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -119,9 +120,14 @@ std::int32_t readInt(const std::string& field)
     return static_cast<std::int32_t>(std::strtol(field.c_str(), nullptr, 10));
 }
 
+// The leading decimal number, whatever decimal sign the C library's locale
+// uses; 0 when there is none.
 float readFloat(const std::string& field)
 {
-    return std::strtof(field.c_str(), nullptr);
+    float value = 0.0F;
+    if (std::from_chars(field.data(), field.data() + field.size(), value).ec != std::errc())
+        return 0.0F;
+    return value;
 }
 
 // Field 5 and 7: a field that is "[comma]" is a comma; "[quotation]" stands

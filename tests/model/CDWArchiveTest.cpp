@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
@@ -408,4 +409,34 @@ TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(prompter->lastText(), "ファイル出力エラーが発生しました。");
     EXPECT_EQ(readFileBytes(target), "old contents");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    writeFile(folder.file("c.tdo"), [](CDWArchive& a) {
+        a.writeNewline();
+        a.writeDouble(-12.25);
+    });
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(folder.file("c.tdo")), 1);
+    EXPECT_DOUBLE_EQ(in.readDouble(), -12.25);
+    writeFileBytes(folder.file("p.tdm"), "DotwenMusicFile\n4.961,FVersion=4.60,D5.0495\n31\n");
+    CDWArchive probe(nullptr);
+    probe.setProbe(true);
+    EXPECT_EQ(probe.openMusicFile(folder.file("p.tdm")), 0);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+TEST(CDWArchive, ADoubleBelowTheSmallestReadsAsZero)
+{
+    TempFolder folder;
+    writeFileBytes(folder.file("z.tdo"), kHeader + classTableText() + "\n1000000000000000,-400,16,0,\n");
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(folder.file("z.tdo")), 1);
+    EXPECT_EQ(in.readDouble(), 0.0);
 }
