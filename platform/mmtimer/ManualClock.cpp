@@ -50,6 +50,12 @@ std::uint32_t ManualClock::nowMs()
 
 std::int64_t ManualClock::nowNs() { return std::int64_t(nowMs()) * 1'000'000; }
 
+void ManualClock::setCapsAvailable(bool available)
+{
+    std::lock_guard lock(mutex_);
+    capsAvailable_ = available;
+}
+
 bool ManualClock::getCaps(TimerCaps& caps)
 {
     std::lock_guard lock(mutex_);
@@ -76,12 +82,4 @@ void ManualClock::kill(std::uint32_t id)
     timers_.erase(id);
 }
 
-} // namespace platform
-
-namespace platform {
-void ManualClock::setCapsAvailable(bool available)
-{
-    std::lock_guard lock(mutex_);
-    capsAvailable_ = available;
-}
 } // namespace platform
