@@ -10,6 +10,7 @@
 #include "model/SharedUtilities.h"
 #include "model/Symbol.h"
 #include "model/SymbolAccess.h"
+#include "model/SymbolDescription.h"
 #include "model/SymbolDictionary.h"
 
 #include "platform/profile/Profile.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 using namespace symbol_access;
@@ -26,13 +26,6 @@ using namespace symbol_access;
 namespace {
 
 constexpr int kMidiSlotCount = 34;
-
-std::string formatText(const char* format, int a, int b = 0)
-{
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    return buffer;
-}
 
 } // namespace
 

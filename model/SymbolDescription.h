@@ -9,5 +9,5 @@ class Symbol;
 // The base text every symbol's description starts with.
 std::string describeSymbolBase(const Symbol& symbol);
 
-// printf-style formatting of one description line.
+// printf-style formatting of a description line or a message.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
