@@ -111,7 +111,8 @@ public:
     std::unique_ptr<Score> readScore();
     // Writes the score and, for a music file, the song. False when a write
     // failed ("ファイル出力エラーが発生しました。" is shown); throws
-    // ArchiveWriteError when the score holds a text the format cannot store.
+    // ArchiveWriteError when the score holds a text the format cannot store
+    // or a list longer than its stored count can hold.
     bool writeScore(Score& score);
 
     // The parts of writeScore and readScore around the score record: after the

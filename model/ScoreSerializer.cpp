@@ -132,6 +132,14 @@ std::uint16_t ScoreSerializer::version(int classId) const
 
 // ======================= writing =======================
 
+void ScoreSerializer::writeCount(std::size_t count)
+{
+    // A longer list would be stored cut short and its file could not be read back.
+    if (count > 0xffff)
+        throw ArchiveWriteError();
+    m_archive.writeWord(static_cast<std::uint16_t>(count));
+}
+
 void ScoreSerializer::writeCode(const DiWord* entry)
 {
     m_archive.writeUInt(entry ? entry->code : 0);
@@ -183,13 +191,13 @@ void ScoreSerializer::writeScoreRecord(Score& score)
     a.writeNewline();
     a.writeWord(static_cast<std::uint16_t>(score.getChannel10Allowed()));
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(score.getMeasureCount()));
+    writeCount(score.getMeasureCount());
     for (const auto& measure : score.getMeasures()) {
         if (a.writeObjectRef(measure.get(), kMeasure))
             writeMeasure(*measure);
     }
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(score.getMidiRecords().size()));
+    writeCount(score.getMidiRecords().size());
     for (const auto& record : score.getMidiRecords()) {
         if (a.writeObjectRef(record.get(), kMmsRecord)) {
             a.writeNewline();
@@ -205,7 +213,7 @@ void ScoreSerializer::writeTextLists(const Score& score)
     for (int list = 0; list < Score::TextListCount; ++list) {
         const Score::TextList& lines = score.getTextList(list);
         m_archive.writeNewline();
-        m_archive.writeWord(static_cast<std::uint16_t>(lines.size()));
+        writeCount(lines.size());
         for (const std::string& line : lines) {
             std::string bytes;
             try {
@@ -216,7 +224,7 @@ void ScoreSerializer::writeTextLists(const Score& score)
             if (bytes.size() > static_cast<std::size_t>(CDWArchive::kMaxTextLineBytes))
                 throw ArchiveWriteError();
             m_archive.writeNewline();
-            m_archive.writeWord(static_cast<std::uint16_t>(bytes.size()));
+            writeCount(bytes.size());
             m_archive.writeComma();
             m_archive.writeBytes(bytes.data(), bytes.size());
         }
@@ -266,7 +274,7 @@ void ScoreSerializer::writePartType(const ScPartType& type)
 void ScoreSerializer::writeWordList(const std::vector<const DiWord*>& words)
 {
     m_archive.writeNewline();
-    m_archive.writeWord(static_cast<std::uint16_t>(words.size()));
+    writeCount(words.size());
     for (const DiWord* entry : words) {
         m_archive.writeNewline();
         m_archive.writeToken("18");
@@ -340,7 +348,7 @@ void ScoreSerializer::writeLayout(const ScLayout& layout)
         a.writeNewline();
         a.writeToken("6");
         a.writeNewline();
-        a.writeWord(static_cast<std::uint16_t>(block.lines().size()));
+        writeCount(block.lines().size());
         for (const ScLayoutLine& line : block.lines()) {
             if (a.writeObjectRef(&line, kLayoutLine))
                 writeLayoutLine(line);
@@ -386,7 +394,7 @@ void ScoreSerializer::writeHeader(const ScAllHeader& header)
         progress->rescale(10 * static_cast<int>(header.getHeaderParts().size()));
     for (const auto* parts : { &header.getHeaderParts(), &header.getPageTopParts() }) {
         a.writeNewline();
-        a.writeWord(static_cast<std::uint16_t>(parts->size()));
+        writeCount(parts->size());
         for (const auto& part : *parts) {
             if (FileProgress* progress = a.progress())
                 progress->step();
@@ -409,7 +417,7 @@ void ScoreSerializer::writePart(const ScPart& part)
     writePartMode(part.getStartMode());
     writePartMode(part.getEndMode());
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(part.getSymbolCount()));
+    writeCount(part.getSymbolCount());
     for (const auto& symbol : part.getSymbols()) {
         if (a.writeObjectRef(symbol.get(), symbol->getClassId()))
             writeSymbol(*symbol);
@@ -435,7 +443,7 @@ void ScoreSerializer::writePartMode(const ScPartMode& mode)
     a.writeToken("9");
     writeDiMode(mode.m_di_mode);
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(mode.m_attr_modes.size()));
+    writeCount(mode.m_attr_modes.size());
     for (const auto& state : mode.m_attr_modes) {
         if (a.writeObjectRef(state.get(), kNoteState))
             writeNoteState(*state);
@@ -457,7 +465,7 @@ void ScoreSerializer::writePartMode(const ScPartMode& mode)
     a.writeComma();
     a.writeWord(mode.m_clef);
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(mode.m_start_symbols.size()));
+    writeCount(mode.m_start_symbols.size());
     for (const auto& start : mode.m_start_symbols) {
         if (!a.writeObjectRef(start.get(), kStartSymbol))
             continue;
@@ -566,7 +574,7 @@ void ScoreSerializer::writeSymbol(const Symbol& symbol)
         a.writeComma();
         a.writeUInt(static_cast<std::uint32_t>(group.m_group_kind));
         a.writeNewline();
-        a.writeWord(static_cast<std::uint16_t>(group.m_symbols.size()));
+        writeCount(group.m_symbols.size());
         for (const SymbolID& member : group.m_symbols) {
             if (a.writeObjectRef(&member, kSymbolId))
                 writeSymbolId(member);
@@ -585,7 +593,7 @@ void ScoreSerializer::writeSymbol(const Symbol& symbol)
     a.writeNewline();
     a.writeInt(rest.m_play_length);
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(rest.m_mms_links.size()));
+    writeCount(rest.m_mms_links.size());
     for (const auto& link : rest.m_mms_links) {
         if (a.writeObjectRef(link.get(), kMmsRecord)) {
             a.writeNewline();
@@ -620,7 +628,7 @@ void ScoreSerializer::writeMeasure(const ScMeasure& measure)
     a.writeComma();
     a.writeWord(static_cast<std::uint16_t>(measure.getIndex()));
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(measure.getPartCount()));
+    writeCount(measure.getPartCount());
     for (const auto& part : measure.parts()) {
         if (a.writeObjectRef(part.get(), kPart))
             writePart(*part);
@@ -690,11 +698,11 @@ void ScoreSerializer::writeTempLineNames(const ScTempLineName& names)
     a.writeComma();
     a.writeUInt(static_cast<std::uint32_t>(names.m_blankLineWord));
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(names.m_partTypes.size()));
+    writeCount(names.m_partTypes.size());
     for (const auto& type : names.m_partTypes)
         writePartType(*type);
     a.writeNewline();
-    a.writeWord(static_cast<std::uint16_t>(names.m_lines.size()));
+    writeCount(names.m_lines.size());
     for (const auto& line : names.m_lines) {
         a.writeNewline();
         a.writeToken("28");

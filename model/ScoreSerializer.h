@@ -75,6 +75,8 @@ private:
     void writeSPrinterLayout(const ScSPrinterLayout& layout);
     void writeTempLineNames(const ScTempLineName& names);
     void writeCode(const DiWord* entry);
+    // A list's element count; throws ArchiveWriteError beyond what a word holds.
+    void writeCount(std::size_t count);
     void writeTextLists(const Score& score);
 
     // readers

@@ -506,3 +506,18 @@ TEST(ScoreArchive, CodesOutsideTheDictionaryReportBrokenDataOncePerFile)
         || prompter->boxes[0].request.text == "The data is broken.");
     CurrentScore::set(score.get(), 1, &score->getLayout(1));
 }
+
+TEST(ScoreArchive, AListLongerThanItsStoredCountFailsTheSaveAndKeepsTheOldFile)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    save(*score, folder.file("score.tdo"));
+    const std::string before = readFileBytes(folder.file("score.tdo"));
+    score->getTextList(1).assign(0x10000, "x");
+    CDWArchive out(nullptr);
+    ASSERT_EQ(out.createDataFile(folder.file("score.tdo")), 1);
+    EXPECT_THROW(out.writeScore(*score), ArchiveWriteError);
+    EXPECT_EQ(readFileBytes(folder.file("score.tdo")), before);
+}
