@@ -20,8 +20,8 @@ Score::Score(ScoreDocument* owner)
 
 Score::~Score()
 {
-    clearMidiRecords(false);
     clearContents();
+    m_midiRecords.clear();
     m_header.getPageTopParts().clear();
     // A score that is not current (a file reader's score that was never
     // adopted) leaves the current score as it is.
@@ -74,9 +74,6 @@ void Score::initNewScore(int method, const std::vector<PartDefinition>& parts, i
 void Score::clearContents()
 {
     clearPartTypes();
-    for (auto& part : m_header.getHeaderParts())
-        for (const auto& symbol : part->getSymbols())
-            symbol->m_mms.clear();
     m_header.getHeaderParts().clear();
     m_measures.clear();
     m_textTabOption.setDefaults();
