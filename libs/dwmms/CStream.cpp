@@ -422,26 +422,27 @@ int CStream::seekTick(long* tick, bool after)
     const long t = *tick;
     auto beyond = [t, after](const tagAEFORM& r) { return after ? r.tick() > t : r.tick() >= t; };
     tagAEPAGE* p = current();
-    auto stepForward = [this, &p] {
+    auto stepForward = [this, &p](tagAEPAGE* next) {
         m_lSaveBase += p->count;
         m_lDataBase += p->dataCount;
         m_lShowBase += p->showCount;
-        p = page(p->next);
+        p = next;
     };
-    auto stepBack = [this, &p] {
-        p = page(p->prev);
+    auto stepBack = [this, &p](tagAEPAGE* prev) {
+        p = prev;
         m_lSaveBase -= p->count;
         m_lDataBase -= p->dataCount;
         m_lShowBase -= p->showCount;
     };
+    tagAEPAGE* step = nullptr;
     if (!beyond(p->rec[0])) {
-        while (!beyond(p->rec[0]) && page(p->next))
-            stepForward();
-        if (beyond(p->rec[0]) && page(p->prev))
-            stepBack();
+        while (!beyond(p->rec[0]) && (step = page(p->next)))
+            stepForward(step);
+        if (beyond(p->rec[0]) && (step = page(p->prev)))
+            stepBack(step);
     } else {
-        while (beyond(p->rec[0]) && page(p->prev))
-            stepBack();
+        while (beyond(p->rec[0]) && (step = page(p->prev)))
+            stepBack(step);
     }
     m_lCurPage = p->id;
     for (long slot = 0; slot < p->count; ++slot) {
