@@ -6,21 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        ADD_FAILURE() << "cannot write " << path;
-}
 
 struct FixtureKind {
     int rows;
@@ -129,13 +118,6 @@ std::map<int, FixtureKind> fixtureKinds()
     return kinds;
 }
 
-std::filesystem::path uniqueFolder()
-{
-    static std::atomic<int> counter{0};
-    return std::filesystem::temp_directory_path()
-         / ("dotwen-dictionary-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-}
-
 } // namespace
 
 std::string fixtureEntryLine(std::string_view spokenName, std::string_view dots, std::string_view name,
@@ -182,36 +164,32 @@ std::string fixtureDictionaryCsv()
     return csv;
 }
 
-DictionaryFiles::DictionaryFiles() : folder_(uniqueFolder())
+DictionaryFiles::DictionaryFiles()
 {
-    std::filesystem::create_directories(folder_ / "explain");
+    std::filesystem::create_directories(folder() / "explain");
 }
 
-DictionaryFiles::~DictionaryFiles()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+DictionaryFiles::~DictionaryFiles() = default;
 
 void DictionaryFiles::writeDictionary(std::string_view utf8Csv) const
 {
-    writeBytes(folder_ / "Dictionary.csv", platform::utf8ToCp932(utf8Csv));
+    writeFileBytes(folder() / "Dictionary.csv", platform::utf8ToCp932(utf8Csv));
 }
 
 void DictionaryFiles::writeDictionaryBytes(std::string_view bytes) const
 {
-    writeBytes(folder_ / "Dictionary.csv", bytes);
+    writeFileBytes(folder() / "Dictionary.csv", bytes);
 }
 
 void DictionaryFiles::writeExplanations(std::string_view text) const
 {
     for (int kind = 0; kind < 70; ++kind)
-        writeBytes(folder_ / "explain" / DictionaryLoader::explanationFileName(kind), text);
+        writeFileBytes(folder() / "explain" / DictionaryLoader::explanationFileName(kind), text);
 }
 
 void DictionaryFiles::removeFile(const std::filesystem::path& relative) const
 {
-    std::filesystem::remove(folder_ / relative);
+    std::filesystem::remove(folder() / relative);
 }
 
 FixtureDictionary::FixtureDictionary()

@@ -7,6 +7,8 @@
 // the end; ShippedDictionary does the same with the real Dictionary.csv of the
 // program folder.
 
+#include "support/TestFiles.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ public:
     DictionaryFiles(const DictionaryFiles&) = delete;
     DictionaryFiles& operator=(const DictionaryFiles&) = delete;
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
     // Writes Dictionary.csv from UTF-8 text (converted to Shift-JIS).
     void writeDictionary(std::string_view utf8Csv) const;
     // Writes Dictionary.csv byte for byte.
@@ -28,7 +30,7 @@ public:
     void removeFile(const std::filesystem::path& relative) const;
 
 private:
-    std::filesystem::path folder_;
+    TempFolder folder_;
 };
 
 // A small dictionary (UTF-8 CSV): expression brackets, accidentals, octave
