@@ -1,6 +1,6 @@
 // Dotwen: start Qt, load the symbol dictionary and show the main window.
 #include "app/MainWindow.h"
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // .tdm file and read back. Both run while the user waits, and the automatic
 // backup saves the same way during editing.
 
-#include "model/CDWArchive.h"
-#include "model/CurrentScore.h"
-#include "model/Score.h"
-#include "model/SyNote.h"
-#include "model/SymbolDictionary.h"
+#include "model/files/CDWArchive.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
+#include "model/symbols/SyNote.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // (Score::updateLineLayout (-2)); on a 500-measure, 4-part score it must stay
 // far below one frame (16 ms).
 
-#include "model/CurrentScore.h"
-#include "model/DiWord.h"
-#include "model/ScBPrinterLayout.h"
-#include "model/Score.h"
-#include "model/Symbol.h"
+#include "model/score/CurrentScore.h"
+#include "model/dictionary/DiWord.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
 
 #include <benchmark/benchmark.h>
 

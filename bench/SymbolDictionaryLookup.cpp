@@ -2,7 +2,7 @@
 // tables: both must cost next to nothing. Loading the shipped dictionary is
 // part of every start-up.
 
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Any bytes as a score file: opening and reading give a score or
 // TDMReadException, never a crash, a hang or an unbounded allocation.
 
-#include "model/CDWArchive.h"
-#include "model/Score.h"
-#include "model/SongServices.h"
+#include "model/files/CDWArchive.h"
+#include "model/score/Score.h"
+#include "model/services/SongServices.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any bytes as a BASE or NAB braille file: reading gives a score, never a
 // crash, a hang or an unbounded allocation.
 
-#include "model/CFileBase.h"
-#include "model/Score.h"
+#include "model/files/CFileBase.h"
+#include "model/score/Score.h"
 
 #include <cstddef>
 #include <cstdint>

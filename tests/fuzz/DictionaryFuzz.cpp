@@ -1,7 +1,7 @@
 // Any file content as Dictionary.csv: the load succeeds or fails with its
 // message and an empty dictionary, and lookups stay inside the tables.
-#include "model/DictionaryLoader.h"
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/DictionaryLoader.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The automatic backup: when it writes, where, and which old backups it removes.
 
-#include "model/Backup.h"
+#include "model/files/Backup.h"
 
-#include "model/CDWArchive.h"
-#include "model/CurrentScore.h"
-#include "model/Score.h"
+#include "model/files/CDWArchive.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
 #include "platform/profile/Profile.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"

@@ -1,4 +1,4 @@
-#include "model/BrailleCell.h"
+#include "model/dictionary/BrailleCell.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // encodings, object references, the song part of music files, damaged input
 // and the atomic save.
 
-#include "model/CDWArchive.h"
+#include "model/files/CDWArchive.h"
 
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"

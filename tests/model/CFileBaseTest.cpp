@@ -1,11 +1,11 @@
 // BASE and NAB braille files read into header and page top-line parts.
 
-#include "model/CFileBase.h"
+#include "model/files/CFileBase.h"
 
-#include "model/CurrentScore.h"
-#include "model/Score.h"
-#include "model/Symbol.h"
-#include "model/SymbolDictionary.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+#include "model/dictionary/SymbolDictionary.h"
 #include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/TestFiles.h"

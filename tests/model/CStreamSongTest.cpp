@@ -1,10 +1,10 @@
 // A document's song stream through a music file and back.
 
-#include "model/CStreamSong.h"
+#include "model/files/CStreamSong.h"
 
 #include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CStream.h"
-#include "model/CDWArchive.h"
+#include "model/files/CDWArchive.h"
 #include "platform/shm/SharedMemory.h"
 #include "support/TestFiles.h"
 

@@ -1,8 +1,8 @@
-#include "model/CaretMan.h"
-#include "model/CurrentScore.h"
-#include "model/ScBPrinterLayout.h"
-#include "model/Score.h"
-#include "model/Symbol.h"
+#include "model/lines/CaretMan.h"
+#include "model/score/CurrentScore.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
 
 #include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"

@@ -1,6 +1,6 @@
-#include "model/DiWord.h"
-#include "model/ScPartMode.h"
-#include "model/SNoteAttrMode.h"
+#include "model/dictionary/DiWord.h"
+#include "model/state/ScPartMode.h"
+#include "model/state/SNoteAttrMode.h"
 
 #include <gtest/gtest.h>
 

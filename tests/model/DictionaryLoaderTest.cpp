@@ -1,4 +1,4 @@
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"

@@ -1,4 +1,4 @@
-#include "model/ScBPrinterLayout.h"
+#include "model/lines/ScBPrinterLayout.h"
 
 #include "platform/ui/StringTable.h"
 

@@ -1,8 +1,8 @@
-#include "model/CurrentScore.h"
-#include "model/ScBPrinterLayout.h"
-#include "model/ScLayout.h"
-#include "model/Score.h"
-#include "model/Symbol.h"
+#include "model/score/CurrentScore.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/lines/ScLayout.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
 
 #include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"

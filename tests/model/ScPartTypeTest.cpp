@@ -1,4 +1,4 @@
-#include "model/ScPartType.h"
+#include "model/score/ScPartType.h"
 
 #include <gtest/gtest.h>
 

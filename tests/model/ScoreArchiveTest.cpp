@@ -1,14 +1,14 @@
 // Scores through .tdo and .tdm files: round trips of every stored class,
 // hand-made files of older versions, damaged files.
 
-#include "model/CDWArchive.h"
+#include "model/files/CDWArchive.h"
 
-#include "model/CurrentScore.h"
-#include "model/SNoteAttr.h"
-#include "model/Score.h"
-#include "model/SyBeatGroup.h"
-#include "model/SyNote.h"
-#include "model/SymbolDictionary.h"
+#include "model/score/CurrentScore.h"
+#include "model/symbols/SNoteAttr.h"
+#include "model/score/Score.h"
+#include "model/symbols/SyBeatGroup.h"
+#include "model/symbols/SyNote.h"
+#include "model/dictionary/SymbolDictionary.h"
 #include "platform/ui/DialogResult.h"
 #include "support/FixtureDictionary.h"
 #include "support/MemorySong.h"

@@ -1,9 +1,9 @@
-#include "model/CurrentScore.h"
-#include "model/DiWord.h"
-#include "model/ScBPrinterLayout.h"
-#include "model/Score.h"
-#include "model/SharedUtilities.h"
-#include "model/Symbol.h"
+#include "model/score/CurrentScore.h"
+#include "model/dictionary/DiWord.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/score/Score.h"
+#include "model/score/SharedUtilities.h"
+#include "model/symbols/Symbol.h"
 
 #include "platform/profile/Profile.h"
 

@@ -1,6 +1,6 @@
-#include "model/ConstantTables.h"
-#include "model/SharedUtilities.h"
-#include "model/Watch.h"
+#include "model/score/ConstantTables.h"
+#include "model/score/SharedUtilities.h"
+#include "model/score/Watch.h"
 
 #include "support/FakeLayoutServices.h"
 #include "support/ScopedEnvironment.h"

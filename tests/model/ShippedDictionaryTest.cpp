@@ -1,7 +1,7 @@
 // The real Dictionary.csv and explain/ of the program folder: what the rest of
 // the program relies on.
 
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include "platform/encoding/Cp932.h"
 #include "support/FixtureDictionary.h"

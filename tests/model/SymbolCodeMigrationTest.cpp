@@ -1,4 +1,4 @@
-#include "model/SymbolCodeMigration.h"
+#include "model/dictionary/SymbolCodeMigration.h"
 
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"

@@ -1,10 +1,10 @@
-#include "model/DiWord.h"
-#include "model/SNoteAttr.h"
-#include "model/SyBeatGroup.h"
-#include "model/SyNote.h"
-#include "model/SyNotePitchOctave.h"
-#include "model/SyRest.h"
-#include "model/Symbol.h"
+#include "model/dictionary/DiWord.h"
+#include "model/symbols/SNoteAttr.h"
+#include "model/symbols/SyBeatGroup.h"
+#include "model/symbols/SyNote.h"
+#include "model/symbols/SyNotePitchOctave.h"
+#include "model/symbols/SyRest.h"
+#include "model/symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 

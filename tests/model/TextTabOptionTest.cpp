@@ -1,5 +1,5 @@
-#include "model/TextTabExportDialog.h"
-#include "model/TextTabOption.h"
+#include "model/services/TextTabExportDialog.h"
+#include "model/score/TextTabOption.h"
 
 #include <gtest/gtest.h>
 

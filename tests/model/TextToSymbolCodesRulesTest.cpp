@@ -1,8 +1,8 @@
 // Chord-method rows and checks, and runs of special kana, over a dictionary
 // that extends the fixture with the entries these rules act on.
 
-#include "model/SymbolDictionary.h"
-#include "model/TextToSymbolCodes.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/dictionary/TextToSymbolCodes.h"
 
 #include "support/ExtendedDictionary.h"
 #include "support/FixtureDictionary.h"

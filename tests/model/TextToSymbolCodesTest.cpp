@@ -1,7 +1,7 @@
-#include "model/DiWord.h"
-#include "model/Symbol.h"
-#include "model/SymbolDictionary.h"
-#include "model/TextToSymbolCodes.h"
+#include "model/dictionary/DiWord.h"
+#include "model/symbols/Symbol.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/dictionary/TextToSymbolCodes.h"
 
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"

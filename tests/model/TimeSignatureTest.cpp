@@ -1,6 +1,6 @@
-#include "model/DiWord.h"
-#include "model/Symbol.h"
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/DiWord.h"
+#include "model/symbols/Symbol.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include "support/ExtendedDictionary.h"
 #include "support/FixtureDictionary.h"

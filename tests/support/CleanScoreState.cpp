@@ -1,6 +1,6 @@
 #include "support/CleanScoreState.h"
 
-#include "model/CurrentScore.h"
+#include "model/score/CurrentScore.h"
 
 CleanScoreState::CleanScoreState(int linesPerPage, int cellsPerLine) : m_saved(currentBPrinterSettings())
 {

@@ -5,7 +5,7 @@
 // cleared and the embosser settings are put back when it ends. A fixture
 // declares it before the members that make scores.
 
-#include "model/ScBPrinterLayout.h"
+#include "model/lines/ScBPrinterLayout.h"
 
 class CleanScoreState {
 public:

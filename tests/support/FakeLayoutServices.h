@@ -4,7 +4,7 @@
 // line ends given per placed symbol or symbol. Installed for the life of the
 // object.
 
-#include "model/LayoutServices.h"
+#include "model/services/LayoutServices.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
 #include "support/FakeScoreView.h"
 
-#include "model/CurrentScore.h"
-#include "model/ScLayout.h"
-#include "model/Score.h"
-#include "model/Symbol.h"
+#include "model/score/CurrentScore.h"
+#include "model/lines/ScLayout.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // those of zoom 1.0, device units equal document units less the scroll
 // position, and everything the caret does to the view is recorded.
 
-#include "model/ScoreView.h"
+#include "model/services/ScoreView.h"
 
 #include <map>
 #include <memory>

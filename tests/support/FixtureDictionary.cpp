@@ -1,7 +1,7 @@
 #include "FixtureDictionary.h"
 
-#include "model/DictionaryLoader.h"
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/DictionaryLoader.h"
+#include "model/dictionary/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
 
 #include <gtest/gtest.h>

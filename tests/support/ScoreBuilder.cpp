@@ -1,6 +1,6 @@
 #include "support/ScoreBuilder.h"
 
-#include "model/SymbolDictionary.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 ScoreBuilder::ScoreBuilder(const std::vector<int>& partKinds, ScoreDocument* document)
     : m_score(std::make_unique<Score>(document))

@@ -5,8 +5,8 @@
 // part-measure's symbol factory, so every symbol is stamped). The score is
 // made current. Needs a loaded dictionary (FixtureDictionary).
 
-#include "model/Score.h"
-#include "model/SymbolCode.h"
+#include "model/score/Score.h"
+#include "model/dictionary/SymbolCode.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 // line names, the embosser layout, the text lists), so that a test can check
 // that undo returned the whole model to an earlier state.
 
-#include "model/Score.h"
+#include "model/score/Score.h"
 
 #include <array>
 #include <memory>

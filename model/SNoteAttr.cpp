@@ -1,9 +1,0 @@
-#include "model/SNoteAttr.h"
-
-#include "model/SymbolDescription.h"
-
-std::string SNoteAttr::describe() const
-{
-    return describeBase() + formatText("  この音符前後記号を持つ音符・休符のID=(%d,%d,%d)\n", m_carrier.getMeasureNo(),
-                                       m_carrier.getPartIndex(), m_carrier.m_serial);
-}

@@ -1,0 +1,64 @@
+#pragma once
+
+// One line of the braille line layout: its place (page, line in page and the
+// line number counted through the whole document) and the ids of its first and
+// last symbol. A first id with serial 0 marks a blank separator line.
+
+#include "model/symbols/SymbolID.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Score;
+class Symbol;
+
+class ScLayoutLine {
+public:
+    // Line in page value that marks, while the layout is being built, a line
+    // after which a new page must begin.
+    static constexpr std::uint16_t PageBreakMark = 999;
+
+    ScLayoutLine() = default;
+    ScLayoutLine(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
+
+    void assign(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
+    void setPosition(int page, int lineInPage, int lineNumber);
+    void markPageBreak() { m_lineInPage = PageBreakMark; }
+
+    int getLineNumber() const { return m_lineNumber; }
+    int getPage() const { return m_page; }
+    int getLineInPage() const { return m_lineInPage; }
+    const SymbolID& getFirstId() const { return m_firstId; }
+    const SymbolID& getLastId() const { return m_lastId; }
+    int getPartNumber() const { return m_firstId.m_part & 0x3fff; }
+    bool isBlank() const { return m_firstId.m_serial == 0; }
+    bool isPageTopLine() const { return (m_firstId.m_part & 0x4000) != 0 && (m_firstId.m_part & 0x8000) == 0; }
+    bool isHeaderLine() const { return (m_firstId.m_part & 0x8000) != 0; }
+
+    // Bit 0 of the output mask of the line's last symbol in the current score;
+    // false for a blank line or when the symbol cannot be found.
+    bool isOutputLine() const;
+
+    // The symbols of the line in order (the score keeps owning them). With
+    // translatedOnly only symbols taking part in translation; with extend (music
+    // lines) the rest of the last part-measure too when a translated note or rest
+    // was met up to the last id.
+    std::vector<Symbol*> getSymbols(const Score& score, bool translatedOnly = false, bool extend = false) const;
+    // Sum of the braille lengths of the line's symbols in the current score.
+    int getCellCount(bool extend = false) const;
+    // Cells from..to (inclusive) of the line for the braille display: braille
+    // characters into cells and attribute bytes (16 untranslated part-measure,
+    // 1 symbol not translated, 0 otherwise) into attributes, both at position - from.
+    // Both buffers must hold to - from + 1 bytes.
+    void getBrailleCells(char* cells, std::uint8_t* attributes, int from, int to) const;
+
+    bool operator==(const ScLayoutLine& other) const = default;
+
+private:
+    std::int32_t m_lineNumber = 0;
+    std::uint16_t m_page = 0;
+    std::uint16_t m_lineInPage = 0;
+    SymbolID m_firstId{};
+    SymbolID m_lastId{};
+};

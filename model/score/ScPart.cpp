@@ -1,0 +1,595 @@
+#include "model/score/ScPart.h"
+
+#include "model/score/CurrentScore.h"
+#include "model/dictionary/DiWord.h"
+#include "model/lines/ScAllLayout.h"
+#include "model/score/ScMeasure.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/services/ScoreView.h"
+#include "model/symbols/SyBeatGroup.h"
+#include "model/symbols/Symbol.h"
+#include "model/symbols/SymbolAccess.h"
+#include "model/score/SharedUtilities.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+using namespace symbol_access;
+
+namespace {
+
+// The layout-mask bit of the current layout; all layouts when the index is 0
+// (no score yet) or outside the five layouts.
+std::uint16_t currentLayoutBit()
+{
+    const int index = CurrentScore::layoutIndex();
+    if (index <= 0 || index >= ScAllLayout::LayoutCount)
+        return ScPart::AllLayouts;
+    return static_cast<std::uint16_t>(1u << index);
+}
+
+bool currentScoreIsJapanese()
+{
+    const Score* score = CurrentScore::score();
+    return score && score->getLanguage() == 1;
+}
+
+} // namespace
+
+ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKind, int beats, int beatType)
+{
+    const auto partWord = static_cast<std::uint16_t>(part & SymbolID::kPartMask);
+    if (measure == -1) {
+        m_id.m_part = partWord | SymbolID::kHeaderLineBit;
+        m_layoutMask = currentLayoutBit();
+        setKanaMode(currentScoreIsJapanese());
+    } else if (measure == -2) {
+        m_id.m_part = partWord | SymbolID::kTopLineBit;
+        m_layoutMask = part == 0 ? AllLayouts : currentLayoutBit();
+        setKanaMode(currentScoreIsJapanese());
+    } else if (measure >= 0) {
+        m_id.m_measure = static_cast<std::uint16_t>(measure);
+        m_id.m_part = partWord;
+        m_layoutMask = AllLayouts;
+        m_startMode.m_measure_steps = static_cast<std::uint16_t>(measureSteps);
+        m_startMode.m_key_count = static_cast<std::uint16_t>(keyCount);
+        m_startMode.m_key_kind = static_cast<std::uint16_t>(keyKind);
+        m_startMode.m_beats = beats;
+        m_startMode.m_beat_type = beatType;
+        m_startMode.m_clef = 17;
+        markChanged();
+    }
+}
+
+ScPart::ScPart(const ScPart& other)
+    : UndoObj(other)
+    , m_headerType(other.m_headerType)
+    , m_id(other.m_id)
+    , m_flags(other.m_flags)
+    , m_layoutMask(other.m_layoutMask)
+{
+    m_startMode.assign(other.m_startMode);
+    m_endMode.assign(other.m_endMode);
+    m_symbols.reserve(other.m_symbols.size());
+    for (const auto& symbol : other.m_symbols)
+        m_symbols.push_back(symbol->clone());
+}
+
+ScPart::~ScPart() = default;
+
+std::unique_ptr<UndoObj> ScPart::clone() const
+{
+    return copy();
+}
+
+int ScPart::getMeasureIndex() const
+{
+    return m_id.getMeasureNo();
+}
+
+ScPartType* ScPart::getPartType() const
+{
+    Score* score = CurrentScore::score();
+    return score ? score->getPartType(getPartIndex()) : nullptr;
+}
+
+void ScPart::setKanaMode(bool on)
+{
+    if (on)
+        m_startMode.m_di_mode.m_on_bits |= KanaModeBit;
+    else
+        m_startMode.m_di_mode.m_on_bits &= ~KanaModeBit;
+}
+
+void ScPart::markChanged()
+{
+    m_flags = ChangedFlag;
+    // Header and page top lines keep the kana mode they were made with: the
+    // part-type rule concerns the parts of measures only.
+    if (getMeasureIndex() < 0)
+        return;
+    const ScPartType* type = getPartType();
+    setKanaMode(type && type->m_kind == 5 && currentScoreIsJapanese());
+}
+
+void ScPart::setInLayout(bool inLayout)
+{
+    const int index = CurrentScore::layoutIndex();
+    if (index < 0 || index >= ScAllLayout::LayoutCount)
+        return;
+    const auto bit = static_cast<std::uint16_t>(1u << index);
+    if (inLayout)
+        m_layoutMask |= bit;
+    else
+        m_layoutMask &= static_cast<std::uint16_t>(~bit);
+}
+
+bool ScPart::isOnlyInCurrentLayout() const
+{
+    const int current = CurrentScore::layoutIndex();
+    for (int i = 0; i < ScAllLayout::LayoutCount; ++i)
+        if (i != current && (m_layoutMask & (1u << i)))
+            return false;
+    return true;
+}
+
+bool ScPart::isInAllLayouts() const
+{
+    return (m_layoutMask & 0x1f) == 0x1f;
+}
+
+// ---- symbols in and out ----
+
+void ScPart::stamp(Symbol& symbol)
+{
+    ++m_id.m_serial;
+    symbol.m_id = SymbolID{m_id.m_measure, m_id.m_part, m_id.m_serial};
+}
+
+Symbol* ScPart::getSymbol(int index) const
+{
+    if (index < 0 || index >= getSymbolCount())
+        return nullptr;
+    return m_symbols[static_cast<std::size_t>(index)].get();
+}
+
+int ScPart::indexOf(const Symbol* symbol) const
+{
+    for (std::size_t i = 0; i < m_symbols.size(); ++i)
+        if (m_symbols[i].get() == symbol)
+            return static_cast<int>(i);
+    return -1;
+}
+
+Symbol* ScPart::addSymbol(std::unique_ptr<Symbol> symbol)
+{
+    stamp(*symbol);
+    m_symbols.push_back(std::move(symbol));
+    return m_symbols.back().get();
+}
+
+Symbol* ScPart::appendStoredSymbol(std::unique_ptr<Symbol> symbol)
+{
+    m_symbols.push_back(std::move(symbol));
+    return m_symbols.back().get();
+}
+
+Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
+{
+    if (index < 0 || index > getSymbolCount())
+        throw std::out_of_range("ScPart::insertSymbol: index outside the symbol list");
+    stamp(*symbol);
+    return m_symbols.insert(m_symbols.begin() + index, std::move(symbol))->get();
+}
+
+Symbol& ScPart::assignSymbolID(Symbol& symbol)
+{
+    stamp(symbol);
+    return symbol;
+}
+
+std::unique_ptr<Symbol> ScPart::replaceSymbolAt(std::unique_ptr<Symbol> symbol, int index)
+{
+    if (index < 0 || index >= getSymbolCount())
+        throw std::out_of_range("ScPart::replaceSymbolAt: index outside the symbol list");
+    stamp(*symbol);
+    std::swap(m_symbols[static_cast<std::size_t>(index)], symbol);
+    return symbol;
+}
+
+Symbol* ScPart::createSymbol(const DiWord* entry, int position, int tag, int groupKind)
+{
+    auto symbol = makeSymbolForEntry(entry, static_cast<std::int16_t>(tag), groupKind);
+    if (position == -1)
+        return addSymbol(std::move(symbol));
+    return insertSymbol(std::move(symbol), position);
+}
+
+void ScPart::removeAllSymbols()
+{
+    m_symbols.clear();
+}
+
+void ScPart::removeSymbolAt(int index)
+{
+    takeSymbolAt(index);
+}
+
+void ScPart::removeSymbol(const Symbol* symbol)
+{
+    const int index = indexOf(symbol);
+    if (index >= 0)
+        removeSymbolAt(index);
+}
+
+ScPart::SymbolVector ScPart::takeAllSymbols()
+{
+    SymbolVector taken;
+    taken.swap(m_symbols);
+    return taken;
+}
+
+std::unique_ptr<Symbol> ScPart::takeSymbolAt(int index)
+{
+    if (index < 0 || index >= getSymbolCount())
+        throw std::out_of_range("ScPart: symbol index outside the list");
+    auto taken = std::move(m_symbols[static_cast<std::size_t>(index)]);
+    m_symbols.erase(m_symbols.begin() + index);
+    return taken;
+}
+
+// ---- lookups ----
+
+Symbol* ScPart::findSymbol(const SymbolID& id) const
+{
+    for (const auto& symbol : m_symbols)
+        if (symbol->m_id == id)
+            return symbol.get();
+    return nullptr;
+}
+
+Symbol* ScPart::findFirstOfKind(int kind) const
+{
+    for (const auto& symbol : m_symbols)
+        if (symbol->kind() == kind)
+            return symbol.get();
+    return nullptr;
+}
+
+int ScPart::countSymbolsOfKind(int kind) const
+{
+    if (kind == 72)
+        return getSymbolCount();
+    return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
+                                          [kind](const auto& s) { return s->kind() == kind; }));
+}
+
+Symbol* ScPart::findLastBarLine() const
+{
+    for (auto it = m_symbols.rbegin(); it != m_symbols.rend(); ++it)
+        if (isBarLine(**it))
+            return it->get();
+    return nullptr;
+}
+
+Symbol* ScPart::getNextNoteOrRest(const SymbolID& id) const
+{
+    bool after = false;
+    for (const auto& symbol : m_symbols) {
+        if (after && isNoteOrRest(*symbol))
+            return symbol.get();
+        if (symbol->m_id == id)
+            after = true;
+    }
+    return nullptr;
+}
+
+Symbol* ScPart::getPrevNote(const Symbol* symbol) const
+{
+    Symbol* found = nullptr;
+    for (const auto& s : m_symbols) {
+        if (symbol && s->m_id == symbol->m_id)
+            return found;
+        if (s->kind() == 22)
+            found = s.get();
+    }
+    return symbol ? nullptr : found;
+}
+
+Symbol* ScPart::getPrevNoteOrRest(const SymbolID& id) const
+{
+    Symbol* found = nullptr;
+    for (const auto& s : m_symbols) {
+        if (s->m_id == id)
+            return found;
+        if (isNoteOrRest(*s))
+            found = s.get();
+    }
+    return nullptr;
+}
+
+Symbol* ScPart::findNoteOrRestAt(int voiceKey1, int voiceKey2, double step) const
+{
+    for (const auto& s : m_symbols) {
+        if (!isNoteOrRest(*s) || !s->getNoteState())
+            continue;
+        if (s->getVoiceKey1() == voiceKey1 && s->getVoiceKey2() == voiceKey2
+            && nearlyEqual(s->getStartStep(), step, -1.0))
+            return s.get();
+    }
+    return nullptr;
+}
+
+std::vector<Symbol*> ScPart::getSymbolArray(bool translatedOnly) const
+{
+    std::vector<Symbol*> result;
+    for (const auto& s : m_symbols)
+        if (!translatedOnly || isTranslated(*s))
+            result.push_back(s.get());
+    return result;
+}
+
+std::vector<Symbol*> ScPart::getMarkedSymbols() const
+{
+    std::vector<Symbol*> result;
+    for (const auto& s : m_symbols)
+        if (s->m_mark != 0)
+            result.push_back(s.get());
+    return result;
+}
+
+int ScPart::clearSymbolMarks()
+{
+    for (auto& s : m_symbols)
+        s->m_mark = 0;
+    return getSymbolCount();
+}
+
+std::string ScPart::getBrailleText() const
+{
+    std::string text;
+    for (const auto& s : m_symbols)
+        text += s->braille();
+    return text;
+}
+
+int ScPart::getBrailleTextLength() const
+{
+    int length = 0;
+    for (const auto& s : m_symbols)
+        length += brailleLength(*s);
+    return length;
+}
+
+int ScPart::getCellWidth() const
+{
+    const Score* score = CurrentScore::score();
+    const ScoreView* view = score ? score->getView() : nullptr;
+    const int measure = getMeasureIndex();
+    if (view && view->isStaffLayoutMode() && measure >= 0 && measure < score->getMeasureCount())
+        return score->getMeasure(measure).getFixedCellWidth();
+    return getBrailleTextLength();
+}
+
+double ScPart::getMinStartStep() const
+{
+    if (m_symbols.empty() || (m_flags & RepeatLengthFlag))
+        return 0.0;
+    double least = 0.0;
+    for (const auto& s : m_symbols)
+        if (isTranslated(*s) && s->getDuration() != 0.0)
+            least = std::min(least, s->getStartStep());
+    return least;
+}
+
+double ScPart::getEndStep() const
+{
+    if (m_flags & RepeatLengthFlag)
+        return m_endMode.m_measure_steps;
+    double end = 0.0;
+    for (const auto& s : m_symbols)
+        if (isTranslated(*s) && s->getDuration() != 0.0)
+            end = std::max(end, s->getStartStep() + s->getDuration());
+    return end;
+}
+
+int ScPart::getKeyNaturalCount() const
+{
+    if (isChanged())
+        return 0;
+    for (const auto& s : m_symbols)
+        if (s->kind() == 40 && s->row() % 3 == 2)
+            return s->column() + 1;
+    return 0;
+}
+
+void ScPart::getMeasureRepeat(int& type, int& first, int& second) const
+{
+    type = 0;
+    first = 0;
+    second = 0;
+    int numberIndex = 0;
+    for (const auto& s : m_symbols) {
+        if (!isTranslated(*s) || s->kind() != 60)
+            continue;
+        const int column = s->column();
+        if (s->row() != 2) {
+            if (s->row() == 1)
+                type = 1;
+            if (numberIndex == 1)
+                first = first * 10 + column;
+            else if (numberIndex == 2)
+                second = second * 10 + column;
+            continue;
+        }
+        if (column <= 2)
+            type = 2;
+        else if (column == 3)
+            ++numberIndex;
+        else if (column == 4) {
+            type = 1;
+            ++numberIndex;
+        } else if (column == 5)
+            type = 3;
+    }
+    if (second == 0)
+        second = first;
+}
+
+bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* start, int& noteValue, int& dots,
+                           int& bpm, int& secondBpm, const Symbol** last)
+{
+    noteValue = -1;
+    dots = 0;
+    bpm = 0;
+    secondBpm = 0;
+    bool started = false;
+    bool noteSeen = false;
+    int* target = nullptr;
+    for (const Symbol* s : symbols) {
+        if (!started && s != start)
+            continue;
+        started = true;
+        const int kind = s->kind();
+        if (kind == 42) {
+            const int column = s->column();
+            if (column >= 3) {
+                noteValue = column - 3;
+                noteSeen = true;
+            } else if (noteSeen && column == 0) {
+                ++dots;
+            } else if (noteSeen && column == 1) {
+                target = &bpm;
+            } else if (noteSeen && column == 2) {
+                target = &secondBpm;
+            }
+        } else if (kind == 56 && target) {
+            *target = *target * 10 + s->column();
+            if (last)
+                *last = s;
+        } else if (kind != 55) {
+            break;
+        }
+    }
+    return noteSeen && bpm > 0;
+}
+
+bool ScPart::getMetronome(const Symbol* start, int& noteValue, int& dots, int& bpm, int& secondBpm,
+                         const Symbol** last) const
+{
+    return parseMetronomeSymbols(getSymbolArray(), start, noteValue, dots, bpm, secondBpm, last);
+}
+
+int ScPart::getBeatGroupIndex(const Symbol* group) const
+{
+    const auto* beatGroup = dynamic_cast<const SyBeatGroup*>(group);
+    if (!beatGroup || beatGroup->hasNumber())
+        return -1;
+    int index = 0;
+    for (const auto& s : m_symbols) {
+        if (s.get() == group)
+            return index;
+        const auto* other = dynamic_cast<const SyBeatGroup*>(s.get());
+        if (other && !other->hasNumber())
+            ++index;
+    }
+    return -1;
+}
+
+bool ScPart::isProvisionalMeasure() const
+{
+    bool hasBar = false;
+    bool hasContent = false;
+    for (const auto& s : m_symbols) {
+        const int k = s->kind();
+        if (k == 39 || k == 44)
+            hasBar = true;
+        else if (k != 50 && k != 64 && k != 65)
+            hasContent = true;
+    }
+    const int measure = getMeasureIndex();
+    const Score* score = CurrentScore::score();
+    if (hasBar) {
+        if (hasContent || measure < 1)
+            return false;
+        const ScPart* previous = score ? score->getPart(measure - 1, getPartIndex()) : nullptr;
+        if (!previous || previous->m_symbols.empty())
+            return true;
+        return !isBarLine(*previous->m_symbols.back());
+    }
+    if (!m_symbols.empty() && !hasContent)
+        return false;
+    return !(score && measure == score->getMeasureCount() - 1);
+}
+
+double ScPart::getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id, int& x) const
+{
+    if (noteNumber == -2)
+        return 0.0;
+    id = SymbolID{};
+    if (m_endMode.m_attr_modes.empty())
+        return 0.0;
+    std::vector<std::pair<int, int>> voices;
+    for (const auto& s : m_symbols) {
+        if (!s->isNote() || !s->getNoteState())
+            continue;
+        const std::pair<int, int> voice{s->getVoiceKey1(), s->getVoiceKey2()};
+        if (std::find(voices.begin(), voices.end(), voice) == voices.end())
+            voices.push_back(voice);
+    }
+    lyricVoice = std::min(lyricVoice, static_cast<int>(voices.size()));
+    if (lyricVoice <= 0)
+        return 0.0;
+    const auto [key1, key2] = voices[static_cast<std::size_t>(lyricVoice - 1)];
+    const double length = m_endMode.m_measure_steps;
+    const Score* score = CurrentScore::score();
+    const ScoreView* view = score ? score->getView() : nullptr;
+    int notesMet = 0;
+    double position = 0.0;
+    while (position < length) {
+        const Symbol* found = findNoteOrRestAt(key1, key2, position);
+        if (!found && key2 > 0)
+            found = findNoteOrRestAt(key1, 0, position);
+        if (!found)
+            return length;
+        if (found->isNote()) {
+            const bool first = noteNumber == -1 && notesMet == 0;
+            if (notesMet == noteNumber || first) {
+                int markX = 0;
+                if (!view || !view->getMarkX(*found, markX)) {
+                    id = SymbolID{};
+                    return 0.0;
+                }
+                id = found->m_id;
+                x = first ? markX - 2 * view->getLyricRow2() : markX;
+                return first ? found->getStartStep() - 480.0 : found->getStartStep();
+            }
+            ++notesMet;
+        }
+        // A symbol without a duration would hold the walk in place.
+        if (found->getDuration() <= 0.0)
+            return length;
+        position += found->getDuration();
+    }
+    return length;
+}
+
+bool ScPart::equals(const ScPart& other) const
+{
+    if (m_headerType != other.m_headerType || !(m_id == other.m_id) || m_flags != other.m_flags
+        || m_layoutMask != other.m_layoutMask || !m_startMode.equals(other.m_startMode)
+        || !m_endMode.equals(other.m_endMode) || m_symbols.size() != other.m_symbols.size())
+        return false;
+    for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+        const Symbol& a = *m_symbols[i];
+        const Symbol& b = *other.m_symbols[i];
+        if (!(a.m_id == b.m_id) || a.m_word != b.m_word || a.m_tag != b.m_tag || a.m_translate != b.m_translate
+            || a.m_output_mask != b.m_output_mask || a.m_mark != b.m_mark || a.getClassId() != b.getClassId()
+            || a.getStartStep() != b.getStartStep() || a.getDuration() != b.getDuration()
+            || a.m_extra1 != b.m_extra1 || a.m_extra2 != b.m_extra2)
+            return false;
+    }
+    return true;
+}

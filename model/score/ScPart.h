@@ -1,0 +1,148 @@
+#pragma once
+
+// A part-measure: one part within one measure, or one header line (measure
+// -1), or one page top line (measure -2). It owns its symbols in braille order,
+// stamps each symbol that joins it with its id and the next serial, and keeps
+// the translation state at its start and end.
+
+#include "model/state/ScPartMode.h"
+#include "model/symbols/SymbolID.h"
+#include "model/undo/UndoObj.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DiWord;
+class ScPartType;
+class Symbol;
+
+class ScPart : public UndoObj {
+public:
+    static constexpr std::uint32_t ChangedFlag = 1;
+    static constexpr std::uint32_t RepeatLengthFlag = 4;
+    static constexpr std::uint16_t AllLayouts = 0xFFFF;
+    static constexpr std::uint32_t KanaModeBit = 0x8000;
+    static constexpr int OrdinarySymbol = 99;
+
+    using SymbolVector = std::vector<std::unique_ptr<Symbol>>;
+
+    // measure >= 0: a part-measure of a measure, born changed, with the five
+    // start-mode values and clef 17; -1: header line `part`; -2: top line of
+    // page `part`; any other measure: an empty part-measure.
+    ScPart(int measure, int part, int measureSteps = 0, int keyCount = 0, int keyKind = 2, int beats = 0,
+           int beatType = 0);
+    ScPart(const ScPart& other);
+    ScPart& operator=(const ScPart&) = delete;
+    ~ScPart() override;
+
+    std::unique_ptr<UndoObj> clone() const override;
+    std::unique_ptr<ScPart> copy() const { return std::make_unique<ScPart>(*this); }
+    virtual int getMeasureIndex() const;
+
+    int getPartIndex() const { return m_id.m_part & SymbolID::kPartMask; }
+    const SymbolID& getId() const { return m_id; }
+    // Header line and page top line parts get their index renumbered when
+    // header lines are merged (the kind bits are kept).
+    void setPartWord(std::uint16_t partWord) { m_id.m_part = partWord; }
+    // The whole id as a score file stored it; its serial is the counter the
+    // next symbol's serial follows.
+    void setId(const SymbolID& id) { m_id = id; }
+    ScPartType* getPartType() const;
+
+    std::uint32_t getFlags() const { return m_flags; }
+    void setFlags(std::uint32_t flags) { m_flags = flags; }
+    bool isChanged() const { return (m_flags & ChangedFlag) != 0; }
+    void markChanged();
+
+    std::uint16_t getLayoutMask() const { return m_layoutMask; }
+    void setLayoutMask(std::uint16_t mask) { m_layoutMask = mask; }
+    void setInLayout(bool inLayout);
+    bool isOnlyInCurrentLayout() const;
+    bool isInAllLayouts() const;
+
+    ScPartMode& getStartMode() { return m_startMode; }
+    const ScPartMode& getStartMode() const { return m_startMode; }
+    ScPartMode& getEndMode() { return m_endMode; }
+    const ScPartMode& getEndMode() const { return m_endMode; }
+
+    // The header type word of a header line; none for other part-measures.
+    const std::optional<std::int32_t>& getHeaderType() const { return m_headerType; }
+    void setHeaderType(std::optional<std::int32_t> type) { m_headerType = type; }
+
+    // Symbols in and out. Every symbol that joins is stamped with this
+    // part-measure's id and the next serial.
+    const SymbolVector& getSymbols() const { return m_symbols; }
+    int getSymbolCount() const { return static_cast<int>(m_symbols.size()); }
+    // Null when the index is outside the list.
+    Symbol* getSymbol(int index) const;
+    int indexOf(const Symbol* symbol) const;
+    Symbol* addSymbol(std::unique_ptr<Symbol> symbol);
+    // Appends a symbol read from a score file: it keeps the id it was stored
+    // with and the serial counter is left alone.
+    Symbol* appendStoredSymbol(std::unique_ptr<Symbol> symbol);
+    // Throws std::out_of_range for an index outside 0..count.
+    Symbol* insertSymbol(std::unique_ptr<Symbol> symbol, int index);
+    Symbol& assignSymbolID(Symbol& symbol);
+    // Stores the symbol at the index and hands back the one that was there
+    // (which the caller moves elsewhere or drops).
+    std::unique_ptr<Symbol> replaceSymbolAt(std::unique_ptr<Symbol> symbol, int index);
+    // The symbol factory: a new symbol of the entry's class, appended (position
+    // -1) or inserted, stamped, owned by the part-measure.
+    Symbol* createSymbol(const DiWord* entry, int position = -1, int tag = 0, int groupKind = OrdinarySymbol);
+    void removeAllSymbols();
+    void removeSymbolAt(int index);
+    void removeSymbol(const Symbol* symbol);
+    // Takes every symbol out of the list without deleting it.
+    SymbolVector takeAllSymbols();
+    std::unique_ptr<Symbol> takeSymbolAt(int index);
+
+    // Lookups.
+    Symbol* findSymbol(const SymbolID& id) const;
+    Symbol* findFirstOfKind(int kind) const;
+    bool hasSymbolOfKind(int kind) const { return findFirstOfKind(kind) != nullptr; }
+    int countSymbolsOfKind(int kind) const;
+    Symbol* findLastBarLine() const;
+    bool hasBarLine() const { return findLastBarLine() != nullptr; }
+    Symbol* getNextNoteOrRest(const SymbolID& id) const;
+    Symbol* getPrevNote(const Symbol* symbol) const;
+    Symbol* getPrevNoteOrRest(const SymbolID& id) const;
+    Symbol* findNoteOrRestAt(int voiceKey1, int voiceKey2, double step) const;
+    std::vector<Symbol*> getSymbolArray(bool translatedOnly = false) const;
+    std::vector<Symbol*> getMarkedSymbols() const;
+    int clearSymbolMarks();
+    std::string getBrailleText() const;
+    int getBrailleTextLength() const;
+    int getCellWidth() const;
+    double getMinStartStep() const;
+    double getEndStep() const;
+    int getKeyNaturalCount() const;
+    void getMeasureRepeat(int& type, int& first, int& second) const;
+    bool getMetronome(const Symbol* start, int& noteValue, int& dots, int& bpm, int& secondBpm,
+                      const Symbol** last = nullptr) const;
+    int getBeatGroupIndex(const Symbol* group) const;
+    bool isProvisionalMeasure() const;
+    double getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id, int& x) const;
+
+    bool equals(const ScPart& other) const;
+
+private:
+    void stamp(Symbol& symbol);
+    void setKanaMode(bool on);
+
+    std::optional<std::int32_t> m_headerType;
+    SymbolID m_id{};
+    std::uint32_t m_flags = 0;
+    std::uint16_t m_layoutMask = 0;
+    ScPartMode m_startMode;
+    ScPartMode m_endMode;
+    SymbolVector m_symbols;
+};
+
+// Reads a metronome mark (tempo note, dots, "=", numbers) starting at `start`
+// in `symbols`: note value -1 and zeros when none; true when a note value was
+// seen and the bpm is above 0.
+bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* start, int& noteValue, int& dots,
+                           int& bpm, int& secondBpm, const Symbol** last);

@@ -1,0 +1,508 @@
+#include "model/score/Score.h"
+
+#include "model/score/CurrentScore.h"
+#include "model/dictionary/DiWord.h"
+#include "model/services/ScoreView.h"
+#include "model/symbols/Symbol.h"
+#include "model/symbols/SymbolAccess.h"
+#include "model/dictionary/SymbolDictionary.h"
+
+#include <stdexcept>
+
+using namespace symbol_access;
+
+Score::Score(ScoreDocument* owner)
+    : m_tempLineNames(std::make_unique<ScTempLineName>())
+    , m_document(owner)
+{
+    m_texts[0].clear();
+}
+
+Score::~Score()
+{
+    clearContents();
+    m_midiRecords.clear();
+    m_header.getPageTopParts().clear();
+    // A score that is not current (a file reader's score that was never
+    // adopted) leaves the current score as it is.
+    if (CurrentScore::score() == this)
+        CurrentScore::set(nullptr, -1, nullptr);
+}
+
+// ---- construction and lifecycle ----
+
+namespace {
+
+const DiWord* lineChangeEntry()
+{
+    return SymbolDictionary::instance().getEntry(64, 0, 0);
+}
+
+} // namespace
+
+void Score::init(int method, bool withDefaultPart)
+{
+    m_chordMethod = method;
+    m_partTypes.clear();
+    m_partCount = withDefaultPart ? 1 : 0;
+    if (withDefaultPart)
+        m_partTypes.push_back(std::make_unique<ScPartType>());
+    m_layouts[0].setRange(1, m_partCount, 1);
+    m_layouts[1].setRange(1, m_partCount, 1);
+    CurrentScore::set(this, 1, &m_layouts[1]);
+    auto header = std::make_unique<ScPart>(HeaderMeasure, 0);
+    if (withDefaultPart) {
+        header->createSymbol(lineChangeEntry());
+        m_header.getHeaderParts().push_back(std::move(header));
+        appendNewMeasure(true);
+    }
+    m_textTabOption.setDefaults();
+    updateLineLayout(-2);
+}
+
+void Score::initNewScore(int method, const std::vector<PartDefinition>& parts, int layoutMode)
+{
+    m_chordMethod = method;
+    setupParts(0, {}, parts, layoutMode);
+    auto header = std::make_unique<ScPart>(HeaderMeasure, getHeaderCount());
+    header->createSymbol(lineChangeEntry());
+    m_header.getHeaderParts().push_back(std::move(header));
+    appendNewMeasure(true);
+    updateLineLayout(-2);
+}
+
+void Score::clearContents()
+{
+    clearPartTypes();
+    m_header.getHeaderParts().clear();
+    m_measures.clear();
+    m_textTabOption.setDefaults();
+    m_channel10 = 0;
+}
+
+void Score::clearPartTypes()
+{
+    if (m_partCount == 0 && m_partTypes.empty())
+        return;
+    m_partTypes.clear();
+    m_partCount = 0;
+}
+
+void Score::setPartTypes(PartTypeVector table)
+{
+    m_partTypes = std::move(table);
+    m_partCount = static_cast<int>(m_partTypes.size());
+}
+
+void Score::makeCurrent()
+{
+    CurrentScore::set(this, 1, &m_layouts[1]);
+    m_layouts[0].setRange(1, m_partCount, 1);
+    m_layouts[1].setRange(1, m_partCount, 1);
+}
+
+void Score::selectLayout(int target, const ScLayout& snapshot, int index)
+{
+    CurrentScore::setLayout(index, &m_layouts[index]);
+    m_layouts[target].assign(snapshot);
+}
+
+ScoreView* Score::getView() const
+{
+    return m_document ? m_document->getView() : nullptr;
+}
+
+ScPartType* Score::getPartType(int part) const
+{
+    if (part < 0 || part >= m_partCount || part >= static_cast<int>(m_partTypes.size()))
+        return nullptr;
+    return m_partTypes[static_cast<std::size_t>(part)].get();
+}
+
+void Score::clearMidiRecords(bool keep)
+{
+    if (!keep)
+        m_midiRecords.clear();
+    for (auto& part : m_header.getHeaderParts())
+        for (const auto& symbol : part->getSymbols())
+            symbol->m_mms.clear();
+    for (auto& measure : m_measures)
+        for (auto& part : measure->parts())
+            for (const auto& symbol : part->getSymbols())
+                symbol->m_mms.clear();
+}
+
+// ---- access ----
+
+ScPart* Score::headerPartAt(int index) const
+{
+    const auto& parts = m_header.getHeaderParts();
+    if (index < 0 || index >= static_cast<int>(parts.size()))
+        return nullptr;
+    return parts[static_cast<std::size_t>(index)].get();
+}
+
+ScPart* Score::pageTopPartAt(int index) const
+{
+    const auto& parts = m_header.getPageTopParts();
+    if (index < 0 || index >= static_cast<int>(parts.size()))
+        return nullptr;
+    return parts[static_cast<std::size_t>(index)].get();
+}
+
+ScPart* Score::getPart(int measure, int part) const
+{
+    if (part < 0)
+        return nullptr;
+    if (measure == HeaderMeasure)
+        return headerPartAt(part);
+    if (measure == PageTopMeasure)
+        return pageTopPartAt(part);
+    if (measure < 0 || measure >= getMeasureCount())
+        return nullptr;
+    return m_measures[static_cast<std::size_t>(measure)]->getPart(part);
+}
+
+ScMeasure& Score::getMeasure(int index) const
+{
+    if (index < 0 || index >= getMeasureCount())
+        throw std::out_of_range("Score::getMeasure: index outside the measures");
+    return *m_measures[static_cast<std::size_t>(index)];
+}
+
+ScPart* Score::getPartCreating(int measure, int part)
+{
+    while (getMeasureCount() <= measure) {
+        if (m_measures.empty())
+            appendNewMeasure(false);
+        else
+            appendMeasureLikeLast();
+    }
+    return getPart(measure, part);
+}
+
+Symbol* Score::getSymbol(int measure, int part, int index) const
+{
+    const ScPart* p = getPart(measure, part);
+    return p ? p->getSymbol(index) : nullptr;
+}
+
+Symbol* Score::findSymbol(const SymbolID& id) const
+{
+    const ScPart* part = getPart(id.getMeasureNo(), id.getPartIndex());
+    return part ? part->findSymbol(id) : nullptr;
+}
+
+Symbol* Score::getNextSymbol(const Symbol& symbol) const
+{
+    const int measure = symbol.m_id.getMeasureNo();
+    const int partIndex = symbol.m_id.getPartIndex();
+    const ScPart* part = getPart(measure, partIndex);
+    if (!part)
+        return nullptr;
+    const int index = part->indexOf(&symbol);
+    if (index < 0)
+        return nullptr;
+    if (Symbol* next = part->getSymbol(index + 1))
+        return next;
+    if (measure < 0)
+        return nullptr;
+    for (int m = measure + 1; m < getMeasureCount(); ++m)
+        if (const ScPart* later = getPart(m, partIndex); later && later->getSymbolCount() > 0)
+            return later->getSymbol(0);
+    return nullptr;
+}
+
+bool Score::isPartChanged(int measure, int part) const
+{
+    const ScPart* p = getPart(measure, part);
+    return p && p->isChanged();
+}
+
+void Score::setPartChanged(int measure, int part, bool changed)
+{
+    ScPart* p = getPart(measure, part);
+    if (!p)
+        return;
+    p->setFlags(changed ? ScPart::ChangedFlag : (p->getFlags() & ~ScPart::ChangedFlag));
+}
+
+void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)
+{
+    const int index = measure->getIndex();
+    if (index < 0 || index >= getMeasureCount())
+        throw std::out_of_range("Score::replaceMeasure: index outside the measures");
+    m_measures[static_cast<std::size_t>(index)] = std::move(measure);
+}
+
+namespace {
+
+void putAt(std::vector<std::unique_ptr<ScPart>>& parts, int index, std::unique_ptr<ScPart> part)
+{
+    if (index >= 0 && index < static_cast<int>(parts.size()))
+        parts[static_cast<std::size_t>(index)] = std::move(part);
+    else
+        parts.push_back(std::move(part));
+}
+
+} // namespace
+
+void Score::replacePart(std::unique_ptr<ScPart> part)
+{
+    const int measure = part->getMeasureIndex();
+    const int index = part->getPartIndex();
+    if (measure == HeaderMeasure)
+        putAt(m_header.getHeaderParts(), index, std::move(part));
+    else if (measure == PageTopMeasure)
+        putAt(m_header.getPageTopParts(), index, std::move(part));
+    else if (measure >= 0 && measure < getMeasureCount())
+        putAt(m_measures[static_cast<std::size_t>(measure)]->parts(), index, std::move(part));
+}
+
+// ---- navigation ----
+
+bool Score::stepToNextFilledMeasure(int& measure, int& part) const
+{
+    if (measure >= -3 && measure <= -1)
+        return stepToNextPart(measure, part);
+    for (int m = measure + 1; m < getMeasureCount(); ++m) {
+        const ScPart* p = getPart(m, part);
+        if (p && p->getSymbolCount() > 0) {
+            measure = m;
+            return true;
+        }
+    }
+    measure = getMeasureCount() - 1;
+    return false;
+}
+
+bool Score::stepToPrevFilledMeasure(int& measure, int& part) const
+{
+    if (measure >= -3 && measure <= -1)
+        return stepToPrevPart(measure, part);
+    for (int m = measure - 1; m >= 0; --m) {
+        const ScPart* p = getPart(m, part);
+        if (p && p->getSymbolCount() > 0) {
+            measure = m;
+            return true;
+        }
+    }
+    measure = 0;
+    return false;
+}
+
+bool Score::stepToNextPart(int& measure, int& part) const
+{
+    if (measure == BlankLineMeasure)
+        return false;
+    int limit = m_partCount;
+    if (measure == PageTopMeasure) {
+        const ScoreView* view = getView();
+        const ViewLayout* layout = view ? view->getPageLayout() : nullptr;
+        limit = layout ? layout->getPageCount() : 0;
+    } else if (measure == HeaderMeasure) {
+        limit = getHeaderCount();
+    }
+    if (part + 1 < limit) {
+        ++part;
+        return true;
+    }
+    part = limit - 1;
+    return false;
+}
+
+bool Score::stepToPrevPart(int& measure, int& part) const
+{
+    if (measure == BlankLineMeasure)
+        return false;
+    if (part - 1 >= 0) {
+        --part;
+        return true;
+    }
+    part = 0;
+    return false;
+}
+
+int Score::partFromListIndex(int row) const
+{
+    if (row == 0)
+        return -1;
+    if (row == m_partCount + 1)
+        return -3;
+    return row - 1;
+}
+
+// ---- queries ----
+
+int Score::countSymbols(int firstPart, int lastPart, int firstMeasure, int lastMeasure) const
+{
+    int count = 0;
+    for (int p = firstPart; p <= lastPart; ++p)
+        for (int m = firstMeasure; m <= lastMeasure; ++m)
+            if (const ScPart* part = getPart(m, p))
+                count += part->getSymbolCount();
+    return count;
+}
+
+std::vector<int> Score::collectSymbolCodes(int firstPart, int lastPart, int firstMeasure, int lastMeasure) const
+{
+    std::vector<int> out;
+    out.push_back(lastPart - firstPart + 1);
+    for (int p = firstPart; p <= lastPart; ++p) {
+        out.push_back(countSymbols(p, p, firstMeasure, lastMeasure));
+        for (int m = firstMeasure; m <= lastMeasure; ++m)
+            if (const ScPart* part = getPart(m, p))
+                for (const auto& symbol : part->getSymbols())
+                    out.push_back(static_cast<int>(symbol->code()));
+    }
+    return out;
+}
+
+int Score::getFirstMusicPart() const
+{
+    for (int p = 0; p < m_partCount; ++p) {
+        const ScPartType* type = getPartType(p);
+        if (type && type->m_kind != 5 && type->m_kind != 6)
+            return p;
+    }
+    return 0;
+}
+
+bool Score::hasChordPart() const
+{
+    for (int p = 0; p < m_partCount; ++p)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == 6)
+            return true;
+    return false;
+}
+
+int Score::countLyricParts(int part) const
+{
+    int count = 0;
+    for (int p = 0; p < m_partCount; ++p)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == 5 && type->m_attached_part == part)
+            ++count;
+    return count;
+}
+
+bool Score::isMultiPart() const
+{
+    auto kindOf = [this](int p) { return getPartType(p) ? getPartType(p)->m_kind : -1; };
+    if (m_partCount == 1 && (kindOf(0) == 0 || kindOf(0) == 1))
+        return false;
+    if (m_partCount == 2 && kindOf(0) == 2 && kindOf(1) == 3)
+        return false;
+    return true;
+}
+
+namespace {
+
+const DiWord* findHeaderSign(const ScAllHeader& header, int kind)
+{
+    const auto& parts = header.getHeaderParts();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if ((*it)->isChanged())
+            continue;
+        if (const Symbol* symbol = (*it)->findFirstOfKind(kind))
+            return symbol->m_word;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const DiWord* Score::findKeySignature() const
+{
+    return findHeaderSign(m_header, 40);
+}
+
+const DiWord* Score::findTimeSignature() const
+{
+    return findHeaderSign(m_header, 41);
+}
+
+bool Score::lastMeasureHasContent() const
+{
+    if (m_measures.empty())
+        return false;
+    for (const auto& part : m_measures.back()->parts())
+        if (part->getSymbolCount() > 1)
+            return true;
+    return false;
+}
+
+bool Score::hasUntranslatedChanges() const
+{
+    for (const auto& measure : m_measures)
+        for (const auto& part : measure->parts()) {
+            if (!part->isChanged())
+                continue;
+            for (const auto& symbol : part->getSymbols())
+                if (!isLineOrBlockChange(*symbol))
+                    return true;
+        }
+    return false;
+}
+
+int Score::getLastLineChangeMeasure() const
+{
+    for (int m = getMeasureCount() - 1; m >= 0; --m)
+        for (const auto& part : m_measures[static_cast<std::size_t>(m)]->parts())
+            if (part->getSymbolCount() > 0 && part->getSymbols().back()->kind() == 64)
+                return m + 1;
+    return 0;
+}
+
+Symbol* Score::findLineChangeAfter(const Symbol& symbol) const
+{
+    const int measure = symbol.m_id.getMeasureNo();
+    const int partIndex = symbol.m_id.getPartIndex();
+    if (measure == HeaderMeasure) {
+        const ScPart* next = headerPartAt(partIndex + 1);
+        return (next && next->getSymbolCount() > 0) ? next->getSymbols().back().get() : nullptr;
+    }
+    const ScPart* part = getPart(measure, partIndex);
+    if (!part)
+        return nullptr;
+    const int index = part->indexOf(&symbol);
+    for (int i = index + 1; i < part->getSymbolCount(); ++i)
+        if (isLineOrBlockChange(*part->getSymbol(i)))
+            return part->getSymbol(i);
+    if (measure < 0)
+        return nullptr;
+    for (int m = measure + 1; m < getMeasureCount(); ++m)
+        if (const ScPart* later = getPart(m, partIndex))
+            for (const auto& s : later->getSymbols())
+                if (isLineOrBlockChange(*s))
+                    return s.get();
+    return nullptr;
+}
+
+void Score::collectLineSegment(const Symbol& symbol, std::vector<Symbol*>& list) const
+{
+    const int measure = symbol.m_id.getMeasureNo();
+    const int partIndex = symbol.m_id.getPartIndex();
+    const ScPart* part = getPart(measure, partIndex);
+    if (measure < 0 || !part)
+        return;
+    int index = part->indexOf(&symbol);
+    if (index < 0)
+        return;
+    std::vector<Symbol*> segment;
+    for (int m = measure; m >= 0; --m) {
+        const ScPart* p = getPart(m, partIndex);
+        if (!p)
+            break;
+        if (m != measure)
+            index = p->getSymbolCount() - 1;
+        for (int i = index; i >= 0; --i) {
+            Symbol* s = p->getSymbol(i);
+            if (s != &symbol && isLineOrBlockChange(*s)) {
+                list.insert(list.begin(), segment.rbegin(), segment.rend());
+                return;
+            }
+            segment.push_back(s);
+        }
+    }
+    list.insert(list.begin(), segment.rbegin(), segment.rend());
+}

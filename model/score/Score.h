@@ -1,0 +1,240 @@
+#pragma once
+
+// The braille music score of the one open document: part types, header lines,
+// page top lines, measures with one part-measure per part, the five line
+// layouts, the embosser and staff print layouts, the title-block texts, the
+// text tablature options and the links from symbols to song events. Every
+// other piece of the program reaches it through the current score
+// (CurrentScore).
+//
+// Numbering shared by the whole program: a measure of 0 or more is the measure
+// at that index; -1 names the header lines (the part is then the header-line
+// index), -2 the page top lines (the part is the page), -3 a blank line
+// between blocks (caret only).
+
+#include "model/score/ScAllHeader.h"
+#include "model/lines/ScAllLayout.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/lines/ScLayout.h"
+#include "model/symbols/ScMMSRecord.h"
+#include "model/score/ScMeasure.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/lines/ScSPrinterLayout.h"
+#include "model/lines/ScTempLineName.h"
+#include "model/score/TextTabOption.h"
+#include "model/undo/UndoObj.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Convert;
+class DiWord;
+class ScoreDocument;
+class ScoreView;
+class Symbol;
+
+// One part of a new score as the parts dialog defines it.
+struct PartDefinition {
+    int kind = 0;
+    int clef = 17;
+    int chordDirection = 0;
+    int finger = 1;
+    int strings = 0;
+};
+
+class Score : public UndoObj {
+public:
+    using MeasureVector = std::vector<std::unique_ptr<ScMeasure>>;
+    using PartTypeVector = std::vector<std::unique_ptr<ScPartType>>;
+    using TextList = std::vector<std::string>;
+    using MidiRecordVector = std::vector<std::unique_ptr<ScMMSRecord>>;
+
+    static constexpr int HeaderMeasure = -1;
+    static constexpr int PageTopMeasure = -2;
+    static constexpr int BlankLineMeasure = -3;
+    static constexpr int TextListCount = 5;   // title, composer, lyricist, arranger, rights
+
+    explicit Score(ScoreDocument* owner = nullptr);
+    ~Score() override;
+    Score(const Score&) = delete;
+    Score& operator=(const Score&) = delete;
+
+    // A whole score is never cloned: undo captures its pieces.
+    std::unique_ptr<UndoObj> clone() const override { return nullptr; }
+
+    // ---- construction and lifecycle ----
+    void init(int method, bool withDefaultPart);
+    void initNewScore(int method, const std::vector<PartDefinition>& parts, int layoutMode = 1);
+    void clearContents();
+    void clearPartTypes();
+    // Replaces the part-type table; the part count follows its size.
+    void setPartTypes(PartTypeVector table);
+    void makeCurrent();
+    ScLayout& getLayout(int index) { return m_layouts[index]; }
+    const ScLayout& getLayout(int index) const { return m_layouts[index]; }
+    void selectLayout(int target, const ScLayout& snapshot, int index);
+    ScoreDocument* getDocument() const { return m_document; }
+    void setDocument(ScoreDocument* document) { m_document = document; }
+    ScoreView* getView() const;
+
+    // ---- fields ----
+    int getChordWritingMethod() const { return m_chordMethod; }
+    void setChordWritingMethod(int method) { m_chordMethod = method; }
+    int getPickupFlag() const { return m_pickupFlag; }
+    void setPickupFlag(int flag) { m_pickupFlag = flag; }
+    int getPartCount() const { return m_partCount; }
+    const PartTypeVector& getPartTypes() const { return m_partTypes; }
+    // Null when the index is outside the part table.
+    ScPartType* getPartType(int part) const;
+    int getOptionA() const { return m_optionA; }
+    void setOptionA(int value) { m_optionA = value; }
+    int getOptionB() const { return m_optionB; }
+    void setOptionB(int value) { m_optionB = value; }
+    int getLanguage() const { return m_language; }
+    void setLanguage(int language) { m_language = language; }
+    int getAutoBlankLines() const { return m_autoBlankLines; }
+    void setAutoBlankLines(int value) { m_autoBlankLines = value; }
+    int getBlankLinesBetweenBlocks() const { return m_blankLines; }
+    void setBlankLinesBetweenBlocks(int value) { m_blankLines = value; }
+    int getChannel10Allowed() const { return m_channel10; }
+    void setChannel10Allowed(int value) { m_channel10 = value; }
+    Convert* getConverter() const { return m_converter; }
+    void setConverter(Convert* converter) { m_converter = converter; }
+    ScAllHeader& getHeader() { return m_header; }
+    const ScAllHeader& getHeader() const { return m_header; }
+    ScBPrinterLayout& getBPrinterLayout() { return m_bprinterLayout; }
+    const ScBPrinterLayout& getBPrinterLayout() const { return m_bprinterLayout; }
+    ScSPrinterLayout& getSPrinterLayout() { return m_sprinterLayout; }
+    TextList& getTextList(int index) { return m_texts.at(static_cast<std::size_t>(index)); }
+    const TextList& getTextList(int index) const { return m_texts.at(static_cast<std::size_t>(index)); }
+    TextTabOption& getTextTabOption() { return m_textTabOption; }
+    ScTempLineName& getTempLineNames() { return *m_tempLineNames; }
+    const ScTempLineName& getTempLineNames() const { return *m_tempLineNames; }
+    const MidiRecordVector& getMidiRecords() const { return m_midiRecords; }
+    MidiRecordVector& midiRecords() { return m_midiRecords; }
+
+    // ---- access ----
+    int getMeasureCount() const { return static_cast<int>(m_measures.size()); }
+    int getHeaderCount() const { return static_cast<int>(m_header.getHeaderParts().size()); }
+    int getPageTopCount() const { return static_cast<int>(m_header.getPageTopParts().size()); }
+    const MeasureVector& getMeasures() const { return m_measures; }
+    ScPart* getPart(int measure, int part) const;
+    // Throws std::out_of_range outside 0..measure count - 1.
+    ScMeasure& getMeasure(int index) const;
+    ScPart* getPartCreating(int measure, int part);
+    Symbol* getSymbol(int measure, int part, int index) const;
+    Symbol* findSymbol(const SymbolID& id) const;
+    Symbol* getNextSymbol(const Symbol& symbol) const;
+    bool isPartChanged(int measure, int part) const;
+    void setPartChanged(int measure, int part, bool changed);
+    void replaceMeasure(std::unique_ptr<ScMeasure> measure);
+    void replacePart(std::unique_ptr<ScPart> part);
+
+    // ---- navigation (measure and part in/out) ----
+    bool stepToNextFilledMeasure(int& measure, int& part) const;
+    bool stepToPrevFilledMeasure(int& measure, int& part) const;
+    bool stepToNextPart(int& measure, int& part) const;
+    bool stepToPrevPart(int& measure, int& part) const;
+    int partFromListIndex(int row) const;
+
+    // ---- queries ----
+    int countSymbols(int firstPart, int lastPart, int firstMeasure, int lastMeasure) const;
+    std::vector<int> collectSymbolCodes(int firstPart, int lastPart, int firstMeasure, int lastMeasure) const;
+    int getFirstMusicPart() const;
+    bool isFirstMusicPart(int part) const { return part == getFirstMusicPart(); }
+    bool hasChordPart() const;
+    int countLyricParts(int part) const;
+    int countLyricLines(int part) const { return countLyricParts(part); }
+    bool isMultiPart() const;
+    const DiWord* findKeySignature() const;
+    const DiWord* findTimeSignature() const;
+    bool hasTimeSignature() const { return findTimeSignature() != nullptr; }
+    bool lastMeasureHasContent() const;
+    bool hasUntranslatedChanges() const;
+    int getLastLineChangeMeasure() const;
+    Symbol* findLineChangeAfter(const Symbol& symbol) const;
+    void collectLineSegment(const Symbol& symbol, std::vector<Symbol*>& list) const;
+    void clearMidiRecords(bool keep);
+
+    // ---- line layout and page top lines ----
+    void updateLineLayout(int mode);
+    // The same with a page length of its own instead of the embosser settings'
+    // (a braille file is paged by its own format until the user chooses).
+    void updateLineLayout(int mode, int pageLength);
+    void appendPageTopPart();
+    void removePageTopParts(int count);
+    void fitPageTopParts(int lastPage);
+
+    // ---- header parts and template lines ----
+    void rebuildTempLineNames();
+    int syncTempLineNames();
+    void restoreHeader(const ScAllHeader& captured);
+    void restoreTempLineNames(int flag, int blankLineWord, const ScTempLineName::PartTypeVector& partTypes,
+                              const ScTempLineName::LineVector& lines);
+
+    // ---- structure edits ----
+    void initFromTracks(int count, const std::vector<int>& counts, const PartTypeVector& prepared);
+    void setupParts(int keep, const PartTypeVector& oldPartTypes, const std::vector<PartDefinition>& parts,
+                    int layoutMode);
+    void setBPrinterLayout(const ScBPrinterLayout& layout);
+    void setPartClef(int part, int clef);
+    int assignMidiChannels();
+    void updateFirstMeasureLength();
+    void repairNonOutputPageBreaks();
+    struct Contents;
+    void restoreContents(const Contents& contents);
+    void appendHeaderPart(int headerType, std::unique_ptr<ScPart> part);
+    void mergeHeaderLines(int index);
+    void appendNewMeasure(bool withLineChange);
+    ScMeasure& appendMeasureLikeLast();
+    void shiftPart(int part, int from, int delta);
+    void removePartMeasures(int measure, int part, int count) { shiftPart(part, measure + count, -count); }
+    // Enlarges the part table to `count` entries (new ones default).
+    void growPartTypes(int count);
+
+    // The whole content that an undo capture of the score holds.
+    struct Contents {
+        int chordMethod = 0;
+        int pickupFlag = 0;
+        int partCount = 0;
+        PartTypeVector partTypes;
+        int optionA = 1;
+        int optionB = 1;
+        int language = 0;
+        std::array<TextList, TextListCount> texts;
+        MeasureVector measures;
+        MidiRecordVector midiRecords;
+        std::unique_ptr<ScTempLineName> tempLineNames;
+    };
+    Contents captureContents() const;
+
+private:
+    ScPart* headerPartAt(int index) const;
+    ScPart* pageTopPartAt(int index) const;
+    int linesPerPage() const;
+
+    std::unique_ptr<ScTempLineName> m_tempLineNames;
+    ScoreDocument* m_document = nullptr;
+    int m_chordMethod = 0;
+    int m_pickupFlag = 0;
+    int m_partCount = 0;
+    PartTypeVector m_partTypes;
+    ScAllLayout m_layouts;
+    ScAllHeader m_header;
+    int m_optionA = 1;
+    int m_optionB = 1;
+    ScBPrinterLayout m_bprinterLayout;
+    ScSPrinterLayout m_sprinterLayout;
+    int m_language = 0;
+    int m_autoBlankLines = 1;
+    int m_blankLines = 0;
+    int m_channel10 = 0;
+    Convert* m_converter = nullptr;
+    std::array<TextList, TextListCount> m_texts;
+    TextTabOption m_textTabOption;
+    MeasureVector m_measures;
+    MidiRecordVector m_midiRecords;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+// A rest, and the base of SyNote: what notes and rests share once translated:
+// duration and position in steps, the note state left on it, its sounding
+// length and its links to song events.
+
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/Symbol.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class SyRest : public Symbol {
+public:
+    static constexpr int kClassId = 14;
+
+    // From entry (38, 0, 0), for reading an archive.
+    SyRest();
+    SyRest(std::int16_t tag, const DiWord* entry);
+    explicit SyRest(const DiWord* entry);
+    // The rest entry at (row, column); the third argument is not used.
+    SyRest(int row, int column, int extra);
+    // Copies everything but the two conversion lists, which start empty.
+    SyRest(const SyRest& other);
+    SyRest& operator=(const SyRest&) = delete;
+    ~SyRest() override;
+
+    std::unique_ptr<Symbol> clone() const override { return std::make_unique<SyRest>(*this); }
+    int getClassId() const override { return kClassId; }
+    void setVoiceKey1(int key) override { m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
+    void setVoiceKey2(int key) override { m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
+    void setNoteState(const SNoteAttrMode& state) override { m_note_state.assign(state); }
+    void setDuration(double steps) override { m_duration = steps; }
+    void setStartStep(double step) override { m_start_step = step; }
+    SNoteAttrMode* getNoteState() override { return &m_note_state; }
+    const SNoteAttrMode* getNoteState() const override { return &m_note_state; }
+    int getVoiceKey1() const override { return m_note_state.m_voice_key1; }
+    int getVoiceKey2() const override { return m_note_state.m_voice_key2; }
+    double getStartStep() const override { return m_start_step; }
+    // Whole steps, truncated toward zero.
+    double getDuration() const override { return std::trunc(m_duration); }
+    int getTupletNumber() const override { return m_note_state.m_tuplet_number; }
+    int getTupletIndex() const override { return m_note_state.m_tuplet_index; }
+    int getNoteType() const override { return m_note_state.m_note_type; }
+    int getDotCount() const override { return m_note_state.m_dot_count; }
+    int getTupletWord() const override { return m_note_state.m_tuplet_word; }
+    int getTupletTotal() const override { return m_note_state.m_tuplet_total; }
+    WordList getAttachedSigns(int kind) const override;
+    const DiWord* findAttachedSign(int kind, int column) const override;
+    WordList getExpressionSigns() const override { return getAttachedSigns(0); }
+    WordList getAbbreviationSigns() const override;
+    WordList getHandSigns() const override { return getAttachedSigns(eDHand); }
+    WordList getChordSigns() const override { return getAttachedSigns(eDNote); }
+    // The first sign in force; null when none.
+    const DiWord* firstListedSign() const;
+    const DiWord* getSlurEnd(const SymbolID*& head) const override;
+    const DiWord* getGraceSlurEnd(const SymbolID*& head) const override;
+    const DiWord* getTieEnd(const SymbolID*& head) const override;
+    const DiWord* getPhraseSlurEnd(const SymbolID*& head) const override;
+    const DiWord* getDynamicsEnd(const SymbolID*& head) const override;
+    bool endsDynamicsAtPrevious() const override { return m_note_state.isOn(SNoteAttrMode::DynamicsEndedAtPrevious); }
+    WordList getAttachedSymbols(int kind) const override;
+    void dump(const std::string& indent) const override;
+    std::string describe() const override;
+
+    virtual int getPlayLength() const { return m_play_length; }
+    virtual void setPlayLength(int length) { m_play_length = length; }
+
+    // Takes a sign or note into the conversion group; signs are owned by the
+    // rest, notes and rests stay owned by their part-measure.
+    void addToGroup(Symbol* symbol);
+    void addLeading(std::unique_ptr<Symbol> symbol) { m_leading.push_back(std::move(symbol)); }
+
+    double m_duration = 0.0;
+    double m_start_step = 0.0;
+    SNoteAttrMode m_note_state;
+    std::int32_t m_play_length = -1;
+    std::vector<std::unique_ptr<ScMMSRecord>> m_mms_links;
+    std::vector<Symbol*> m_group;                    // see addToGroup
+    std::vector<std::unique_ptr<Symbol>> m_leading;  // symbols that go before the group
+
+protected:
+    // The rest's description text (base text, steps, state, signs and open spans).
+    std::string describeRest() const;
+    // The on-words of the kinds in `kinds`, in list order, filtered to `kind` unless it is 72.
+    WordList onWordsOfKinds(std::initializer_list<int> kinds, int kind) const;
+
+private:
+    void deleteOwnedGroupSigns();
+};
