@@ -159,22 +159,15 @@ int CFileBase::pageLength() const
 
 std::unique_ptr<Score> CFileBase::readScore()
 {
-    Score* const before = CurrentScore::score();
-    const int beforeIndex = CurrentScore::layoutIndex();
-    ScLayout* const beforeLayout = CurrentScore::layout();
+    CurrentScore::Restorer restorer;
     auto score = std::make_unique<Score>(nullptr);
-    try {
-        score->init(0, false);
-        readBrailleLines(*score);
-        // Paged by the file's own format: the embosser settings' page length
-        // would fit the page top-line parts to another page count and drop
-        // lines of the file before the user is asked which format to keep.
-        score->updateLineLayout(-2, pageLength());
-    } catch (...) {
-        score.reset();
-        CurrentScore::set(before, beforeIndex, beforeLayout);
-        throw;
-    }
+    score->init(0, false);
+    readBrailleLines(*score);
+    // Paged by the file's own format: the embosser settings' page length
+    // would fit the page top-line parts to another page count and drop
+    // lines of the file before the user is asked which format to keep.
+    score->updateLineLayout(-2, pageLength());
+    restorer.keep();
     return score;
 }
 

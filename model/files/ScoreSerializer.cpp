@@ -1627,17 +1627,11 @@ bool CDWArchive::writeScore(Score& score)
 
 std::unique_ptr<Score> CDWArchive::readScore()
 {
-    Score* const before = CurrentScore::score();
-    const int beforeIndex = CurrentScore::layoutIndex();
-    ScLayout* const beforeLayout = CurrentScore::layout();
-    try {
-        std::unique_ptr<Score> score = ScoreSerializer(*this).readScore();
-        readSongPart();
-        score->repairNonOutputPageBreaks();
-        return score;
-    } catch (...) {
-        // The score being read is gone; the one before stays current.
-        CurrentScore::set(before, beforeIndex, beforeLayout);
-        throw;
-    }
+    // When reading fails the score being read is gone; the one before stays current.
+    CurrentScore::Restorer restorer;
+    std::unique_ptr<Score> score = ScoreSerializer(*this).readScore();
+    readSongPart();
+    score->repairNonOutputPageBreaks();
+    restorer.keep();
+    return score;
 }

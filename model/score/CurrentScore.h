@@ -28,6 +28,28 @@ public:
     // No score, layout index 0, no layout: the state before any score exists.
     static void reset() { set(nullptr, 0, nullptr); }
 
+    // Holds the current state while a reader builds a score that may fail
+    // half-way (making a score makes it current): unless keep() is called,
+    // the state from before is put back when the guard ends.
+    class [[nodiscard]] Restorer {
+    public:
+        Restorer() : m_score(s_score), m_layoutIndex(s_layoutIndex), m_layout(s_layout) {}
+        ~Restorer()
+        {
+            if (!m_kept)
+                set(m_score, m_layoutIndex, m_layout);
+        }
+        Restorer(const Restorer&) = delete;
+        Restorer& operator=(const Restorer&) = delete;
+        void keep() { m_kept = true; }
+
+    private:
+        Score* m_score;
+        int m_layoutIndex;
+        ScLayout* m_layout;
+        bool m_kept = false;
+    };
+
 private:
     static inline Score* s_score = nullptr;
     static inline int s_layoutIndex = 0;
