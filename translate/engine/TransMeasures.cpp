@@ -367,8 +367,11 @@ void Trans::deleteRange(Score* score, Symbol* first, Symbol* last, bool record)
     ScPart* firstPart = score->getPart(firstMeasure, part);
     if (firstPart)
         firstPart->setFlags(kUntranslatedOnly);
-    if (firstMeasure >= 0 && firstPart && afterMeasure > firstMeasure) {
-        // The range held the closing bar line: the next measure joins this one.
+    // When the range held the closing bar line the next measure joins this
+    // one; a measure still closed by its bar line (only a line change after
+    // it went) stays as it is.
+    const bool stillClosed = firstPart && firstPart->getSymbolCount() > 0 && closesMeasure(*firstPart->getSymbols().back());
+    if (firstMeasure >= 0 && firstPart && afterMeasure > firstMeasure && !stillClosed) {
         if (ScPart* joined = score->getPart(afterMeasure, part)) {
             for (auto& symbol : joined->takeAllSymbols())
                 firstPart->addSymbol(std::move(symbol));
