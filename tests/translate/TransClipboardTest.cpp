@@ -202,3 +202,26 @@ TEST_F(TransClipboardTest, PastingIntoANonOutputLineIsRefused)
     EXPECT_EQ(prompter->lastText(), "非出力の行は編集できません");
     EXPECT_TRUE(historyEmpty());
 }
+
+TEST_F(TransClipboardTest, APasteThatStopsPartWayKeepsItsLayoutAndModifiedFlagRight)
+{
+    begin({0, 0});
+    builder()
+        .measure({{c8, bar, codes::LineChange}, {}})
+        .measure({{d8, bar, codes::LineChange}, {e8, bar, codes::LineChange}})
+        .measure({});
+    start();
+    // Measure 1 of part 0, on its second line; part 1 has nothing in measure 0.
+    const ViewLine* second = editor.nextLineOfKind(*editor.findLineOfKind(ViewLine::MusicKind, 0));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(caret().moveTo(second->getLineNumber(), 0));
+    ASSERT_EQ(caret().getMeasure(), 1);
+    const int relayouts = editor.relayouts;
+    EXPECT_EQ(trans->pasteRange(1, *decodeBlock(wordsToBytes({2, 1, g8, 1, g8, 0}))), 0);
+    EXPECT_EQ(partCodes(0)[1], (Codes{g8, d8, bar, codes::LineChange}));
+    EXPECT_EQ(partCodes(1)[1], (Codes{e8, bar, codes::LineChange})) << "the paste stopped before part 1";
+    EXPECT_TRUE(editor.modified);
+    EXPECT_GT(editor.relayouts, relayouts);
+    trans->undo();
+    EXPECT_EQ(partCodes(0)[1], (Codes{d8, bar, codes::LineChange}));
+}
