@@ -71,6 +71,8 @@ public:
     void reset();
     void setSoundSettings(int track, const SoundSettingsInput& input);
     void copySoundSettings(const ScPartType& other);
+    // Switches one setting on with the value, at the set-up position of its kind.
+    void setSettingPair(Setting setting, SoundSettingKind kind, int value) { placeSetting(setting, kind, true, value); }
 
     std::int32_t m_kind = 0;  // 0, 1 staff; 2 piano right hand; 3 left hand; 5 lyric; 6 chord names
     std::int32_t m_clef = kAutomaticClef;

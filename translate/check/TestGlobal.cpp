@@ -1,0 +1,6 @@
+#include "translate/check/TestGlobal.h"
+
+int TestGlobal::check(int)
+{
+    return 1;
+}
