@@ -28,6 +28,8 @@ inline constexpr int kSongNotWritten = 61003;
 inline constexpr int kFileKindUnknown = 61004;
 inline constexpr int kLayoutQuestion = 61005;
 inline constexpr int kCredits = 61006;
+inline constexpr int kFileKindNotSaved = 61007;
+inline constexpr int kSaveFailed = 61008;
 
 // Registers the texts on first use and answers one in the user-interface language.
 std::string load(int id);
