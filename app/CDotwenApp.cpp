@@ -278,7 +278,8 @@ void CDotwenApp::setPreviewActive(int active)
 CDotwenDoc* CDotwenApp::OpenDocumentFile(const std::string& path)
 {
     if (scoreDocument) {
-        scoreDocument->OnOpenDocument(path);
+        if (saveModified())
+            scoreDocument->OnOpenDocument(path);
         return scoreDocument.get();
     }
     if (createScoreDocument(path) != 0)
@@ -383,9 +384,12 @@ bool CDotwenApp::onCommand(int id)
 void CDotwenApp::onFileNew()
 {
     if (scoreDocument && m_mainFrame->isVisible()) {
-        // The one document takes the new score.
-        if (scoreDocument->OnNewDocument() && scoreFrame)
+        // The one document takes the new score, once the old one is safe.
+        if (!saveModified() || !scoreDocument->OnNewDocument())
+            return;
+        if (scoreFrame)
             scoreFrame->scoreView()->refresh();
+        m_mainFrame->setTitleText(QString::fromStdString(app_strings::load(app_strings::kUntitled)));
         return;
     }
     if (createScoreDocument({}) != 0)
@@ -402,7 +406,8 @@ void CDotwenApp::onFileOpen()
     if (!path)
         return;
     if (scoreDocument) {
-        scoreDocument->OnOpenDocument(*path);
+        if (saveModified())
+            scoreDocument->OnOpenDocument(*path);
         return;
     }
     if (createScoreDocument(*path) != 0)
@@ -431,7 +436,12 @@ void CDotwenApp::onAppAbout()
 
 bool CDotwenApp::queryExit()
 {
-    if (m_exiting || !scoreDocument || !CurrentScore::score() || !scoreDocument->isModified())
+    return m_exiting || saveModified();
+}
+
+bool CDotwenApp::saveModified()
+{
+    if (!scoreDocument || !CurrentScore::score() || !scoreDocument->isModified())
         return true;
     const std::string question = formatMessage(
         app_strings::load(app_strings::kSaveChanges), {scoreDocument->getDisplayName()});

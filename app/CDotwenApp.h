@@ -97,6 +97,9 @@ public:
     // Asks to save a modified score; false when the program must stay (the
     // user cancelled, or the save failed or was cancelled).
     bool queryExit();
+    // Asks whether to save a modified score and saves it; false when the
+    // caller must stop (cancelled, or the save failed or was cancelled).
+    bool saveModified();
     void onAppExit();
     void onScoreToMidi();
     void onListWindow();

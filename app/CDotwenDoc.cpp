@@ -404,15 +404,19 @@ bool CDotwenDoc::saveArchive(const std::string& path, int kind)
         CStreamSong song(stream);
         archive.setSongStream(&song);
         const int created = kind == kFileTdm ? archive.createMusicFile(path) : archive.createDataFile(path);
+        bool reported = false; // the archive reports a failed write itself
         bool written = created != 0;
         try {
-            written = written && archive.writeScore(*score) && archive.flushAndClose();
+            if (written && !archive.writeScore(*score))
+                written = false, reported = true;
+            written = written && archive.flushAndClose();
         } catch (const ArchiveWriteError&) {
             written = false;
         }
         if (!written) {
-            platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSaveFailed), {path}),
-                platform::MbButtons::Ok, platform::MbIcon::Warning);
+            if (!reported)
+                platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSaveFailed), {path}),
+                    platform::MbButtons::Ok, platform::MbIcon::Warning);
             return false;
         }
     }

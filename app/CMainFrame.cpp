@@ -280,6 +280,9 @@ void CMainFrame::createToolBars()
             for (QAction* a : bar->actions())
                 if (QWidget* button = bar->widgetForAction(a))
                     button->setAccessibleName(plainText(a->text()));
+            // The button that shows the buttons a narrow bar cannot hold.
+            if (auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+                more->setAccessibleName(uiText("その他のボタン", "More buttons"));
             const Qt::ToolBarArea area = Qt::TopToolBarArea;
             if (i == kFirstSymbolBar)
                 addToolBarBreak(area);

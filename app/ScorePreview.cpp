@@ -6,6 +6,8 @@
 #include "model/lines/ScLayoutLine.h"
 #include "model/score/CurrentScore.h"
 
+#include <QScrollBar>
+
 #include <array>
 
 namespace {
@@ -35,6 +37,8 @@ ScorePreview::ScorePreview(QWidget* parent) : QPlainTextEdit(parent)
     setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     setAccessibleName(QString::fromStdString(app_strings::load(app_strings::kScoreWindow)));
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    verticalScrollBar()->setAccessibleName(QStringLiteral("Lines"));
+    horizontalScrollBar()->setAccessibleName(QStringLiteral("Cells"));
     refresh();
 }
 
