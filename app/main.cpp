@@ -1,18 +1,75 @@
-// Dotwen: start Qt, load the symbol dictionary and show the main window.
-#include "app/MainWindow.h"
-#include "model/dictionary/SymbolDictionary.h"
+// Dotwen: start Qt, start the application and run until it ends.
+#include "app/CDotwenApp.h"
+#include "app/CMainFrame.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Without a display the windowing system cannot start; say so in words
+// rather than let the toolkit abort.
+bool displayAvailable()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform)
+        return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Logs the time from the start to the first painted main window when
+// DOTWEN_STARTUP_LOG is set.
+class FirstPaintLog : public QObject {
+public:
+    explicit FirstPaintLog(const QElapsedTimer& clock) : m_clock(clock) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            std::fprintf(stderr, "Dotwen: first window painted %lld ms after start\n",
+                static_cast<long long>(m_clock.elapsed()));
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer clock;
+    clock.start();
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "Dotwen needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY "
+                             "are not set). Start it from a desktop session.\n");
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
-    MainWindow window;
-    // Nothing can be typed or read without the dictionary: after its failure
-    // message the program ends.
-    if (!SymbolDictionary::instance().load())
-        return 1;
-    window.show();
-    return QApplication::exec();
+    FirstPaintLog log(clock);
+    if (std::getenv("DOTWEN_STARTUP_LOG"))
+        application.installEventFilter(&log);
+
+    CDotwenApp app;
+    std::optional<int> requested;
+    QObject::connect(&app, &CDotwenApp::exitRequested, &application, [&](int code) {
+        requested = code;
+        QCoreApplication::exit(code);
+    });
+    if (!app.InitInstance(QApplication::arguments()))
+        return app.ExitInstance(requested.value_or(1));
+    // A server started for a client runs until the client ends it.
+    if (app.isAutomation())
+        application.setQuitOnLastWindowClosed(false);
+    const int code = requested ? *requested : QApplication::exec();
+    return app.ExitInstance(code);
 }

@@ -1,5 +1,5 @@
 # Libraries from Debian packages (scripts/install-deps.sh installs them).
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test SerialPort)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test SerialPort DBus PrintSupport)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(RTMIDI REQUIRED IMPORTED_TARGET rtmidi)
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)

@@ -1,5 +1,6 @@
 // Entry point of every test program: a QApplication on the offscreen platform,
 // so that windows, dialogs and message boxes can be made without a display.
+#include "support/RecordingBrailleDisplay.h"
 #include "support/RecordingPrompter.h"
 #include "support/RecordingSound.h"
 #include "support/RecordingSpeech.h"
@@ -15,9 +16,10 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // No test waits on a real message box, needs a speech server or plays a
-    // sound unless it chooses the real backend itself.
+    // sound or talks to a braille display unless it chooses the real backend itself.
     RecordingPrompter::install();
     RecordingSpeech::install();
     RecordingSound::install();
+    RecordingBrailleDisplay::install();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The three steps of the new-score wizard as the score document asks them of
+// the dialogs: the first step (new, open or cancel), the general settings and
+// the parts. The dialogs room installs the real dialogs; until then a new
+// score has one staff in the user's language, without asking.
+
+#include "model/score/Score.h"
+#include "platform/seams/ServiceSlot.h"
+
+#include <vector>
+
+class NewScoreDialogs {
+public:
+    static constexpr int kChoiceNew = 0;
+    static constexpr int kChoiceOpen = 1;
+    static constexpr int kChoiceCancel = 2;
+
+    struct EditStart {
+        enum class Outcome { Ok, Cancel, Back };
+        Outcome outcome = Outcome::Ok;
+        bool otherParts = false; // false: one staff
+        int language = 0;
+        int mode = 0;
+    };
+    struct FileNew {
+        enum class Outcome { Done, Cancel, Back };
+        Outcome outcome = Outcome::Done;
+        int mode = 0;
+        std::vector<PartDefinition> parts;
+    };
+
+    virtual ~NewScoreDialogs() = default;
+    virtual int fileStart() = 0;
+    // `wizard`: the dialog's second button reads Back.
+    virtual EditStart editStart(bool wizard) = 0;
+    virtual FileNew fileNew() = 0;
+    // The general settings of both dialogs applied to the new score.
+    virtual void applyGeneralSettings(Score& score) = 0;
+
+    // The installed dialogs, or the silent default.
+    static NewScoreDialogs& get();
+    static seams::ServiceSlot<NewScoreDialogs> slot;
+};

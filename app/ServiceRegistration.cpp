@@ -1,0 +1,83 @@
+#include "app/ServiceRegistration.h"
+
+#include "app/CDotwenApp.h"
+#include "app/CDotwenDoc.h"
+#include "model/files/CStreamSong.h"
+#include "model/services/SongServices.h"
+
+#include <memory>
+
+namespace {
+
+// The song of the current document, which the automatic backup writes with
+// the score: the score document's stream while it exists.
+class CurrentDocumentSong final : public SongServices {
+public:
+    explicit CurrentDocumentSong(CDotwenApp& app) : m_app(app) {}
+
+    void seekTop() override
+    {
+        if (SongServices* song = current())
+            song->seekTop();
+    }
+    bool nextEvent(tagAEFORM& record, std::vector<std::uint8_t>& payload) override
+    {
+        SongServices* song = current();
+        return song && song->nextEvent(record, payload);
+    }
+    int insertRecord(const tagAEFORM& record) override
+    {
+        SongServices* song = current();
+        return song ? song->insertRecord(record) : 0;
+    }
+    int insertSysEx(int line, int track, std::int32_t tick, const std::uint8_t* bytes, std::size_t length) override
+    {
+        SongServices* song = current();
+        return song ? song->insertSysEx(line, track, tick, bytes, length) : 0;
+    }
+    int insertMeta(const tagAEFORM& record, const std::uint8_t* bytes, std::size_t length) override
+    {
+        SongServices* song = current();
+        return song ? song->insertMeta(record, bytes, length) : 0;
+    }
+    int insertWords(const std::uint8_t* text, std::size_t length, std::uint16_t word, int track,
+        std::int32_t tick) override
+    {
+        SongServices* song = current();
+        return song ? song->insertWords(text, length, word, track, tick) : 0;
+    }
+
+private:
+    SongServices* current()
+    {
+        CDotwenDoc* document = m_app.scoreDocument.get();
+        if (!document)
+            return nullptr;
+        if (!m_song || m_document != document) {
+            m_song = std::make_unique<CStreamSong>(document->stream);
+            m_document = document;
+        }
+        return m_song.get();
+    }
+
+    CDotwenApp& m_app;
+    CDotwenDoc* m_document = nullptr;
+    std::unique_ptr<CStreamSong> m_song;
+};
+
+std::unique_ptr<CurrentDocumentSong> s_song;
+
+} // namespace
+
+void registerServices(CDotwenApp& app)
+{
+    s_song = std::make_unique<CurrentDocumentSong>(app);
+    SongServices::install(s_song.get());
+}
+
+void unregisterServices()
+{
+    if (s_song && SongServices::current() == s_song.get())
+        SongServices::install(nullptr);
+    s_song.reset();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The application's implementations of the services the lower rooms declare,
+// registered at start-up and withdrawn at the end, in one place.
+
+class CDotwenApp;
+
+void registerServices(CDotwenApp& app);
+void unregisterServices();

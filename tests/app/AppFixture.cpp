@@ -1,0 +1,74 @@
+#include "AppFixture.h"
+
+#include "app/AppSettings.h"
+#include "app/CDwScrDoc.h"
+#include "model/files/Backup.h"
+#include "model/files/CDWArchive.h"
+#include "model/score/CurrentScore.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/StringTable.h"
+
+#include "support/ScoreBuilder.h"
+
+AppFixture::AppFixture()
+{
+    environment.set("XDG_DATA_HOME", dataFolder.path().string());
+    platform::StringTable::setLanguage(platform::UiLanguage::English);
+    Backup::instance().reset();
+    AppSettings::reset();
+    CDwScrDoc::resetUntitledCounter();
+}
+
+AppFixture::~AppFixture()
+{
+    app.reset();
+    CurrentScore::reset();
+    Backup::instance().reset();
+    AppSettings::reset();
+    platform::StringTable::setLanguage(std::nullopt);
+    platform::Profile::reset();
+}
+
+bool AppFixture::start(const QStringList& arguments)
+{
+    app = std::make_unique<CDotwenApp>();
+    QObject::connect(app.get(), &CDotwenApp::exitRequested, [this](int code) { exitCode = code; });
+    return app->InitInstance(QStringList{QStringLiteral("Dotwen")} + arguments);
+}
+
+std::filesystem::path AppFixture::writeScoreFile(std::string_view name, int parts, int measures)
+{
+    const std::filesystem::path path = files.file(name);
+    {
+        ScoreBuilder builder(std::vector<int>(static_cast<std::size_t>(parts), 0));
+        builder.lines(measures).layout();
+        CDWArchive archive(nullptr);
+        const bool music = CDWArchive::isMusicFileName(path);
+        EXPECT_TRUE(music ? archive.createMusicFile(path) : archive.createDataFile(path));
+        EXPECT_TRUE(archive.writeScore(builder.score()));
+        EXPECT_TRUE(archive.flushAndClose());
+    }
+    CurrentScore::reset();
+    return path;
+}
+
+std::filesystem::path AppFixture::writeMidiFile(std::string_view name)
+{
+    // Format 0, one track, 480 ticks to the quarter: three quarter notes.
+    const unsigned char bytes[] = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+        'M', 'T', 'r', 'k', 0, 0, 0, 31,
+        0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0,
+        0x00, 0x90, 62, 100, 0x83, 0x60, 0x80, 62, 0,
+        0x00, 0x90, 64, 100, 0x83, 0x60, 0x80, 64, 0,
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    const std::filesystem::path path = files.file(name);
+    writeFileBytes(path, std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    return path;
+}
+
+std::string AppFixture::setting(std::string_view key) const
+{
+    return platform::Profile::GetProfileString("Settings", key, "<absent>");
+}

@@ -1,0 +1,120 @@
+// The small pieces of the shell: the splitter's panes, the file dialog's
+// extensions, the MIDI document's titles and regions, the print preview flag.
+
+#include "AppFixture.h"
+
+#include "app/CDWSplitter.h"
+#include "app/CDotwenFileDialog.h"
+#include "app/CDotwenPrintPreview.h"
+#include "app/CDwScrDoc.h"
+#include "app/FileKinds.h"
+
+#include <QPrinter>
+
+namespace {
+
+TEST(CDWSplitter, PanesTakeThreeAndTwoFifthsOrAll)
+{
+    EXPECT_EQ(CDWSplitter::paneHeights(500, true), std::make_pair(300, 200));
+    EXPECT_EQ(CDWSplitter::paneHeights(500, false), std::make_pair(500, 0));
+    EXPECT_EQ(CDWSplitter::paneHeights(101, true), std::make_pair(60, 40));
+}
+
+TEST(CDotwenFileDialog, TypeChangeSwapsTheExtension)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"song", 5, "song.mid"},
+        {"song.mid", 6, "song.txt"},
+        {"my.song.tdm", 5, "my.song.mid"},
+        {"score.tdo", 9, "score"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDotwenFileDialog::nameForType(QString::fromUtf8(c.name), c.type), QString::fromUtf8(c.result));
+
+    CDotwenFileDialog::lastFileType = 5;
+    CDotwenFileDialog dialog(false, "tdm", "song", CDotwenFileDialog::scoreFilter());
+    dialog.OnTypeChange(6); // the type chosen last: nothing changes
+    EXPECT_EQ(CDotwenFileDialog::lastFileType, 5);
+    dialog.OnTypeChange(7);
+    EXPECT_EQ(CDotwenFileDialog::lastFileType, 6);
+    CDotwenFileDialog::lastFileType = 0;
+}
+
+TEST(FileKinds, ExtensionsIgnoreCase)
+{
+    EXPECT_EQ(fileKindOfPath("SONG.MID"), kFileMid);
+    EXPECT_EQ(fileKindOfPath("a.Tdm"), kFileTdm);
+    EXPECT_EQ(fileKindOfPath("a.bse"), kFileBse);
+    EXPECT_EQ(fileKindOfPath("tdm"), kFileOther);
+    EXPECT_EQ(fileKindOf("xml"), kFileXml);
+}
+
+TEST_F(AppFixture, NewSongsAreNumberedInTheRun)
+{
+    CDwScrDoc document;
+    for (const char* title : {"Untitled.mid", "Untitled2.mid", "Untitled3.mid"}) {
+        ASSERT_TRUE(document.OnNewDocument());
+        EXPECT_EQ(document.getTitle(), title);
+    }
+}
+
+TEST_F(AppFixture, RegionMovesByItsLength)
+{
+    CDwScrDoc document;
+    ASSERT_TRUE(document.OnNewDocument());
+    document.regionStart = 480;
+    document.regionEnd = 1920;
+    document.regionPointer = 960;
+    document.regionActive = 1;
+    document.regionIncludeEnd = 1;
+    EXPECT_EQ(document.moveRegionForward(), 1);
+    EXPECT_EQ(document.regionStart, 1920);
+    EXPECT_EQ(document.regionEnd, 3360);
+    EXPECT_EQ(document.regionPointer, 2400);
+    EXPECT_EQ(document.regionIncludeEnd, 0);
+
+    document.regionStart = document.regionEnd = 480;
+    document.regionActive = 0;
+    EXPECT_EQ(document.setRegionStart(480, 1), 0);
+    EXPECT_EQ(document.moveRegionBackward(), 0);
+}
+
+TEST_F(AppFixture, SongSavedAndLoadedAgain)
+{
+    CDwScrDoc document;
+    ASSERT_TRUE(document.OnNewDocument());
+    ASSERT_EQ(document.loadSong(writeMidiFile("in.mid")), 0);
+    const long events = document.stream.MmsDataRecCount();
+    EXPECT_GT(events, 0);
+    const auto out = files.file("out.mid");
+    ASSERT_EQ(document.storeSong(out), 0);
+    CDwScrDoc again;
+    ASSERT_TRUE(again.OnNewDocument());
+    ASSERT_EQ(again.loadSong(out), 0);
+    EXPECT_EQ(again.stream.MmsDataRecCount(), events);
+
+    writeFileBytes(files.file("bad.mid"), "MThd not really");
+    EXPECT_NE(again.loadSong(files.file("bad.mid")), 0);
+    EXPECT_EQ(again.stream.MmsDataRecCount(), events); // the song stays as it was
+}
+
+TEST_F(AppFixture, PreviewFlagIsClearedHoweverThePreviewEnds)
+{
+    ASSERT_TRUE(start());
+    QPrinter printer;
+    {
+        CDotwenPrintPreview preview(&printer);
+        EXPECT_EQ(app->previewActive, 1);
+    }
+    EXPECT_EQ(app->previewActive, 0);
+    CDotwenPrintPreview preview(&printer);
+    preview.done(0);
+    EXPECT_EQ(app->previewActive, 0);
+}
+
+} // namespace
