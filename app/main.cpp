@@ -1,5 +1,6 @@
 // Dotwen: start Qt, load the symbol dictionary and show the main window.
 #include "app/MainWindow.h"
+#include "model/ModelStrings.h"
 #include "model/dictionary/SymbolDictionary.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Every room's texts are there before anything can show one.
+    registerModelStrings();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     MainWindow window;
     // Nothing can be typed or read without the dictionary: after its failure

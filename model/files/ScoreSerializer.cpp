@@ -4,7 +4,7 @@
 #include "model/score/ConstantTables.h"
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 #include "model/symbols/SNoteAttr.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyBeatGroup.h"
