@@ -4,7 +4,7 @@
 // inserts are kept in order and replayed into the document's song only when
 // the file turned out complete, so a damaged file leaves the song as it was.
 
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 
 #include <vector>
 

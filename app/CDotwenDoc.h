@@ -13,7 +13,7 @@
 
 #include "app/CDwScrDoc.h"
 #include "app/FileKinds.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 
 #include <QString>
 
@@ -45,8 +45,8 @@ public:
     void compareBPrinterLayout(const CFileBase& reader, Score& newScore);
     std::string getDisplayName() const;
 
-    // ScoreDocument
-    ScoreView* getView() const override { return m_view; }
+    // The first braille view of the document (the model asks through ViewServices).
+    ScoreView* getView() const { return m_view; }
     void setView(ScoreView* view) { m_view = view; }
 
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }

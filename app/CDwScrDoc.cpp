@@ -38,6 +38,11 @@ CDwScrDoc::~CDwScrDoc()
 {
     // Ends every MIDI activity of the process: thru, ports, timer, MIDI Stop.
     MidQuickExit();
+    // The controllers outlive the document: they must not keep its stream.
+    if (GetPlayMidi()->GetStream() == &stream)
+        GetPlayMidi()->AttachStream(nullptr);
+    if (GetRecMidi()->GetStream() == &stream)
+        GetRecMidi()->AttachStream(nullptr);
 }
 
 void CDwScrDoc::resetUntitledCounter()

@@ -6,7 +6,7 @@
 // the display's cursor keys and Enter reach the score view as key strokes and
 // its routing keys move the caret to the cell pressed.
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 
 #include <array>
 #include <cstdint>

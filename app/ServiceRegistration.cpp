@@ -3,7 +3,7 @@
 #include "app/CDotwenApp.h"
 #include "app/CDotwenDoc.h"
 #include "model/files/CStreamSong.h"
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 
 #include <memory>
 
@@ -65,19 +65,33 @@ private:
     std::unique_ptr<CStreamSong> m_song;
 };
 
+// The model reaches a score's view through its document, which only the
+// application knows to be a CDotwenDoc.
+class DocumentViews final : public ViewServices {
+public:
+    ScoreView* viewOf(const ScoreDocument& document) const override
+    {
+        return static_cast<const CDotwenDoc&>(document).getView();
+    }
+};
+
 std::unique_ptr<CurrentDocumentSong> s_song;
+DocumentViews s_views;
 
 } // namespace
 
 void registerServices(CDotwenApp& app)
 {
     s_song = std::make_unique<CurrentDocumentSong>(app);
-    SongServices::install(s_song.get());
+    ModelServices::currentSong.install(s_song.get());
+    ModelServices::views.install(&s_views);
 }
 
 void unregisterServices()
 {
-    if (s_song && SongServices::current() == s_song.get())
-        SongServices::install(nullptr);
+    if (s_song && ModelServices::currentSong.get() == s_song.get())
+        ModelServices::currentSong.reset();
+    if (ModelServices::views.get() == &s_views)
+        ModelServices::views.reset();
     s_song.reset();
 }

@@ -1,6 +1,7 @@
 // Dotwen: start Qt, start the application and run until it ends.
 #include "app/CDotwenApp.h"
 #include "app/CMainFrame.h"
+#include "translate/TranslateState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    // Every room's texts are there before anything can show one.
+    registerTranslateStrings();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))

@@ -12,7 +12,8 @@
 #include "model/score/Score.h"
 #include "translate/engine/Trans.h"
 
-#include "support/CleanScoreState.h"
+#include "model/ModelState.h"
+#include "model/lines/ScBPrinterLayout.h"
 #include "support/FakeEditorView.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
@@ -39,7 +40,9 @@ void BM_Keystroke(benchmark::State& state)
     const int measures = static_cast<int>(state.range(0));
     const int parts = static_cast<int>(state.range(1));
     ShippedDictionary dictionary;
-    CleanScoreState clean(25, 32);
+    ModelState::reset();
+    currentBPrinterSettings().lines = 25;
+    currentBPrinterSettings().cells = 32;
     auto prompter = RecordingPrompter::install();
     FakeScoreView scoreView;
     FakeEditorView editor(scoreView);

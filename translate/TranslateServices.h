@@ -214,6 +214,8 @@ struct TranslateServices {
     static inline seams::ServiceSlot<TextTabServices> textTab;
     static inline seams::ServiceSlot<TranslationInfoWindow> translationInfo;
 
-    // Empties every slot (the room's one reset of process-wide state).
+    // The names of the slots that hold a service.
+    static std::vector<std::string> installed();
+    // Empties every slot.
     static void reset();
 };

@@ -21,6 +21,7 @@ public:
     CRecMidi& operator=(const CRecMidi&) = delete;
 
     void AttachStream(CStream* stream);
+    CStream* GetStream() const { return m_pStream.load(); }
     CSongRec& Recorder() { return m_rec; }
 
     // 0 or the first error; -120 without a stream.

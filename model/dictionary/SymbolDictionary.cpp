@@ -70,9 +70,22 @@ void SymbolDictionary::reset()
     dictionarySlot().reset();
 }
 
+void SymbolDictionary::resetUnlessShipped()
+{
+    const auto& slot = dictionarySlot();
+    if (!slot || !slot->isShipped())
+        reset();
+}
+
+bool SymbolDictionary::isShipped() const
+{
+    return loaded_ && m_folder == platform::programFolder();
+}
+
 void SymbolDictionary::clear()
 {
     loaded_ = false;
+    m_folder.clear();
     kinds_.clear();
     for (auto& list : cellLists_)
         list.clear();
@@ -106,6 +119,7 @@ int SymbolDictionary::loadFrom(const std::filesystem::path& folder)
     buildKeyTables();
     buildFixedWords();
     loaded_ = true;
+    m_folder = folder;
     return 1;
 }
 

@@ -35,6 +35,10 @@ public:
     static SymbolDictionary& instance();
     // Drops every entry; pointers handed out before die (tests only).
     static void reset();
+    // The same, unless the dictionary is the program's own from the program
+    // folder: that one is read-only and costly to load, so a reset of the
+    // process state keeps it, while a dictionary a test loaded goes.
+    static void resetUnlessShipped();
 
     // Loads "Dictionary.csv" and explain/ from the program folder. 1 when the
     // dictionary is (or already was) loaded; 0 after showing a failure
@@ -47,6 +51,8 @@ public:
     // 72 once loaded, 0 before.
     int kindCount() const { return loaded_ ? kDictionaryKindCount : 0; }
     bool isLoaded() const { return loaded_; }
+    // Loaded from the program folder (load()).
+    bool isShipped() const;
 
     // Code and entry access.
     const DiWord* getEntry(int kind, int row, int column) const;
@@ -96,6 +102,7 @@ private:
     const std::vector<SymbolCode>* tableForInput(int inputType, std::string_view text) const;
 
     bool loaded_ = false;
+    std::filesystem::path m_folder;  // where the loaded dictionary came from
     std::vector<DiKind> kinds_;
     std::array<std::vector<const DiWord*>, kBrailleCellCount> cellLists_;
     std::vector<std::string> wordSigns_;

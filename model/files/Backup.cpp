@@ -3,7 +3,7 @@
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 #include "platform/files/DataFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/profile/Profile.h"
@@ -121,7 +121,7 @@ bool Backup::write()
     if (!platform::ensurePrivateFolder(m_folder))
         return false;
     CDWArchive archive(nullptr);
-    archive.setSongStream(SongServices::current());
+    archive.setSongStream(ModelServices::currentSong.get());
     if (!archive.createMusicFile(m_path))
         return false;
     try {

@@ -1,6 +1,6 @@
 #include "model/files/CDWArchive.h"
 
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/ui/MsgBox.h"
 

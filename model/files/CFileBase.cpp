@@ -1,7 +1,7 @@
 #include "model/files/CFileBase.h"
 
 #include "model/score/CurrentScore.h"
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolDictionary.h"

@@ -3,7 +3,7 @@
 // The song of a document's CStream as the score archive reads and writes it.
 
 #include "libs/dwmms/CMultiRec.h"
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 
 class CStream;
 

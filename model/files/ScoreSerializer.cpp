@@ -3,6 +3,7 @@
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
+#include "model/ModelServices.h"
 #include "model/symbols/SNoteAttr.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyBeatGroup.h"

@@ -4,7 +4,7 @@
 #include "model/files/ScoreSerializer.h"
 
 #include "model/files/CDWArchive.h"
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 

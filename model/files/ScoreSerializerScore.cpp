@@ -5,7 +5,7 @@
 
 #include "model/files/CDWArchive.h"
 #include "model/dictionary/DiWord.h"
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/symbols/Symbol.h"

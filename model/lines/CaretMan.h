@@ -6,7 +6,7 @@
 // layout through ScoreView, shows the system caret there, keeps it visible and
 // lets the lower pane and the braille display follow it.
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/undo/UndoObj.h"
 
 #include <memory>

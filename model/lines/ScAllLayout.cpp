@@ -1,12 +1,13 @@
 #include "model/lines/ScAllLayout.h"
 
 #include "model/score/CurrentScore.h"
-#include "model/services/ScoreServices.h"
+#include "model/ModelServices.h"
 
 ScAllLayout::ScAllLayout()
 {
     CurrentScore::reset();
-    ScoreServices::get().createEditScore(*this);
+    if (ScoreServices* services = ModelServices::editScore.get())
+        services->createEditScore(*this);
     for (ScLayout& layout : m_layouts)
         layout.setRange(0, 0, 1);
 }
@@ -17,5 +18,6 @@ ScAllLayout::~ScAllLayout()
     for (const ScLayout& layout : m_layouts)
         if (current == &layout)
             CurrentScore::set(nullptr, -1, nullptr);
-    ScoreServices::get().deleteEditScore();
+    if (ScoreServices* services = ModelServices::editScore.get())
+        services->deleteEditScore();
 }

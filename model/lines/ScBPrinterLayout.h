@@ -44,6 +44,10 @@ struct BPrinterSettings {
 };
 BPrinterSettings& currentBPrinterSettings();
 
+// The settings back to their defaults and the paper table emptied, to be built
+// again (in the language of that time) when next asked for.
+void resetBPrinterState();
+
 class ScBPrinterLayout : public UndoObj {
 public:
     static constexpr int kClassId = 19;

@@ -2,10 +2,11 @@
 
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "model/score/ScoreStrings.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelStrings.h"
+#include "model/ModelServices.h"
 
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/StringTable.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int Score::syncTempLineNames()
         const int lineCount = layout ? layout->getLineCount() : 0;
         if (static_cast<int>(m_tempLineNames->m_lines.size()) == lineCount)
             return 1;
-        platform::MsgBox::show(score_strings::load(score_strings::kAssignmentCancelled));
+        platform::MsgBox::show(platform::StringTable::load(model_strings::kAssignmentCancelled));
     }
     rebuildTempLineNames();
     return 1;

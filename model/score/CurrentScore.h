@@ -3,7 +3,7 @@
 // The process-wide score state that every operation of the score model, the
 // editing engine and the layout works on: the current score, the index of the
 // current line layout (0 to 4; -1 after a score was destroyed) and that layout.
-// Kept in one place so that tests can start from a clean state.
+// Kept in one place; ModelState::reset puts it back to no score.
 
 class Score;
 class ScLayout;

@@ -6,7 +6,7 @@
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"

@@ -2,7 +2,7 @@
 
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -109,7 +109,8 @@ void Score::selectLayout(int target, const ScLayout& snapshot, int index)
 
 ScoreView* Score::getView() const
 {
-    return m_document ? m_document->getView() : nullptr;
+    const ViewServices* views = ModelServices::views.get();
+    return m_document && views ? views->viewOf(*m_document) : nullptr;
 }
 
 ScPartType* Score::getPartType(int part) const

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-class Convert;
 class DiWord;
+class ScoreConverter;
 class ScoreDocument;
 class ScoreView;
 class Symbol;
@@ -78,6 +78,8 @@ public:
     void selectLayout(int target, const ScLayout& snapshot, int index);
     ScoreDocument* getDocument() const { return m_document; }
     void setDocument(ScoreDocument* document) { m_document = document; }
+    // The first braille view of the owning document; null without a document,
+    // a view, or the view services.
     ScoreView* getView() const;
 
     // ---- fields ----
@@ -101,8 +103,8 @@ public:
     void setBlankLinesBetweenBlocks(int value) { m_blankLines = value; }
     int getChannel10Allowed() const { return m_channel10; }
     void setChannel10Allowed(int value) { m_channel10 = value; }
-    Convert* getConverter() const { return m_converter; }
-    void setConverter(Convert* converter) { m_converter = converter; }
+    ScoreConverter* getConverter() const { return m_converter; }
+    void setConverter(ScoreConverter* converter) { m_converter = converter; }
     ScAllHeader& getHeader() { return m_header; }
     const ScAllHeader& getHeader() const { return m_header; }
     ScBPrinterLayout& getBPrinterLayout() { return m_bprinterLayout; }
@@ -232,7 +234,7 @@ private:
     int m_autoBlankLines = 1;
     int m_blankLines = 0;
     int m_channel10 = 0;
-    Convert* m_converter = nullptr;
+    ScoreConverter* m_converter = nullptr;
     std::array<TextList, TextListCount> m_texts;
     TextTabOption m_textTabOption;
     MeasureVector m_measures;

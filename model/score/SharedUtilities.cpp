@@ -3,9 +3,10 @@
 #include "model/score/ConstantTables.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "model/services/LayoutServices.h"
+#include "model/ModelServices.h"
 #include "platform/locale/Locale.h"
 #include "platform/paths/Paths.h"
+#include "model/ModelStrings.h"
 #include "platform/ui/StringTable.h"
 
 #include <cmath>
@@ -14,36 +15,8 @@
 
 namespace {
 
-// The string-table texts of part labels.
-constexpr platform::StringEntry kLabelStrings[] = {
-    {2887, "パート-", "Part-"},
-    {2888, "ピアノ右手-", "Piano R-"},
-    {2889, "ピアノ左手-", "Piano L-"},
-    {2890, "ト音", "G-clef"},
-    {2891, "ヘ音", "F-clef"},
-    {2892, "コード-", "Chord-"},
-    {2893, "歌詞-", "Lyric-"},
-    {2904, "ハ音", "C Clef"},
-    {2916, "パーカッション", "Percussion"},
-    {2925, "和音は下から", "Chord from Lower"},
-    {2926, "和音は上から", "Chord from Upper"},
-    {2927, "指記号", "Finger"},
-    {2929, "弦記号", "string symbol"},
-    {3269, "空行-", "Blank Line-"},
-};
-
-void registerLabelStrings()
-{
-    static const bool done = [] {
-        platform::StringTable::registerStrings(kLabelStrings);
-        return true;
-    }();
-    (void)done;
-}
-
 std::string labelString(int id)
 {
-    registerLabelStrings();
     return platform::StringTable::load(id);
 }
 
@@ -51,12 +24,12 @@ std::string kindPrefix(int kind)
 {
     switch (kind) {
     case 0:
-    case 1: return labelString(2887);
-    case 2: return labelString(2888);
-    case 3: return labelString(2889);
-    case 5: return labelString(2893);
-    case 6: return labelString(2892);
-    case 98: return labelString(3269);
+    case 1: return labelString(model_strings::kLabelPart);
+    case 2: return labelString(model_strings::kLabelPianoRight);
+    case 3: return labelString(model_strings::kLabelPianoLeft);
+    case 5: return labelString(model_strings::kLabelLyric);
+    case 6: return labelString(model_strings::kLabelChord);
+    case 98: return labelString(model_strings::kLabelBlankLine);
     default: return {};
     }
 }
@@ -65,12 +38,12 @@ std::string clefText(int clef)
 {
     if (clef < 0 || clef > 14)
         return {};
-    const int id = clef == 0 ? 2890 : clef == 1 ? 2891 : 2904 + (clef - 2);
-    std::string text = labelString(id);
+    using namespace model_strings;
+    const int id = clef == 0 ? kLabelGClef : clef == 1 ? kLabelFClef : kLabelCClef + (clef - 2);
     // Clefs whose short label the string table lacks are named by their full clef name.
-    if (text.empty())
-        text = pick(kClefNames[static_cast<std::size_t>(clef)]);
-    return text;
+    if (!platform::StringTable::contains(id))
+        return std::string(pick(kClefNames[static_cast<std::size_t>(clef)]));
+    return labelString(id);
 }
 
 }  // namespace
@@ -140,14 +113,14 @@ void appendNumberSymbols(std::vector<const DiWord*>& list, int number)
 void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, int number, int finger, int strings)
 {
     const std::string prefix = kindPrefix(kind) + std::to_string(number);
-    const std::string chord = chordDirection == 0 ? labelString(2925)
-                              : chordDirection == 1 ? labelString(2926)
+    const std::string chord = chordDirection == 0 ? labelString(model_strings::kLabelChordFromLower)
+                              : chordDirection == 1 ? labelString(model_strings::kLabelChordFromUpper)
                                                     : std::string();
     switch (kind) {
     case 0:
     case 1:
-        out = prefix + clefText(clef) + chord + (finger ? labelString(2927) : std::string()) +
-              (strings ? labelString(2929) : std::string());
+        out = prefix + clefText(clef) + chord + (finger ? labelString(model_strings::kLabelFinger) : std::string()) +
+              (strings ? labelString(model_strings::kLabelStringSymbol) : std::string());
         break;
     case 2:
     case 3: out = prefix + clefText(clef) + chord; break;
@@ -190,7 +163,8 @@ bool isSignatureKind(int kind)
 
 std::pair<int, int> staffSymbolWidth(int itemType, int partKind, int& count)
 {
-    const int b = LayoutServices::get().staffBaseMetric();
+    const LayoutServices* layout = ModelServices::layout.get();
+    const int b = layout ? layout->staffBaseMetric() : 0;
     const bool lyric = partKind == 5;
     const double s = lyric ? 0.6 : 1.0;
     const int f = static_cast<int>((1 - s) * b + 0.5);

@@ -1,6 +1,6 @@
 #include "model/score/TextTabOption.h"
 
-#include "model/services/TextTabExportDialog.h"
+#include "model/ModelServices.h"
 
 namespace {
 

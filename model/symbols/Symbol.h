@@ -21,9 +21,9 @@
 #include <vector>
 
 class DiWord;
-class GlSymbol;
 class SNoteAttrMode;
 class SyNotePitchOctave;
+class ViewSymbol;
 
 // A list of dictionary entries answered by the sign queries; empty = none.
 using WordList = std::vector<const DiWord*>;
@@ -131,7 +131,7 @@ public:
     std::uint8_t m_translate = 1;       // 1 takes part in translation
     std::uint16_t m_output_mask = 0xffff;  // bit i: cell i is output
     std::uint16_t m_mark = 0;
-    GlSymbol* m_layout = nullptr;       // placed record in the page layout, set by the layout; never stored
+    ViewSymbol* m_layout = nullptr;     // placed record in the page layout, set by the layout; never stored
     ScMMSRecord m_mms;
     std::int32_t m_extra1 = 0;
     std::int32_t m_extra2 = 0;

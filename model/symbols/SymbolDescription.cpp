@@ -1,7 +1,7 @@
 #include "model/symbols/SymbolDescription.h"
 
 #include "model/dictionary/DiWord.h"
-#include "model/services/LayoutServices.h"
+#include "model/ModelServices.h"
 #include "model/state/ScPartMode.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolScoreLookup.h"
@@ -56,8 +56,9 @@ std::string describeSymbolBase(const Symbol& symbol)
     text += "点字翻訳：";
     text += symbol.m_translate != 0 ? "ON " : "OFF ";
 
-    if (symbol.m_layout != nullptr) {
-        if (const auto mark = LayoutServices::get().beatGroupMarkOf(*symbol.m_layout)) {
+    const LayoutServices* layout = ModelServices::layout.get();
+    if (symbol.m_layout != nullptr && layout != nullptr) {
+        if (const auto mark = layout->beatGroupMarkOf(*symbol.m_layout)) {
             if (partKindOf(id) == 5 && mark->linkedNote.isSet())
                 text += formatText("\n対応する音符のID(%d,%d,%d)", mark->linkedNote.getMeasureNo(),
                                    mark->linkedNote.getPartIndex(), mark->linkedNote.m_serial);

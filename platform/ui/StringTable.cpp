@@ -3,6 +3,7 @@
 #include "platform/locale/Locale.h"
 
 #include <mutex>
+#include <utility>
 #include <unordered_map>
 
 namespace platform {
@@ -18,6 +19,7 @@ struct TableState {
     std::mutex mutex;
     std::unordered_map<int, Texts> texts;
     std::optional<UiLanguage> language;
+    StringTable::UnknownIdHandler unknownId;
 };
 
 TableState& state()
@@ -44,11 +46,18 @@ std::string StringTable::load(int id)
 std::string StringTable::load(int id, UiLanguage language)
 {
     TableState& s = state();
-    std::scoped_lock lock(s.mutex);
-    auto found = s.texts.find(id);
-    if (found == s.texts.end())
-        return {};
-    return std::string(language == UiLanguage::Japanese ? found->second.japanese : found->second.english);
+    StringTable::UnknownIdHandler report;
+    {
+        std::scoped_lock lock(s.mutex);
+        auto found = s.texts.find(id);
+        if (found != s.texts.end())
+            return std::string(language == UiLanguage::Japanese ? found->second.japanese : found->second.english);
+        report = s.unknownId;
+    }
+    // Outside the lock: the handler may load texts itself.
+    if (report)
+        report(id);
+    return {};
 }
 
 bool StringTable::contains(int id)
@@ -56,6 +65,13 @@ bool StringTable::contains(int id)
     TableState& s = state();
     std::scoped_lock lock(s.mutex);
     return s.texts.contains(id);
+}
+
+StringTable::UnknownIdHandler StringTable::setUnknownIdHandler(UnknownIdHandler handler)
+{
+    TableState& s = state();
+    std::scoped_lock lock(s.mutex);
+    return std::exchange(s.unknownId, std::move(handler));
 }
 
 UiLanguage StringTable::language()

@@ -3,8 +3,10 @@
 // The bilingual string table: texts known by number, each in Japanese and in
 // English, shown in the user-interface language. The texts are data: each
 // family of messages is a constexpr array of StringEntry registered once at
-// start (see registerStrings). A number without a text gives "".
+// start (see registerStrings). A number without a text gives "" and is
+// reported (setUnknownIdHandler).
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +34,13 @@ public:
     static std::string load(int id);
     static std::string load(int id, UiLanguage language);
     static bool contains(int id);
+
+    // Called with every number load() finds no text for, before it answers "".
+    // Every table is registered when the program starts, so an unknown number
+    // is a fault; test programs make it a test failure. Answers the handler
+    // it replaces.
+    using UnknownIdHandler = std::function<void(int id)>;
+    static UnknownIdHandler setUnknownIdHandler(UnknownIdHandler handler);
 
     // Japanese when the locale is Japanese, unless overridden.
     static UiLanguage language();

@@ -9,7 +9,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/ui/DialogResult.h"
 
-#include "support/CleanScoreState.h"
+#include "model/lines/ScBPrinterLayout.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingBrailleDisplay.h"
@@ -74,7 +74,9 @@ protected:
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     std::shared_ptr<RecordingBrailleDisplay> display = RecordingBrailleDisplay::install();
     FixtureDictionary dictionary;
-    CleanScoreState clean{22, 80};
+    // Lines of 80 cells, so one line is wider than the display; the test
+    // listener puts the embosser settings back afterwards.
+    int cellsPerLine = currentBPrinterSettings().cells = 80;
     FakeScoreView view;
     std::unique_ptr<ScoreBuilder> builder;
     CaretMan caret;

@@ -3,7 +3,7 @@
 
 #include "model/files/CDWArchive.h"
 #include "model/score/Score.h"
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -24,12 +24,7 @@ namespace {
 
 class BackupTest : public testing::Test {
 protected:
-    BackupTest()
-    {
-        environment.set("XDG_DATA_HOME", data.path().string());
-        Backup::instance().reset();
-    }
-    ~BackupTest() override { Backup::instance().reset(); }
+    BackupTest() { environment.set("XDG_DATA_HOME", data.path().string()); }
 
     fs::path backupFolder() const { return data.path() / "Dotwen" / "backup"; }
 

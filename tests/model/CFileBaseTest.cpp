@@ -1,12 +1,12 @@
 // BASE and NAB braille files read into header and page top-line parts.
 
 #include "model/files/CFileBase.h"
+#include "model/lines/ScBPrinterLayout.h"
 
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/TestFiles.h"
 
@@ -82,7 +82,7 @@ TEST(CFileBase, TheFilesPageTopLinesSurviveAnyEmbosserPageLength)
     // format; until then the read keeps every page top line of the file.
     for (const int embosserLines : { 12, 22, 28, 40 }) {
         SCOPED_TRACE(embosserLines);
-        CleanScoreState clean(embosserLines, 32);
+        currentBPrinterSettings().lines = embosserLines;
         CFileBase reader(nullptr, CFileBase::FileKind::Base);
         auto score = readFile(reader, testDataPath("pages.bse"));
         const auto& tops = score->getHeader().getPageTopParts();

@@ -4,7 +4,6 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -52,7 +51,6 @@ protected:
     }
 
     FixtureDictionary dictionary;
-    CleanScoreState clean;
     FakeScoreView view;
     std::unique_ptr<ScoreBuilder> builder;
     CountingBrailleDisplay display;

@@ -20,11 +20,6 @@ protected:
         platform::StringTable::setLanguage(platform::UiLanguage::English);
         files.writeExplanations();
     }
-    void TearDown() override
-    {
-        SymbolDictionary::reset();
-        platform::StringTable::setLanguage(std::nullopt);
-    }
 
     int load() { return SymbolDictionary::instance().loadFrom(files.folder()); }
     std::string dictionaryPath() const { return (files.folder() / "Dictionary.csv").string(); }

@@ -5,7 +5,6 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
@@ -34,7 +33,6 @@ protected:
     static void add(ScPart& part, const DiWord* word) { part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), word)); }
 
     FixtureDictionary dictionary;
-    CleanScoreState clean;
 };
 
 TEST_F(ScAllHeaderTest, TheTempoIsTheFirstTempoNoteThatReadsAsAMetronomeMark)
@@ -151,7 +149,6 @@ TEST_F(ScAllHeaderTest, ALineCountChangeDuringAnAssignmentCancelsIt)
     EXPECT_EQ(static_cast<int>(score.getTempLineNames().m_lines.size()), view.getLineCount());
     EXPECT_EQ(prompter->lastText(),
               "While changing line name, increasing or decreasing lines are not allowed. Changing line name is canceled.");
-    platform::StringTable::setLanguage(std::nullopt);
 }
 
 } // namespace

@@ -67,13 +67,11 @@ TEST(ScBPrinterLayout, PlotterLayoutComputesMetricsAndPageSize)
 
 TEST(ScBPrinterLayout, NewLayoutStartsFromTheCurrentSettings)
 {
-    const BPrinterSettings saved = currentBPrinterSettings();
     currentBPrinterSettings() = BPrinterSettings{4, 1, 32, 35};
     const ScBPrinterLayout layout;
     EXPECT_EQ(layout.m_model, 4);
     EXPECT_EQ(layout.m_lines, 35);
     EXPECT_EQ(layout.m_page_width, 0);  // not a plotter
-    currentBPrinterSettings() = saved;
 
     auto copy = layout.clone();
     auto* clone = dynamic_cast<ScBPrinterLayout*>(copy.get());
@@ -96,6 +94,4 @@ TEST(ScBPrinterLayout, PaperLabelsInBothLanguages)
     platform::StringTable::setLanguage(platform::UiLanguage::English);
     initBPrinterPaperTable();
     EXPECT_EQ(bPrinterPaperTable()[5].papers[0].label, "Unspecified40 cols 22 lines");
-    platform::StringTable::setLanguage(std::nullopt);
-    initBPrinterPaperTable();
 }

@@ -4,7 +4,6 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 
@@ -30,8 +29,8 @@ protected:
         EXPECT_EQ(line.getLineNumber(), number);
     }
 
+    // Every test starts from the embosser's default page: 22 lines of 32 cells.
     FixtureDictionary dictionary;
-    CleanScoreState clean{22, 32};
 };
 
 TEST_F(ScLayoutTest, LinesFillThePageAndTheNextPageBeginsWithItsTopLine)

@@ -1,4 +1,3 @@
-#include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPart.h"
@@ -39,9 +38,6 @@ private:
 
 class ScPartTest : public testing::Test {
 protected:
-    void SetUp() override { CurrentScore::reset(); }
-    void TearDown() override { CurrentScore::reset(); }
-
     FixtureDictionary dictionary;
 };
 

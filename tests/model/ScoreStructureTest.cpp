@@ -19,9 +19,6 @@ namespace {
 
 class ScoreStructureTest : public testing::Test {
 protected:
-    void SetUp() override { CurrentScore::reset(); }
-    void TearDown() override { CurrentScore::reset(); }
-
     static std::vector<PartDefinition> parts(const std::vector<int>& kinds)
     {
         std::vector<PartDefinition> definitions;
@@ -220,7 +217,6 @@ TEST_F(ScoreStructureTest, NonOutputPageChangesAreRepairedWithANotice)
 TEST_F(ScoreStructureTest, TheEmbosserLayoutBecomesTheCurrentSettingAndIsStored)
 {
     TempSettingsFolder settings;
-    const BPrinterSettings saved = currentBPrinterSettings();
     ScoreBuilder builder;
     ScBPrinterLayout layout(builder.score().getBPrinterLayout());
     layout.setLayout(5, 0, 30, 20);
@@ -229,7 +225,6 @@ TEST_F(ScoreStructureTest, TheEmbosserLayoutBecomesTheCurrentSettingAndIsStored)
     EXPECT_EQ(currentBPrinterSettings().lines, 20);
     EXPECT_EQ(platform::Profile::GetProfileString("Settings", "BPrinterLayout"), "5:0");
     EXPECT_EQ(platform::Profile::GetProfileString("Settings", "BPrinterColLine"), "30:20");
-    currentBPrinterSettings() = saved;
 }
 
 TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)

@@ -5,7 +5,6 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -17,7 +16,6 @@ namespace {
 class ScoreTest : public testing::Test {
 protected:
     FixtureDictionary dictionary;
-    CleanScoreState clean;
 };
 
 TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)

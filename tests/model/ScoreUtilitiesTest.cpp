@@ -22,7 +22,6 @@ namespace {
 class ScoreUtilitiesTest : public ::testing::Test {
 protected:
     ScoreUtilitiesTest() { platform::StringTable::setLanguage(platform::UiLanguage::English); }
-    ~ScoreUtilitiesTest() override { platform::StringTable::setLanguage(std::nullopt); }
 
     static std::vector<SymbolCode> codesOf(const std::vector<const DiWord*>& words)
     {

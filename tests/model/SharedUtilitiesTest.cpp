@@ -76,7 +76,6 @@ TEST(SharedUtilities, PartLabelsByKind)
     EXPECT_EQ(label, "Part-3Percussion");
     formatPartLabel(label, 0, 17, 0, 1, 0, 0);
     EXPECT_EQ(label, "Part-1Chord from Lower");
-    platform::StringTable::setLanguage(std::nullopt);
 }
 
 TEST(SharedUtilities, StaffSymbolWidths)

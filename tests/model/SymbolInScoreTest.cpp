@@ -6,6 +6,7 @@
 #include "model/dictionary/SymbolDictionary.h"
 
 #include "support/FakeLayoutServices.h"
+#include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 
@@ -42,8 +43,8 @@ TEST_F(SymbolInScoreTest, DescriptionShowsTheBeatGroupMarkOfALyricPart)
     ScoreBuilder builder({0, 5});
     builder.measure({{codes::note(0, 2)}, {codes::letter(0)}});
     Symbol& lyric = *builder.score().getPart(0, 1)->getSymbol(0);
-    int placed = 0;
-    lyric.m_layout = reinterpret_cast<GlSymbol*>(&placed);
+    FakeScoreView::PlacedSymbol placed;
+    lyric.m_layout = &placed;
     BeatGroupMarkInfo mark;
     mark.linkedNote = builder.score().getPart(0, 0)->getSymbol(0)->m_id;
     mark.startStep = 240;

@@ -1,4 +1,5 @@
 #include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
 #include "model/symbols/SNoteAttr.h"
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/SyNote.h"
@@ -303,6 +304,8 @@ TEST(SyNote, CopyLeavesTheConversionListsEmpty)
 
 TEST(Symbol, DescriptionTexts)
 {
+    // Entries made here, without a dictionary: their kinds have no name.
+    SymbolDictionary::reset();
     const DiWord three = entry(eDBarLine, 0, 5, "ABC");
     Symbol bar(&three);
     bar.m_output_mask = 0xfffd;

@@ -1,4 +1,4 @@
-#include "model/services/TextTabExportDialog.h"
+#include "model/ModelServices.h"
 #include "model/score/TextTabOption.h"
 
 #include <gtest/gtest.h>

@@ -63,11 +63,6 @@ protected:
         files.writeExplanations();
         loaded = SymbolDictionary::instance().loadFrom(files.folder());
     }
-    ~TextRulesTest() override
-    {
-        SymbolDictionary::reset();
-        platform::StringTable::setLanguage(std::nullopt);
-    }
 
     Codes convert(int type, std::string_view text, int method = 0)
     {

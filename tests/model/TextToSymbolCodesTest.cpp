@@ -22,7 +22,6 @@ constexpr SymbolCode c(int kind, int row, int column)
 class TextToSymbolCodesTest : public ::testing::Test {
 protected:
     TextToSymbolCodesTest() { platform::StringTable::setLanguage(platform::UiLanguage::English); }
-    ~TextToSymbolCodesTest() override { platform::StringTable::setLanguage(std::nullopt); }
 
     Codes convert(int type, std::string_view text, TextInputContext context = {})
     {

@@ -21,7 +21,6 @@ protected:
         files.writeExplanations();
         loaded = SymbolDictionary::instance().loadFrom(files.folder());
     }
-    ~TimeSignatureTest() override { SymbolDictionary::reset(); }
 
     static const DiWord* timeEntry(int column) { return SymbolDictionary::instance().getEntry(41, 1, column); }
 

@@ -7,7 +7,6 @@
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/undo/Undo.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -118,7 +117,6 @@ protected:
 
     TempSettingsFolder settings;
     FixtureDictionary dictionary;
-    CleanScoreState clean;
     FakeScoreView view;
     std::unique_ptr<ScoreBuilder> builder;
     CaretMan caret;

@@ -67,7 +67,6 @@ TEST(MsgBox, BeepsAreRecordedAndTheHookRunsBeforeEveryBox)
     MsgBox::beep(MbIcon::Warning);
     MsgBox::show("one");
     MsgBox::show("two");
-    MsgBox::setBeforeShow({});
     EXPECT_EQ(hookCalls, 2);
     EXPECT_EQ(prompter->beeps, std::vector<MbIcon> { MbIcon::Warning });
 }

@@ -1,9 +1,11 @@
 #include "platform/ui/StringTable.h"
 #include "support/ScopedEnvironment.h"
+#include "support/UnknownIdRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using namespace platform;
 
@@ -18,7 +20,6 @@ constexpr StringEntry testStrings[] = {
 class StringTableTest : public testing::Test {
 protected:
     void SetUp() override { StringTable::registerStrings(testStrings); }
-    void TearDown() override { StringTable::setLanguage(std::nullopt); }
 };
 
 } // namespace
@@ -52,12 +53,15 @@ TEST_F(StringTableTest, TheLanguageFollowsTheLocaleUnlessFixed)
     EXPECT_EQ(localeText("はい", "yes"), "yes");
 }
 
-TEST_F(StringTableTest, AMissingNumberGivesAnEmptyText)
+TEST_F(StringTableTest, AMissingNumberGivesAnEmptyTextAndIsReported)
 {
+    UnknownIdRecorder unknown;
     EXPECT_FALSE(StringTable::contains(903258));
     EXPECT_EQ(StringTable::load(903258), "");
     EXPECT_EQ(StringTable::load(903258, UiLanguage::Japanese), "");
     EXPECT_TRUE(StringTable::contains(903256));
+    EXPECT_EQ(StringTable::load(903256, UiLanguage::English), "change to speak braille");
+    EXPECT_EQ(unknown.ids, (std::vector<int>{903258, 903258}));
 }
 
 TEST_F(StringTableTest, ANumberRegisteredAgainTakesTheLaterTexts)

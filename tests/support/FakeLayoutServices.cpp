@@ -1,16 +1,6 @@
 #include "support/FakeLayoutServices.h"
 
-FakeLayoutServices::FakeLayoutServices()
-{
-    LayoutServices::install(this);
-}
-
-FakeLayoutServices::~FakeLayoutServices()
-{
-    LayoutServices::install(nullptr);
-}
-
-std::optional<BeatGroupMarkInfo> FakeLayoutServices::beatGroupMarkOf(const GlSymbol& placed) const
+std::optional<BeatGroupMarkInfo> FakeLayoutServices::beatGroupMarkOf(const ViewSymbol& placed) const
 {
     const auto it = marks.find(&placed);
     if (it == marks.end())

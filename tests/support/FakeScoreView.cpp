@@ -15,7 +15,7 @@ int FakeScoreView::Line::getCellCount() const
     if (symbols.empty())
         return 0;
     const PlacedSymbol& last = symbols.back();
-    const bool endsWithChange = last.kind == 64 || last.kind == 65;
+    const bool endsWithChange = last.kind == eDChangeLine || last.kind == eDChangeBlock;
     return endsWithChange ? last.start : last.start + last.length;
 }
 
@@ -85,6 +85,12 @@ void FakeScoreView::relayout(const Score& score)
         for (std::size_t i = 0; i < page.size(); ++i)
             page[i]->indexInPage = static_cast<int>(i);
     }
+}
+
+ScoreView* FakeScoreView::viewOf(const ScoreDocument& document) const
+{
+    const ScoreDocument& mine = *this;
+    return &document == &mine ? const_cast<FakeScoreView*>(this) : nullptr;
 }
 
 bool FakeScoreView::getMarkX(const Symbol& symbol, int& x) const

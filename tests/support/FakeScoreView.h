@@ -4,9 +4,11 @@
 // from the current score's line layout records (pages, top lines, header
 // lines, music and blank lines, symbols placed cell by cell), the metrics are
 // those of zoom 1.0, device units equal document units less the scroll
-// position, and everything the caret does to the view is recorded.
+// position, and everything the caret does to the view is recorded. It is the
+// installed view services while it lives: a score whose document it is
+// reaches it through Score::getView.
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 
 #include <map>
 #include <memory>
@@ -14,8 +16,12 @@
 
 class Score;
 
-class FakeScoreView : public ScoreDocument, public ScoreView, public ViewLayout {
+class FakeScoreView : public ScoreDocument, public ViewServices, public ScoreView, public ViewLayout {
 public:
+    FakeScoreView() = default;
+    FakeScoreView(const FakeScoreView&) = delete;
+    FakeScoreView& operator=(const FakeScoreView&) = delete;
+
     struct PlacedSymbol : ViewSymbol {
         int measure = 0;
         int partWord = 0;
@@ -58,8 +64,8 @@ public:
     // Lays the view out from the current layout of `score`.
     void relayout(const Score& score);
 
-    // ScoreDocument
-    ScoreView* getView() const override { return const_cast<FakeScoreView*>(this); }
+    // ViewServices: this view for this document.
+    ScoreView* viewOf(const ScoreDocument& document) const override;
 
     // ScoreView
     const ViewLayout* getPageLayout() const override { return hasLayout ? this : nullptr; }
@@ -104,6 +110,8 @@ public:
 
 private:
     std::vector<const Line*> linesInOrder() const;
+
+    seams::ServiceSlot<ViewServices>::Scoped m_installed{ModelServices::views, this};
 };
 
 // A braille display that counts its refreshes.

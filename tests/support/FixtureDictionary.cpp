@@ -208,12 +208,10 @@ FixtureDictionary::~FixtureDictionary()
 
 ShippedDictionary::ShippedDictionary()
 {
+    // Read-only, so one loaded by an earlier test serves as it is.
+    if (SymbolDictionary::instance().isShipped())
+        return;
     SymbolDictionary::reset();
     if (SymbolDictionary::instance().load() != 1)
         ADD_FAILURE() << "the shipped dictionary did not load";
-}
-
-ShippedDictionary::~ShippedDictionary()
-{
-    SymbolDictionary::reset();
 }

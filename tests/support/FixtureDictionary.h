@@ -4,8 +4,8 @@
 // to Shift-JIS) and every explanation file into a temporary folder, so a test
 // can load exactly the file it needs. FixtureDictionary loads a small standard
 // dictionary into the process-wide SymbolDictionary and empties it again at
-// the end; ShippedDictionary does the same with the real Dictionary.csv of the
-// program folder.
+// the end; ShippedDictionary loads the real Dictionary.csv of the program
+// folder, which stays loaded (the state reset between tests keeps it).
 
 #include "support/TestFiles.h"
 
@@ -59,7 +59,6 @@ private:
 class ShippedDictionary {
 public:
     ShippedDictionary();
-    ~ShippedDictionary();
     ShippedDictionary(const ShippedDictionary&) = delete;
     ShippedDictionary& operator=(const ShippedDictionary&) = delete;
 };

@@ -4,7 +4,7 @@
 // record with the payload of a multi-record event, and a cursor after which
 // inserts go.
 
-#include "model/services/SongServices.h"
+#include "model/ModelServices.h"
 
 #include <algorithm>
 

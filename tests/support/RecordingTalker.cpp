@@ -1,7 +1,7 @@
 #include "support/RecordingTalker.h"
 
 #include "model/dictionary/DiWord.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 
 namespace {
 

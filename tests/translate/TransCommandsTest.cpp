@@ -1,7 +1,7 @@
 #include "TransFixture.h"
 
 #include "model/score/ScPartType.h"
-#include "model/services/TextTabExportDialog.h"
+#include "model/ModelServices.h"
 #include "platform/profile/Profile.h"
 #include "support/RecordingConverters.h"
 

@@ -13,7 +13,6 @@
 #include "model/symbols/Symbol.h"
 #include "translate/engine/Trans.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeEditorView.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
@@ -108,7 +107,7 @@ protected:
     }
 
     FixtureDictionary dictionary;
-    CleanScoreState clean{22, 32};
+    // The embosser page is the reset default: 22 lines of 32 cells.
     TempSettingsFolder settings;
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     std::shared_ptr<RecordingSound> sound = RecordingSound::install();

@@ -21,13 +21,13 @@ constexpr std::array<platform::StringEntry, 7> kStrings{{
 
 } // namespace
 
+void registerStrings()
+{
+    platform::StringTable::registerStrings(kStrings);
+}
+
 std::string load(int id)
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kStrings);
-        return true;
-    }();
-    (void)registered;
     return platform::StringTable::load(id);
 }
 

@@ -18,6 +18,8 @@ inline constexpr int kNoTranslationInfo = 2832;
 inline constexpr int kStemGroupNote = 3280;
 
 // A string-table message in the user-interface language.
+// Registers the engine's string-table texts (once, at start-up).
+void registerStrings();
 std::string load(int id);
 
 struct TextPair {

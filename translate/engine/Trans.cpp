@@ -5,7 +5,7 @@
 #include "model/lines/ScTempLineName.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "platform/locale/Locale.h"
 #include "platform/profile/Profile.h"

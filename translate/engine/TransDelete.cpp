@@ -11,7 +11,7 @@
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "platform/locale/Locale.h"
 #include "platform/ui/MsgBox.h"

@@ -10,7 +10,7 @@
 #include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/MsgBox.h"
