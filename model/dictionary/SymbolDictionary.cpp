@@ -217,8 +217,8 @@ const std::vector<SymbolCode>* SymbolDictionary::tableForInput(int inputType, st
 SymbolCode SymbolDictionary::findCodeForText(int inputType, std::string_view text, int& length) const
 {
     if (!text.empty() && text.front() == '"') {
-        length = static_cast<int>(getEntry(0, 0, 0)->key.size());
-        return makeSymbolCode(0, 0, 0);
+        length = static_cast<int>(getEntry(eDExpress, 0, 0)->key.size());
+        return makeSymbolCode(eDExpress, 0, 0);
     }
     const std::vector<SymbolCode>* table = tableForInput(inputType, text);
     if (table == nullptr)

@@ -23,7 +23,7 @@
 class SymbolDictionary {
 public:
     // Key tables: 0-9 the digits "0"-"9", 10-35 the letters "a"-"z", then
-    // letters (kind 53), kana (kind 54) and numbers (kind 56).
+    // letters (eDLetter), kana (eDKana) and numbers (eDNumber).
     static constexpr int kKeyTableCount = 39;
     static constexpr int kLetterKeyTable = 36;
     static constexpr int kKanaKeyTable = 37;

@@ -59,7 +59,7 @@ bool lineCoversMeasure(const ViewLine& line, int measure)
 
 bool isLineChangeKind(int kind)
 {
-    return kind == 64 || kind == 65;
+    return kind == eDChangeLine || kind == eDChangeBlock;
 }
 
 } // namespace

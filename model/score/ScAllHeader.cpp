@@ -73,7 +73,7 @@ void ScAllHeader::findTempo(int& noteValue, int& dots, int& bpm, int& secondBpm)
 {
     for (const auto& part : m_headerParts)
         for (const auto& symbol : part->getSymbols())
-            if (symbol->kind() == 42 && part->getMetronome(symbol.get(), noteValue, dots, bpm, secondBpm))
+            if (symbol->kind() == eDTempoNote && part->getMetronome(symbol.get(), noteValue, dots, bpm, secondBpm))
                 return;
     noteValue = -1;
     dots = 0;

@@ -260,7 +260,7 @@ Symbol* ScPart::findFirstOfKind(int kind) const
 
 int ScPart::countSymbolsOfKind(int kind) const
 {
-    if (kind == 72)
+    if (kind == eDUndef)
         return getSymbolCount();
     return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
                                           [kind](const auto& s) { return s->kind() == kind; }));
@@ -292,7 +292,7 @@ Symbol* ScPart::getPrevNote(const Symbol* symbol) const
     for (const auto& s : m_symbols) {
         if (symbol && s->m_id == symbol->m_id)
             return found;
-        if (s->kind() == 22)
+        if (s->kind() == eDNote)
             found = s.get();
     }
     return symbol ? nullptr : found;
@@ -400,7 +400,7 @@ int ScPart::getKeyNaturalCount() const
     if (isChanged())
         return 0;
     for (const auto& s : m_symbols)
-        if (s->kind() == 40 && s->row() % 3 == 2)
+        if (s->kind() == eDKey && s->row() % 3 == 2)
             return s->column() + 1;
     return 0;
 }
@@ -412,7 +412,7 @@ void ScPart::getMeasureRepeat(int& type, int& first, int& second) const
     second = 0;
     int numberIndex = 0;
     for (const auto& s : m_symbols) {
-        if (!isTranslated(*s) || s->kind() != 60)
+        if (!isTranslated(*s) || s->kind() != eDMeasureRepeat)
             continue;
         const int column = s->column();
         if (s->row() != 2) {
@@ -453,7 +453,7 @@ bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* st
             continue;
         started = true;
         const int kind = s->kind();
-        if (kind == 42) {
+        if (kind == eDTempoNote) {
             const int column = s->column();
             if (column >= 3) {
                 noteValue = column - 3;
@@ -465,11 +465,11 @@ bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* st
             } else if (noteSeen && column == 2) {
                 target = &secondBpm;
             }
-        } else if (kind == 56 && target) {
+        } else if (kind == eDNumber && target) {
             *target = *target * 10 + s->column();
             if (last)
                 *last = s;
-        } else if (kind != 55) {
+        } else if (kind != eDNumberMode) {
             break;
         }
     }
@@ -504,9 +504,9 @@ bool ScPart::isProvisionalMeasure() const
     bool hasContent = false;
     for (const auto& s : m_symbols) {
         const int k = s->kind();
-        if (k == 39 || k == 44)
+        if (isBarLine(*s))
             hasBar = true;
-        else if (k != 50 && k != 64 && k != 65)
+        else if (k != eDSpace && !isLineOrBlockChange(*s))
             hasContent = true;
     }
     const int measure = getMeasureIndex();

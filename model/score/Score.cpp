@@ -35,7 +35,7 @@ namespace {
 
 const DiWord* lineChangeEntry()
 {
-    return SymbolDictionary::instance().getEntry(64, 0, 0);
+    return SymbolDictionary::instance().getEntry(eDChangeLine, 0, 0);
 }
 
 } // namespace
@@ -448,7 +448,7 @@ int Score::getLastLineChangeMeasure() const
 {
     for (int m = getMeasureCount() - 1; m >= 0; --m)
         for (const auto& part : m_measures[static_cast<std::size_t>(m)]->parts())
-            if (part->getSymbolCount() > 0 && part->getSymbols().back()->kind() == 64)
+            if (part->getSymbolCount() > 0 && part->getSymbols().back()->kind() == eDChangeLine)
                 return m + 1;
     return 0;
 }

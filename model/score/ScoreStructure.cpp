@@ -221,7 +221,7 @@ void Score::updateFirstMeasureLength()
         return;
     for (const auto& part : m_header.getHeaderParts())
         for (const auto& symbol : part->getSymbols()) {
-            if (symbol->kind() != 41 || !isTranslated(*symbol))
+            if (symbol->kind() != eDTime || !isTranslated(*symbol))
                 continue;
             double offset = symbol->getMeasureGroupSteps();
             if (m_pickupFlag) {
@@ -377,7 +377,7 @@ void Score::appendNewMeasure(bool withLineChange)
 {
     auto measure = std::make_unique<ScMeasure>(getMeasureCount(), 0, 0, 2, *this);
     if (withLineChange) {
-        const DiWord* lineChange = SymbolDictionary::instance().getEntry(64, 0, 0);
+        const DiWord* lineChange = SymbolDictionary::instance().getEntry(eDChangeLine, 0, 0);
         for (auto& part : measure->parts())
             part->createSymbol(lineChange);
     }

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr SymbolCode kThreeCells = makeSymbolCode(54, 1, 2);
-constexpr SymbolCode kTwoCells = makeSymbolCode(21, 0, 0);
+constexpr SymbolCode kThreeCells = makeSymbolCode(eDKana, 1, 2);
+constexpr SymbolCode kTwoCells = makeSymbolCode(eDOctave, 0, 0);
 
 ScoreBuilder::Codes notes(int count)
 {

@@ -24,7 +24,7 @@ protected:
         static std::array<DiWord, 10> words = [] {
             std::array<DiWord, 10> made;
             for (int c = 0; c < 10; ++c) {
-                made[static_cast<std::size_t>(c)].code = makeSymbolCode(42, 0, c);
+                made[static_cast<std::size_t>(c)].code = makeSymbolCode(eDTempoNote, 0, c);
                 made[static_cast<std::size_t>(c)].braille = "x";
             }
             return made;
@@ -62,7 +62,7 @@ TEST_F(ScAllHeaderTest, TheTempoIsTheFirstTempoNoteThatReadsAsAMetronomeMark)
 TEST_F(ScAllHeaderTest, UntranslatedHeaderLines)
 {
     ScoreBuilder builder;
-    builder.header({codes::letter(0), makeSymbolCode(54, 1, 2), codes::LineChange});
+    builder.header({codes::letter(0), makeSymbolCode(eDKana, 1, 2), codes::LineChange});
     Score& score = builder.score();
     EXPECT_FALSE(score.getHeader().hasUntranslatedLines());
     score.getSymbol(-1, 0, 1)->m_output_mask = 0xfffb; // its third cell is not output

@@ -239,7 +239,7 @@ TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
 TEST_F(ScLayoutTest, BrailleCellsOfALineStartInsideASymbol)
 {
     ScoreBuilder builder;
-    const SymbolCode threeCells = makeSymbolCode(54, 1, 2);
+    const SymbolCode threeCells = makeSymbolCode(eDKana, 1, 2);
     builder.header({codes::letter(0), threeCells, codes::LineChange}).layout();
     Score& score = builder.score();
     const std::string braille = score.getPart(-1, 0)->getBrailleText();

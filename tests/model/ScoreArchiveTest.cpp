@@ -477,9 +477,9 @@ TEST(ScoreArchive, FilesOfDictionary160GainASpaceAfterAMeasureEndingALine)
     auto score = load(folder.file("old.tdo"));
     const ScPart& first = *score->getPart(0, 0);
     const ScPart& second = *score->getPart(1, 0);
-    EXPECT_EQ(first.getSymbols().back()->code(), makeSymbolCode(44, 0, 0));
+    EXPECT_EQ(first.getSymbols().back()->code(), makeSymbolCode(eDEndLine, 0, 0));
     ASSERT_EQ(second.getSymbolCount(), 3);
-    EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(50, 0, 0));
+    EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(eDSpace, 0, 0));
     EXPECT_EQ(first.getSymbolCount(), 2);  // the first measure gains nothing
 }
 

@@ -249,7 +249,7 @@ TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)
 TEST_F(ScoreStructureTest, TheFirstMeasureLengthComesFromTheHeaderTimeSignature)
 {
     DiWord time;
-    time.code = makeSymbolCode(41, 0, 3);
+    time.code = makeSymbolCode(eDTime, 0, 3);
     time.braille = "x";
     ScoreBuilder builder({0, 5});
     builder.header({codes::LineChange}).measure({{codes::note(0, 2), codes::note(1, 2)}, {codes::note(2, 0)}});

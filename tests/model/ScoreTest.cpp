@@ -113,7 +113,7 @@ TEST_F(ScoreTest, MultiPartScores)
     } cases[] = {{{0}, false}, {{2, 3}, false}, {{3, 2}, true}, {{0, 0, 0}, true}, {{0, 5}, true}, {{5}, true}};
     for (const Case& c : cases) {
         ScoreBuilder builder(c.kinds);
-        EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[0];
+        EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[eDExpress];
     }
 }
 
@@ -132,10 +132,10 @@ TEST_F(ScoreTest, PartKindQueries)
 TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
 {
     DiWord key;
-    key.code = makeSymbolCode(40, 0, 2);
+    key.code = makeSymbolCode(eDKey, 0, 2);
     key.braille = "x";
     DiWord laterKey = key;
-    laterKey.code = makeSymbolCode(40, 1, 3);
+    laterKey.code = makeSymbolCode(eDKey, 1, 3);
     ScoreBuilder builder;
     builder.header({codes::LineChange}).header({codes::LineChange});
     Score& score = builder.score();

@@ -36,7 +36,7 @@ protected:
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
 };
 
-constexpr SymbolCode kContinue = makeSymbolCode(49, 0, 0);
+constexpr SymbolCode kContinue = makeSymbolCode(eDContinue, 0, 0);
 
 }  // namespace
 

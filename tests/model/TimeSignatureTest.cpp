@@ -23,7 +23,7 @@ protected:
     }
     ~TimeSignatureTest() override { SymbolDictionary::reset(); }
 
-    static const DiWord* timeEntry(int column) { return SymbolDictionary::instance().getEntry(41, 1, column); }
+    static const DiWord* timeEntry(int column) { return SymbolDictionary::instance().getEntry(eDTime, 1, column); }
 
     DictionaryFiles files;
     int loaded = 0;

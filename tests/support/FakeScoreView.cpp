@@ -15,7 +15,7 @@ int FakeScoreView::Line::getCellCount() const
     if (symbols.empty())
         return 0;
     const PlacedSymbol& last = symbols.back();
-    const bool endsWithChange = last.kind == 64 || last.kind == 65;
+    const bool endsWithChange = last.kind == eDChangeLine || last.kind == eDChangeBlock;
     return endsWithChange ? last.start : last.start + last.length;
 }
 
