@@ -111,7 +111,7 @@ void ScPart::markChanged()
     if (getMeasureIndex() < 0)
         return;
     const ScPartType* type = getPartType();
-    setKanaMode(type && type->m_kind == 5 && currentScoreIsJapanese());
+    setKanaMode(type && type->m_kind == kLyricPart && currentScoreIsJapanese());
 }
 
 void ScPart::setInLayout(bool inLayout)

@@ -4,6 +4,7 @@
 // chord-name part), clef, chord direction, label, MIDI track and channel, ten
 // sound settings and its names.
 
+#include "model/score/PartKind.h"
 #include "model/score/ScPartInfo.h"
 #include "model/undo/UndoObj.h"
 
@@ -72,7 +73,7 @@ public:
     void setSoundSettings(int track, const SoundSettingsInput& input);
     void copySoundSettings(const ScPartType& other);
 
-    std::int32_t m_kind = 0;  // 0, 1 staff; 2 piano right hand; 3 left hand; 5 lyric; 6 chord names
+    std::int32_t m_kind = kStaffPart;  // a PartKind
     std::int32_t m_clef = kAutomaticClef;
     std::int32_t m_chord_direction = 0;
     std::string m_label;

@@ -362,7 +362,7 @@ int Score::getFirstMusicPart() const
 {
     for (int p = 0; p < m_partCount; ++p) {
         const ScPartType* type = getPartType(p);
-        if (type && type->m_kind != 5 && type->m_kind != 6)
+        if (type && !isLyricOrChordNameKind(type->m_kind))
             return p;
     }
     return 0;
@@ -371,7 +371,7 @@ int Score::getFirstMusicPart() const
 bool Score::hasChordPart() const
 {
     for (int p = 0; p < m_partCount; ++p)
-        if (const ScPartType* type = getPartType(p); type && type->m_kind == 6)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == kChordNamePart)
             return true;
     return false;
 }
@@ -380,7 +380,7 @@ int Score::countLyricParts(int part) const
 {
     int count = 0;
     for (int p = 0; p < m_partCount; ++p)
-        if (const ScPartType* type = getPartType(p); type && type->m_kind == 5 && type->m_attached_part == part)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == kLyricPart && type->m_attached_part == part)
             ++count;
     return count;
 }
@@ -388,9 +388,9 @@ int Score::countLyricParts(int part) const
 bool Score::isMultiPart() const
 {
     auto kindOf = [this](int p) { return getPartType(p) ? getPartType(p)->m_kind : -1; };
-    if (m_partCount == 1 && (kindOf(0) == 0 || kindOf(0) == 1))
+    if (m_partCount == 1 && isStaffPartKind(kindOf(0)))
         return false;
-    if (m_partCount == 2 && kindOf(0) == 2 && kindOf(1) == 3)
+    if (m_partCount == 2 && kindOf(0) == kPianoRightHand && kindOf(1) == kPianoLeftHand)
         return false;
     return true;
 }

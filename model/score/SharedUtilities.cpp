@@ -1,5 +1,6 @@
 #include "model/score/SharedUtilities.h"
 
+#include "model/score/PartKind.h"
 #include "model/score/ConstantTables.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -50,13 +51,13 @@ std::string labelString(int id)
 std::string kindPrefix(int kind)
 {
     switch (kind) {
-    case 0:
-    case 1: return labelString(2887);
-    case 2: return labelString(2888);
-    case 3: return labelString(2889);
-    case 5: return labelString(2893);
-    case 6: return labelString(2892);
-    case 98: return labelString(3269);
+    case kStaffPart:
+    case kOldStaffPart: return labelString(2887);
+    case kPianoRightHand: return labelString(2888);
+    case kPianoLeftHand: return labelString(2889);
+    case kLyricPart: return labelString(2893);
+    case kChordNamePart: return labelString(2892);
+    case kBlankLineLabelKind: return labelString(3269);
     default: return {};
     }
 }
@@ -191,7 +192,7 @@ bool isSignatureKind(int kind)
 std::pair<int, int> staffSymbolWidth(int itemType, int partKind, int& count)
 {
     const int b = LayoutServices::get().staffBaseMetric();
-    const bool lyric = partKind == 5;
+    const bool lyric = partKind == kLyricPart;
     const double s = lyric ? 0.6 : 1.0;
     const int f = static_cast<int>((1 - s) * b + 0.5);
     const int g = static_cast<int>((2 - s) * b + 0.5);

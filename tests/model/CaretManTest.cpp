@@ -186,7 +186,7 @@ TEST_F(CaretManTest, MovingToPartMeasuresAndSymbols)
 TEST_F(CaretManTest, ABlankLineBetweenBlocksHasMeasureMinusThree)
 {
     builder.reset();
-    ScoreBuilder blocks({0, 0}, &view);
+    ScoreBuilder blocks({kStaffPart, kStaffPart}, &view);
     blocks.blankLines(1)
         .measure({{codes::note(0, 3), codes::BlockChange}, {codes::note(1, 3), codes::BlockChange}})
         .measure({{codes::note(0, 3), codes::LineChange}, {codes::note(1, 3), codes::LineChange}})

@@ -98,7 +98,7 @@ TEST_F(ScAllHeaderTest, HeaderTypesAndCopies)
 TEST_F(ScAllHeaderTest, TheTemplateHasOneLinePerLaidOutLine)
 {
     FakeScoreView view;
-    ScoreBuilder builder({0, 0}, &view);
+    ScoreBuilder builder({kStaffPart, kStaffPart}, &view);
     currentBPrinterSettings().lines = 6;
     builder.blankLines(2)
         .header({codes::letter(0), codes::LineChange})
@@ -133,7 +133,7 @@ TEST_F(ScAllHeaderTest, ALineCountChangeDuringAnAssignmentCancelsIt)
     auto prompter = RecordingPrompter::install();
     platform::StringTable::setLanguage(platform::UiLanguage::English);
     FakeScoreView view;
-    ScoreBuilder builder({0}, &view);
+    ScoreBuilder builder({kStaffPart}, &view);
     builder.lines(3).layout();
     view.relayout(builder.score());
     Score& score = builder.score();

@@ -91,7 +91,7 @@ TEST_F(ScLayoutTest, ABlankLineSeparatesBlocksUnlessABlockEndsThePage)
     const std::vector<ScoreBuilder::Codes> secondBlock{{codes::note(2, 3), codes::LineChange},
                                                        {codes::note(3, 3), codes::LineChange}};
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
         ASSERT_EQ(layout().getBlocks().size(), 2u);
         const auto& block = layout().getBlocks()[0].lines();
@@ -106,7 +106,7 @@ TEST_F(ScLayoutTest, ABlankLineSeparatesBlocksUnlessABlockEndsThePage)
     }
     currentBPrinterSettings().lines = 3;
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
         EXPECT_EQ(layout().getBlocks()[0].lines().size(), 2u);
         expectLine(layout().getBlocks()[1].lines()[0], 1, 1, 4);
@@ -119,7 +119,12 @@ TEST_F(ScLayoutTest, TheAutomaticBlankLineWordIsDecidedByThePartStructure)
     struct Case {
         std::vector<int> kinds;
         int word;
-    } cases[] = {{{2, 3}, 0}, {{0, 0, 0}, 1}, {{0}, 0}, {{3, 2}, 1}};
+    } cases[] = {
+        {{kPianoRightHand, kPianoLeftHand}, 0},
+        {{kStaffPart, kStaffPart, kStaffPart}, 1},
+        {{kStaffPart}, 0},
+        {{kPianoLeftHand, kPianoRightHand}, 1},
+    };
     for (const Case& c : cases) {
         ScoreBuilder builder(c.kinds);
         std::vector<ScoreBuilder::Codes> block(c.kinds.size(), {codes::note(0, 3), codes::BlockChange});
@@ -221,7 +226,7 @@ TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
 
 TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.measure({{codes::note(0, 3), codes::LineChange, codes::note(1, 3), codes::BlockChange},
                      {codes::note(2, 3), codes::BlockChange}})
         .layout();

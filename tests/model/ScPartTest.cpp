@@ -305,7 +305,7 @@ TEST_F(ScPartTest, ProvisionalMeasures)
 
 TEST_F(ScPartTest, MeasuresCarryTheModesOfThePreviousMeasure)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     Score& score = builder.score();
     score.appendNewMeasure(true);
     ScPart& first = *score.getPart(0, 1);

@@ -110,23 +110,30 @@ TEST_F(ScoreTest, MultiPartScores)
     struct Case {
         std::vector<int> kinds;
         bool multi;
-    } cases[] = {{{0}, false}, {{2, 3}, false}, {{3, 2}, true}, {{0, 0, 0}, true}, {{0, 5}, true}, {{5}, true}};
+    } cases[] = {
+        {{kStaffPart}, false},
+        {{kPianoRightHand, kPianoLeftHand}, false},
+        {{kPianoLeftHand, kPianoRightHand}, true},
+        {{kStaffPart, kStaffPart, kStaffPart}, true},
+        {{kStaffPart, kLyricPart}, true},
+        {{kLyricPart}, true},
+    };
     for (const Case& c : cases) {
         ScoreBuilder builder(c.kinds);
-        EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[eDExpress];
+        EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[0];
     }
 }
 
 TEST_F(ScoreTest, PartKindQueries)
 {
-    ScoreBuilder builder({5, 0, 5, 6, 0});
+    ScoreBuilder builder({kLyricPart, kStaffPart, kLyricPart, kChordNamePart, kStaffPart});
     const Score& score = builder.score();
     EXPECT_EQ(score.getFirstMusicPart(), 1);
     EXPECT_TRUE(score.isFirstMusicPart(1));
     EXPECT_TRUE(score.hasChordPart());
     EXPECT_EQ(score.countLyricParts(1), 1);
     EXPECT_EQ(score.countLyricLines(0), 1); // the first lyric part has no music part before it
-    EXPECT_EQ(ScoreBuilder({5, 6}).score().getFirstMusicPart(), 0);
+    EXPECT_EQ(ScoreBuilder({kLyricPart, kChordNamePart}).score().getFirstMusicPart(), 0);
 }
 
 TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
@@ -151,7 +158,7 @@ TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
 TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
 {
     FakeScoreView view;
-    ScoreBuilder builder({0, 0, 0}, &view);
+    ScoreBuilder builder({kStaffPart, kStaffPart, kStaffPart}, &view);
     builder.header({codes::LineChange}).header({codes::LineChange});
     builder.measure({{codes::note(0, 3)}, {}, {}}).measure({{}, {}, {}}).measure({{codes::note(1, 3)}, {}, {}});
     builder.layout();
@@ -194,7 +201,7 @@ TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
 
 TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.header({codes::letter(0), codes::LineChange}).header({codes::letter(1), codes::LineChange});
     builder.measure({{codes::note(0, 3)}, {codes::note(3, 3)}})
         .measure({{}, {}})
@@ -235,7 +242,7 @@ TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 
 TEST_F(ScoreTest, PartsAndMeasuresAreReplacedWhereTheirIdSays)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.header({codes::LineChange}).lines(3);
     Score& score = builder.score();
 

@@ -5,6 +5,7 @@
 // part-measure's symbol factory, so every symbol is stamped). The score is
 // made current. Needs a loaded dictionary (FixtureDictionary).
 
+#include "model/score/PartKind.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolCode.h"
 
@@ -33,9 +34,8 @@ class ScoreBuilder {
 public:
     using Codes = std::vector<SymbolCode>;
 
-    // Part kinds as the parts dialog gives them (0 staff, 2/3 piano hands, 5
-    // lyric, 6 chord names).
-    explicit ScoreBuilder(const std::vector<int>& partKinds = {0}, ScoreDocument* document = nullptr);
+    // Part kinds as the parts dialog gives them.
+    explicit ScoreBuilder(const std::vector<int>& partKinds = {kStaffPart}, ScoreDocument* document = nullptr);
 
     // Appends a header line holding the codes.
     ScoreBuilder& header(const Codes& codes);
