@@ -3,7 +3,7 @@
 #include "model/dictionary/BrailleCell.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/files/BinaryFile.h"
-#include "platform/ui/StringTable.h"
+#include "model/dictionary/DictionaryStrings.h"
 
 #include <array>
 #include <cctype>
@@ -21,25 +21,9 @@ constexpr std::size_t kMaxExplanationBytes = 4U * 1024U * 1024U;
 constexpr std::string_view kVersion = "D5.0495";
 constexpr std::string_view kDummyMarker = "ダミー";
 
-constexpr int kCannotOpenDictionary = 2813;
-constexpr int kCannotOpenExplanation = 2812;
-constexpr int kVersionInvalid = 3267;
-
-// Messages of a failed load, in the string table.
-constexpr std::array<platform::StringEntry, 3> kStrings = {{
-    {kCannotOpenExplanation, "辞書解説文ファイルが開けません。ファイル名：%1", "Cannot open explain file. Filename:%1"},
-    {kCannotOpenDictionary, "辞書ファイルが開けません。　ファイル名：%1", "Cannot open dictionary file. Filename:%1"},
-    {kVersionInvalid, "辞書のバージョンがモジュールと合っていません", "Dictionary version is invalid"},
-}};
-
 std::string messageWithFile(int id, const std::filesystem::path& file)
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kStrings);
-        return true;
-    }();
-    (void)registered;
-    std::string text = platform::StringTable::load(id);
+    std::string text = dictionary_strings::load(id);
     const std::size_t at = text.find("%1");
     if (at != std::string::npos)
         text.replace(at, 2, file.string());
@@ -350,19 +334,19 @@ bool DictionaryLoader::read(std::vector<DiKind>& kinds)
 
 bool DictionaryLoader::failCannotOpen()
 {
-    failureMessage_ = messageWithFile(kCannotOpenDictionary, folder_ / "Dictionary.csv");
+    failureMessage_ = messageWithFile(dictionary_strings::kCannotOpenDictionary, folder_ / "Dictionary.csv");
     return false;
 }
 
 bool DictionaryLoader::failVersion()
 {
-    failureMessage_ = messageWithFile(kVersionInvalid, {});
+    failureMessage_ = messageWithFile(dictionary_strings::kVersionInvalid, {});
     return false;
 }
 
 bool DictionaryLoader::failExplanation(const std::filesystem::path& file)
 {
-    failureMessage_ = messageWithFile(kCannotOpenExplanation, file);
+    failureMessage_ = messageWithFile(dictionary_strings::kCannotOpenExplanation, file);
     return false;
 }
 

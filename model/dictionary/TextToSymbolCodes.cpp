@@ -7,23 +7,12 @@
 #include "model/dictionary/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "model/dictionary/TextInputStrings.h"
 
 #include <optional>
 #include <string>
 
 namespace {
-
-constexpr platform::StringEntry kTextInputStrings[] = {
-    {2858, "%1は当てはまる記号がありません。", "[%1] No symbol applied."},
-    {2859, "[%1]は入力できません。", "[%1] Cannot input this character."},
-    {2860, "音符%1の直前に音列記号を入れてください。\n\\\n前に曲想用語、略語、強弱記号がある音符には音列記号が必要です。",
-     "Input Octave before note[%1].\nOctave needs after expression, abbreviation, dynamics."},
-    {2861, "和音%1は音程法（ch2～ch8）で入力して下さい。\nこの楽譜は音程法です。",
-     "Chord[%1] must be intervals type(ch2,...,ch8).\nThis score is intervals type."},
-    {2862, "和音%1は音符法（chc～chb）で入力して下さい。\nこの楽譜は音符法%2です。",
-     "Chord[%1] must be lower note type(chc,...,chb).\nThis score is lower note type."},
-};
 
 constexpr SymbolCode kBlank = makeSymbolCode(eDSpace, 0, 0);
 constexpr SymbolCode kNumberSign = makeSymbolCode(eDNumberMode, 0, 0);
@@ -41,12 +30,7 @@ const SymbolDictionary& dictionary()
 // Shows a text-input message and answers 0, the failure of the conversion.
 int fail(int id, std::string_view arg1, std::string_view arg2 = {})
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kTextInputStrings);
-        return true;
-    }();
-    (void)registered;
-    platform::MsgBox::show(formatMessage(platform::StringTable::load(id), {arg1, arg2}));
+    platform::MsgBox::show(formatMessage(text_input_strings::load(id), {arg1, arg2}));
     return 0;
 }
 
@@ -117,7 +101,7 @@ bool checkOctaveBeforeNote(const std::vector<SymbolCode>& codes)
         const int kind = symbolCodeKind(c);
         if (kind == eDNote) {
             if (watching)
-                return fail(2860, keyOf(c)) != 0;
+                return fail(text_input_strings::kOctaveBeforeNote, keyOf(c)) != 0;
             continue;
         }
         if (kind == eDOctave)
@@ -187,9 +171,9 @@ bool checkChordMethod(const std::vector<SymbolCode>& codes, int method)
             continue;
         const int column = symbolCodeColumn(c);
         if (method == 0 && (column == 9 || column == 11))
-            return fail(2861, keyOf(c)) != 0;
+            return fail(text_input_strings::kChordNeedsIntervals, keyOf(c)) != 0;
         if ((method == 1 || method == 2) && column == 10)
-            return fail(2862, keyOf(c), method == 1 ? "1" : "2") != 0;
+            return fail(text_input_strings::kChordNeedsNotes, keyOf(c), method == 1 ? "1" : "2") != 0;
     }
     return true;
 }
@@ -200,7 +184,7 @@ bool musicTextToCodes(const TextInputContext& context, std::string_view text, st
     for (std::string_view token : splitTokens(text)) {
         const std::optional<SymbolCode> code = musicTokenToCode(token, noteValue);
         if (!code)
-            return fail(2858, token) != 0;
+            return fail(text_input_strings::kNoSymbolApplies, token) != 0;
         codes.push_back(*code);
     }
     if (!checkOctaveBeforeNote(codes))
@@ -282,7 +266,7 @@ bool lettersToCodes(const TextInputContext& context, std::string_view text, std:
         const std::string_view ch = text.substr(0, platform::utf8CharLength(text));
         const std::optional<SymbolCode> code = letterCode(context, ch);
         if (!code)
-            return fail(2859, ch) != 0;
+            return fail(text_input_strings::kCannotInput, ch) != 0;
         plain.push_back(*code);
         text.remove_prefix(ch.size());
     }
@@ -372,7 +356,7 @@ bool kanaToCodes(std::string_view text, std::vector<SymbolCode>& codes)
             text.remove_prefix(ch.size());
             continue;
         }
-        return fail(2859, text) != 0;
+        return fail(text_input_strings::kCannotInput, text) != 0;
     }
     writer.closeRun();
     return true;

@@ -2,16 +2,11 @@
 
 #include "model/score/SharedUtilities.h"
 
-#include "platform/ui/StringTable.h"
+#include "model/lines/PaperFormatStrings.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr platform::StringEntry kPaperStrings[] = {
-    {2946, "%1 マス %2 行", "%1 cols %2 lines"},
-    {2947, "指定なし", "Unspecified"},
-};
 
 struct PaperRow {
     int model;
@@ -62,13 +57,9 @@ bool isModel(int model)
 BraillePaperSize::BraillePaperSize(int paperKind_, std::string_view name, int cells_, int lines_)
     : paperKind(paperKind_), cells(cells_), lines(lines_)
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kPaperStrings);
-        return true;
-    }();
-    (void)registered;
-    label = name.empty() ? platform::StringTable::load(2947) : std::string(name);
-    label += formatMessage(platform::StringTable::load(2946), {std::to_string(cells), std::to_string(lines)});
+    using namespace paper_format_strings;
+    label = name.empty() ? load(kUnspecifiedPaper) : std::string(name);
+    label += formatMessage(load(kCellsAndLines), {std::to_string(cells), std::to_string(lines)});
 }
 
 void initBPrinterPaperTable()

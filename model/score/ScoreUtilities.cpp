@@ -10,29 +10,11 @@
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolScoreLookup.h"
 #include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "model/score/StaffPrintStrings.h"
 
 #include <string>
 
 namespace {
-
-constexpr platform::StringEntry kStaffPrintStrings[] = {
-    {2835,
-     "小節のくりかえし・長休符は、同時に印刷する全パートで同じ指定でないと五線譜印刷できません。\n\n%1小節目 第%2パート",
-     "Cannot print the parts at once when repeat measures or long rest measures are not same.\nChoose same parts to "
-     "print at once.\n\nmeasure no=%1 part no=%2"},
-    {2836, "印刷するパートを1つ以上指定してください", "Choose the parts to print."},
-};
-
-std::string staffPrintString(int id)
-{
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kStaffPrintStrings);
-        return true;
-    }();
-    (void)registered;
-    return platform::StringTable::load(id);
-}
 
 // 1 for a part-measure standing for a repeated length, 2 for the other repeat mark, else 0.
 int repeatState(const ScPart& part)
@@ -169,7 +151,7 @@ int checkRepeatsForStaffPrint()
             first = p;
     }
     if (first < 0) {
-        platform::MsgBox::show(staffPrintString(2836));
+        platform::MsgBox::show(staff_print_strings::load(staff_print_strings::kNoPartToPrint));
         return 0;
     }
     Score& s = *CurrentScore::score();
@@ -186,7 +168,7 @@ int checkRepeatsForStaffPrint()
                 continue;
             if (!sameRepeat(*reference, *other)) {
                 platform::MsgBox::show(formatMessage(
-                    staffPrintString(2835),
+                    staff_print_strings::load(staff_print_strings::kRepeatsDiffer),
                     {std::to_string(s.getMeasure(m).getDisplayNumber()), std::to_string(q + 1)}));
                 return 0;
             }

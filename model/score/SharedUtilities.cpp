@@ -7,7 +7,7 @@
 #include "model/services/LayoutServices.h"
 #include "platform/locale/Locale.h"
 #include "platform/paths/Paths.h"
-#include "platform/ui/StringTable.h"
+#include "model/score/PartLabelStrings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,49 +15,23 @@
 
 namespace {
 
-// The string-table texts of part labels.
-constexpr platform::StringEntry kLabelStrings[] = {
-    {2887, "パート-", "Part-"},
-    {2888, "ピアノ右手-", "Piano R-"},
-    {2889, "ピアノ左手-", "Piano L-"},
-    {2890, "ト音", "G-clef"},
-    {2891, "ヘ音", "F-clef"},
-    {2892, "コード-", "Chord-"},
-    {2893, "歌詞-", "Lyric-"},
-    {2904, "ハ音", "C Clef"},
-    {2916, "パーカッション", "Percussion"},
-    {2925, "和音は下から", "Chord from Lower"},
-    {2926, "和音は上から", "Chord from Upper"},
-    {2927, "指記号", "Finger"},
-    {2929, "弦記号", "string symbol"},
-    {3269, "空行-", "Blank Line-"},
-};
-
-void registerLabelStrings()
-{
-    static const bool done = [] {
-        platform::StringTable::registerStrings(kLabelStrings);
-        return true;
-    }();
-    (void)done;
-}
+using namespace part_label_strings;
 
 std::string labelString(int id)
 {
-    registerLabelStrings();
-    return platform::StringTable::load(id);
+    return part_label_strings::load(id);
 }
 
 std::string kindPrefix(int kind)
 {
     switch (kind) {
     case kStaffPart:
-    case kOldStaffPart: return labelString(2887);
-    case kPianoRightHand: return labelString(2888);
-    case kPianoLeftHand: return labelString(2889);
-    case kLyricPart: return labelString(2893);
-    case kChordNamePart: return labelString(2892);
-    case kBlankLineLabelKind: return labelString(3269);
+    case kOldStaffPart: return labelString(kStaffPartPrefix);
+    case kPianoRightHand: return labelString(kRightHandPrefix);
+    case kPianoLeftHand: return labelString(kLeftHandPrefix);
+    case kLyricPart: return labelString(kLyricPartPrefix);
+    case kChordNamePart: return labelString(kChordPartPrefix);
+    case kBlankLineLabelKind: return labelString(kBlankLinePrefix);
     default: return {};
     }
 }
@@ -66,7 +40,7 @@ std::string clefText(int clef)
 {
     if (clef < 0 || clef > 14)
         return {};
-    const int id = clef == 0 ? 2890 : clef == 1 ? 2891 : 2904 + (clef - 2);
+    const int id = clef == 0 ? kGClef : clef == 1 ? kFClef : kCClef + (clef - 2);
     std::string text = labelString(id);
     // Clefs whose short label the string table lacks are named by their full clef name.
     if (text.empty())
@@ -141,17 +115,17 @@ void appendNumberSymbols(std::vector<const DiWord*>& list, int number)
 void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, int number, int finger, int strings)
 {
     const std::string prefix = kindPrefix(kind) + std::to_string(number);
-    const std::string chord = chordDirection == 0 ? labelString(2925)
-                              : chordDirection == 1 ? labelString(2926)
+    const std::string chord = chordDirection == 0 ? labelString(kChordFromLower)
+                              : chordDirection == 1 ? labelString(kChordFromUpper)
                                                     : std::string();
     switch (kind) {
-    case 0:
-    case 1:
-        out = prefix + clefText(clef) + chord + (finger ? labelString(2927) : std::string()) +
-              (strings ? labelString(2929) : std::string());
+    case kStaffPart:
+    case kOldStaffPart:
+        out = prefix + clefText(clef) + chord + (finger ? labelString(kFingerSigns) : std::string()) +
+              (strings ? labelString(kStringSigns) : std::string());
         break;
-    case 2:
-    case 3: out = prefix + clefText(clef) + chord; break;
+    case kPianoRightHand:
+    case kPianoLeftHand: out = prefix + clefText(clef) + chord; break;
     default: out = prefix; break;
     }
 }
