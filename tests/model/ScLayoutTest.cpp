@@ -147,12 +147,12 @@ TEST_F(ScLayoutTest, PageTopPartsFollowThePagesAndCountThePageNumber)
 
     const ScPart& first = *score.getPart(-2, 0);
     ASSERT_EQ(first.getSymbolCount(), 27 + 3); // 32 cells: 27 spaces, number sign, 1, line change
-    EXPECT_EQ(first.countSymbolsOfKind(50), 27);
+    EXPECT_EQ(first.countSymbolsOfKind(eDSpace), 27);
     const ScPart& fifth = *score.getPart(-2, 4);
     const int n = fifth.getSymbolCount();
-    EXPECT_EQ(fifth.getSymbol(n - 3)->kind(), 55);
+    EXPECT_EQ(fifth.getSymbol(n - 3)->kind(), eDNumberMode);
     EXPECT_EQ(fifth.getSymbol(n - 2)->code(), codes::digit(5));
-    EXPECT_EQ(fifth.getSymbol(n - 1)->kind(), 64);
+    EXPECT_EQ(fifth.getSymbol(n - 1)->kind(), eDChangeLine);
     EXPECT_EQ(fifth.getId().m_part, 0x4004);
 
     // Fewer pages drop the surplus top-line parts; a rebuild without page

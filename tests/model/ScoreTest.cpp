@@ -31,9 +31,9 @@ TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)
         EXPECT_EQ(score.getChordWritingMethod(), 1);
         EXPECT_EQ(score.getPartCount(), 1);
         ASSERT_EQ(score.getHeaderCount(), 1);
-        EXPECT_EQ(score.getPart(-1, 0)->getSymbol(0)->kind(), 64);
+        EXPECT_EQ(score.getPart(-1, 0)->getSymbol(0)->kind(), eDChangeLine);
         ASSERT_EQ(score.getMeasureCount(), 1);
-        EXPECT_EQ(score.getPart(0, 0)->getSymbol(0)->kind(), 64);
+        EXPECT_EQ(score.getPart(0, 0)->getSymbol(0)->kind(), eDChangeLine);
         EXPECT_EQ(score.getPageTopCount(), 1);
         EXPECT_EQ(score.getLayout(1).getHeaderLines().size(), 1u);
         EXPECT_EQ(score.getLayout(0).getPartCount(), 1);
@@ -70,7 +70,7 @@ TEST_F(ScoreTest, InitNewScoreBuildsThePartsAHeaderLineAndTheFirstMeasure)
     EXPECT_EQ(score.getPartCount(), 2);
     EXPECT_EQ(score.getHeaderCount(), 1);
     ASSERT_EQ(score.getMeasureCount(), 1);
-    EXPECT_EQ(score.getPart(0, 1)->getSymbol(0)->kind(), 64);
+    EXPECT_EQ(score.getPart(0, 1)->getSymbol(0)->kind(), eDChangeLine);
     EXPECT_FALSE(score.isMultiPart());
     EXPECT_EQ(score.getLayout(1).getBlocks()[0].lines().size(), 2u);
 }
@@ -210,7 +210,7 @@ TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 
     const Symbol* second = score.findSymbol(SymbolID{2, 0, 2});
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->kind(), 64);
+    EXPECT_EQ(second->kind(), eDChangeLine);
     EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8001, 1})->code(), codes::letter(1));
     EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8005, 1}), nullptr);
     EXPECT_EQ(score.findSymbol(SymbolID{9, 0, 1}), nullptr);
@@ -249,7 +249,7 @@ TEST_F(ScoreTest, PartsAndMeasuresAreReplacedWhereTheirIdSays)
     auto part = std::make_unique<ScPart>(1, 1);
     ScoreBuilder::fill(*part, {codes::BarLine});
     score.replacePart(std::move(part));
-    EXPECT_EQ(score.getSymbol(1, 1, 0)->kind(), 39);
+    EXPECT_EQ(score.getSymbol(1, 1, 0)->kind(), eDBarLine);
     auto header = std::make_unique<ScPart>(-1, 0);
     score.replacePart(std::move(header));
     EXPECT_EQ(score.getPart(-1, 0)->getSymbolCount(), 0);
