@@ -2,6 +2,8 @@
 
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/files/CFileBase.h"
 #include "model/lines/ScAllLayout.h"
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPartType.h"
@@ -30,10 +32,24 @@ std::uint16_t currentLayoutBit()
     return static_cast<std::uint16_t>(1u << index);
 }
 
+constexpr int kNoClef = 17;
+
 bool currentScoreIsJapanese()
 {
     const Score* score = CurrentScore::score();
     return score && score->getLanguage() == 1;
+}
+
+// Both carried states back to their defaults with no clef; the kana mode the
+// part was made with stays.
+void resetCarriedStates(ScPart& part)
+{
+    for (ScPartMode* mode : {&part.getStartMode(), &part.getEndMode()}) {
+        const auto kana = mode->m_di_mode.m_on_bits & ScPart::KanaModeBit;
+        mode->clear();
+        mode->m_di_mode.m_on_bits |= kana;
+        mode->m_clef = kNoClef;
+    }
 }
 
 } // namespace
@@ -58,7 +74,7 @@ ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKin
         m_startMode.m_key_kind = static_cast<std::uint16_t>(keyKind);
         m_startMode.m_beats = beats;
         m_startMode.m_beat_type = beatType;
-        m_startMode.m_clef = 17;
+        m_startMode.m_clef = kNoClef;
         markChanged();
     }
 }
@@ -87,6 +103,26 @@ std::unique_ptr<UndoObj> ScPart::clone() const
 int ScPart::getMeasureIndex() const
 {
     return m_id.getMeasureNo();
+}
+
+void ScPart::renumber(int measure, int index)
+{
+    m_headerType.reset();
+    const auto partWord = static_cast<std::uint16_t>(index & SymbolID::kPartMask);
+    if (measure == Score::HeaderMeasure || measure == Score::PageTopMeasure) {
+        m_id.m_measure = 0;
+        m_id.m_part = partWord | (measure == Score::HeaderMeasure ? SymbolID::kHeaderLineBit : SymbolID::kTopLineBit);
+    } else {
+        m_id.m_measure = static_cast<std::uint16_t>(measure);
+        m_id.m_part = partWord;
+    }
+    std::int32_t highest = 0;
+    for (const auto& symbol : m_symbols) {
+        symbol->m_id.m_measure = m_id.m_measure;
+        symbol->m_id.m_part = m_id.m_part;
+        highest = std::max(highest, symbol->m_id.m_serial);
+    }
+    m_id.m_serial = highest;
 }
 
 ScPartType* ScPart::getPartType() const
@@ -592,4 +628,31 @@ bool ScPart::equals(const ScPart& other) const
             return false;
     }
     return true;
+}
+
+bool ScPart::readBrailleLine(CFileBase& file)
+{
+    std::string line;
+    int emptyLines = 0;
+    const bool read = file.readLine(line, emptyLines);
+    fillBrailleLine(line, file.cellsPerLine());
+    return read;
+}
+
+void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
+{
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    markChanged();
+    setLayoutMask(AllLayouts);
+    resetCarriedStates(*this);
+    const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
+    for (std::size_t i = 0; i < cells.size() && i < limit; ++i) {
+        if (cells[i] == '\0')
+            break;
+        // Bytes that are no braille cell (non-ASCII text) have no entry and are left out.
+        const char cell = CFileBase::brailleChar(cells[i]);
+        if (const DiWord* entry = dictionary.noteEntryForChar(cell, isMeasurePart(), 0, false, 0))
+            createSymbol(entry);
+    }
+    createSymbol(dictionary.noteEntryForChar(CFileBase::kBlankCell, isMeasurePart(), 1, false, 1));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CFileBase;
 class DiWord;
 class ScPartType;
 class Symbol;
@@ -43,6 +44,8 @@ public:
     virtual int getMeasureIndex() const;
 
     int getPartIndex() const { return m_id.m_part & SymbolID::kPartMask; }
+    // A part of a measure, not a header line or a page top line.
+    bool isMeasurePart() const { return getMeasureIndex() >= 0; }
     const SymbolID& getId() const { return m_id; }
     // Header line and page top line parts get their index renumbered when
     // header lines are merged (the kind bits are kept).
@@ -50,6 +53,11 @@ public:
     // The whole id as a score file stored it; its serial is the counter the
     // next symbol's serial follows.
     void setId(const SymbolID& id) { m_id = id; }
+    // Moves the part to header line `index` (measure -1), to the top line of
+    // page `index` (measure -2) or to part `index` of a measure. Its header
+    // type goes, every symbol takes the new measure and part words, and the
+    // serial counter follows the highest symbol serial.
+    void renumber(int measure, int index);
     ScPartType* getPartType() const;
 
     std::uint32_t getFlags() const { return m_flags; }
@@ -127,6 +135,14 @@ public:
     double getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id, int& x) const;
 
     bool equals(const ScPart& other) const;
+
+    // Fills the part with the next line of a BASE or NAB file; false at the
+    // end of the file, where the part gets only its line change.
+    bool readBrailleLine(CFileBase& file);
+    // Makes the part a freshly read braille line: changed, in every layout,
+    // carried states reset, then one dictionary symbol per cell of `cells`
+    // (up to `cellsPerLine` cells; all when 0) and a line change.
+    void fillBrailleLine(const std::string& cells, int cellsPerLine);
 
 private:
     void stamp(Symbol& symbol);

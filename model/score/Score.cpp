@@ -2,6 +2,8 @@
 
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
+#include "model/files/CFileBase.h"
+#include "model/files/FileProgress.h"
 #include "model/services/ScoreView.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"
@@ -32,6 +34,8 @@ Score::~Score()
 // ---- construction and lifecycle ----
 
 namespace {
+
+constexpr int kBrailleFileProgressTotal = 100;
 
 const DiWord* lineChangeEntry()
 {
@@ -69,6 +73,19 @@ void Score::initNewScore(int method, const std::vector<PartDefinition>& parts, i
     m_header.getHeaderParts().push_back(std::move(header));
     appendNewMeasure(true);
     updateLineLayout(-2);
+}
+
+void Score::readBrailleFile(CFileBase& file)
+{
+    if (FileProgress* progress = file.progress()) {
+        progress->setTotal(kBrailleFileProgressTotal);
+        progress->reset();
+    }
+    m_header.readBrailleLines(file);
+    // Paged by the file's own format: the embosser settings' page length
+    // would fit the page top lines to another page count and drop lines of
+    // the file before the user is asked which format to keep.
+    updateLineLayout(-2, file.pageLength());
 }
 
 void Score::clearContents()
