@@ -47,9 +47,9 @@ public:
 
     CStream* m_pStream = nullptr;
     CCurMidiChn m_chn[Lines];
-    double m_dTempo = 120.0;
+    double m_tempo = 120.0;
     SysExMark m_sysEx[MaxSysEx];
-    std::int16_t m_nSysEx = 0;
+    std::int16_t m_sysExCount = 0;
     std::int32_t m_lTick = 0;
-    std::int16_t m_nParameter = NoParameter;
+    std::int16_t m_parameter = NoParameter;
 };

@@ -81,7 +81,7 @@ CPlayMidi::CPlayMidi(CStream* stream)
 CPlayMidi::~CPlayMidi()
 {
     // The engine's service thread must not call into a player that is gone.
-    if (m_bServicesSet.load()) {
+    if (m_servicesSet.load()) {
         sqx_StopPlayIntvSrvc();
         sqx_TermPlayThread();
     }
@@ -99,7 +99,7 @@ void CPlayMidi::setServices()
     sqx_SetIntvSrvcPlay1(&PlayService1);
     sqx_SetIntvSrvcPlay2(&PlayService2);
     sqx_SetIntvSrvcPlay3(&PlayService3);
-    m_bServicesSet.store(true);
+    m_servicesSet.store(true);
 }
 
 void CPlayMidi::post(std::uint16_t message, std::int32_t tick)
@@ -113,7 +113,7 @@ int CPlayMidi::MidStartPlay()
     if (!stream)
         return SongStatus::NoStream;
     const std::int16_t q = sqx_GetQlStack();
-    m_nQueueLevel.store(q);
+    m_queueLevel.store(q);
     setServices();
     int rc = sqx_ReadyPlay();
     if (rc == 0)
@@ -300,7 +300,7 @@ void CPlayMidi::timedEventService()
         }
         sqx_StackEvPlay(tempo);
         const std::int16_t q = sqx_GetQlStack();
-        m_nQueueLevel.store(q);
+        m_queueLevel.store(q);
         CStackEvent(m_pStream.load()).StackEvent(FirstStack - q);
         sqx_TriggerPlay();
         post(SongNotice::StartPlay, sqx_GetExpTick());
@@ -322,12 +322,12 @@ void CPlayMidi::refillService()
 {
     if (!sqx_GetBottomFlag() && sqx_GetPlayMode() == PM_PLAY_CLOCK) {
         const std::int32_t a = sqx_GetQlStack();
-        const std::int32_t b = m_nQueueLevel.load();
+        const std::int32_t b = m_queueLevel.load();
         std::int32_t c = (b - a) + (b - a) / 3;
         const std::int32_t d = MaxQueue - a;
         c = std::min(c, d);
         CStackEvent(m_pStream.load()).StackEvent(std::max(c, d / 4));
-        m_nQueueLevel.store(sqx_GetQlStack());
+        m_queueLevel.store(sqx_GetQlStack());
     }
     sqx_SysExUnprepare();
 }

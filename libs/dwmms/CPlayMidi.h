@@ -60,8 +60,8 @@ private:
     std::atomic<CStream*> m_pStream{ nullptr };
     std::mutex m_trackerMutex;  // the tracker: the UI thread seeks and rewinds, the service reads the tempo
     CCurMidiPhr m_cur;
-    std::atomic<std::int16_t> m_nQueueLevel{ 0 };
-    std::atomic<bool> m_bServicesSet{ false };
+    std::atomic<std::int16_t> m_queueLevel{ 0 };
+    std::atomic<bool> m_servicesSet{ false };
     std::jthread m_thread;
 };
 

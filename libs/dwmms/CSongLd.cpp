@@ -112,7 +112,7 @@ int CSongLd::ReadPhrase(const char* path)
 
 int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
 {
-    if (!m_pStream || !m_pSong)
+    if (!m_pStream || !m_song)
         return SongStatus::NoStream;
     if (size > MaxFileSize)
         return SongStatus::NoMemory;
@@ -151,17 +151,17 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
     const unsigned long headerLength = GetLongBE(data + 4);
     if (headerLength < 6 || headerLength > size - 8)
         return SongStatus::BadFile;
-    m_pSong->m_nFormat = static_cast<short>(GetWordBE(data + 8));
-    m_pSong->m_nTracks = static_cast<short>(GetWordBE(data + 10));
-    m_pSong->m_nRead = 1;
+    m_song->m_format = static_cast<short>(GetWordBE(data + 8));
+    m_song->m_trackCount = static_cast<short>(GetWordBE(data + 10));
+    m_song->m_read = 1;
     if (data[12] & 0x80) {
-        m_pSong->m_nSMPTE = static_cast<short>(data[12] & 0x7F);
+        m_song->m_smpte = static_cast<short>(data[12] & 0x7F);
     } else {
         const unsigned short division = GetWordBE(data + 12);
         // Division 0 would make every time infinite.
         if (division == 0)
             return SongStatus::BadFile;
-        m_pSong->m_nDivision = static_cast<short>(division);
+        m_song->m_division = static_cast<short>(division);
     }
     // A longer header keeps its further fields to itself; its length says where the tracks begin.
     offset = 8 + headerLength;
@@ -171,7 +171,7 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
 int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
     const unsigned count = GetWordBE(data + 10);
-    const double factor = 480.0 / (m_pSong->m_nDivision > 0 ? m_pSong->m_nDivision : 480);
+    const double factor = 480.0 / (m_song->m_division > 0 ? m_song->m_division : 480);
     m_tracks.reserve(std::min<std::size_t>(count, size / 8));
     for (unsigned i = 0; i < count; ++i) {
         if (size - offset < 8 || std::memcmp(data + offset, "MTrk", 4) != 0)

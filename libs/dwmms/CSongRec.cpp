@@ -15,12 +15,12 @@ void CSongRec::StartRec()
         return;
     m_running[0] = m_running[1] = 0;
     std::fill(std::begin(m_bendRange), std::end(m_bendRange), 2);
-    m_bRecording.store(true);
+    m_recording.store(true);
 }
 
 int CSongRec::RecMessage(tagAEXRECLIST* entry)
 {
-    if (!m_bRecording.load() || !entry)
+    if (!m_recording.load() || !entry)
         return 0;
     if (entry->header)
         return RecLongMsg(entry->port, entry->ms, entry->header);

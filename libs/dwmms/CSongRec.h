@@ -22,8 +22,8 @@ public:
     void AttachStream(CStream* stream) { m_pStream.store(stream); }
     // Only with a stream: recording on, running statuses cleared, bend ranges 2.
     void StartRec();
-    void StopRec() { m_bRecording.store(false); }
-    bool IsRecording() const { return m_bRecording.load(); }
+    void StopRec() { m_recording.store(false); }
+    bool IsRecording() const { return m_recording.load(); }
 
     int RecMessage(tagAEXRECLIST* entry);
     int RecShortMsg(std::uint16_t port, std::int32_t ms, std::uint32_t message);
@@ -62,7 +62,7 @@ private:
     tagAEFORM record(std::uint8_t kind) const;
 
     std::atomic<CStream*> m_pStream{ nullptr };
-    std::atomic<bool> m_bRecording{ false };
+    std::atomic<bool> m_recording{ false };
     std::uint8_t m_running[2] = {};
     std::uint8_t m_status = 0;
     std::uint8_t m_data1 = 0;

@@ -30,7 +30,7 @@ public:
     void unlock() const { m_mutex.unlock(); }
     bool try_lock() const { return m_mutex.try_lock(); }
 
-    unsigned long MmsGetStreamId() const { return m_ulStreamId; }
+    unsigned long MmsGetStreamId() const { return m_streamId; }
     tagAEPAGE* MmsPagePtr(long pageId) const;
 
     // Note attributes (bytes 10-13 of a note or rest record).
@@ -155,20 +155,20 @@ protected:
     friend class CCurStream;
 
     // Cursor state, saved and restored by CCurStream.
-    long m_lFirstPage = 0;
-    long m_lLastPage = 0;
-    long m_lCurPage = 0;
-    long m_lSaveBase = 1;
-    long m_lDataBase = 1;
-    long m_lShowBase = 1;
-    long m_lIndex = -1;
-    unsigned long m_ulStreamId = 0;
+    long m_firstPage = 0;
+    long m_lastPage = 0;
+    long m_currentPage = 0;
+    long m_saveBase = 1;
+    long m_dataBase = 1;
+    long m_showBase = 1;
+    long m_index = -1;
+    unsigned long m_streamId = 0;
 
 private:
     enum class View { Save, Data, Show };
 
     tagAEPAGE* page(long id) const;
-    tagAEPAGE* current() const { return page(m_lCurPage); }
+    tagAEPAGE* current() const { return page(m_currentPage); }
     tagAEFORM* handOut(tagAEFORM** out, tagAEFORM* r) const;
     void _MmsNextPage();
     void _MmsPrevPage();
