@@ -54,8 +54,8 @@ bool isModel(int model)
 
 }  // namespace
 
-BraillePaperSize::BraillePaperSize(int paperKind_, std::string_view name, int cells_, int lines_)
-    : paperKind(paperKind_), cells(cells_), lines(lines_)
+BraillePaperSize::BraillePaperSize(int kind, std::string_view name, int cellsPerLine, int linesPerPage)
+    : paperKind(kind), cells(cellsPerLine), lines(linesPerPage)
 {
     using namespace paper_format_strings;
     label = name.empty() ? load(kUnspecifiedPaper) : std::string(name);

@@ -79,10 +79,10 @@ TEST_F(ScoreUtilitiesTest, MarksAndCollectsTheSignatureBlock)
 
     // three blanks before the signature: nothing is marked
     builder.measure({{LineChange, Space, Space, Space, NumberSign, digit(3), LineChange}});
-    ScPart& short_ = *builder.score().getPart(2, 0);
-    markSignatureBlock(short_);
+    ScPart& shortMeasure = *builder.score().getPart(2, 0);
+    markSignatureBlock(shortMeasure);
     marked.clear();
-    collectMarkedSymbols(short_, marked);
+    collectMarkedSymbols(shortMeasure, marked);
     EXPECT_TRUE(marked.empty());
 }
 

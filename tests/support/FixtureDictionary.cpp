@@ -195,9 +195,9 @@ void DictionaryFiles::removeFile(const std::filesystem::path& relative) const
 FixtureDictionary::FixtureDictionary()
 {
     SymbolDictionary::reset();
-    files_.writeDictionary(fixtureDictionaryCsv());
-    files_.writeExplanations();
-    if (SymbolDictionary::instance().loadFrom(files_.folder()) != 1)
+    m_files.writeDictionary(fixtureDictionaryCsv());
+    m_files.writeExplanations();
+    if (SymbolDictionary::instance().loadFrom(m_files.folder()) != 1)
         ADD_FAILURE() << "the fixture dictionary did not load";
 }
 
