@@ -13,7 +13,7 @@
 namespace {
 
 // Controllers caught up one by one, in this order, after the parameters and programs.
-constexpr int plainControllers[] = { 1, 5, 7, 10, 11, 64, 65, 66, 67, 84, 91, 93, 94 };
+constexpr int kPlainControllers[] = { 1, 5, 7, 10, 11, 64, 65, 66, 67, 84, 91, 93, 94 };
 
 int valueOf(const CCurMidiChn& c, int controller)
 {
@@ -61,7 +61,7 @@ int CCatchUp::CatchUp(CCurMidiPhr* shown, std::int32_t tick)
     sqx_ClearSysList();
     const int rc = catchUpSysEx(*shown);
     m_stackTick = 0;
-    for (int line = 0; line < Lines; ++line)
+    for (int line = 0; line < kLines; ++line)
         catchUpLine(line, m_chn[line], shown->m_chn[line]);
     shown->m_tempo = m_tempo;
     return rc;
@@ -151,7 +151,7 @@ void CCatchUp::catchUpLine(int line, const CCurMidiChn& now, const CCurMidiChn& 
         r.setU8(8, now.channelPressure);
         stack(r);
     }
-    for (int c : plainControllers) {
+    for (int c : kPlainControllers) {
         if (valueOf(now, c) != valueOf(shown, c))
             stackController(line, c, valueOf(now, c), 0);
     }

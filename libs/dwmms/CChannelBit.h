@@ -11,11 +11,11 @@
 
 class CChannelBit {
 public:
-    static constexpr unsigned short ControlBits = 3;
+    static constexpr unsigned short kControlBits = 3;
 
     constexpr CChannelBit() : m_controlBits(0), m_lineBits(0) {}
     constexpr CChannelBit(unsigned short control, unsigned long line)
-        : m_controlBits(static_cast<unsigned short>(control & ControlBits)), m_lineBits(static_cast<std::uint32_t>(line)) {}
+        : m_controlBits(static_cast<unsigned short>(control & kControlBits)), m_lineBits(static_cast<std::uint32_t>(line)) {}
     explicit CChannelBit(const CChannelBit* other) : CChannelBit(*other) {}
     CChannelBit(const CChannelBit&) = default;
     CChannelBit& operator=(const CChannelBit&) = default;

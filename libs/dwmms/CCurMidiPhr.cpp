@@ -32,7 +32,7 @@ int CCurMidiPhr::SeekTickPos(std::int32_t tick)
     tagAEFORM* r = nullptr;
     int rc = MmsStatus::Ok;
     while ((rc = m_pStream->MmsNextDataRec(&r)) == MmsStatus::Ok && r->tick() <= tick) {
-        if (r->line() >= Lines)
+        if (r->line() >= kLines)
             continue;
         switch (r->kind()) {
         case AeKind::Note: noteSeen = true; break;
@@ -109,7 +109,7 @@ void storeNrpn(CCurMidiChn& c)
 
 void CCurMidiPhr::CurMidiContUpd(int line, int controller, int value)
 {
-    if (line < 0 || line >= Lines)
+    if (line < 0 || line >= kLines)
         return;
     CCurMidiChn& c = m_chn[line];
     const auto v = static_cast<std::uint8_t>(value);
@@ -186,7 +186,7 @@ void CCurMidiPhr::CurMidiPlPres(const tagAEFORM& r)
 
 void CCurMidiPhr::CurMidiSysEx(long position)
 {
-    if (m_sysExCount < MaxSysEx)
+    if (m_sysExCount < kMaxSysEx)
         m_sysEx[m_sysExCount++] = { position, false };
 }
 

@@ -47,8 +47,8 @@ public:
     static void PlayService2(void* context);
     static void PlayService3(void* context);
 
-    static constexpr std::int32_t FirstStack = 256;
-    static constexpr std::int32_t MaxQueue = 960;
+    static constexpr std::int32_t kFirstStack = 256;
+    static constexpr std::int32_t kMaxQueue = 960;
 
 private:
     void setServices();

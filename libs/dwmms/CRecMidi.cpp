@@ -7,7 +7,7 @@
 #include <chrono>
 
 namespace {
-constexpr std::uint16_t RecordingMode = RM_RECORDING;
+constexpr std::uint16_t kRecordingMode = RM_RECORDING;
 }
 
 CRecMidi::CRecMidi()
@@ -101,8 +101,8 @@ void CRecMidi::service()
     }
     CMessage message;
     if (taken > 0)
-        message.SendCallBack(SongNotice::Recorded, RecordingMode, sqx_GetRecTick());
-    message.SendCallBack(SongNotice::Position, RecordingMode, sqx_GetRecTick());
+        message.SendCallBack(SongNotice::Recorded, kRecordingMode, sqx_GetRecTick());
+    message.SendCallBack(SongNotice::Position, kRecordingMode, sqx_GetRecTick());
 }
 
 CRecMidi* GetRecMidi()

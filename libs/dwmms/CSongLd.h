@@ -34,7 +34,7 @@ public:
     int ReadImage(const std::uint8_t* data, std::size_t size);
 
     // Larger files are refused with -102; the page store could not hold them.
-    static constexpr std::size_t MaxFileSize = 64u << 20;
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
 
 private:
     struct CPhLoad {

@@ -143,7 +143,7 @@ int CSongRec::NoteErrOn(std::uint16_t port, std::uint8_t line, std::uint8_t key,
 int CSongRec::NoteErrOff(int slot)
 {
     CStream* stream = m_pStream.load();
-    if (slot < 0 || slot >= PendingSlots || m_pend[slot].pos == 0 || !stream)
+    if (slot < 0 || slot >= kPendingSlots || m_pend[slot].pos == 0 || !stream)
         return 0;
     std::scoped_lock lock(*stream);
     tagAEFORM* r = nullptr;

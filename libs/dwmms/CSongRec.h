@@ -48,7 +48,7 @@ public:
     int GetCurContMSB(int) { return 0; }
     void ResetCont() {}
 
-    static constexpr int PendingSlots = 64;
+    static constexpr int kPendingSlots = 64;
 
 private:
     struct PendNote {
@@ -70,6 +70,6 @@ private:
     std::uint8_t m_line = 0;
     std::uint16_t m_port = 0;
     std::int32_t m_tick = 0;
-    PendNote m_pend[PendingSlots];
+    PendNote m_pend[kPendingSlots];
     std::uint16_t m_bendRange[32] = {};
 };

@@ -37,7 +37,7 @@ bool isPairMsb(std::uint8_t controller)
     return controller == 0 || controller == 6 || controller == 99 || controller == 101;
 }
 
-constexpr std::uint32_t LargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
+constexpr std::uint32_t kLargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
 
 } // namespace
 
@@ -199,7 +199,7 @@ int CSongSv::writeTrack(int track)
 int CSongSv::writeDelta(long tick)
 {
     const double delta = std::trunc(tick / m_factor - static_cast<double>(m_fileTick));
-    if (delta < 0 || delta > LargestDelta)
+    if (delta < 0 || delta > kLargestDelta)
         return MmsStatus::BadStructure;
     m_lastTick = tick;
     m_fileTick += static_cast<long>(delta);
@@ -217,7 +217,7 @@ void CSongSv::putNumber(std::uint32_t v)
 // Kept in note-off order: by tick, then by line.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    if (static_cast<int>(m_pending.size()) >= MaxPendingNotes)
+    if (static_cast<int>(m_pending.size()) >= kMaxPendingNotes)
         return SongStatus::TooManyNotes;
     const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
     const auto at = std::find_if(m_pending.begin(), m_pending.end(), [&](const CPendNote& p) {
@@ -379,7 +379,7 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     if (!head.hasFlag(AeFlag::MultiHead))
         return MmsStatus::BadStructure;
     const long length = head.payloadLength();
-    if (length < 0 || (sysEx && length < 1) || length > static_cast<long>(LargestDelta))
+    if (length < 0 || (sysEx && length < 1) || length > static_cast<long>(kLargestDelta))
         return MmsStatus::BadStructure;
     m_payload.clear();
     while (static_cast<long>(m_payload.size()) < length) {
@@ -387,9 +387,9 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
         if (m_copy->MmsNextDataRec(&c) != MmsStatus::Ok || !c->hasFlag(AeFlag::Continuation) ||
             c->kind() != head.kind())
             return MmsStatus::BadStructure;
-        const long chunk = std::min<long>(tagAEFORM::ChunkSize, length - static_cast<long>(m_payload.size()));
-        m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::PayloadOffset],
-                         &c->bytes[tagAEFORM::PayloadOffset] + chunk);
+        const long chunk = std::min<long>(tagAEFORM::kChunkSize, length - static_cast<long>(m_payload.size()));
+        m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::kPayloadOffset],
+                         &c->bytes[tagAEFORM::kPayloadOffset] + chunk);
     }
     if (int rc = writeDelta(head.tick()); rc != MmsStatus::Ok)
         return rc;

@@ -32,7 +32,7 @@ public:
     // The file's bytes as WritePhrase would write them.
     int SaveSMF(std::vector<std::uint8_t>& out, short format, short division);
 
-    static constexpr int MaxPendingNotes = 64;
+    static constexpr int kMaxPendingNotes = 64;
 
 private:
     struct CPendNote {

@@ -13,12 +13,12 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr int FullPage = AePageRecords;  // 64
-constexpr int PrevFillTarget = 56;       // a full page gives its front to a previous page below this
-constexpr int SplitTail = 8;             // records that a split moves into a new page
+constexpr int kFullPage = kPageRecords;  // 64
+constexpr int kPrevFillTarget = 56;       // a full page gives its front to a previous page below this
+constexpr int kSplitTail = 8;             // records that a split moves into a new page
 
-bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::DataMask); }
-bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::ShowMask); }
+bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::kDataMask); }
+bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::kShowMask); }
 
 struct Counts {
     long save = 0, data = 0, show = 0;
@@ -127,11 +127,11 @@ int CStream::MmsInsRec(tagAEFORM* r)
     }
     if (m_index >= p->count)
         m_index = p->count - 1;
-    if (p->count >= FullPage) {
+    if (p->count >= kFullPage) {
         // A page left full by a split that found no page: make room first.
         int rc = rebalance();
         p = current();
-        if (p->count >= FullPage)
+        if (p->count >= kFullPage)
             return rc != MmsStatus::Ok ? rc : MmsStatus::StoreFull;
     }
     const long slot = m_index + 1;
@@ -139,7 +139,7 @@ int CStream::MmsInsRec(tagAEFORM* r)
     p->rec[slot] = rec;
     addCounts(*p, countRange(&rec, 1), 1);
     m_index = slot;
-    if (p->count < FullPage)
+    if (p->count < kFullPage)
         return MmsStatus::Ok;
     return rebalance();
 }
@@ -151,8 +151,8 @@ int CStream::rebalance()
 {
     tagAEPAGE* p = current();
     tagAEPAGE* prev = page(p->prev);
-    if (prev && prev->count < PrevFillTarget) {
-        const long moved = PrevFillTarget - prev->count;
+    if (prev && prev->count < kPrevFillTarget) {
+        const long moved = kPrevFillTarget - prev->count;
         const Counts c = countRange(p->rec, moved);
         std::memcpy(&prev->rec[prev->count], p->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
         std::memmove(p->rec, &p->rec[moved], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - moved));
@@ -169,9 +169,9 @@ int CStream::rebalance()
         return MmsStatus::Ok;
     }
     tagAEPAGE* next = page(p->next);
-    long moved = next ? (FullPage - next->count) / 2 : 0;
+    long moved = next ? (kFullPage - next->count) / 2 : 0;
     int rc = MmsStatus::Ok;
-    if (moved < SplitTail) {
+    if (moved < kSplitTail) {
         long id = 0;
         rc = mms.MmsNewPage(&id);
         if (rc != MmsStatus::Ok)
@@ -185,7 +185,7 @@ int CStream::rebalance()
         else
             m_lastPage = next->id;
         p->next = next->id;
-        moved = SplitTail;
+        moved = kSplitTail;
     }
     const long keep = p->count - moved;
     const Counts c = countRange(&p->rec[keep], moved);
@@ -480,7 +480,7 @@ long& baseOf(long& save, long& data, long& show, int view)
 }
 unsigned char maskOf(int view)
 {
-    return view == 0 ? 0 : view == 1 ? CStream::DataMask : CStream::ShowMask;
+    return view == 0 ? 0 : view == 1 ? CStream::kDataMask : CStream::kShowMask;
 }
 } // namespace
 

@@ -117,14 +117,14 @@ public:
     int MmsSeekSaveRecPos(long pos);
     int MmsNextRec(tagAEFORM** out, unsigned char mask);
     int MmsNextSaveRec(tagAEFORM** out) { return MmsNextRec(out, 0); }
-    int MmsNextDataRec(tagAEFORM** out) { return MmsNextRec(out, DataMask); }
-    int MmsNextEvntRec(tagAEFORM** out) { return MmsNextRec(out, EventMask); }
-    int MmsNextShowRec(tagAEFORM** out) { return MmsNextRec(out, ShowMask); }
+    int MmsNextDataRec(tagAEFORM** out) { return MmsNextRec(out, kDataMask); }
+    int MmsNextEvntRec(tagAEFORM** out) { return MmsNextRec(out, kEventMask); }
+    int MmsNextShowRec(tagAEFORM** out) { return MmsNextRec(out, kShowMask); }
     int MmsPrevRec(tagAEFORM** out, unsigned char mask);
     int MmsPrevSaveRec(tagAEFORM** out) { return MmsPrevRec(out, 0); }
-    int MmsPrevDataRec(tagAEFORM** out) { return MmsPrevRec(out, DataMask); }
-    int MmsPrevEvntRec(tagAEFORM** out) { return MmsPrevRec(out, EventMask); }
-    int MmsPrevShowRec(tagAEFORM** out) { return MmsPrevRec(out, ShowMask); }
+    int MmsPrevDataRec(tagAEFORM** out) { return MmsPrevRec(out, kDataMask); }
+    int MmsPrevEvntRec(tagAEFORM** out) { return MmsPrevRec(out, kEventMask); }
+    int MmsPrevShowRec(tagAEFORM** out) { return MmsPrevRec(out, kShowMask); }
     int MmsCurrentRec(tagAEFORM** out);
     int MmsReadSaveRec(long n, tagAEFORM** out);
     int MmsReadDataRec(long n, tagAEFORM** out);
@@ -147,9 +147,9 @@ public:
     int MmsSelectTickRegion(long t1, long t2, int inclusive);
     int MmsSelectAllEvent(int select);
 
-    static constexpr unsigned char DataMask = AeFlag::Trashed;
-    static constexpr unsigned char EventMask = AeFlag::Trashed | AeFlag::Continuation;
-    static constexpr unsigned char ShowMask = AeFlag::Trashed | AeFlag::Continuation | AeFlag::Hidden;
+    static constexpr unsigned char kDataMask = AeFlag::Trashed;
+    static constexpr unsigned char kEventMask = AeFlag::Trashed | AeFlag::Continuation;
+    static constexpr unsigned char kShowMask = AeFlag::Trashed | AeFlag::Continuation | AeFlag::Hidden;
 
 protected:
     friend class CCurStream;

@@ -172,13 +172,13 @@ int CChannelBit::CheckControl(long bit) const
 void CChannelBit::SetControl(long bit)
 {
     if (bit >= 0 && bit < 16)
-        m_controlBits = static_cast<unsigned short>((m_controlBits | (1u << bit)) & ControlBits);
+        m_controlBits = static_cast<unsigned short>((m_controlBits | (1u << bit)) & kControlBits);
 }
 
 void CChannelBit::ResetControl(long bit)
 {
     if (bit >= 0 && bit < 16)
-        m_controlBits = static_cast<unsigned short>(m_controlBits & ~(1u << bit) & ControlBits);
+        m_controlBits = static_cast<unsigned short>(m_controlBits & ~(1u << bit) & kControlBits);
 }
 
 CChannelBit CChannelBit::GetChannelBit(const tagAEFORM* r)

@@ -125,7 +125,7 @@ ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Pos
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         auto& lines = m_blocks[b].lines();
         for (ScLayoutLine& line : lines) {
-            const bool pageBreak = line.getLineInPage() == ScLayoutLine::PageBreakMark;
+            const bool pageBreak = line.getLineInPage() == ScLayoutLine::kPageBreakMark;
             if (!isOutputLastSymbol(score, line.getLastId()))
                 ++pos.allowance;
             const bool fits = pos.lineInPage < L + pos.allowance;

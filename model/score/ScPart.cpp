@@ -28,7 +28,7 @@ std::uint16_t currentLayoutBit()
 {
     const int index = CurrentScore::layoutIndex();
     if (index <= 0 || index >= ScAllLayout::LayoutCount)
-        return ScPart::AllLayouts;
+        return ScPart::kAllLayouts;
     return static_cast<std::uint16_t>(1u << index);
 }
 
@@ -45,7 +45,7 @@ bool currentScoreIsJapanese()
 void resetCarriedStates(ScPart& part)
 {
     for (ScPartMode* mode : {&part.getStartMode(), &part.getEndMode()}) {
-        const auto kana = mode->m_di_mode.m_on_bits & ScPart::KanaModeBit;
+        const auto kana = mode->m_di_mode.m_on_bits & ScPart::kKanaModeBit;
         mode->clear();
         mode->m_di_mode.m_on_bits |= kana;
         mode->m_clef = kNoClef;
@@ -63,12 +63,12 @@ ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKin
         setKanaMode(currentScoreIsJapanese());
     } else if (measure == -2) {
         m_id.m_part = partWord | SymbolID::kTopLineBit;
-        m_layoutMask = part == 0 ? AllLayouts : currentLayoutBit();
+        m_layoutMask = part == 0 ? kAllLayouts : currentLayoutBit();
         setKanaMode(currentScoreIsJapanese());
     } else if (measure >= 0) {
         m_id.m_measure = static_cast<std::uint16_t>(measure);
         m_id.m_part = partWord;
-        m_layoutMask = AllLayouts;
+        m_layoutMask = kAllLayouts;
         m_startMode.m_measure_steps = static_cast<std::uint16_t>(measureSteps);
         m_startMode.m_key_count = static_cast<std::uint16_t>(keyCount);
         m_startMode.m_key_kind = static_cast<std::uint16_t>(keyKind);
@@ -134,14 +134,14 @@ ScPartType* ScPart::getPartType() const
 void ScPart::setKanaMode(bool on)
 {
     if (on)
-        m_startMode.m_di_mode.m_on_bits |= KanaModeBit;
+        m_startMode.m_di_mode.m_on_bits |= kKanaModeBit;
     else
-        m_startMode.m_di_mode.m_on_bits &= ~KanaModeBit;
+        m_startMode.m_di_mode.m_on_bits &= ~kKanaModeBit;
 }
 
 void ScPart::markChanged()
 {
-    m_flags = ChangedFlag;
+    m_flags = kChangedFlag;
     // Header and page top lines keep the kana mode they were made with: the
     // part-type rule concerns the parts of measures only.
     if (getMeasureIndex() < 0)
@@ -411,7 +411,7 @@ int ScPart::getCellWidth() const
 
 double ScPart::getMinStartStep() const
 {
-    if (m_symbols.empty() || (m_flags & RepeatLengthFlag))
+    if (m_symbols.empty() || (m_flags & kRepeatLengthFlag))
         return 0.0;
     double least = 0.0;
     for (const auto& s : m_symbols)
@@ -422,7 +422,7 @@ double ScPart::getMinStartStep() const
 
 double ScPart::getEndStep() const
 {
-    if (m_flags & RepeatLengthFlag)
+    if (m_flags & kRepeatLengthFlag)
         return m_endMode.m_measure_steps;
     double end = 0.0;
     for (const auto& s : m_symbols)
@@ -643,7 +643,7 @@ void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
 {
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
     markChanged();
-    setLayoutMask(AllLayouts);
+    setLayoutMask(kAllLayouts);
     resetCarriedStates(*this);
     const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
     for (std::size_t i = 0; i < cells.size() && i < limit; ++i) {

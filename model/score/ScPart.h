@@ -22,11 +22,11 @@ class Symbol;
 
 class ScPart : public UndoObj {
 public:
-    static constexpr std::uint32_t ChangedFlag = 1;
-    static constexpr std::uint32_t RepeatLengthFlag = 4;
-    static constexpr std::uint16_t AllLayouts = 0xFFFF;
-    static constexpr std::uint32_t KanaModeBit = 0x8000;
-    static constexpr int OrdinarySymbol = 99;
+    static constexpr std::uint32_t kChangedFlag = 1;
+    static constexpr std::uint32_t kRepeatLengthFlag = 4;
+    static constexpr std::uint16_t kAllLayouts = 0xFFFF;
+    static constexpr std::uint32_t kKanaModeBit = 0x8000;
+    static constexpr int kOrdinarySymbol = 99;
 
     using SymbolVector = std::vector<std::unique_ptr<Symbol>>;
 
@@ -62,7 +62,7 @@ public:
 
     std::uint32_t getFlags() const { return m_flags; }
     void setFlags(std::uint32_t flags) { m_flags = flags; }
-    bool isChanged() const { return (m_flags & ChangedFlag) != 0; }
+    bool isChanged() const { return (m_flags & kChangedFlag) != 0; }
     void markChanged();
 
     std::uint16_t getLayoutMask() const { return m_layoutMask; }
@@ -99,7 +99,7 @@ public:
     std::unique_ptr<Symbol> replaceSymbolAt(std::unique_ptr<Symbol> symbol, int index);
     // The symbol factory: a new symbol of the entry's class, appended (position
     // -1) or inserted, stamped, owned by the part-measure.
-    Symbol* createSymbol(const DiWord* entry, int position = -1, int tag = 0, int groupKind = OrdinarySymbol);
+    Symbol* createSymbol(const DiWord* entry, int position = -1, int tag = 0, int groupKind = kOrdinarySymbol);
     void removeAllSymbols();
     void removeSymbolAt(int index);
     void removeSymbol(const Symbol* symbol);

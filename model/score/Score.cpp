@@ -241,7 +241,7 @@ void Score::setPartChanged(int measure, int part, bool changed)
     ScPart* p = getPart(measure, part);
     if (!p)
         return;
-    p->setFlags(changed ? ScPart::ChangedFlag : (p->getFlags() & ~ScPart::ChangedFlag));
+    p->setFlags(changed ? ScPart::kChangedFlag : (p->getFlags() & ~ScPart::kChangedFlag));
 }
 
 void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)

@@ -359,7 +359,7 @@ void Score::mergeHeaderLines(int index)
     if (CurrentScore::layoutIndex() > 1 && !a.isInAllLayouts() && secondInAllLayouts) {
         if (a.getSymbolCount() > 0)
             a.getSymbols().back()->m_tag = -1;
-        a.setLayoutMask(ScPart::AllLayouts);
+        a.setLayoutMask(ScPart::kAllLayouts);
     }
 
     // The emptied second line is dropped: its symbols now belong to the first.

@@ -170,10 +170,10 @@ TEST_F(ScPartTest, JapaneseScoresStartHeaderLinesInKanaMode)
 {
     ScoreBuilder builder;
     builder.score().setLanguage(1);
-    EXPECT_TRUE(ScPart(-1, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
-    EXPECT_TRUE(ScPart(-2, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    EXPECT_TRUE(ScPart(-1, 0).getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
+    EXPECT_TRUE(ScPart(-2, 0).getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
     ScPart measurePart(0, 0);
-    EXPECT_FALSE(measurePart.getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    EXPECT_FALSE(measurePart.getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
 }
 
 TEST_F(ScPartTest, CountingKind72CountsEverySymbol)
@@ -224,7 +224,7 @@ TEST_F(ScPartTest, StepsSpanTheTranslatedNotesAndRestsUnlessTheLengthIsTheRepeat
     EXPECT_EQ(part.findNoteOrRestAt(1, 1, 240.0), nullptr);
 
     part.getEndMode().m_measure_steps = 1920;
-    part.setFlags(ScPart::RepeatLengthFlag);
+    part.setFlags(ScPart::kRepeatLengthFlag);
     EXPECT_EQ(part.getMinStartStep(), 0.0);
     EXPECT_EQ(part.getEndStep(), 1920.0);
 }

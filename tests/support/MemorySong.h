@@ -18,7 +18,7 @@ public:
         std::vector<std::uint8_t> payload;
         friend bool operator==(const Event& a, const Event& b)
         {
-            return std::equal(a.record.bytes, a.record.bytes + tagAEFORM::Size, b.record.bytes)
+            return std::equal(a.record.bytes, a.record.bytes + tagAEFORM::kSize, b.record.bytes)
                 && a.payload == b.payload;
         }
     };

@@ -12,13 +12,13 @@ namespace zetseq {
 namespace {
 
 // All notes off, sustain off, sostenuto off: what silences a channel.
-constexpr std::uint32_t silenceControllers[] = {123, 64, 66};
-constexpr std::uint32_t metronomeClickOn = 0x602599;
-constexpr std::uint32_t metronomeClickOff = 0x002599;
-constexpr std::int32_t ticksPerClock = 20;
-constexpr double ticksPerMsPerBpm = 0.008;
-constexpr double defaultTempo = 120.0;
-constexpr double defaultClickIntervalMs = 500.0;
+constexpr std::uint32_t kSilenceControllers[] = {123, 64, 66};
+constexpr std::uint32_t kMetronomeClickOn = 0x602599;
+constexpr std::uint32_t kMetronomeClickOff = 0x002599;
+constexpr std::int32_t kTicksPerClock = 20;
+constexpr double kTicksPerMsPerBpm = 0.008;
+constexpr double kDefaultTempo = 120.0;
+constexpr double kDefaultClickIntervalMs = 500.0;
 
 bool isPlaying(std::uint16_t mode) { return mode == PM_PLAY || mode == PM_PLAY_CLOCK || mode == PM_SEEK; }
 
@@ -50,7 +50,7 @@ void Engine::releaseAll()
 {
     StopTimer();
     if (auto thru = m_thruThread.exchange(nullptr))
-        thru->stop(threadStopWait);
+        thru->stop(kThreadStopWait);
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {
@@ -79,9 +79,9 @@ int Engine::InitAeStrm()
     m_lastTimerMs.store(0);
     m_curPos.store(0);
     m_expPos.store(0);
-    m_curTempo.store(fixedFromDouble(defaultTempo));
+    m_curTempo.store(fixedFromDouble(kDefaultTempo));
     m_relTempo.store(fixedFromDouble(1.0));
-    m_factor.store(fixedFromDouble(ticksPerMsPerBpm));
+    m_factor.store(fixedFromDouble(kTicksPerMsPerBpm));
     recomputeRate();
     m_stackRec.store(-1);
     m_nextClockTick.store(0);
@@ -176,8 +176,8 @@ void Engine::clickMetronome(std::uint32_t now)
     if (sinceNow(next) > 0)
         return;
     if (m_outOpen[0].load()) {
-        sendToOutput(0, metronomeClickOn);
-        sendToOutput(0, metronomeClickOff);
+        sendToOutput(0, kMetronomeClickOn);
+        sendToOutput(0, kMetronomeClickOff);
     }
     fixedAdd(m_clickIntervalMs.load(), next);
     if (sinceNow(next) < 0)
@@ -246,8 +246,8 @@ void Engine::advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed de
     if (m_nextClockTick.load() <= pos) {
         for (int port = 0; port < 2; ++port)
             if (m_outOpen[static_cast<std::size_t>(port)].load())
-                sendToOutput(port, midiClock);
-        m_nextClockTick.fetch_add(ticksPerClock);
+                sendToOutput(port, kMidiClock);
+        m_nextClockTick.fetch_add(kTicksPerClock);
     }
     Fixed shown = m_expPos.load();
     fixedAdd(delta, shown);
@@ -289,7 +289,7 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
     case AEX_KIND_EMPTY:
         return;
     case AEX_KIND_SILENCE:
-        for (std::uint32_t controller : silenceControllers)
+        for (std::uint32_t controller : kSilenceControllers)
             sendToOutput(port, (0xB0u | static_cast<std::uint32_t>(channel)) | (controller << 8));
         return;
     case AEX_KIND_TEMPO:
@@ -349,7 +349,7 @@ void Engine::stopOutputsAndSilence()
     stopTimerUnlessMetronome();
     for (std::uint16_t port = 0; port < 2; ++port) {
         if (m_outOpen[port].load()) {
-            sendToOutput(port, midiStop);
+            sendToOutput(port, kMidiStop);
             AllNoteOff(port);
         }
     }
@@ -391,7 +391,7 @@ int Engine::TriggerPlay()
         return 0;
     for (int port = 0; port < 2; ++port)
         if (m_outOpen[static_cast<std::size_t>(port)].load())
-            sendToOutput(port, midiStart);
+            sendToOutput(port, kMidiStart);
     m_playMode.store(PM_PLAY_CLOCK);
     return StartTimer();
 }
@@ -415,7 +415,7 @@ int Engine::readySeekFromIdle(std::int32_t tick, bool rewind)
     m_savedRelTempo.store(m_relTempo.load());
     m_loopOn.store(0);
     m_seekTarget.store(tick);
-    m_curTempo.store(fixedFromDouble(defaultTempo));
+    m_curTempo.store(fixedFromDouble(kDefaultTempo));
     recomputeRate();
     clearLists();
     m_curPos.store(rewind ? fixedFromParts(tick, 0) : 0);
@@ -511,7 +511,7 @@ int Engine::AllNoteOff(std::uint16_t port)
         return SQX_ERR_MIDIOUT;
     out->reset();
     for (std::uint32_t channel = 0; channel < 16; ++channel)
-        for (std::uint32_t controller : silenceControllers)
+        for (std::uint32_t controller : kSilenceControllers)
             out->shortMsg((0xB0u | channel) | (controller << 8));
     return 0;
 }
@@ -600,7 +600,7 @@ void Engine::InitMetronome()
 {
     m_metroRunning.store(0);
     m_nextClickMs.store(0);
-    m_clickIntervalMs.store(fixedFromDouble(defaultClickIntervalMs));
+    m_clickIntervalMs.store(fixedFromDouble(kDefaultClickIntervalMs));
 }
 
 int Engine::StartMetronome()

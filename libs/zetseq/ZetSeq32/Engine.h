@@ -32,9 +32,9 @@ class MidiOut;
 namespace zetseq {
 
 // System real-time messages the engine sends.
-inline constexpr std::uint32_t midiStart = 0xFA;
-inline constexpr std::uint32_t midiStop = 0xFC;
-inline constexpr std::uint32_t midiClock = 0xF8;
+inline constexpr std::uint32_t kMidiStart = 0xFA;
+inline constexpr std::uint32_t kMidiStop = 0xFC;
+inline constexpr std::uint32_t kMidiClock = 0xF8;
 
 // A header and its data buffer, owned together.
 struct OwnedHeader {

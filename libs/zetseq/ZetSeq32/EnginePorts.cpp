@@ -177,7 +177,7 @@ int Engine::QuickExit()
             continue;
         if (mode >= PM_PLAY && mode <= PM_LOOP_AGAIN) {
             m_playMode.store(PM_IDLE);
-            out->shortMsg(midiStop);
+            out->shortMsg(kMidiStop);
         }
         out->reset();
     }
@@ -360,7 +360,7 @@ int Engine::StopThru()
 {
     std::lock_guard lock(m_thruMutex);
     if (auto thru = m_thruThread.load()) {
-        if (thru->stop(threadStopWait))
+        if (thru->stop(kThreadStopWait))
             m_thruThread.store(nullptr);
     }
     if (m_recMode.load() == RM_THRU) {

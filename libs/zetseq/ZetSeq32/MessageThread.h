@@ -18,7 +18,7 @@
 namespace zetseq {
 
 // How long a stop waits for an engine thread to end.
-inline constexpr std::chrono::milliseconds threadStopWait{1500};
+inline constexpr std::chrono::milliseconds kThreadStopWait{1500};
 
 struct ThreadMessage {
     std::uint32_t message = 0;
