@@ -49,8 +49,8 @@ TEST_F(SymbolDictionaryTest, AddressesOutsideAGridAnswerNothingAndReadNothing)
     EXPECT_FALSE(dictionary.isDefined(eDNote, 7, 0));
     EXPECT_FALSE(dictionary.isDefined(eDOldVersion, 0, 0));
     EXPECT_TRUE(dictionary.isDefined(eDNote, 0, 0));
-    EXPECT_EQ(dictionary.getKindFlag(0), 1);
-    EXPECT_EQ(dictionary.getKindFlag(22), 0);
+    EXPECT_EQ(dictionary.getKindFlag(eDExpress), 1);
+    EXPECT_EQ(dictionary.getKindFlag(eDNote), 0);
 }
 
 TEST_F(SymbolDictionaryTest, CellListsPutThePreferredReadingFirst)
