@@ -36,7 +36,7 @@ void showMessage(int id, platform::MbIcon icon = platform::MbIcon::Warning)
 
 void markUntranslated(ScPart& part)
 {
-    part.setFlags(part.getFlags() | ScPart::ChangedFlag);
+    part.setFlags(part.getFlags() | ScPart::kChangedFlag);
 }
 
 bool endsWithLineChange(const ScPart& part)

@@ -89,7 +89,7 @@ void CDwScrDoc::attachSong()
 void CDwScrDoc::refreshParser()
 {
     parser.AttachStream(&stream, &measure);
-    parser.GetActivePart(song.m_nRead);
+    parser.GetActivePart(song.m_read);
     parser.GetNoteRange();
     parser.DefineDurId();
 }

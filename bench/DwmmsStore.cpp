@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr long Records = 1000000;
+constexpr long kRecords = 1000000;
 
 // A page store of the benchmark's own, so that no other program's pool is touched.
 class OwnStore {
@@ -62,8 +62,8 @@ void report(benchmark::State& state, long records)
 
 std::vector<long> ticks(bool shuffled)
 {
-    std::vector<long> t(Records);
-    for (long i = 0; i < Records; ++i)
+    std::vector<long> t(kRecords);
+    for (long i = 0; i < kRecords; ++i)
         t[i] = i * 10;
     if (shuffled)
         std::shuffle(t.begin(), t.end(), std::mt19937(42));
@@ -78,7 +78,7 @@ void insertBenchmark(benchmark::State& state, bool shuffled)
         CStream s;
         insertAll(s, order);
         state.PauseTiming();
-        report(state, Records);
+        report(state, kRecords);
         s.MmsClearStream();
         state.ResumeTiming();
     }
@@ -107,7 +107,7 @@ void BM_WalkShowView(benchmark::State& state)
             sum += r->tick();
         benchmark::DoNotOptimize(sum);
     }
-    report(state, Records);
+    report(state, kRecords);
 }
 
 } // namespace

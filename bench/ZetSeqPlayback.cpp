@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr int eventCount = 10'000;
-constexpr std::uint64_t ratePerMs = 4123168560u; // 0.96 ticks per ms in 32.32, as the engine computes it
+constexpr int kEventCount = 10'000;
+constexpr std::uint64_t kRatePerMs = 4123168560u; // 0.96 ticks per ms in 32.32, as the engine computes it
 
 // The first millisecond of play at which the engine's clock reaches the tick.
 std::int64_t dueMs(std::int32_t tick)
 {
     const auto scaled = static_cast<unsigned __int128>(tick) << 32;
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>((scaled + ratePerMs - 1) / ratePerMs));
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>((scaled + kRatePerMs - 1) / kRatePerMs));
 }
 
 std::int64_t processCpuNs()
@@ -53,7 +53,7 @@ void BM_PlayTenThousandEvents(benchmark::State& state)
 {
     for (auto _ : state) {
         platform::MidiLoopback loopback(2, 2);
-        loopback.reserve(eventCount + 2000);
+        loopback.reserve(kEventCount + 2000);
         sqx_InitAeStrm();
         if (sqx_InitTimer(1) != 0 || sqx_ReadyPlay() != 0) {
             state.SkipWithError("the engine could not start");
@@ -61,7 +61,7 @@ void BM_PlayTenThousandEvents(benchmark::State& state)
         }
         int queued = 0;
         auto fill = [&queued] {
-            while (queued < eventCount && sqx_IsListFree(32, 0)) {
+            while (queued < kEventCount && sqx_IsListFree(32, 0)) {
                 tagAEXPLAYLIST e = event(queued);
                 if (sqx_InsPlayList(&e) != 0)
                     break;
@@ -85,14 +85,14 @@ void BM_PlayTenThousandEvents(benchmark::State& state)
 
         const auto sent = loopback.sent();
         std::vector<double> lateMs;
-        lateMs.reserve(eventCount);
+        lateMs.reserve(kEventCount);
         for (const auto& m : sent) {
             if (m.reset || m.bytes.size() != 3 || (m.bytes[0] & 0xE0) != 0x80)
                 continue;
             const std::int32_t tick = static_cast<std::int32_t>(lateMs.size());
             lateMs.push_back(double(m.timeNs - startNs - dueMs(tick) * 1'000'000) / 1e6);
         }
-        if (lateMs.size() != eventCount) {
+        if (lateMs.size() != kEventCount) {
             state.SkipWithError("not every event was sent");
             return;
         }

@@ -13,7 +13,7 @@
 namespace {
 
 // Controllers caught up one by one, in this order, after the parameters and programs.
-constexpr int plainControllers[] = { 1, 5, 7, 10, 11, 64, 65, 66, 67, 84, 91, 93, 94 };
+constexpr int kPlainControllers[] = { 1, 5, 7, 10, 11, 64, 65, 66, 67, 84, 91, 93, 94 };
 
 int valueOf(const CCurMidiChn& c, int controller)
 {
@@ -60,19 +60,19 @@ int CCatchUp::CatchUp(CCurMidiPhr* shown, std::int32_t tick)
     sqx_ClearPlayList();
     sqx_ClearSysList();
     const int rc = catchUpSysEx(*shown);
-    m_lStackTick = 0;
-    for (int line = 0; line < Lines; ++line)
+    m_stackTick = 0;
+    for (int line = 0; line < kLines; ++line)
         catchUpLine(line, m_chn[line], shown->m_chn[line]);
-    shown->m_dTempo = m_dTempo;
+    shown->m_tempo = m_tempo;
     return rc;
 }
 
 int CCatchUp::catchUpSysEx(const CCurMidiPhr& shown)
 {
     std::int32_t time = 0;
-    for (int i = 0; i < m_nSysEx; ++i, time += 96) {
+    for (int i = 0; i < m_sysExCount; ++i, time += 96) {
         SysExMark& mark = m_sysEx[i];
-        const bool alreadySent = std::any_of(std::begin(shown.m_sysEx), std::begin(shown.m_sysEx) + shown.m_nSysEx,
+        const bool alreadySent = std::any_of(std::begin(shown.m_sysEx), std::begin(shown.m_sysEx) + shown.m_sysExCount,
             [&](const SysExMark& s) { return s.position == mark.position && s.sent; });
         if (alreadySent)
             continue;
@@ -89,9 +89,9 @@ int CCatchUp::catchUpSysEx(const CCurMidiPhr& shown)
 
 void CCatchUp::stack(tagAEFORM& r)
 {
-    r.setTick(m_lStackTick);
+    r.setTick(m_stackTick);
     m_stack.StackEventExe(&r);
-    m_lStackTick += 6;
+    m_stackTick += 6;
 }
 
 void CCatchUp::stackController(int line, int controller, int msb, int lsb)
@@ -151,7 +151,7 @@ void CCatchUp::catchUpLine(int line, const CCurMidiChn& now, const CCurMidiChn& 
         r.setU8(8, now.channelPressure);
         stack(r);
     }
-    for (int c : plainControllers) {
+    for (int c : kPlainControllers) {
         if (valueOf(now, c) != valueOf(shown, c))
             stackController(line, c, valueOf(now, c), 0);
     }

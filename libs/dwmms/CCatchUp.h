@@ -26,5 +26,5 @@ private:
     void stackController(int line, int controller, int msb, int lsb);
 
     CStackEvent m_stack;
-    std::int32_t m_lStackTick = 0;
+    std::int32_t m_stackTick = 0;
 };

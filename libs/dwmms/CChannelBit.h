@@ -11,39 +11,39 @@
 
 class CChannelBit {
 public:
-    static constexpr unsigned short ControlBits = 3;
+    static constexpr unsigned short kControlBits = 3;
 
-    constexpr CChannelBit() : m_nControl(0), m_lLine(0) {}
+    constexpr CChannelBit() : m_controlBits(0), m_lineBits(0) {}
     constexpr CChannelBit(unsigned short control, unsigned long line)
-        : m_nControl(static_cast<unsigned short>(control & ControlBits)), m_lLine(static_cast<std::uint32_t>(line)) {}
+        : m_controlBits(static_cast<unsigned short>(control & kControlBits)), m_lineBits(static_cast<std::uint32_t>(line)) {}
     explicit CChannelBit(const CChannelBit* other) : CChannelBit(*other) {}
     CChannelBit(const CChannelBit&) = default;
     CChannelBit& operator=(const CChannelBit&) = default;
     virtual ~CChannelBit() = default;
 
-    unsigned short Control() const { return m_nControl; }
-    unsigned long Line() const { return m_lLine; }
+    unsigned short Control() const { return m_controlBits; }
+    unsigned long Line() const { return m_lineBits; }
 
-    int operator==(const CChannelBit& o) const { return m_nControl == o.m_nControl && m_lLine == o.m_lLine; }
-    CChannelBit operator~() const { return CChannelBit(static_cast<unsigned short>(~m_nControl), ~m_lLine); }
+    int operator==(const CChannelBit& o) const { return m_controlBits == o.m_controlBits && m_lineBits == o.m_lineBits; }
+    CChannelBit operator~() const { return CChannelBit(static_cast<unsigned short>(~m_controlBits), ~m_lineBits); }
     CChannelBit operator&(const CChannelBit& o) const
     {
-        return CChannelBit(m_nControl & o.m_nControl, m_lLine & o.m_lLine);
+        return CChannelBit(m_controlBits & o.m_controlBits, m_lineBits & o.m_lineBits);
     }
     CChannelBit operator^(const CChannelBit& o) const
     {
-        return CChannelBit(static_cast<unsigned short>(m_nControl ^ o.m_nControl), m_lLine ^ o.m_lLine);
+        return CChannelBit(static_cast<unsigned short>(m_controlBits ^ o.m_controlBits), m_lineBits ^ o.m_lineBits);
     }
     CChannelBit& operator&=(const CChannelBit& o) { return *this = *this & o; }
     CChannelBit& operator|=(const CChannelBit& o)
     {
-        return *this = CChannelBit(m_nControl | o.m_nControl, m_lLine | o.m_lLine);
+        return *this = CChannelBit(m_controlBits | o.m_controlBits, m_lineBits | o.m_lineBits);
     }
     CChannelBit& operator^=(const CChannelBit& o) { return *this = *this ^ o; }
 
     int IsChannelHit(const CChannelBit* o) const
     {
-        return (m_lLine & o->m_lLine) != 0 || (m_nControl & o->m_nControl) != 0;
+        return (m_lineBits & o->m_lineBits) != 0 || (m_controlBits & o->m_controlBits) != 0;
     }
     int CheckChannel(long line) const;
     void SetChannel(long line);
@@ -56,8 +56,8 @@ public:
     CChannelBit GetChannelBit(const tagAEFORM* r);
 
 private:
-    unsigned short m_nControl;
-    std::uint32_t m_lLine;
+    unsigned short m_controlBits;
+    std::uint32_t m_lineBits;
 };
 
 extern const CChannelBit ChannelBit_All, ChannelBit_No, ChannelBit_AllA, ChannelBit_AllB, ChannelBit_Cont;

@@ -13,11 +13,11 @@ void CCurMidiPhr::SetDefault()
 {
     for (CCurMidiChn& c : m_chn)
         c.SetDefault();
-    m_dTempo = 120.0;
+    m_tempo = 120.0;
     for (SysExMark& s : m_sysEx)
         s = {};
-    m_nSysEx = 0;
-    m_nParameter = NoParameter;
+    m_sysExCount = 0;
+    m_parameter = NoParameter;
 }
 
 int CCurMidiPhr::SeekTickPos(std::int32_t tick)
@@ -32,7 +32,7 @@ int CCurMidiPhr::SeekTickPos(std::int32_t tick)
     tagAEFORM* r = nullptr;
     int rc = MmsStatus::Ok;
     while ((rc = m_pStream->MmsNextDataRec(&r)) == MmsStatus::Ok && r->tick() <= tick) {
-        if (r->line() >= Lines)
+        if (r->line() >= kLines)
             continue;
         switch (r->kind()) {
         case AeKind::Note: noteSeen = true; break;
@@ -109,7 +109,7 @@ void storeNrpn(CCurMidiChn& c)
 
 void CCurMidiPhr::CurMidiContUpd(int line, int controller, int value)
 {
-    if (line < 0 || line >= Lines)
+    if (line < 0 || line >= kLines)
         return;
     CCurMidiChn& c = m_chn[line];
     const auto v = static_cast<std::uint8_t>(value);
@@ -129,25 +129,25 @@ void CCurMidiPhr::CurMidiContUpd(int line, int controller, int value)
     case 91: c.reverb = v; break;
     case 93: c.chorus = v; break;
     case 94: c.celeste = v; break;
-    case 99: setHigh(c.nrpnNumber, value); m_nParameter = Nrpn; break;
-    case 98: setLow(c.nrpnNumber, value); m_nParameter = Nrpn; break;
-    case 101: setHigh(c.rpnNumber, value); m_nParameter = Rpn; break;
-    case 100: setLow(c.rpnNumber, value); m_nParameter = Rpn; break;
+    case 99: setHigh(c.nrpnNumber, value); m_parameter = Nrpn; break;
+    case 98: setLow(c.nrpnNumber, value); m_parameter = Nrpn; break;
+    case 101: setHigh(c.rpnNumber, value); m_parameter = Rpn; break;
+    case 100: setLow(c.rpnNumber, value); m_parameter = Rpn; break;
     case 6:
     case 38:
         if (controller == 6)
             setHigh(c.dataEntry, value);
         else
             setLow(c.dataEntry, value);
-        if (m_nParameter == Nrpn) {
+        if (m_parameter == Nrpn) {
             storeNrpn(c);
-        } else if (m_nParameter == Rpn) {
+        } else if (m_parameter == Rpn) {
             switch (static_cast<std::uint16_t>(c.rpnNumber)) {
             case 0: c.bendRange = static_cast<std::uint8_t>(c.dataEntry >> 8); break;
             case 1: c.fineTune = c.dataEntry; break;
             case 2: c.coarseTune = static_cast<std::uint8_t>(c.dataEntry >> 8); break;
             case 0x7F7F:
-                m_nParameter = NoParameter;
+                m_parameter = NoParameter;
                 c.nrpnNumber = -1;
                 c.rpnNumber = -1;
                 c.dataEntry = 0;
@@ -163,7 +163,7 @@ void CCurMidiPhr::CurMidiContUpd(int line, int controller, int value)
 void CCurMidiPhr::CurMidiProg(const tagAEFORM& r) { m_chn[r.line()].program = r.u8(4); }
 void CCurMidiPhr::CurMidiPitch(const tagAEFORM& r) { m_chn[r.line()].pitchCents = r.f64(4); }
 void CCurMidiPhr::CurMidiChPres(const tagAEFORM& r) { m_chn[r.line()].channelPressure = r.u8(8); }
-void CCurMidiPhr::CurMidiTempo(const tagAEFORM& r) { m_dTempo = r.f64(4); }
+void CCurMidiPhr::CurMidiTempo(const tagAEFORM& r) { m_tempo = r.f64(4); }
 
 void CCurMidiPhr::CurMidiPlPres(const tagAEFORM& r)
 {
@@ -186,8 +186,8 @@ void CCurMidiPhr::CurMidiPlPres(const tagAEFORM& r)
 
 void CCurMidiPhr::CurMidiSysEx(long position)
 {
-    if (m_nSysEx < MaxSysEx)
-        m_sysEx[m_nSysEx++] = { position, false };
+    if (m_sysExCount < kMaxSysEx)
+        m_sysEx[m_sysExCount++] = { position, false };
 }
 
 int CCurMidiPhr::GetContPair(int controller)
@@ -203,5 +203,5 @@ int CCurMidiPhr::GetContPair(int controller)
 
 std::uint32_t CCurMidiPhr::GetCurTempo() const
 {
-    return std::bit_cast<std::uint32_t>(static_cast<float>(m_dTempo));
+    return std::bit_cast<std::uint32_t>(static_cast<float>(m_tempo));
 }

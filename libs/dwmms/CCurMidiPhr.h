@@ -36,8 +36,8 @@ public:
     // The tempo as the bit pattern of a float.
     std::uint32_t GetCurTempo() const;
 
-    static constexpr int Lines = 32;
-    static constexpr int MaxSysEx = 32;
+    static constexpr int kLines = 32;
+    static constexpr int kMaxSysEx = 32;
     enum ParameterKind : std::int16_t { NoParameter = 0, Nrpn = 1, Rpn = 2 };
 
     struct SysExMark {
@@ -46,10 +46,10 @@ public:
     };
 
     CStream* m_pStream = nullptr;
-    CCurMidiChn m_chn[Lines];
-    double m_dTempo = 120.0;
-    SysExMark m_sysEx[MaxSysEx];
-    std::int16_t m_nSysEx = 0;
+    CCurMidiChn m_chn[kLines];
+    double m_tempo = 120.0;
+    SysExMark m_sysEx[kMaxSysEx];
+    std::int16_t m_sysExCount = 0;
     std::int32_t m_lTick = 0;
-    std::int16_t m_nParameter = NoParameter;
+    std::int16_t m_parameter = NoParameter;
 };

@@ -19,11 +19,11 @@ void CCurStream::BackupCur(CStream* stream)
     if (!stream)
         return;
     std::scoped_lock lock(*stream);
-    m_lCurPage = stream->m_lCurPage;
-    m_lSaveBase = stream->m_lSaveBase;
-    m_lDataBase = stream->m_lDataBase;
-    m_lShowBase = stream->m_lShowBase;
-    m_lIndex = stream->m_lIndex;
+    m_currentPage = stream->m_currentPage;
+    m_saveBase = stream->m_saveBase;
+    m_dataBase = stream->m_dataBase;
+    m_showBase = stream->m_showBase;
+    m_index = stream->m_index;
 }
 
 void CCurStream::RestoreCur(CStream* stream)
@@ -31,9 +31,9 @@ void CCurStream::RestoreCur(CStream* stream)
     if (!stream)
         return;
     std::scoped_lock lock(*stream);
-    stream->m_lCurPage = m_lCurPage;
-    stream->m_lSaveBase = m_lSaveBase;
-    stream->m_lDataBase = m_lDataBase;
-    stream->m_lShowBase = m_lShowBase;
-    stream->m_lIndex = m_lIndex;
+    stream->m_currentPage = m_currentPage;
+    stream->m_saveBase = m_saveBase;
+    stream->m_dataBase = m_dataBase;
+    stream->m_showBase = m_showBase;
+    stream->m_index = m_index;
 }

@@ -19,9 +19,9 @@ public:
 
 private:
     CStream* m_pStream = nullptr;
-    long m_lCurPage = 0;
-    long m_lSaveBase = 1;
-    long m_lDataBase = 1;
-    long m_lShowBase = 1;
-    long m_lIndex = -1;
+    long m_currentPage = 0;
+    long m_saveBase = 1;
+    long m_dataBase = 1;
+    long m_showBase = 1;
+    long m_index = -1;
 };

@@ -11,40 +11,40 @@ class CEventBit {
 public:
     CEventBit();
     constexpr CEventBit(unsigned short high, unsigned long low)
-        : m_nHigh(high), m_lLow(static_cast<std::uint32_t>(low)) {}
+        : m_high(high), m_low(static_cast<std::uint32_t>(low)) {}
     explicit CEventBit(const CEventBit* other) : CEventBit(*other) {}
     CEventBit(const CEventBit&) = default;
     CEventBit& operator=(const CEventBit&) = default;
     virtual ~CEventBit() = default;
 
-    unsigned short High() const { return m_nHigh; }
-    unsigned long Low() const { return m_lLow; }
+    unsigned short High() const { return m_high; }
+    unsigned long Low() const { return m_low; }
 
-    int operator==(const CEventBit& o) const { return m_nHigh == o.m_nHigh && m_lLow == o.m_lLow; }
+    int operator==(const CEventBit& o) const { return m_high == o.m_high && m_low == o.m_low; }
     int operator!=(const CEventBit& o) const { return !(*this == o); }
-    CEventBit operator~() const { return CEventBit(static_cast<unsigned short>(~m_nHigh), ~m_lLow); }
-    CEventBit operator&(const CEventBit& o) const { return CEventBit(m_nHigh & o.m_nHigh, m_lLow & o.m_lLow); }
+    CEventBit operator~() const { return CEventBit(static_cast<unsigned short>(~m_high), ~m_low); }
+    CEventBit operator&(const CEventBit& o) const { return CEventBit(m_high & o.m_high, m_low & o.m_low); }
     CEventBit operator^(const CEventBit& o) const
     {
-        return CEventBit(static_cast<unsigned short>(m_nHigh ^ o.m_nHigh), m_lLow ^ o.m_lLow);
+        return CEventBit(static_cast<unsigned short>(m_high ^ o.m_high), m_low ^ o.m_low);
     }
     CEventBit& operator&=(const CEventBit& o) { return *this = *this & o; }
     CEventBit& operator|=(const CEventBit& o)
     {
-        return *this = CEventBit(m_nHigh | o.m_nHigh, m_lLow | o.m_lLow);
+        return *this = CEventBit(m_high | o.m_high, m_low | o.m_low);
     }
     CEventBit& operator^=(const CEventBit& o) { return *this = *this ^ o; }
 
     void SetEvent(const CEventBit* o) { *this |= *o; }
     void ResetEvent(const CEventBit* o) { *this &= ~*o; }
-    int IsEventHit(const CEventBit* o) const { return (m_nHigh & o->m_nHigh) != 0 || (m_lLow & o->m_lLow) != 0; }
+    int IsEventHit(const CEventBit* o) const { return (m_high & o->m_high) != 0 || (m_low & o->m_low) != 0; }
 
     // Makes this the event constant of the record and returns that constant.
     const CEventBit* GetEventBit(const tagAEFORM* r);
 
 private:
-    unsigned short m_nHigh;
-    std::uint32_t m_lLow;
+    unsigned short m_high;
+    std::uint32_t m_low;
 };
 
 extern const CEventBit EventBit_All, EventBit_No, EventBit_Meta, EventBit_Control, EventBit_Note, EventBit_Rest,

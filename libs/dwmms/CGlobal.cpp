@@ -28,13 +28,13 @@ void storeFlag(std::uint8_t& flag, std::uint8_t value)
 // written them: a page whose counts cannot be right is not handed out.
 bool countsAreSound(const tagAEPAGE& page)
 {
-    return page.count >= 0 && page.count <= AePageRecords && page.dataCount >= 0 &&
+    return page.count >= 0 && page.count <= kPageRecords && page.dataCount >= 0 &&
            page.dataCount <= page.count && page.showCount >= 0 && page.showCount <= page.dataCount;
 }
 
 std::size_t pageOffset(long pageId)
 {
-    return AeRootSize + static_cast<std::size_t>(pageId - 1) * sizeof(tagAEPAGE);
+    return kRootSize + static_cast<std::size_t>(pageId - 1) * sizeof(tagAEPAGE);
 }
 
 } // namespace
@@ -63,18 +63,18 @@ void CGlobal::GlobalInit()
 void CGlobal::GlobalInit(const std::string& shmName)
 {
     GlobalExit();
-    std::unique_ptr<platform::SharedMemory> block = platform::SharedMemory::open(shmName, AeGlobalSize);
+    std::unique_ptr<platform::SharedMemory> block = platform::SharedMemory::open(shmName, kGlobalSize);
     if (!block)
         return;
     auto* root = reinterpret_cast<tagAEROOT*>(block->data());
     if (block->isFresh()) {
-        if (!block->commit(0, AeRootSize))
+        if (!block->commit(0, kRootSize))
             return;
-        std::memset(root, 0, AeRootSize);
+        std::memset(root, 0, kRootSize);
     }
     m_pFileMap = block->data();
     m_pRoot = root;
-    m_pPage = reinterpret_cast<tagAEPAGE*>(block->data() + AeRootSize);
+    m_pPage = reinterpret_cast<tagAEPAGE*>(block->data() + kRootSize);
     m_hFileMap = std::move(block);
     if (!m_hFileMap->isFresh()) {
         bool sound;
@@ -113,7 +113,7 @@ bool CGlobal::rootIsSound() const
             return false;
         blocks += flag;
     }
-    if (r.committed != blocks * AeBlockPages || r.inUse < 0 || r.freeCount < 0 ||
+    if (r.committed != blocks * kBlockPages || r.inUse < 0 || r.freeCount < 0 ||
         r.inUse + r.freeCount != r.committed)
         return false;
     const bool emptyList = r.firstFree == 0;
@@ -124,9 +124,9 @@ bool CGlobal::rootIsSound() const
 
 tagAEPAGE* CGlobal::MmsPagePtr(long pageId) const
 {
-    if (!IsAvailable() || pageId < 1 || pageId > AeMaxPageId)
+    if (!IsAvailable() || pageId < 1 || pageId > kMaxPageId)
         return nullptr;
-    if (loadFlag(m_pRoot->blockFlag[(pageId - 1) / AeBlockPages]) == 0)
+    if (loadFlag(m_pRoot->blockFlag[(pageId - 1) / kBlockPages]) == 0)
         return nullptr;
     auto* page = reinterpret_cast<tagAEPAGE*>(m_pFileMap + pageOffset(pageId));
     return page->id == pageId && countsAreSound(*page) ? page : nullptr;
@@ -154,13 +154,13 @@ int CGlobal::newBlockLocked()
 {
     tagAEROOT& r = *m_pRoot;
     int block = 0;
-    while (block < AeBlockCount && r.blockFlag[block] != 0)
+    while (block < kBlockCount && r.blockFlag[block] != 0)
         ++block;
-    if (block == AeBlockCount)
+    if (block == kBlockCount)
         return MmsStatus::StoreFull;
-    const long firstId = long{block} * AeBlockPages + 1;
-    const long lastId = firstId + AeBlockPages - 1;
-    if (!m_hFileMap->commit(pageOffset(firstId), AeBlockSize))
+    const long firstId = long{block} * kBlockPages + 1;
+    const long lastId = firstId + kBlockPages - 1;
+    if (!m_hFileMap->commit(pageOffset(firstId), kBlockSize))
         return MmsStatus::StoreUnavailable;
     for (long id = firstId; id <= lastId; ++id) {
         tagAEPAGE& page = *reinterpret_cast<tagAEPAGE*>(m_pFileMap + pageOffset(id));
@@ -179,8 +179,8 @@ int CGlobal::newBlockLocked()
         first.prev = 0;
     }
     r.lastFree = static_cast<std::int32_t>(lastId);
-    r.committed += AeBlockPages;
-    r.freeCount += AeBlockPages;
+    r.committed += kBlockPages;
+    r.freeCount += kBlockPages;
     return MmsStatus::Ok;
 }
 

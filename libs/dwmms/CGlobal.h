@@ -12,10 +12,10 @@
 
 namespace platform { class SharedMemory; }
 
-inline constexpr int AePageRecords = 64;
-inline constexpr int AeBlockPages = 100;
-inline constexpr int AeBlockCount = 512;
-inline constexpr long AeMaxPageId = long{AeBlockPages} * AeBlockCount;  // 51,200
+inline constexpr int kPageRecords = 64;
+inline constexpr int kBlockPages = 100;
+inline constexpr int kBlockCount = 512;
+inline constexpr long kMaxPageId = long{kBlockPages} * kBlockCount;  // 51,200
 
 // Page header and its 64 record slots: 1,560 bytes.
 struct tagAEPAGE {
@@ -25,7 +25,7 @@ struct tagAEPAGE {
     std::int32_t count;      // records in the page, 0..64
     std::int32_t dataCount;  // records not trashed
     std::int32_t showCount;  // records with none of trashed, continuation, hidden
-    tagAEFORM rec[AePageRecords];
+    tagAEFORM rec[kPageRecords];
 };
 
 // Root of the shared block: 532 bytes.
@@ -35,15 +35,15 @@ struct tagAEROOT {
     std::int32_t committed;  // pages committed (100 per block)
     std::int32_t inUse;
     std::int32_t freeCount;
-    std::uint8_t blockFlag[AeBlockCount];  // 1 when the block is committed
+    std::uint8_t blockFlag[kBlockCount];  // 1 when the block is committed
 };
 
 static_assert(sizeof(tagAEPAGE) == 1560);
 static_assert(sizeof(tagAEROOT) == 532);
 
-inline constexpr std::size_t AeRootSize = sizeof(tagAEROOT);
-inline constexpr std::size_t AeBlockSize = sizeof(tagAEPAGE) * AeBlockPages;  // 156,000
-inline constexpr std::size_t AeGlobalSize = AeRootSize + AeBlockSize * AeBlockCount;  // 79,872,532
+inline constexpr std::size_t kRootSize = sizeof(tagAEROOT);
+inline constexpr std::size_t kBlockSize = sizeof(tagAEPAGE) * kBlockPages;  // 156,000
+inline constexpr std::size_t kGlobalSize = kRootSize + kBlockSize * kBlockCount;  // 79,872,532
 
 class CGlobal {
 public:

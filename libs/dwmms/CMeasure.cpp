@@ -9,14 +9,14 @@ namespace {
 
 // Added before and subtracted after a division so that negative ticks round
 // toward minus infinity; a multiple of 1920 and of every beat length.
-constexpr long K = 851558400;
+constexpr long kRoundingOffset = 851558400;
 
-constexpr int MeasureOffset = 4;
-constexpr int NumeratorOffset = 8;
-constexpr int OffBarOffset = 9;
-constexpr int BeatLengthOffset = 10;
-constexpr int ClocksOffset = 12;
-constexpr int ThirtySecondsOffset = 13;
+constexpr int kMeasureOffset = 4;
+constexpr int kNumeratorOffset = 8;
+constexpr int kOffBarOffset = 9;
+constexpr int kBeatLengthOffset = 10;
+constexpr int kClocksOffset = 12;
+constexpr int kThirtySecondsOffset = 13;
 
 struct Signature {
     long numerator;
@@ -28,8 +28,8 @@ struct Signature {
 Signature signatureOf(const tagAEFORM& r)
 {
     Signature s;
-    s.numerator = r.u8(NumeratorOffset) ? r.u8(NumeratorOffset) : 4;
-    s.beatLength = r.u16(BeatLengthOffset) ? r.u16(BeatLengthOffset) : 480;
+    s.numerator = r.u8(kNumeratorOffset) ? r.u8(kNumeratorOffset) : 4;
+    s.beatLength = r.u16(kBeatLengthOffset) ? r.u16(kBeatLengthOffset) : 480;
     s.measureLength = s.numerator * s.beatLength;
     if (s.measureLength <= 0)
         s.measureLength = 1920;
@@ -38,12 +38,12 @@ Signature signatureOf(const tagAEFORM& r)
 
 long measureOf(const tagAEFORM& r)
 {
-    return r.i32(MeasureOffset);
+    return r.i32(kMeasureOffset);
 }
 
 long floorToMultiple(long a, long length)
 {
-    return length * ((a + K) / length) - K;
+    return length * ((a + kRoundingOffset) / length) - kRoundingOffset;
 }
 
 } // namespace
@@ -63,24 +63,24 @@ int CMeasure::OpenBeatMan(CStream* song)
 
     song->MmsSeekTop();
     tagAEFORM* sig = nullptr;
-    if (song->MmsSearchFor(AeKind::TimeSignature, DataMask, &sig) != MmsStatus::Ok) {
+    if (song->MmsSearchFor(AeKind::TimeSignature, kDataMask, &sig) != MmsStatus::Ok) {
         tagAEFORM r{};
         r.setKind(AeKind::TimeSignature);
-        r.setU8(NumeratorOffset, 4);
-        r.setU16(BeatLengthOffset, 480);
-        r.setU8(ClocksOffset, 24);
-        r.setU8(ThirtySecondsOffset, 8);
-        r.setTick(static_cast<std::int32_t>((a + K) / 1920 * 1920 - K));
+        r.setU8(kNumeratorOffset, 4);
+        r.setU16(kBeatLengthOffset, 480);
+        r.setU8(kClocksOffset, 24);
+        r.setU8(kThirtySecondsOffset, 8);
+        r.setTick(static_cast<std::int32_t>((a + kRoundingOffset) / 1920 * 1920 - kRoundingOffset));
         return MmsInsRec(&r);
     }
     long length = 1920;
     if (a < sig->tick()) {
         tagAEFORM r = *sig;
         const Signature s = signatureOf(r);
-        r.setU8(NumeratorOffset, static_cast<std::uint8_t>(s.numerator));
-        r.setU16(BeatLengthOffset, static_cast<std::uint16_t>(s.beatLength));
-        r.setU8(OffBarOffset, 0);
-        r.setI32(MeasureOffset, 0);
+        r.setU8(kNumeratorOffset, static_cast<std::uint8_t>(s.numerator));
+        r.setU16(kBeatLengthOffset, static_cast<std::uint16_t>(s.beatLength));
+        r.setU8(kOffBarOffset, 0);
+        r.setI32(kMeasureOffset, 0);
         r.setTick(static_cast<std::int32_t>(floorToMultiple(a, s.measureLength)));
         if (int rc = MmsInsRec(&r); rc != MmsStatus::Ok)
             return rc;
@@ -88,17 +88,17 @@ int CMeasure::OpenBeatMan(CStream* song)
     }
     long n = 0;
     song->MmsSeekTop();
-    while (song->MmsSearchFor(AeKind::TimeSignature, DataMask, &sig) == MmsStatus::Ok) {
-        if (sig->u16(BeatLengthOffset) == 0)
-            sig->setU16(BeatLengthOffset, 480);
-        if (sig->u8(NumeratorOffset) == 0)
-            sig->setU8(NumeratorOffset, 4);
+    while (song->MmsSearchFor(AeKind::TimeSignature, kDataMask, &sig) == MmsStatus::Ok) {
+        if (sig->u16(kBeatLengthOffset) == 0)
+            sig->setU16(kBeatLengthOffset, 480);
+        if (sig->u8(kNumeratorOffset) == 0)
+            sig->setU8(kNumeratorOffset, 4);
         const long d = sig->tick() - a;
         n += d / length;
         const bool offBar = d % length != 0;
-        sig->setU8(OffBarOffset, offBar ? 1 : 0);
+        sig->setU8(kOffBarOffset, offBar ? 1 : 0);
         n += offBar ? 1 : 0;
-        sig->setI32(MeasureOffset, static_cast<std::int32_t>(n & 0xFFFF));
+        sig->setI32(kMeasureOffset, static_cast<std::int32_t>(n & 0xFFFF));
         a = sig->tick();
         length = signatureOf(*sig).measureLength;
         tagAEFORM copy = *sig;
@@ -113,8 +113,8 @@ int CMeasure::CurBeatInfo(long tick)
     std::scoped_lock lock(*this);
     m_nBeatNum = 4;
     m_nBeatLen = 480;
-    m_lRgnStart = -K;
-    m_lRgnEnd = K;
+    m_lRgnStart = -kRoundingOffset;
+    m_lRgnEnd = kRoundingOffset;
     tagAEFORM* first = nullptr;
     if (int rc = MmsReadSaveRec(1, &first); rc != MmsStatus::Ok)
         return rc;
@@ -122,7 +122,7 @@ int CMeasure::CurBeatInfo(long tick)
         const Signature s = signatureOf(*first);
         m_nBeatNum = static_cast<unsigned short>(s.numerator);
         m_nBeatLen = static_cast<unsigned short>(s.beatLength);
-        m_lRgnStart = s.measureLength * (-K / s.measureLength);
+        m_lRgnStart = s.measureLength * (-kRoundingOffset / s.measureLength);
         m_lRgnEnd = first->tick();
         return MmsStatus::Ok;
     }
@@ -135,7 +135,7 @@ int CMeasure::CurBeatInfo(long tick)
     m_nBeatLen = static_cast<unsigned short>(s.beatLength);
     m_lRgnStart = r->tick();
     tagAEFORM* next = nullptr;
-    m_lRgnEnd = MmsNextSaveRec(&next) == MmsStatus::Ok ? next->tick() : s.measureLength * (K / s.measureLength);
+    m_lRgnEnd = MmsNextSaveRec(&next) == MmsStatus::Ok ? next->tick() : s.measureLength * (kRoundingOffset / s.measureLength);
     return MmsStatus::Ok;
 }
 
@@ -150,7 +150,7 @@ int CMeasure::TickToMeas(long tick)
         MmsReadSaveRec(1, &first);
         s = signatureOf(*first);
         m_lMeas = measureOf(*first) - (top - tick + s.measureLength - 1) / s.measureLength;
-        x = tick + s.measureLength * (K / s.measureLength) - top;
+        x = tick + s.measureLength * (kRoundingOffset / s.measureLength) - top;
     } else {
         long start = tick;
         MmsSeekTickLast(&start);

@@ -13,7 +13,7 @@ platform::WindowTable& table()
 
 } // namespace
 
-platform::WindowHandle CMessage::m_hWndCallBack[CMessage::Slots] = {};
+platform::WindowHandle CMessage::m_hWndCallBack[CMessage::kSlots] = {};
 
 CMessage::~CMessage() = default;
 

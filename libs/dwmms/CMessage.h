@@ -36,6 +36,6 @@ public:
     // Posts to each registered window in slot order.
     void SendCallBack(std::uint16_t message, std::uint16_t wParam, std::int32_t lParam);
 
-    static constexpr int Slots = 16;
-    static platform::WindowHandle m_hWndCallBack[Slots];
+    static constexpr int kSlots = 16;
+    static platform::WindowHandle m_hWndCallBack[kSlots];
 };

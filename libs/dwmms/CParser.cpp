@@ -18,7 +18,7 @@ struct AccInfo {
 };
 
 // Spelling of the twelve pitch classes (C = 0) in the keys from 7 flats to 7 sharps.
-constexpr AccInfo accInfo[15][12] = {
+constexpr AccInfo kAccInfo[15][12] = {
     {{0, 3}, {1, 0}, {2, 5}, {2, 0}, {3, 0}, {3, 3}, {4, 0}, {4, 3}, {5, 0}, {6, 5}, {6, 0}, {7, 0}},  // key -7
     {{0, 3}, {1, 0}, {1, 3}, {2, 0}, {3, 2}, {3, 0}, {4, 0}, {4, 3}, {5, 0}, {6, 5}, {6, 0}, {7, 0}},  // key -6
     {{0, 0}, {1, 0}, {1, 3}, {2, 0}, {3, 2}, {3, 0}, {4, 0}, {4, 3}, {5, 0}, {5, 3}, {6, 0}, {7, 2}},  // key -5
@@ -50,16 +50,16 @@ constexpr PackedTable packTable()
     PackedTable t{};
     for (int k = 0; k < 15; ++k)
         for (int p = 0; p < 12; ++p)
-            t.v[k][p] = packed(accInfo[k][p]);
+            t.v[k][p] = packed(kAccInfo[k][p]);
     return t;
 }
 
-constexpr PackedTable packedAccInfo = packTable();
+constexpr PackedTable kPackedAccInfo = packTable();
 
-constexpr int TableGrowth = 32;
+constexpr int kTableGrowth = 32;
 
 // Duration ids 1..12 in ticks.
-constexpr double durIdTicks[13] = {0, 3840, 1920, 960, 480, 240, 120, 60, 30, 15, 7.5, 3.75, 1.875};
+constexpr double kDurIdTicks[13] = {0, 3840, 1920, 960, 480, 240, 120, 60, 30, 15, 7.5, 3.75, 1.875};
 
 long keyIndex(long key)
 {
@@ -76,7 +76,7 @@ const tagDURTBL CParser::m_durtbl[10] = {
 };
 
 
-const std::int16_t (&CParser::m_accInfoMaj)[15][12] = packedAccInfo.v;
+const std::int16_t (&CParser::m_accInfoMaj)[15][12] = kPackedAccInfo.v;
 
 CParser::CParser() = default;
 
@@ -116,8 +116,8 @@ void CParser::GetNoteRange()
     std::fill(std::begin(m_nClef), std::end(m_nClef), 0);
     if (!m_pStream)
         return;
-    long sum[MaxParts] = {};
-    long count[MaxParts] = {};
+    long sum[kMaxParts] = {};
+    long count[kMaxParts] = {};
     std::scoped_lock lock(*m_pStream);
     m_pStream->MmsSeekTop();
     tagAEFORM* r = nullptr;
@@ -127,7 +127,7 @@ void CParser::GetNoteRange()
         sum[partOf(*r)] += r->noteNumber();
         count[partOf(*r)] += 1;
     }
-    for (int part = 0; part < MaxParts; ++part)
+    for (int part = 0; part < kMaxParts; ++part)
         if (count[part] > 0)
             m_nClef[part] = sum[part] / count[part] < 60 ? 1 : 0;
 }
@@ -226,7 +226,7 @@ void CParser::GetCurrentKey(long tick)
     if (m_pStream->MmsCurrentRec(nullptr) == MmsStatus::OffBottom)
         m_pStream->MmsPrevSaveRec(nullptr);
     tagAEFORM* key = nullptr;
-    if (m_pStream->MmsSearchBak(AeKind::KeySignature, CStream::EventMask, &key) != MmsStatus::Ok)
+    if (m_pStream->MmsSearchBak(AeKind::KeySignature, CStream::kEventMask, &key) != MmsStatus::Ok)
         return;
     std::fill(std::begin(m_lKeySf), std::end(m_lKeySf), key->i8(4));
     std::fill(std::begin(m_lKeyMode), std::end(m_lKeyMode), key->u8(5));
@@ -234,7 +234,7 @@ void CParser::GetCurrentKey(long tick)
 
 bool CParser::growTable()
 {
-    const long size = m_lTblSize + TableGrowth;
+    const long size = m_lTblSize + kTableGrowth;
     std::unique_ptr<tagPARSETBL[]> bigger(new (std::nothrow) tagPARSETBL[static_cast<std::size_t>(size)]());
     if (!bigger)
         return false;
@@ -311,7 +311,7 @@ void CParser::ParseChord(long first, long last)
 double CParser::GetDurIdVal(tagAEFORM* note)
 {
     const long id = CStream::MmsGetDurId(note);
-    double value = id >= 1 && id <= 12 ? durIdTicks[id] : static_cast<double>(note->gate());
+    double value = id >= 1 && id <= 12 ? kDurIdTicks[id] : static_cast<double>(note->gate());
     const long dots = CStream::MmsGetDot(note);
     if (dots == 1)
         value *= 1.5;

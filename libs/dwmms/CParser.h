@@ -36,7 +36,7 @@ struct tagDURTBL {
 
 class CParser {
 public:
-    static constexpr int MaxParts = 256;
+    static constexpr int kMaxParts = 256;
 
     CParser();
     virtual ~CParser();
@@ -66,10 +66,10 @@ public:
     CMeasure* m_pMeasure = nullptr;
     long m_lPartMode = 0;
     long m_lActivePart = 0;
-    std::int32_t m_fPartUsed[MaxParts] = {};
-    std::uint16_t m_nClef[MaxParts] = {};
-    std::int32_t m_lKeySf[MaxParts] = {};
-    std::int32_t m_lKeyMode[MaxParts] = {};
+    std::int32_t m_fPartUsed[kMaxParts] = {};
+    std::uint16_t m_nClef[kMaxParts] = {};
+    std::int32_t m_lKeySf[kMaxParts] = {};
+    std::int32_t m_lKeyMode[kMaxParts] = {};
     long m_lNumActiveNote = 0;
     long m_lTblSize = 0;
     std::unique_ptr<tagPARSETBL[]> m_pParseTbl;

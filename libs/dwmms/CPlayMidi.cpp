@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr std::uint16_t EventTriggerPlay = 2066;
-constexpr std::uint16_t EventCloseOut = 2070;
+constexpr std::uint16_t kEventTriggerPlay = 2066;
+constexpr std::uint16_t kEventCloseOut = 2070;
 
 // Values of controllers that no record has set, for MidGetCurValue.
 struct ControllerDefault {
     std::uint8_t controller;
     std::uint8_t value;
 };
-constexpr ControllerDefault controllerDefaults[] = { { 7, 100 }, { 11, 127 }, { 91, 40 } };
+constexpr ControllerDefault kControllerDefaults[] = { { 7, 100 }, { 11, 127 }, { 91, 40 } };
 
 void fillDefault(tagAEFORM& q)
 {
@@ -43,7 +43,7 @@ void fillDefault(tagAEFORM& q)
         break;
     case AeKind::ControlChange:
         q.setU8(4, controller);
-        for (const ControllerDefault& d : controllerDefaults) {
+        for (const ControllerDefault& d : kControllerDefaults) {
             if (d.controller == controller)
                 q.setU8(8, d.value);
         }
@@ -81,7 +81,7 @@ CPlayMidi::CPlayMidi(CStream* stream)
 CPlayMidi::~CPlayMidi()
 {
     // The engine's service thread must not call into a player that is gone.
-    if (m_bServicesSet.load()) {
+    if (m_servicesSet.load()) {
         sqx_StopPlayIntvSrvc();
         sqx_TermPlayThread();
     }
@@ -99,7 +99,7 @@ void CPlayMidi::setServices()
     sqx_SetIntvSrvcPlay1(&PlayService1);
     sqx_SetIntvSrvcPlay2(&PlayService2);
     sqx_SetIntvSrvcPlay3(&PlayService3);
-    m_bServicesSet.store(true);
+    m_servicesSet.store(true);
 }
 
 void CPlayMidi::post(std::uint16_t message, std::int32_t tick)
@@ -113,11 +113,11 @@ int CPlayMidi::MidStartPlay()
     if (!stream)
         return SongStatus::NoStream;
     const std::int16_t q = sqx_GetQlStack();
-    m_nQueueLevel.store(q);
+    m_queueLevel.store(q);
     setServices();
     int rc = sqx_ReadyPlay();
     if (rc == 0)
-        rc = CStackEvent(stream).StackEvent(FirstStack - q);
+        rc = CStackEvent(stream).StackEvent(kFirstStack - q);
     if (rc == 0)
         rc = sqx_BeginPlayThread(this);
     if (rc == 0)
@@ -281,9 +281,9 @@ void CPlayMidi::positionService()
 void CPlayMidi::timedEventService()
 {
     for (std::uint16_t id = sqx_GetEvent(0); id != 0; id = sqx_GetEvent(0)) {
-        if (id == EventTriggerPlay)
+        if (id == kEventTriggerPlay)
             sqx_TriggerPlay();
-        else if (id == EventCloseOut)
+        else if (id == kEventCloseOut)
             sqx_CloseMidiOut();
     }
     switch (sqx_GetPlayMode()) {
@@ -300,8 +300,8 @@ void CPlayMidi::timedEventService()
         }
         sqx_StackEvPlay(tempo);
         const std::int16_t q = sqx_GetQlStack();
-        m_nQueueLevel.store(q);
-        CStackEvent(m_pStream.load()).StackEvent(FirstStack - q);
+        m_queueLevel.store(q);
+        CStackEvent(m_pStream.load()).StackEvent(kFirstStack - q);
         sqx_TriggerPlay();
         post(SongNotice::StartPlay, sqx_GetExpTick());
         break;
@@ -322,12 +322,12 @@ void CPlayMidi::refillService()
 {
     if (!sqx_GetBottomFlag() && sqx_GetPlayMode() == PM_PLAY_CLOCK) {
         const std::int32_t a = sqx_GetQlStack();
-        const std::int32_t b = m_nQueueLevel.load();
+        const std::int32_t b = m_queueLevel.load();
         std::int32_t c = (b - a) + (b - a) / 3;
-        const std::int32_t d = MaxQueue - a;
+        const std::int32_t d = kMaxQueue - a;
         c = std::min(c, d);
         CStackEvent(m_pStream.load()).StackEvent(std::max(c, d / 4));
-        m_nQueueLevel.store(sqx_GetQlStack());
+        m_queueLevel.store(sqx_GetQlStack());
     }
     sqx_SysExUnprepare();
 }

@@ -47,8 +47,8 @@ public:
     static void PlayService2(void* context);
     static void PlayService3(void* context);
 
-    static constexpr std::int32_t FirstStack = 256;
-    static constexpr std::int32_t MaxQueue = 960;
+    static constexpr std::int32_t kFirstStack = 256;
+    static constexpr std::int32_t kMaxQueue = 960;
 
 private:
     void setServices();
@@ -60,8 +60,8 @@ private:
     std::atomic<CStream*> m_pStream{ nullptr };
     std::mutex m_trackerMutex;  // the tracker: the UI thread seeks and rewinds, the service reads the tempo
     CCurMidiPhr m_cur;
-    std::atomic<std::int16_t> m_nQueueLevel{ 0 };
-    std::atomic<bool> m_bServicesSet{ false };
+    std::atomic<std::int16_t> m_queueLevel{ 0 };
+    std::atomic<bool> m_servicesSet{ false };
     std::jthread m_thread;
 };
 

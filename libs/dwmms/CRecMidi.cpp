@@ -7,7 +7,7 @@
 #include <chrono>
 
 namespace {
-constexpr std::uint16_t RecordingMode = RM_RECORDING;
+constexpr std::uint16_t kRecordingMode = RM_RECORDING;
 }
 
 CRecMidi::CRecMidi()
@@ -19,7 +19,7 @@ CRecMidi::~CRecMidi()
 {
     MidTermThread();
     // The engine's record-service thread must not call into a controller that is gone.
-    if (m_bServiceSet.load()) {
+    if (m_serviceSet.load()) {
         sqx_StopRecIntvSrvc();
         sqx_TermRecThread();
     }
@@ -36,7 +36,7 @@ int CRecMidi::MidStartRec()
     if (!m_pStream.load())
         return SongStatus::NoStream;
     sqx_SetIntvSrvcRec(&RecService);
-    m_bServiceSet.store(true);
+    m_serviceSet.store(true);
     int rc = sqx_ReadyRec();
     if (rc == 0)
         rc = sqx_BeginRecThread(this);
@@ -60,11 +60,11 @@ int CRecMidi::MidStopRec()
 
 int CRecMidi::MidBeginThread()
 {
-    if (m_bRunning.exchange(true))
+    if (m_running.exchange(true))
         return 0;
     m_thread = std::jthread([this] {
         auto next = std::chrono::steady_clock::now();
-        while (m_bRunning.load()) {
+        while (m_running.load()) {
             service();
             next += std::chrono::milliseconds(100);
             std::this_thread::sleep_until(next);
@@ -75,7 +75,7 @@ int CRecMidi::MidBeginThread()
 
 int CRecMidi::MidTermThread()
 {
-    if (!m_bRunning.exchange(false))
+    if (!m_running.exchange(false))
         return 0;
     // The thread sees the flag within one service interval.
     if (m_thread.joinable())
@@ -101,8 +101,8 @@ void CRecMidi::service()
     }
     CMessage message;
     if (taken > 0)
-        message.SendCallBack(SongNotice::Recorded, RecordingMode, sqx_GetRecTick());
-    message.SendCallBack(SongNotice::Position, RecordingMode, sqx_GetRecTick());
+        message.SendCallBack(SongNotice::Recorded, kRecordingMode, sqx_GetRecTick());
+    message.SendCallBack(SongNotice::Position, kRecordingMode, sqx_GetRecTick());
 }
 
 CRecMidi* GetRecMidi()

@@ -38,8 +38,8 @@ private:
     void service();
 
     std::atomic<CStream*> m_pStream{ nullptr };
-    std::atomic<bool> m_bRunning{ false };
-    std::atomic<bool> m_bServiceSet{ false };
+    std::atomic<bool> m_running{ false };
+    std::atomic<bool> m_serviceSet{ false };
     std::jthread m_thread;
     CSongRec m_rec;
 };

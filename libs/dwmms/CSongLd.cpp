@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr double TrackEnded = 2147483647.0;
-constexpr double CentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
+constexpr double kTrackEnded = 2147483647.0;
+constexpr double kCentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
 
 // Meta events whose data length is fixed: type and length.
 struct FixedMeta {
     std::uint8_t type;
     std::uint8_t length;
 };
-constexpr FixedMeta fixedMetas[] = {
+constexpr FixedMeta kFixedMetas[] = {
     { 0x00, 2 }, { 0x20, 1 }, { 0x21, 1 }, { 0x2F, 0 }, { 0x51, 3 }, { 0x54, 5 }, { 0x58, 4 }, { 0x59, 2 },
 };
 
 int fixedMetaLength(std::uint8_t type)
 {
-    for (const FixedMeta& m : fixedMetas) {
+    for (const FixedMeta& m : kFixedMetas) {
         if (m.type == type)
             return m.length;
     }
@@ -99,7 +99,7 @@ int CSongLd::ReadPhrase(const char* path)
         return SongStatus::FileError;
     std::vector<std::uint8_t> image;
     try {
-        switch (platform::readBinaryFile(path, MaxFileSize, image)) {
+        switch (platform::readBinaryFile(path, kMaxFileSize, image)) {
         case platform::FileRead::Ok: break;
         case platform::FileRead::TooLarge: return SongStatus::NoMemory;
         default: return SongStatus::FileError;
@@ -112,9 +112,9 @@ int CSongLd::ReadPhrase(const char* path)
 
 int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
 {
-    if (!m_pStream || !m_pSong)
+    if (!m_pStream || !m_song)
         return SongStatus::NoStream;
-    if (size > MaxFileSize)
+    if (size > kMaxFileSize)
         return SongStatus::NoMemory;
     std::scoped_lock lock(*m_pStream);
     reset();
@@ -151,17 +151,17 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
     const unsigned long headerLength = GetLongBE(data + 4);
     if (headerLength < 6 || headerLength > size - 8)
         return SongStatus::BadFile;
-    m_pSong->m_nFormat = static_cast<short>(GetWordBE(data + 8));
-    m_pSong->m_nTracks = static_cast<short>(GetWordBE(data + 10));
-    m_pSong->m_nRead = 1;
+    m_song->m_format = static_cast<short>(GetWordBE(data + 8));
+    m_song->m_trackCount = static_cast<short>(GetWordBE(data + 10));
+    m_song->m_read = 1;
     if (data[12] & 0x80) {
-        m_pSong->m_nSMPTE = static_cast<short>(data[12] & 0x7F);
+        m_song->m_smpte = static_cast<short>(data[12] & 0x7F);
     } else {
         const unsigned short division = GetWordBE(data + 12);
         // Division 0 would make every time infinite.
         if (division == 0)
             return SongStatus::BadFile;
-        m_pSong->m_nDivision = static_cast<short>(division);
+        m_song->m_division = static_cast<short>(division);
     }
     // A longer header keeps its further fields to itself; its length says where the tracks begin.
     offset = 8 + headerLength;
@@ -171,7 +171,7 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
 int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
     const unsigned count = GetWordBE(data + 10);
-    const double factor = 480.0 / (m_pSong->m_nDivision > 0 ? m_pSong->m_nDivision : 480);
+    const double factor = 480.0 / (m_song->m_division > 0 ? m_song->m_division : 480);
     m_tracks.reserve(std::min<std::size_t>(count, size / 8));
     for (unsigned i = 0; i < count; ++i) {
         if (size - offset < 8 || std::memcmp(data + offset, "MTrk", 4) != 0)
@@ -196,7 +196,7 @@ int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t 
 int CSongLd::readDelta(CPhLoad& t)
 {
     if (t.offset >= t.length) {
-        t.time = TrackEnded;
+        t.time = kTrackEnded;
         return MmsStatus::Ok;
     }
     std::uint32_t delta = 0;
@@ -214,7 +214,7 @@ int CSongLd::mergeTracks()
     using Key = std::pair<double, std::uint16_t>;  // time, track index
     std::priority_queue<Key, std::vector<Key>, std::greater<Key>> order;
     for (const CPhLoad& t : m_tracks) {
-        if (t.time < TrackEnded)
+        if (t.time < kTrackEnded)
             order.emplace(t.time, t.index);
     }
     while (!order.empty()) {
@@ -222,11 +222,11 @@ int CSongLd::mergeTracks()
         order.pop();
         if (int rc = readEvent(t); rc != MmsStatus::Ok)
             return rc;
-        if (t.time < TrackEnded) {
+        if (t.time < kTrackEnded) {
             if (int rc = readDelta(t); rc != MmsStatus::Ok)
                 return rc;
         }
-        if (t.time < TrackEnded)
+        if (t.time < kTrackEnded)
             order.emplace(t.time, t.index);
     }
     return MmsStatus::Ok;
@@ -236,7 +236,7 @@ int CSongLd::readEvent(CPhLoad& t)
 {
     std::uint8_t byte = 0;
     if (!readByte(t.data, t.length, t.offset, byte)) {
-        t.time = TrackEnded;
+        t.time = kTrackEnded;
         return SongStatus::BadFile;
     }
     if (byte & 0x80) {
@@ -301,7 +301,7 @@ int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t fi
         const int v = raw == 0 ? -8191 : raw - 8192;
         const std::uint8_t range = m_lines[line].bendRange;
         tagAEFORM r = recordOf(AeKind::PitchBend, line, t.index, t.time);
-        r.setF64(4, v * range * CentsPerBendUnit);
+        r.setF64(4, v * range * kCentsPerBendUnit);
         r.setU8(12, range);
         return insert(r);
     }
@@ -471,7 +471,7 @@ int CSongLd::readMeta(CPhLoad& t)
         break;
     case 0x2F:
         r = recordOf(AeKind::EndOfTrack, line, t.index, t.time);
-        t.time = TrackEnded;
+        t.time = kTrackEnded;
         break;
     case 0x51: {
         const unsigned long micros = (static_cast<unsigned long>(d[0]) << 16) | (d[1] << 8) | d[2];

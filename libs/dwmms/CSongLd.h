@@ -24,7 +24,7 @@ public:
     CSongLd& operator=(const CSongLd&) = delete;
 
     void AttachStream(CStream* stream) { m_pStream = stream; }
-    void AttachSong(CSong* song) { m_pSong = song; }
+    void AttachSong(CSong* song) { m_song = song; }
 
     // 0, -105 the file cannot be opened, -102 it cannot be held in memory,
     // -106 bad data, -107 all controller-pair slots taken, or a stream code.
@@ -34,7 +34,7 @@ public:
     int ReadImage(const std::uint8_t* data, std::size_t size);
 
     // Larger files are refused with -102; the page store could not hold them.
-    static constexpr std::size_t MaxFileSize = 64u << 20;
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
 
 private:
     struct CPhLoad {
@@ -92,7 +92,7 @@ private:
     tagAEFORM* recordAt(long pos);
 
     CStream* m_pStream = nullptr;
-    CSong* m_pSong = nullptr;
+    CSong* m_song = nullptr;
     std::vector<CPhLoad> m_tracks;
     std::array<CPendNote, 64> m_notes{};
     std::array<CPendCont, 64> m_conts{};

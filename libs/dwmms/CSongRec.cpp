@@ -15,12 +15,12 @@ void CSongRec::StartRec()
         return;
     m_running[0] = m_running[1] = 0;
     std::fill(std::begin(m_bendRange), std::end(m_bendRange), 2);
-    m_bRecording.store(true);
+    m_recording.store(true);
 }
 
 int CSongRec::RecMessage(tagAEXRECLIST* entry)
 {
-    if (!m_bRecording.load() || !entry)
+    if (!m_recording.load() || !entry)
         return 0;
     if (entry->header)
         return RecLongMsg(entry->port, entry->ms, entry->header);
@@ -143,7 +143,7 @@ int CSongRec::NoteErrOn(std::uint16_t port, std::uint8_t line, std::uint8_t key,
 int CSongRec::NoteErrOff(int slot)
 {
     CStream* stream = m_pStream.load();
-    if (slot < 0 || slot >= PendingSlots || m_pend[slot].pos == 0 || !stream)
+    if (slot < 0 || slot >= kPendingSlots || m_pend[slot].pos == 0 || !stream)
         return 0;
     std::scoped_lock lock(*stream);
     tagAEFORM* r = nullptr;

@@ -22,8 +22,8 @@ public:
     void AttachStream(CStream* stream) { m_pStream.store(stream); }
     // Only with a stream: recording on, running statuses cleared, bend ranges 2.
     void StartRec();
-    void StopRec() { m_bRecording.store(false); }
-    bool IsRecording() const { return m_bRecording.load(); }
+    void StopRec() { m_recording.store(false); }
+    bool IsRecording() const { return m_recording.load(); }
 
     int RecMessage(tagAEXRECLIST* entry);
     int RecShortMsg(std::uint16_t port, std::int32_t ms, std::uint32_t message);
@@ -48,7 +48,7 @@ public:
     int GetCurContMSB(int) { return 0; }
     void ResetCont() {}
 
-    static constexpr int PendingSlots = 64;
+    static constexpr int kPendingSlots = 64;
 
 private:
     struct PendNote {
@@ -62,7 +62,7 @@ private:
     tagAEFORM record(std::uint8_t kind) const;
 
     std::atomic<CStream*> m_pStream{ nullptr };
-    std::atomic<bool> m_bRecording{ false };
+    std::atomic<bool> m_recording{ false };
     std::uint8_t m_running[2] = {};
     std::uint8_t m_status = 0;
     std::uint8_t m_data1 = 0;
@@ -70,6 +70,6 @@ private:
     std::uint8_t m_line = 0;
     std::uint16_t m_port = 0;
     std::int32_t m_tick = 0;
-    PendNote m_pend[PendingSlots];
+    PendNote m_pend[kPendingSlots];
     std::uint16_t m_bendRange[32] = {};
 };

@@ -37,7 +37,7 @@ bool isPairMsb(std::uint8_t controller)
     return controller == 0 || controller == 6 || controller == 99 || controller == 101;
 }
 
-constexpr std::uint32_t LargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
+constexpr std::uint32_t kLargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
 
 } // namespace
 
@@ -48,10 +48,10 @@ CSongSv::~CSongSv() = default;
 // save must not depend on what a window shows.
 int CSongSv::AttachStream(CStream* source)
 {
-    m_pCopy.reset();
+    m_copy.reset();
     if (!source)
         return SongStatus::NoStream;
-    m_pCopy = std::make_unique<CStream>();
+    m_copy = std::make_unique<CStream>();
     std::scoped_lock lock(*source);  // no edit may come between the copied records
     CCurStream guard(source);
     source->MmsSeekTop();
@@ -60,12 +60,12 @@ int CSongSv::AttachStream(CStream* source)
     while ((rc = source->MmsNextDataRec(&r)) == MmsStatus::Ok) {
         tagAEFORM copy = *r;
         copy.setFlags(static_cast<std::uint8_t>(copy.flags() & ~AeFlag::Hidden));
-        if (int inserted = m_pCopy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
+        if (int inserted = m_copy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
             return inserted;
     }
     if (rc != MmsStatus::OffBottom && rc != MmsStatus::EmptyStream)
         return rc;
-    return m_pCopy->MmsCancelDeviation();
+    return m_copy->MmsCancelDeviation();
 }
 
 int CSongSv::WritePhrase(const char* path, short format, short division)
@@ -87,47 +87,47 @@ int CSongSv::WritePhrase(const char* path, short format, short division)
 
 int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short division)
 {
-    if (!m_pCopy || !m_pSong)
+    if (!m_copy || !m_song)
         return SongStatus::NoStream;
-    std::scoped_lock lock(*m_pCopy);
-    m_nDivision = division < 1 ? m_pSong->m_nDivision : division;
-    if (m_nDivision < 1)
-        m_nDivision = 480;
-    m_nFormat = format < 0 ? m_pSong->m_nFormat : format;
+    std::scoped_lock lock(*m_copy);
+    m_division = division < 1 ? m_song->m_division : division;
+    if (m_division < 1)
+        m_division = 480;
+    m_format = format < 0 ? m_song->m_format : format;
 
     int largestTrack = 0;
     bool manyTracks = false;
-    m_pCopy->MmsSeekTop();
+    m_copy->MmsSeekTop();
     tagAEFORM* r = nullptr;
     int firstTrack = -1;
-    while (m_pCopy->MmsNextDataRec(&r) == MmsStatus::Ok) {
+    while (m_copy->MmsNextDataRec(&r) == MmsStatus::Ok) {
         largestTrack = std::max<int>(largestTrack, r->track());
         if (firstTrack >= 0 && firstTrack != r->track())
             manyTracks = true;
         firstTrack = r->track();
     }
     if (manyTracks)
-        m_nFormat = 1;
+        m_format = 1;
 
     out.clear();
     m_out = &out;
     m_pending.clear();
-    m_dFactor = 480.0 / m_nDivision;
-    const int tracks = m_nFormat == 1 ? largestTrack + 1 : 1;
-    m_pSong->m_nTracks = static_cast<short>(tracks);
+    m_factor = 480.0 / m_division;
+    const int tracks = m_format == 1 ? largestTrack + 1 : 1;
+    m_song->m_trackCount = static_cast<short>(tracks);
     const std::uint8_t header[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6 };
     out.insert(out.end(), std::begin(header), std::end(header));
     out.resize(out.size() + 6);
-    PutWordBE(&out[8], static_cast<unsigned long>(m_nFormat));
+    PutWordBE(&out[8], static_cast<unsigned long>(m_format));
     PutWordBE(&out[10], static_cast<unsigned long>(tracks));
-    PutWordBE(&out[12], static_cast<unsigned long>(m_nDivision));
+    PutWordBE(&out[12], static_cast<unsigned long>(m_division));
 
-    if (m_nFormat == 2)
+    if (m_format == 2)
         return SongStatus::FormatTwo;
-    if (m_nFormat != 0 && m_nFormat != 1)
+    if (m_format != 0 && m_format != 1)
         return SongStatus::UnknownFormat;
     for (int t = 0; t < tracks; ++t) {
-        if (int rc = writeTrack(m_nFormat == 1 ? t : -1); rc != MmsStatus::Ok)
+        if (int rc = writeTrack(m_format == 1 ? t : -1); rc != MmsStatus::Ok)
             return rc;
     }
     return MmsStatus::Ok;
@@ -142,13 +142,13 @@ int CSongSv::writeTrack(int track)
     const std::uint8_t head[] = { 'M', 'T', 'r', 'k', 0, 0, 0, 0 };
     out.insert(out.end(), std::begin(head), std::end(head));
 
-    const long firstTick = m_pCopy->MmsGetTopTick();
-    m_lLastTick = firstTick;
-    m_lFileTick = static_cast<long>(firstTick / m_dFactor);
-    m_lEndTick = firstTick;
-    m_bTrackEnds = false;
+    const long firstTick = m_copy->MmsGetTopTick();
+    m_lastTick = firstTick;
+    m_fileTick = static_cast<long>(firstTick / m_factor);
+    m_endTick = firstTick;
+    m_trackEnds = false;
     m_pending.clear();
-    m_pCopy->MmsSeekTop();
+    m_copy->MmsSeekTop();
 
     bool held = false;
     bool ended = false;
@@ -157,7 +157,7 @@ int CSongSv::writeTrack(int track)
         if (!held && !ended) {
             tagAEFORM* r = nullptr;
             int rc = MmsStatus::Ok;
-            while ((rc = m_pCopy->MmsNextEvntRec(&r)) == MmsStatus::Ok && track >= 0 && r->track() != track) {
+            while ((rc = m_copy->MmsNextEvntRec(&r)) == MmsStatus::Ok && track >= 0 && r->track() != track) {
             }
             if (rc == MmsStatus::OffBottom || rc == MmsStatus::EmptyStream)
                 ended = true;
@@ -184,10 +184,10 @@ int CSongSv::writeTrack(int track)
         if (int rc = writeEvent(record); rc != MmsStatus::Ok)
             return rc;
         // An end-of-track record ends the track once its notes have ended.
-        if (m_bTrackEnds)
+        if (m_trackEnds)
             ended = true;
     }
-    if (int rc = writeDelta(std::max(m_lEndTick, m_lLastTick)); rc != MmsStatus::Ok)
+    if (int rc = writeDelta(std::max(m_endTick, m_lastTick)); rc != MmsStatus::Ok)
         return rc;
     put(0xFF);
     put(0x2F);
@@ -198,11 +198,11 @@ int CSongSv::writeTrack(int track)
 
 int CSongSv::writeDelta(long tick)
 {
-    const double delta = std::trunc(tick / m_dFactor - static_cast<double>(m_lFileTick));
-    if (delta < 0 || delta > LargestDelta)
+    const double delta = std::trunc(tick / m_factor - static_cast<double>(m_fileTick));
+    if (delta < 0 || delta > kLargestDelta)
         return MmsStatus::BadStructure;
-    m_lLastTick = tick;
-    m_lFileTick += static_cast<long>(delta);
+    m_lastTick = tick;
+    m_fileTick += static_cast<long>(delta);
     putNumber(static_cast<std::uint32_t>(delta));
     return MmsStatus::Ok;
 }
@@ -217,7 +217,7 @@ void CSongSv::putNumber(std::uint32_t v)
 // Kept in note-off order: by tick, then by line.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    if (static_cast<int>(m_pending.size()) >= MaxPendingNotes)
+    if (static_cast<int>(m_pending.size()) >= kMaxPendingNotes)
         return SongStatus::TooManyNotes;
     const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
     const auto at = std::find_if(m_pending.begin(), m_pending.end(), [&](const CPendNote& p) {
@@ -247,8 +247,8 @@ int CSongSv::writeEvent(tagAEFORM& r)
     case AeKind::OtherMeta:
         return writeMultiRecord(r, false);
     case AeKind::EndOfTrack:
-        m_lEndTick = r.tick();
-        m_bTrackEnds = true;
+        m_endTick = r.tick();
+        m_trackEnds = true;
         return MmsStatus::Ok;
     default:
         break;
@@ -379,17 +379,17 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     if (!head.hasFlag(AeFlag::MultiHead))
         return MmsStatus::BadStructure;
     const long length = head.payloadLength();
-    if (length < 0 || (sysEx && length < 1) || length > static_cast<long>(LargestDelta))
+    if (length < 0 || (sysEx && length < 1) || length > static_cast<long>(kLargestDelta))
         return MmsStatus::BadStructure;
     m_payload.clear();
     while (static_cast<long>(m_payload.size()) < length) {
         tagAEFORM* c = nullptr;
-        if (m_pCopy->MmsNextDataRec(&c) != MmsStatus::Ok || !c->hasFlag(AeFlag::Continuation) ||
+        if (m_copy->MmsNextDataRec(&c) != MmsStatus::Ok || !c->hasFlag(AeFlag::Continuation) ||
             c->kind() != head.kind())
             return MmsStatus::BadStructure;
-        const long chunk = std::min<long>(tagAEFORM::ChunkSize, length - static_cast<long>(m_payload.size()));
-        m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::PayloadOffset],
-                         &c->bytes[tagAEFORM::PayloadOffset] + chunk);
+        const long chunk = std::min<long>(tagAEFORM::kChunkSize, length - static_cast<long>(m_payload.size()));
+        m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::kPayloadOffset],
+                         &c->bytes[tagAEFORM::kPayloadOffset] + chunk);
     }
     if (int rc = writeDelta(head.tick()); rc != MmsStatus::Ok)
         return rc;

@@ -21,7 +21,7 @@ public:
     CSongSv(const CSongSv&) = delete;
     CSongSv& operator=(const CSongSv&) = delete;
 
-    void AttachSong(CSong* song) { m_pSong = song; }
+    void AttachSong(CSong* song) { m_song = song; }
     // Copies every event of the source, hidden or shown; the copy is what is written.
     int AttachStream(CStream* source);
 
@@ -32,7 +32,7 @@ public:
     // The file's bytes as WritePhrase would write them.
     int SaveSMF(std::vector<std::uint8_t>& out, short format, short division);
 
-    static constexpr int MaxPendingNotes = 64;
+    static constexpr int kMaxPendingNotes = 64;
 
 private:
     struct CPendNote {
@@ -50,16 +50,16 @@ private:
     void put(std::uint8_t b) { m_out->push_back(b); }
     void putNumber(std::uint32_t v);
 
-    std::unique_ptr<CStream> m_pCopy;
-    CSong* m_pSong = nullptr;
-    short m_nFormat = 0;
-    short m_nDivision = 480;
+    std::unique_ptr<CStream> m_copy;
+    CSong* m_song = nullptr;
+    short m_format = 0;
+    short m_division = 480;
     std::vector<std::uint8_t>* m_out = nullptr;
     std::vector<CPendNote> m_pending;
-    double m_dFactor = 1.0;
-    long m_lLastTick = 0;
-    long m_lFileTick = 0;
-    long m_lEndTick = 0;
-    bool m_bTrackEnds = false;
+    double m_factor = 1.0;
+    long m_lastTick = 0;
+    long m_fileTick = 0;
+    long m_endTick = 0;
+    bool m_trackEnds = false;
     std::vector<std::uint8_t> m_payload;
 };

@@ -162,8 +162,8 @@ int CStackEvent::PrepareSysEx(const tagAEFORM& head, std::int32_t time)
         if (m_pStream->MmsNextDataRec(&c) != MmsStatus::Ok || c->kind() != AeKind::SysEx ||
             !c->hasFlag(AeFlag::Continuation))
             return 0;
-        const long chunk = std::min<long>(tagAEFORM::ChunkSize, n - static_cast<long>(bytes.size()));
-        bytes.insert(bytes.end(), &c->bytes[tagAEFORM::PayloadOffset], &c->bytes[tagAEFORM::PayloadOffset] + chunk);
+        const long chunk = std::min<long>(tagAEFORM::kChunkSize, n - static_cast<long>(bytes.size()));
+        bytes.insert(bytes.end(), &c->bytes[tagAEFORM::kPayloadOffset], &c->bytes[tagAEFORM::kPayloadOffset] + chunk);
     }
     return sqx_SysExPrepare(time, bytes.data(), static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(head.line() >> 4));
 }

@@ -13,12 +13,12 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr int FullPage = AePageRecords;  // 64
-constexpr int PrevFillTarget = 56;       // a full page gives its front to a previous page below this
-constexpr int SplitTail = 8;             // records that a split moves into a new page
+constexpr int kFullPage = kPageRecords;  // 64
+constexpr int kPrevFillTarget = 56;       // a full page gives its front to a previous page below this
+constexpr int kSplitTail = 8;             // records that a split moves into a new page
 
-bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::DataMask); }
-bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::ShowMask); }
+bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::kDataMask); }
+bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::kShowMask); }
 
 struct Counts {
     long save = 0, data = 0, show = 0;
@@ -44,7 +44,7 @@ void addCounts(tagAEPAGE& p, const Counts& c, long sign)
 
 } // namespace
 
-CStream::CStream() : m_ulStreamId(++m_lStreamIdx) {}
+CStream::CStream() : m_streamId(++m_lStreamIdx) {}
 
 CStream::~CStream()
 {
@@ -77,19 +77,19 @@ tagAEFORM* CStream::handOut(tagAEFORM** out, tagAEFORM* r) const
 void CStream::_MmsNextPage()
 {
     tagAEPAGE* p = current();
-    m_lSaveBase += p->count;
-    m_lDataBase += p->dataCount;
-    m_lShowBase += p->showCount;
-    m_lCurPage = p->next;
+    m_saveBase += p->count;
+    m_dataBase += p->dataCount;
+    m_showBase += p->showCount;
+    m_currentPage = p->next;
 }
 
 void CStream::_MmsPrevPage()
 {
     tagAEPAGE* prev = page(current()->prev);
-    m_lSaveBase -= prev->count;
-    m_lDataBase -= prev->dataCount;
-    m_lShowBase -= prev->showCount;
-    m_lCurPage = prev->id;
+    m_saveBase -= prev->count;
+    m_dataBase -= prev->dataCount;
+    m_showBase -= prev->showCount;
+    m_currentPage = prev->id;
 }
 
 int CStream::_MmsFreePage(long pageId)
@@ -120,26 +120,26 @@ int CStream::MmsInsRec(tagAEFORM* r)
         p->count = 1;
         p->dataCount = inData(rec);
         p->showCount = inShow(rec);
-        m_lFirstPage = m_lLastPage = m_lCurPage = id;
-        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-        m_lIndex = 0;
+        m_firstPage = m_lastPage = m_currentPage = id;
+        m_saveBase = m_dataBase = m_showBase = 1;
+        m_index = 0;
         return MmsStatus::Ok;
     }
-    if (m_lIndex >= p->count)
-        m_lIndex = p->count - 1;
-    if (p->count >= FullPage) {
+    if (m_index >= p->count)
+        m_index = p->count - 1;
+    if (p->count >= kFullPage) {
         // A page left full by a split that found no page: make room first.
         int rc = rebalance();
         p = current();
-        if (p->count >= FullPage)
+        if (p->count >= kFullPage)
             return rc != MmsStatus::Ok ? rc : MmsStatus::StoreFull;
     }
-    const long slot = m_lIndex + 1;
+    const long slot = m_index + 1;
     std::memmove(&p->rec[slot + 1], &p->rec[slot], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - slot));
     p->rec[slot] = rec;
     addCounts(*p, countRange(&rec, 1), 1);
-    m_lIndex = slot;
-    if (p->count < FullPage)
+    m_index = slot;
+    if (p->count < kFullPage)
         return MmsStatus::Ok;
     return rebalance();
 }
@@ -151,27 +151,27 @@ int CStream::rebalance()
 {
     tagAEPAGE* p = current();
     tagAEPAGE* prev = page(p->prev);
-    if (prev && prev->count < PrevFillTarget) {
-        const long moved = PrevFillTarget - prev->count;
+    if (prev && prev->count < kPrevFillTarget) {
+        const long moved = kPrevFillTarget - prev->count;
         const Counts c = countRange(p->rec, moved);
         std::memcpy(&prev->rec[prev->count], p->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
         std::memmove(p->rec, &p->rec[moved], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - moved));
         addCounts(*prev, c, 1);
         addCounts(*p, c, -1);
-        m_lSaveBase += c.save;
-        m_lDataBase += c.data;
-        m_lShowBase += c.show;
-        m_lIndex -= moved;
-        if (m_lIndex < 0) {
+        m_saveBase += c.save;
+        m_dataBase += c.data;
+        m_showBase += c.show;
+        m_index -= moved;
+        if (m_index < 0) {
             _MmsPrevPage();
-            m_lIndex += prev->count;
+            m_index += prev->count;
         }
         return MmsStatus::Ok;
     }
     tagAEPAGE* next = page(p->next);
-    long moved = next ? (FullPage - next->count) / 2 : 0;
+    long moved = next ? (kFullPage - next->count) / 2 : 0;
     int rc = MmsStatus::Ok;
-    if (moved < SplitTail) {
+    if (moved < kSplitTail) {
         long id = 0;
         rc = mms.MmsNewPage(&id);
         if (rc != MmsStatus::Ok)
@@ -183,9 +183,9 @@ int CStream::rebalance()
         if (tagAEPAGE* after = page(p->next))
             after->prev = next->id;
         else
-            m_lLastPage = next->id;
+            m_lastPage = next->id;
         p->next = next->id;
-        moved = SplitTail;
+        moved = kSplitTail;
     }
     const long keep = p->count - moved;
     const Counts c = countRange(&p->rec[keep], moved);
@@ -193,9 +193,9 @@ int CStream::rebalance()
     std::memcpy(next->rec, &p->rec[keep], sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
     addCounts(*next, c, 1);
     addCounts(*p, c, -1);
-    if (m_lIndex >= keep) {
+    if (m_index >= keep) {
         _MmsNextPage();
-        m_lIndex -= keep;
+        m_index -= keep;
     }
     return rc;
 }
@@ -205,11 +205,11 @@ void CStream::moveCursorToPrevPageEnd()
     tagAEPAGE* p = current();
     if (p && page(p->prev)) {
         _MmsPrevPage();
-        m_lIndex = current()->count - 1;
+        m_index = current()->count - 1;
     } else {
-        m_lCurPage = m_lFirstPage;
-        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-        m_lIndex = -1;
+        m_currentPage = m_firstPage;
+        m_saveBase = m_dataBase = m_showBase = 1;
+        m_index = -1;
     }
 }
 
@@ -219,16 +219,16 @@ int CStream::MmsDelRec()
     tagAEPAGE* p = current();
     if (!p)
         return MmsStatus::EmptyStream;
-    if (m_lIndex < 0)
+    if (m_index < 0)
         return MmsStatus::OffTop;
-    if (m_lIndex >= p->count)
+    if (m_index >= p->count)
         return MmsStatus::OffBottom;
-    addCounts(*p, countRange(&p->rec[m_lIndex], 1), -1);
-    std::memmove(&p->rec[m_lIndex], &p->rec[m_lIndex + 1],
-                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_lIndex));
-    m_lIndex -= 1;
+    addCounts(*p, countRange(&p->rec[m_index], 1), -1);
+    std::memmove(&p->rec[m_index], &p->rec[m_index + 1],
+                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index));
+    m_index -= 1;
     if (p->count > 0) {
-        if (m_lIndex < 0)
+        if (m_index < 0)
             moveCursorToPrevPageEnd();
         return MmsStatus::Ok;
     }
@@ -237,21 +237,21 @@ int CStream::MmsDelRec()
     if (tagAEPAGE* prev = page(p->prev))
         prev->next = p->next;
     else
-        m_lFirstPage = p->next;
+        m_firstPage = p->next;
     if (tagAEPAGE* next = page(p->next))
         next->prev = p->prev;
     else
-        m_lLastPage = p->prev;
+        m_lastPage = p->prev;
     if (page(p->prev)) {
         _MmsPrevPage();
-        m_lIndex = current()->count - 1;
+        m_index = current()->count - 1;
     } else {
-        m_lCurPage = m_lFirstPage;
-        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-        m_lIndex = -1;
+        m_currentPage = m_firstPage;
+        m_saveBase = m_dataBase = m_showBase = 1;
+        m_index = -1;
     }
-    if (m_lFirstPage == 0)
-        m_lLastPage = m_lCurPage = 0;
+    if (m_firstPage == 0)
+        m_lastPage = m_currentPage = 0;
     return mms.MmsDisposPage(emptied);
 }
 
@@ -259,24 +259,24 @@ void CStream::MmsClear()
 {
     Lock lock(m_mutex);
     tagAEPAGE* p = current();
-    if (!p || (m_lCurPage == m_lFirstPage && m_lIndex < 0)) {
-        _MmsFreePage(m_lFirstPage);
-        m_lFirstPage = m_lLastPage = m_lCurPage = 0;
-        m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-        m_lIndex = -1;
+    if (!p || (m_currentPage == m_firstPage && m_index < 0)) {
+        _MmsFreePage(m_firstPage);
+        m_firstPage = m_lastPage = m_currentPage = 0;
+        m_saveBase = m_dataBase = m_showBase = 1;
+        m_index = -1;
         return;
     }
     _MmsFreePage(p->next);
     p->next = 0;
-    m_lLastPage = p->id;
-    const long keep = std::min<long>(m_lIndex + 1, p->count);
+    m_lastPage = p->id;
+    const long keep = std::min<long>(m_index + 1, p->count);
     if (keep <= 0) {
         // Before the first record of a later page: the page goes too.
         const long id = p->id;
         moveCursorToPrevPageEnd();
         tagAEPAGE* last = current();
         last->next = 0;
-        m_lLastPage = last->id;
+        m_lastPage = last->id;
         mms.MmsDisposPage(id);
         return;
     }
@@ -298,11 +298,11 @@ int CStream::MmsTrashRec(int remove, unsigned short id)
     tagAEPAGE* p = current();
     if (!p)
         return MmsStatus::EmptyStream;
-    if (m_lIndex < 0)
+    if (m_index < 0)
         return MmsStatus::OffTop;
-    if (m_lIndex >= p->count)
+    if (m_index >= p->count)
         return MmsStatus::OffBottom;
-    tagAEFORM& r = p->rec[m_lIndex];
+    tagAEFORM& r = p->rec[m_index];
     addCounts(*p, countRange(&r, 1), -1);
     r.setFlags(r.flags() | AeFlag::Trashed);
     r.setPhraseId(id);
@@ -315,9 +315,9 @@ int CStream::MmsTrashRec(int remove, unsigned short id)
 int CStream::MmsSeekTop()
 {
     Lock lock(m_mutex);
-    m_lCurPage = m_lFirstPage;
-    m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-    m_lIndex = -1;
+    m_currentPage = m_firstPage;
+    m_saveBase = m_dataBase = m_showBase = 1;
+    m_index = -1;
     return MmsStatus::Ok;
 }
 
@@ -330,7 +330,7 @@ int CStream::MmsSeekBottom()
     }
     while (page(current()->next))
         _MmsNextPage();
-    m_lIndex = current()->count;
+    m_index = current()->count;
     return MmsStatus::Ok;
 }
 
@@ -342,21 +342,21 @@ int CStream::MmsNextRec(tagAEFORM** out, unsigned char mask)
     if (!p)
         return MmsStatus::EmptyStream;
     for (;;) {
-        ++m_lIndex;
-        if (m_lIndex < p->count) {
-            if (!p->rec[m_lIndex].hasFlag(mask)) {
-                handOut(out, &p->rec[m_lIndex]);
+        ++m_index;
+        if (m_index < p->count) {
+            if (!p->rec[m_index].hasFlag(mask)) {
+                handOut(out, &p->rec[m_index]);
                 return MmsStatus::Ok;
             }
             continue;
         }
         if (!page(p->next)) {
-            m_lIndex = p->count;
+            m_index = p->count;
             return MmsStatus::OffBottom;
         }
         _MmsNextPage();
         p = current();
-        m_lIndex = -1;
+        m_index = -1;
     }
 }
 
@@ -367,13 +367,13 @@ int CStream::MmsPrevRec(tagAEFORM** out, unsigned char mask)
     tagAEPAGE* p = current();
     if (!p)
         return MmsStatus::EmptyStream;
-    if (m_lIndex > p->count)
-        m_lIndex = p->count;
+    if (m_index > p->count)
+        m_index = p->count;
     for (;;) {
-        --m_lIndex;
-        if (m_lIndex >= 0) {
-            if (!p->rec[m_lIndex].hasFlag(mask)) {
-                handOut(out, &p->rec[m_lIndex]);
+        --m_index;
+        if (m_index >= 0) {
+            if (!p->rec[m_index].hasFlag(mask)) {
+                handOut(out, &p->rec[m_index]);
                 return MmsStatus::Ok;
             }
             continue;
@@ -384,7 +384,7 @@ int CStream::MmsPrevRec(tagAEFORM** out, unsigned char mask)
         }
         _MmsPrevPage();
         p = current();
-        m_lIndex = p->count;
+        m_index = p->count;
     }
 }
 
@@ -395,17 +395,17 @@ int CStream::MmsCurrentRec(tagAEFORM** out)
     tagAEPAGE* p = current();
     if (!p)
         return MmsStatus::EmptyStream;
-    if (m_lIndex < 0) {
+    if (m_index < 0) {
         if (p->count > 0)
             handOut(out, &p->rec[0]);
         return MmsStatus::OffTop;
     }
-    if (m_lIndex >= p->count) {
+    if (m_index >= p->count) {
         if (p->count > 0)
             handOut(out, &p->rec[p->count - 1]);
         return MmsStatus::OffBottom;
     }
-    handOut(out, &p->rec[m_lIndex]);
+    handOut(out, &p->rec[m_index]);
     return MmsStatus::Ok;
 }
 
@@ -423,16 +423,16 @@ int CStream::seekTick(long* tick, bool after)
     auto beyond = [t, after](const tagAEFORM& r) { return after ? r.tick() > t : r.tick() >= t; };
     tagAEPAGE* p = current();
     auto stepForward = [this, &p](tagAEPAGE* next) {
-        m_lSaveBase += p->count;
-        m_lDataBase += p->dataCount;
-        m_lShowBase += p->showCount;
+        m_saveBase += p->count;
+        m_dataBase += p->dataCount;
+        m_showBase += p->showCount;
         p = next;
     };
     auto stepBack = [this, &p](tagAEPAGE* prev) {
         p = prev;
-        m_lSaveBase -= p->count;
-        m_lDataBase -= p->dataCount;
-        m_lShowBase -= p->showCount;
+        m_saveBase -= p->count;
+        m_dataBase -= p->dataCount;
+        m_showBase -= p->showCount;
     };
     tagAEPAGE* step = nullptr;
     if (!beyond(p->rec[0])) {
@@ -444,16 +444,16 @@ int CStream::seekTick(long* tick, bool after)
         while (beyond(p->rec[0]) && (step = page(p->prev)))
             stepBack(step);
     }
-    m_lCurPage = p->id;
+    m_currentPage = p->id;
     for (long slot = 0; slot < p->count; ++slot) {
         if (beyond(p->rec[slot])) {
-            m_lIndex = slot - 1;
+            m_index = slot - 1;
             if (slot > 0)
                 *tick = p->rec[slot - 1].tick();
             return MmsStatus::Ok;
         }
     }
-    m_lIndex = p->count;
+    m_index = p->count;
     if (p->count > 0)
         *tick = p->rec[p->count - 1].tick();
     return MmsStatus::Ok;
@@ -480,7 +480,7 @@ long& baseOf(long& save, long& data, long& show, int view)
 }
 unsigned char maskOf(int view)
 {
-    return view == 0 ? 0 : view == 1 ? CStream::DataMask : CStream::ShowMask;
+    return view == 0 ? 0 : view == 1 ? CStream::kDataMask : CStream::kShowMask;
 }
 } // namespace
 
@@ -493,7 +493,7 @@ int CStream::readViewRec(View view, long n, tagAEFORM** out)
     if (!current())
         return MmsStatus::EmptyStream;
     const int v = static_cast<int>(view);
-    long& base = baseOf(m_lSaveBase, m_lDataBase, m_lShowBase, v);
+    long& base = baseOf(m_saveBase, m_dataBase, m_showBase, v);
     while (n < base) {
         if (!page(current()->prev))
             return MmsStatus::OffTop;
@@ -506,14 +506,14 @@ int CStream::readViewRec(View view, long n, tagAEFORM** out)
     }
     tagAEPAGE* p = current();
     if (view == View::Save) {
-        m_lIndex = n - base;
-        handOut(out, &p->rec[m_lIndex]);
+        m_index = n - base;
+        handOut(out, &p->rec[m_index]);
         return MmsStatus::Ok;
     }
     long wanted = n - base + 1;
     for (long slot = 0; slot < p->count; ++slot) {
         if (!p->rec[slot].hasFlag(maskOf(v)) && --wanted == 0) {
-            m_lIndex = slot;
+            m_index = slot;
             handOut(out, &p->rec[slot]);
             return MmsStatus::Ok;
         }
@@ -549,12 +549,12 @@ int CStream::MmsSeekSaveRecPos(long pos)
     MmsSeekTop();
     if (!current())
         return MmsStatus::EmptyStream;
-    while (pos >= m_lSaveBase + current()->count && page(current()->next))
+    while (pos >= m_saveBase + current()->count && page(current()->next))
         _MmsNextPage();
-    m_lIndex = pos - m_lSaveBase;
-    if (m_lIndex <= current()->count)
+    m_index = pos - m_saveBase;
+    if (m_index <= current()->count)
         return MmsStatus::Ok;
-    m_lIndex = current()->count;
+    m_index = current()->count;
     return MmsStatus::OffBottom;
 }
 
@@ -563,7 +563,7 @@ long CStream::MmsCurSaveRecPos()
     Lock lock(m_mutex);
     if (!current())
         return 0;
-    return m_lSaveBase + m_lIndex;
+    return m_saveBase + m_index;
 }
 
 long CStream::MmsCurDataRecPos()
@@ -572,8 +572,8 @@ long CStream::MmsCurDataRecPos()
     tagAEPAGE* p = current();
     if (!p)
         return 0;
-    const long last = std::min<long>(m_lIndex, p->count - 1);
-    return m_lDataBase + countRange(p->rec, last + 1).data - 1;
+    const long last = std::min<long>(m_index, p->count - 1);
+    return m_dataBase + countRange(p->rec, last + 1).data - 1;
 }
 
 long CStream::MmsCurShowRecPos()
@@ -582,15 +582,15 @@ long CStream::MmsCurShowRecPos()
     tagAEPAGE* p = current();
     if (!p)
         return 0;
-    const long last = std::min<long>(m_lIndex, p->count - 1);
-    return m_lShowBase + countRange(p->rec, last + 1).show - 1;
+    const long last = std::min<long>(m_index, p->count - 1);
+    return m_showBase + countRange(p->rec, last + 1).show - 1;
 }
 
 long CStream::sumOverPages(std::int32_t tagAEPAGE::*count)
 {
     Lock lock(m_mutex);
     long n = 0;
-    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next))
+    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next))
         n += p->*count;
     return n;
 }
@@ -602,17 +602,17 @@ long CStream::MmsShowRecCount() { return sumOverPages(&tagAEPAGE::showCount); }
 int CStream::MmsRefreshSteps()
 {
     Lock lock(m_mutex);
-    for (tagAEPAGE* p = page(m_lFirstPage); p; p = page(p->next)) {
+    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next)) {
         const Counts c = countRange(p->rec, p->count);
         p->dataCount = static_cast<std::int32_t>(c.data);
         p->showCount = static_cast<std::int32_t>(c.show);
     }
     // The bases of the current page follow from the recounted pages before it.
-    m_lSaveBase = m_lDataBase = m_lShowBase = 1;
-    for (tagAEPAGE* p = page(m_lFirstPage); p && p->id != m_lCurPage; p = page(p->next)) {
-        m_lSaveBase += p->count;
-        m_lDataBase += p->dataCount;
-        m_lShowBase += p->showCount;
+    m_saveBase = m_dataBase = m_showBase = 1;
+    for (tagAEPAGE* p = page(m_firstPage); p && p->id != m_currentPage; p = page(p->next)) {
+        m_saveBase += p->count;
+        m_dataBase += p->dataCount;
+        m_showBase += p->showCount;
     }
     return MmsStatus::Ok;
 }

@@ -30,7 +30,7 @@ public:
     void unlock() const { m_mutex.unlock(); }
     bool try_lock() const { return m_mutex.try_lock(); }
 
-    unsigned long MmsGetStreamId() const { return m_ulStreamId; }
+    unsigned long MmsGetStreamId() const { return m_streamId; }
     tagAEPAGE* MmsPagePtr(long pageId) const;
 
     // Note attributes (bytes 10-13 of a note or rest record).
@@ -117,14 +117,14 @@ public:
     int MmsSeekSaveRecPos(long pos);
     int MmsNextRec(tagAEFORM** out, unsigned char mask);
     int MmsNextSaveRec(tagAEFORM** out) { return MmsNextRec(out, 0); }
-    int MmsNextDataRec(tagAEFORM** out) { return MmsNextRec(out, DataMask); }
-    int MmsNextEvntRec(tagAEFORM** out) { return MmsNextRec(out, EventMask); }
-    int MmsNextShowRec(tagAEFORM** out) { return MmsNextRec(out, ShowMask); }
+    int MmsNextDataRec(tagAEFORM** out) { return MmsNextRec(out, kDataMask); }
+    int MmsNextEvntRec(tagAEFORM** out) { return MmsNextRec(out, kEventMask); }
+    int MmsNextShowRec(tagAEFORM** out) { return MmsNextRec(out, kShowMask); }
     int MmsPrevRec(tagAEFORM** out, unsigned char mask);
     int MmsPrevSaveRec(tagAEFORM** out) { return MmsPrevRec(out, 0); }
-    int MmsPrevDataRec(tagAEFORM** out) { return MmsPrevRec(out, DataMask); }
-    int MmsPrevEvntRec(tagAEFORM** out) { return MmsPrevRec(out, EventMask); }
-    int MmsPrevShowRec(tagAEFORM** out) { return MmsPrevRec(out, ShowMask); }
+    int MmsPrevDataRec(tagAEFORM** out) { return MmsPrevRec(out, kDataMask); }
+    int MmsPrevEvntRec(tagAEFORM** out) { return MmsPrevRec(out, kEventMask); }
+    int MmsPrevShowRec(tagAEFORM** out) { return MmsPrevRec(out, kShowMask); }
     int MmsCurrentRec(tagAEFORM** out);
     int MmsReadSaveRec(long n, tagAEFORM** out);
     int MmsReadDataRec(long n, tagAEFORM** out);
@@ -147,28 +147,28 @@ public:
     int MmsSelectTickRegion(long t1, long t2, int inclusive);
     int MmsSelectAllEvent(int select);
 
-    static constexpr unsigned char DataMask = AeFlag::Trashed;
-    static constexpr unsigned char EventMask = AeFlag::Trashed | AeFlag::Continuation;
-    static constexpr unsigned char ShowMask = AeFlag::Trashed | AeFlag::Continuation | AeFlag::Hidden;
+    static constexpr unsigned char kDataMask = AeFlag::Trashed;
+    static constexpr unsigned char kEventMask = AeFlag::Trashed | AeFlag::Continuation;
+    static constexpr unsigned char kShowMask = AeFlag::Trashed | AeFlag::Continuation | AeFlag::Hidden;
 
 protected:
     friend class CCurStream;
 
     // Cursor state, saved and restored by CCurStream.
-    long m_lFirstPage = 0;
-    long m_lLastPage = 0;
-    long m_lCurPage = 0;
-    long m_lSaveBase = 1;
-    long m_lDataBase = 1;
-    long m_lShowBase = 1;
-    long m_lIndex = -1;
-    unsigned long m_ulStreamId = 0;
+    long m_firstPage = 0;
+    long m_lastPage = 0;
+    long m_currentPage = 0;
+    long m_saveBase = 1;
+    long m_dataBase = 1;
+    long m_showBase = 1;
+    long m_index = -1;
+    unsigned long m_streamId = 0;
 
 private:
     enum class View { Save, Data, Show };
 
     tagAEPAGE* page(long id) const;
-    tagAEPAGE* current() const { return page(m_lCurPage); }
+    tagAEPAGE* current() const { return page(m_currentPage); }
     tagAEFORM* handOut(tagAEFORM** out, tagAEFORM* r) const;
     void _MmsNextPage();
     void _MmsPrevPage();

@@ -498,7 +498,7 @@ long CStream::MmsGetNumEvent(unsigned char kind)
     CCurStream guard(this);
     MmsSeekTop();
     long n = 0;
-    while (MmsSearchFor(kind, EventMask, nullptr) == MmsStatus::Ok)
+    while (MmsSearchFor(kind, kEventMask, nullptr) == MmsStatus::Ok)
         ++n;
     return n;
 }
@@ -510,7 +510,7 @@ tagAEFORM* CStream::MmsEnumEvent(unsigned char kind, long* counter)
         MmsSeekTop();
     *counter += 1;
     tagAEFORM* r = nullptr;
-    return MmsSearchFor(kind, EventMask, &r) == MmsStatus::Ok ? r : nullptr;
+    return MmsSearchFor(kind, kEventMask, &r) == MmsStatus::Ok ? r : nullptr;
 }
 
 // ---- view filter and selection ----
@@ -552,7 +552,7 @@ int CStream::MmsSelectTickRegion(long t1, long t2, int inclusive)
     while ((rc = MmsNextDataRec(&r)) == MmsStatus::Ok) {
         if (inclusive ? r->tick() > to : r->tick() >= to)
             break;
-        const bool unselectable = r->hasFlag(ShowMask);
+        const bool unselectable = r->hasFlag(kShowMask);
         r->setFlags(unselectable ? r->flags() & static_cast<std::uint8_t>(~AeFlag::Selected)
                                  : r->flags() | AeFlag::Selected);
     }

@@ -18,8 +18,8 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr int WordOffset = 8;
-constexpr int WordChars = 6;
+constexpr int kWordOffset = 8;
+constexpr int kWordChars = 6;
 
 std::size_t boundedLength(const char* text, std::size_t limit)
 {
@@ -43,11 +43,11 @@ bool CStream::nextContinuation(tagAEFORM** out)
 int CStream::insertContinuations(tagAEFORM tmpl, const unsigned char* data, long length)
 {
     tmpl.setFlags(AeFlag::Continuation);
-    for (long done = 0; done < length; done += tagAEFORM::ChunkSize) {
-        const long n = std::min<long>(tagAEFORM::ChunkSize, length - done);
-        std::memset(&tmpl.bytes[tagAEFORM::PayloadOffset], 0, tagAEFORM::ChunkSize);
+    for (long done = 0; done < length; done += tagAEFORM::kChunkSize) {
+        const long n = std::min<long>(tagAEFORM::kChunkSize, length - done);
+        std::memset(&tmpl.bytes[tagAEFORM::kPayloadOffset], 0, tagAEFORM::kChunkSize);
         if (data)
-            std::memcpy(&tmpl.bytes[tagAEFORM::PayloadOffset], data + done, static_cast<std::size_t>(n));
+            std::memcpy(&tmpl.bytes[tagAEFORM::kPayloadOffset], data + done, static_cast<std::size_t>(n));
         if (int rc = MmsInsRec(&tmpl); rc != MmsStatus::Ok)
             return rc;
     }
@@ -112,7 +112,7 @@ int CStream::_MmsReadMetaEvent(unsigned char** buffer, long* capacity, long* len
         return MmsStatus::Ok;
     // A length that the records after the head cannot hold is damage, not a
     // reason to ask for a huge buffer.
-    if (n < 0 || (n + tagAEFORM::ChunkSize - 1) / tagAEFORM::ChunkSize > remainingSaveRecords())
+    if (n < 0 || (n + tagAEFORM::kChunkSize - 1) / tagAEFORM::kChunkSize > remainingSaveRecords())
         return MmsStatus::BadStructure;
     if (*capacity < n) {
         MmsWorkFree(*buffer);
@@ -123,12 +123,12 @@ int CStream::_MmsReadMetaEvent(unsigned char** buffer, long* capacity, long* len
     }
     if (!*buffer)
         return MmsStatus::StoreUnavailable;
-    for (long done = 0; done < n; done += tagAEFORM::ChunkSize) {
+    for (long done = 0; done < n; done += tagAEFORM::kChunkSize) {
         tagAEFORM* r = nullptr;
         if (!nextContinuation(&r))
             break;
-        const long chunk = std::min<long>(tagAEFORM::ChunkSize, n - done);
-        std::memcpy(*buffer + done, &r->bytes[tagAEFORM::PayloadOffset], static_cast<std::size_t>(chunk));
+        const long chunk = std::min<long>(tagAEFORM::kChunkSize, n - done);
+        std::memcpy(*buffer + done, &r->bytes[tagAEFORM::kPayloadOffset], static_cast<std::size_t>(chunk));
     }
     return MmsStatus::Ok;
 }
@@ -164,7 +164,7 @@ int CStream::MmsTrashMeta(int remove, unsigned short id)
         tagAEFORM* r = nullptr;
         if (!nextContinuation(&r))
             break;
-        remaining -= tagAEFORM::ChunkSize;
+        remaining -= tagAEFORM::kChunkSize;
         if (int rc = MmsTrashRec(remove, id); rc != MmsStatus::Ok)
             return rc;
     }
@@ -191,7 +191,7 @@ int CStream::MmsUpdateMeta(unsigned char* data, long length, short* yPos)
         tagAEFORM* r = nullptr;
         if (!nextContinuation(&r))
             break;
-        oldLength -= tagAEFORM::ChunkSize;
+        oldLength -= tagAEFORM::kChunkSize;
         if (int rc = MmsDelRec(); rc != MmsStatus::Ok)
             return rc;
     }
@@ -205,15 +205,15 @@ int CStream::MmsReadWord(char** buffer, long* capacity, long* length, short* yPo
     tagAEFORM* r = nullptr;
     if (int rc = MmsCurrentRec(&r); rc != MmsStatus::Ok)
         return rc;
-    if (*capacity < WordChars) {
+    if (*capacity < kWordChars) {
         MmsWorkFree(*buffer);
-        *buffer = reinterpret_cast<char*>(MmsWorkAlloc(WordChars));
-        *capacity = *buffer ? WordChars : 0;
+        *buffer = reinterpret_cast<char*>(MmsWorkAlloc(kWordChars));
+        *capacity = *buffer ? kWordChars : 0;
         if (!*buffer)
             return MmsStatus::NoMemory;
     }
-    const auto* chars = reinterpret_cast<const char*>(&r->bytes[WordOffset]);
-    const std::size_t n = boundedLength(chars, WordChars);
+    const auto* chars = reinterpret_cast<const char*>(&r->bytes[kWordOffset]);
+    const std::size_t n = boundedLength(chars, kWordChars);
     std::memcpy(*buffer, chars, n);
     if (length)
         *length = static_cast<long>(n);
@@ -228,9 +228,9 @@ int CStream::MmsUpdateWord(char* text, short* yPos)
     tagAEFORM* r = nullptr;
     if (int rc = MmsCurrentRec(&r); rc != MmsStatus::Ok)
         return rc;
-    std::memset(&r->bytes[WordOffset], 0, WordChars);
+    std::memset(&r->bytes[kWordOffset], 0, kWordChars);
     if (text)
-        std::memcpy(&r->bytes[WordOffset], text, boundedLength(text, WordChars));
+        std::memcpy(&r->bytes[kWordOffset], text, boundedLength(text, kWordChars));
     if (yPos)
         r->setVerticalPosition(*yPos);
     return MmsStatus::Ok;

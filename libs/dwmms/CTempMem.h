@@ -14,10 +14,10 @@ public:
     CTempMem& operator=(const CTempMem&) = delete;
 
     void Alloc(long size);
-    unsigned char* Pointer() { return m_pBuffer.get(); }
-    long Length() const { return m_lSize; }
+    unsigned char* Pointer() { return m_buffer.get(); }
+    long Length() const { return m_size; }
 
 private:
-    long m_lSize = 0;
-    std::unique_ptr<unsigned char[]> m_pBuffer;
+    long m_size = 0;
+    std::unique_ptr<unsigned char[]> m_buffer;
 };

@@ -151,34 +151,34 @@ CTrackBit CTrackBit::GetTrackBit(unsigned short track)
 
 int CChannelBit::CheckChannel(long line) const
 {
-    return (m_lLine & LineMask(static_cast<unsigned long>(line))) != 0;
+    return (m_lineBits & LineMask(static_cast<unsigned long>(line))) != 0;
 }
 
 void CChannelBit::SetChannel(long line)
 {
-    m_lLine |= static_cast<std::uint32_t>(LineMask(static_cast<unsigned long>(line)));
+    m_lineBits |= static_cast<std::uint32_t>(LineMask(static_cast<unsigned long>(line)));
 }
 
 void CChannelBit::ResetChannel(long line)
 {
-    m_lLine &= ~static_cast<std::uint32_t>(LineMask(static_cast<unsigned long>(line)));
+    m_lineBits &= ~static_cast<std::uint32_t>(LineMask(static_cast<unsigned long>(line)));
 }
 
 int CChannelBit::CheckControl(long bit) const
 {
-    return bit >= 0 && bit < 16 && (m_nControl & (1u << bit)) != 0;
+    return bit >= 0 && bit < 16 && (m_controlBits & (1u << bit)) != 0;
 }
 
 void CChannelBit::SetControl(long bit)
 {
     if (bit >= 0 && bit < 16)
-        m_nControl = static_cast<unsigned short>((m_nControl | (1u << bit)) & ControlBits);
+        m_controlBits = static_cast<unsigned short>((m_controlBits | (1u << bit)) & kControlBits);
 }
 
 void CChannelBit::ResetControl(long bit)
 {
     if (bit >= 0 && bit < 16)
-        m_nControl = static_cast<unsigned short>(m_nControl & ~(1u << bit) & ControlBits);
+        m_controlBits = static_cast<unsigned short>(m_controlBits & ~(1u << bit) & kControlBits);
 }
 
 CChannelBit CChannelBit::GetChannelBit(const tagAEFORM* r)

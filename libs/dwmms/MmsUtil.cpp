@@ -18,7 +18,7 @@ constexpr std::array<unsigned long, 32> makeMasks()
         masks[i] = 1ul << i;
     return masks;
 }
-constexpr std::array<unsigned long, 32> lineMasks = makeMasks();
+constexpr std::array<unsigned long, 32> kLineMasks = makeMasks();
 
 struct DenomPair {
     unsigned short code;
@@ -26,9 +26,9 @@ struct DenomPair {
 };
 // Standard MIDI File denominator powers and written denominators, each with
 // its beat length in ticks (480 to a quarter note).
-constexpr DenomPair smfDenominators[] = {
+constexpr DenomPair kSmfDenominators[] = {
     {0, 1920}, {1, 960}, {2, 480}, {3, 240}, {4, 120}, {5, 60}, {6, 30}, {7, 15}, {8, 7}};
-constexpr DenomPair staffDenominators[] = {
+constexpr DenomPair kStaffDenominators[] = {
     {1, 1920}, {2, 960}, {4, 480}, {8, 240}, {16, 120}, {32, 60}, {64, 30}, {128, 15}, {256, 7}};
 
 template <bool byCode, std::size_t N>
@@ -49,7 +49,7 @@ unsigned short UniqueId()
 
 unsigned long LineMask(unsigned long n)
 {
-    return lineMasks[n & 31];
+    return kLineMasks[n & 31];
 }
 
 short GetShowOffset()
@@ -110,14 +110,14 @@ unsigned short GetNumber(unsigned char* bytes, unsigned long* value)
 
 int DenomSMF2ZET(unsigned short power, unsigned short* beatLength)
 {
-    const DenomPair* d = findDenom<true>(smfDenominators, power);
+    const DenomPair* d = findDenom<true>(kSmfDenominators, power);
     *beatLength = d ? d->beatLength : 480;
     return d ? MmsStatus::Ok : MmsStatus::BadDenominator;
 }
 
 int DenomZET2SMF(unsigned short beatLength, unsigned short* power)
 {
-    if (const DenomPair* d = findDenom<false>(smfDenominators, beatLength)) {
+    if (const DenomPair* d = findDenom<false>(kSmfDenominators, beatLength)) {
         *power = d->code;
         return MmsStatus::Ok;
     }
@@ -132,14 +132,14 @@ int DenomZET2SMF(unsigned short beatLength, unsigned short* power)
 
 int DenomStaff2ZET(unsigned short denominator, unsigned short* beatLength)
 {
-    const DenomPair* d = findDenom<true>(staffDenominators, denominator);
+    const DenomPair* d = findDenom<true>(kStaffDenominators, denominator);
     *beatLength = d ? d->beatLength : 480;
     return d ? MmsStatus::Ok : MmsStatus::BadDenominator;
 }
 
 int DenomZET2Staff(unsigned short beatLength, unsigned short* denominator)
 {
-    const DenomPair* d = findDenom<false>(staffDenominators, beatLength);
+    const DenomPair* d = findDenom<false>(kStaffDenominators, beatLength);
     *denominator = d ? d->code : 4;
     return d ? MmsStatus::Ok : MmsStatus::BadDenominator;
 }

@@ -32,24 +32,24 @@ int insertFixed(CStream* s, const unsigned char (&msg)[N], unsigned char track, 
 
 MultiRecPayload::~MultiRecPayload()
 {
-    MmsWorkFree(m_pData);
+    MmsWorkFree(m_data);
 }
 
 int MultiRecPayload::readMeta(CStream* s)
 {
-    return s->MmsReadMeta(&m_pData, &m_lCapacity, &m_lSize);
+    return s->MmsReadMeta(&m_data, &m_capacity, &m_size);
 }
 
 int MultiRecPayload::readWord(CStream* s)
 {
-    auto** chars = reinterpret_cast<char**>(&m_pData);
-    return s->MmsReadWord(chars, &m_lCapacity, &m_lSize, &m_nYPos);
+    auto** chars = reinterpret_cast<char**>(&m_data);
+    return s->MmsReadWord(chars, &m_capacity, &m_size, &m_yPos);
 }
 
 int MultiRecPayload::readWords(CStream* s)
 {
-    auto** chars = reinterpret_cast<char**>(&m_pData);
-    return s->MmsReadWords(chars, &m_lCapacity, &m_lSize, &m_nYPos);
+    auto** chars = reinterpret_cast<char**>(&m_data);
+    return s->MmsReadWords(chars, &m_capacity, &m_size, &m_yPos);
 }
 
 int MultiRecPayload::updateMeta(CStream* s, unsigned char* data, long length)

@@ -12,9 +12,9 @@ public:
     MultiRecPayload(const MultiRecPayload&) = delete;
     MultiRecPayload& operator=(const MultiRecPayload&) = delete;
 
-    unsigned char* data() const { return m_pData; }
-    long size() const { return m_lSize; }
-    short yPos() const { return m_nYPos; }
+    unsigned char* data() const { return m_data; }
+    long size() const { return m_size; }
+    short yPos() const { return m_yPos; }
 
     int readMeta(CStream* s);
     int readWord(CStream* s);
@@ -36,8 +36,8 @@ public:
     static int insertXGSystemON(CStream* s, unsigned char track, unsigned short phraseId, long tick);
 
 private:
-    unsigned char* m_pData = nullptr;
-    long m_lCapacity = 0;
-    long m_lSize = 0;
-    short m_nYPos = 0;
+    unsigned char* m_data = nullptr;
+    long m_capacity = 0;
+    long m_size = 0;
+    short m_yPos = 0;
 };

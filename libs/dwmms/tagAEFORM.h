@@ -60,22 +60,22 @@ inline constexpr std::uint8_t MultiHead = 0x08;
 }  // namespace AeFlag
 
 struct tagAEFORM {
-    static constexpr int Size = 24;
-    static constexpr int PayloadOffset = 4;
-    static constexpr int PayloadSize = 12;
-    static constexpr int ChunkSize = 10;  // payload bytes carried by one continuation record
+    static constexpr int kSize = 24;
+    static constexpr int kPayloadOffset = 4;
+    static constexpr int kPayloadSize = 12;
+    static constexpr int kChunkSize = 10;  // payload bytes carried by one continuation record
 
-    std::uint8_t bytes[Size];
+    std::uint8_t bytes[kSize];
 
     // Whole record to and from a byte buffer of at least 24 bytes.
     static tagAEFORM fromBytes(const void* src) noexcept
     {
         tagAEFORM r;
-        std::memcpy(r.bytes, src, Size);
+        std::memcpy(r.bytes, src, kSize);
         return r;
     }
-    void toBytes(void* dst) const noexcept { std::memcpy(dst, bytes, Size); }
-    void clear() noexcept { std::memset(bytes, 0, Size); }
+    void toBytes(void* dst) const noexcept { std::memcpy(dst, bytes, kSize); }
+    void clear() noexcept { std::memset(bytes, 0, kSize); }
 
     // Fields at any offset (offset + width <= 24).
     std::uint8_t u8(int off) const noexcept { return bytes[off]; }
@@ -166,7 +166,7 @@ struct tagAEFORM {
 
     friend bool operator==(const tagAEFORM& a, const tagAEFORM& b) noexcept
     {
-        return std::memcmp(a.bytes, b.bytes, Size) == 0;
+        return std::memcmp(a.bytes, b.bytes, kSize) == 0;
     }
 };
 

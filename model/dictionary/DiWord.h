@@ -34,12 +34,12 @@ public:
     int row() const { return symbolCodeRow(code); }
     int column() const { return symbolCodeColumn(code); }
 
-    // Kind 0 with a column other than 0, kind 3 row 2 with a column other than
-    // 0, or kind 62 column 1.
+    // eDExpress with a column other than 0, eDAbbrev row 2 with a column other
+    // than 0, or eDPracticeNumber column 1.
     bool isLineStartSign() const;
-    // Kind 22, row 7, column 0-8.
+    // eDNote, row 7, column 0-8.
     bool isNoteRow7() const;
-    // Kind 4, 5 or 6.
+    // eDDynamics, eDCresAbbrev or eDCresStart.
     bool isKind4To6() const;
     // The last cell of `braille` is the blank cell; false for an empty braille text.
     bool endsWithBlank() const;

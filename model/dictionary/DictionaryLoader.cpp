@@ -60,43 +60,43 @@ bool isBlank(char c)
 // Reads comma-terminated fields from one line of Shift-JIS bytes.
 class FieldReader {
 public:
-    explicit FieldReader(std::string_view line) : line_(line) {}
+    explicit FieldReader(std::string_view line) : m_line(line) {}
 
     // A text field: leading and trailing blanks dropped; nullopt when the line
     // has no further comma.
     std::optional<std::string> text()
     {
-        while (pos_ < line_.size() && isBlank(line_[pos_]))
-            ++pos_;
-        const std::size_t comma = line_.find(',', pos_);
+        while (m_pos < m_line.size() && isBlank(m_line[m_pos]))
+            ++m_pos;
+        const std::size_t comma = m_line.find(',', m_pos);
         if (comma == std::string_view::npos)
             return std::nullopt;
         std::size_t end = comma;
-        while (end > pos_ && isBlank(line_[end - 1]))
+        while (end > m_pos && isBlank(m_line[end - 1]))
             --end;
-        std::string field(line_.substr(pos_, end - pos_));
-        pos_ = comma + 1;
+        std::string field(m_line.substr(m_pos, end - m_pos));
+        m_pos = comma + 1;
         return field;
     }
 
     // A field with every blank inside it dropped (numbers of kind lines, dots).
     std::optional<std::string> compact()
     {
-        const std::size_t comma = line_.find(',', pos_);
+        const std::size_t comma = m_line.find(',', m_pos);
         if (comma == std::string_view::npos)
             return std::nullopt;
         std::string field;
-        for (std::size_t i = pos_; i < comma; ++i) {
-            if (!isBlank(line_[i]))
-                field += line_[i];
+        for (std::size_t i = m_pos; i < comma; ++i) {
+            if (!isBlank(m_line[i]))
+                field += m_line[i];
         }
-        pos_ = comma + 1;
+        m_pos = comma + 1;
         return field;
     }
 
 private:
-    std::string_view line_;
-    std::size_t pos_ = 0;
+    std::string_view m_line;
+    std::size_t m_pos = 0;
 };
 
 // The leading decimal integer (optional sign); 0 when there is none.
@@ -318,7 +318,7 @@ std::optional<KindLine> readKindLine(std::string_view line)
 
 } // namespace
 
-DictionaryLoader::DictionaryLoader(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DictionaryLoader::DictionaryLoader(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
 std::string DictionaryLoader::explanationFileName(int kind)
 {
@@ -335,26 +335,26 @@ bool DictionaryLoader::read(std::vector<DiKind>& kinds)
 
 bool DictionaryLoader::failCannotOpen()
 {
-    failureMessage_ = messageWithFile(model_strings::kCannotOpenDictionary, folder_ / "Dictionary.csv");
+    m_failureMessage = messageWithFile(model_strings::kCannotOpenDictionary, m_folder / "Dictionary.csv");
     return false;
 }
 
 bool DictionaryLoader::failVersion()
 {
-    failureMessage_ = messageWithFile(model_strings::kDictionaryVersionInvalid, {});
+    m_failureMessage = messageWithFile(model_strings::kDictionaryVersionInvalid, {});
     return false;
 }
 
 bool DictionaryLoader::failExplanation(const std::filesystem::path& file)
 {
-    failureMessage_ = messageWithFile(model_strings::kCannotOpenExplanation, file);
+    m_failureMessage = messageWithFile(model_strings::kCannotOpenExplanation, file);
     return false;
 }
 
 bool DictionaryLoader::readDictionaryFile(std::vector<DiKind>& kinds)
 {
     bool lastLineEnded = true;
-    const auto lines = readLines(folder_ / "Dictionary.csv", kMaxDictionaryBytes, kMaxLineBytes, lastLineEnded);
+    const auto lines = readLines(m_folder / "Dictionary.csv", kMaxDictionaryBytes, kMaxLineBytes, lastLineEnded);
     if (!lines || lines->empty())
         return failCannotOpen();
 
@@ -415,7 +415,7 @@ bool DictionaryLoader::readDictionaryFile(std::vector<DiKind>& kinds)
 bool DictionaryLoader::readExplanations(std::vector<DiKind>& kinds)
 {
     for (int kind = 0; kind < static_cast<int>(kExplanationFiles.size()); ++kind) {
-        const std::filesystem::path file = folder_ / "explain" / explanationFileName(kind);
+        const std::filesystem::path file = m_folder / "explain" / explanationFileName(kind);
         bool lastLineEnded = true;
         const auto lines = readLines(file, kMaxExplanationBytes, kMaxExplanationBytes, lastLineEnded);
         if (!lines)

@@ -17,7 +17,7 @@ public:
     // Fills `kinds` with the 72 kind records. False after a failure; then
     // failureMessage() holds the message to show (in the user's language).
     bool read(std::vector<DiKind>& kinds);
-    const std::string& failureMessage() const { return failureMessage_; }
+    const std::string& failureMessage() const { return m_failureMessage; }
 
     // The explanation file of a kind 0-69 ("Note.rtf"); empty for other kinds.
     static std::string explanationFileName(int kind);
@@ -29,6 +29,6 @@ private:
     bool failVersion();
     bool failExplanation(const std::filesystem::path& file);
 
-    std::filesystem::path folder_;
-    std::string failureMessage_;
+    std::filesystem::path m_folder;
+    std::string m_failureMessage;
 };

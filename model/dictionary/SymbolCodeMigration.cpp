@@ -44,6 +44,9 @@ int tagPosition(std::string_view tag)
     return 0;
 }
 
+// A code being renumbered. Its kind is numbered as the dictionary of the step's
+// version numbered kinds, not as the current one, so the steps compare plain
+// numbers rather than the current kind names.
 struct Code {
     int k;
     int r;

@@ -79,20 +79,20 @@ void SymbolDictionary::resetUnlessShipped()
 
 bool SymbolDictionary::isShipped() const
 {
-    return loaded_ && m_folder == platform::programFolder();
+    return m_loaded && m_folder == platform::programFolder();
 }
 
 void SymbolDictionary::clear()
 {
-    loaded_ = false;
+    m_loaded = false;
     m_folder.clear();
-    kinds_.clear();
-    for (auto& list : cellLists_)
+    m_kinds.clear();
+    for (auto& list : m_cellLists)
         list.clear();
-    wordSigns_.clear();
-    for (auto& table : keyTables_)
+    m_wordSigns.clear();
+    for (auto& table : m_keyTables)
         table.clear();
-    for (auto& word : fixedWords_)
+    for (auto& word : m_fixedWords)
         word.clear();
 }
 
@@ -103,7 +103,7 @@ int SymbolDictionary::load()
 
 int SymbolDictionary::loadFrom(const std::filesystem::path& folder)
 {
-    if (loaded_)
+    if (m_loaded)
         return 1;
     DictionaryLoader loader(folder);
     std::vector<DiKind> kinds;
@@ -113,12 +113,12 @@ int SymbolDictionary::loadFrom(const std::filesystem::path& folder)
         return 0;
     }
     clear();
-    kinds_ = std::move(kinds);
+    m_kinds = std::move(kinds);
     buildCellLists();
     buildWordSigns();
     buildKeyTables();
     buildFixedWords();
-    loaded_ = true;
+    m_loaded = true;
     m_folder = folder;
     return 1;
 }
@@ -157,16 +157,16 @@ const DiWord* SymbolDictionary::getEntryByCode(SymbolCode code) const
 
 const DiKind& SymbolDictionary::getKind(int kind) const
 {
-    if (kind < 0 || kind >= static_cast<int>(kinds_.size()))
+    if (kind < 0 || kind >= static_cast<int>(m_kinds.size()))
         return emptyKind();
-    return kinds_[static_cast<std::size_t>(kind)];
+    return m_kinds[static_cast<std::size_t>(kind)];
 }
 
 DiKind& SymbolDictionary::getKind(int kind)
 {
-    if (kind < 0 || kind >= static_cast<int>(kinds_.size()))
+    if (kind < 0 || kind >= static_cast<int>(m_kinds.size()))
         return scratchKind();
-    return kinds_[static_cast<std::size_t>(kind)];
+    return m_kinds[static_cast<std::size_t>(kind)];
 }
 
 bool SymbolDictionary::isDefined(int kind, int row, int column) const
@@ -211,18 +211,18 @@ const std::vector<SymbolCode>* SymbolDictionary::tableForInput(int inputType, st
         const char first = text.front();
         if (isAsciiDigit(first)) {
             const int table = text.size() == 1 ? kNumberKeyTable : first - '0';
-            return &keyTables_[static_cast<std::size_t>(table)];
+            return &m_keyTables[static_cast<std::size_t>(table)];
         }
         if (first >= 'a' && first <= 'z')
-            return &keyTables_[static_cast<std::size_t>(10 + first - 'a')];
+            return &m_keyTables[static_cast<std::size_t>(10 + first - 'a')];
         return nullptr;
     }
     case 2:
-        return &keyTables_[kLetterKeyTable];
+        return &m_keyTables[kLetterKeyTable];
     case 3:
-        return &keyTables_[kKanaKeyTable];
+        return &m_keyTables[kKanaKeyTable];
     case 4:
-        return &keyTables_[kNumberKeyTable];
+        return &m_keyTables[kNumberKeyTable];
     default:
         return nullptr;
     }
@@ -231,13 +231,13 @@ const std::vector<SymbolCode>* SymbolDictionary::tableForInput(int inputType, st
 SymbolCode SymbolDictionary::findCodeForText(int inputType, std::string_view text, int& length) const
 {
     if (!text.empty() && text.front() == '"') {
-        length = static_cast<int>(getEntry(0, 0, 0)->key.size());
-        return makeSymbolCode(0, 0, 0);
+        length = static_cast<int>(getEntry(eDExpress, 0, 0)->key.size());
+        return makeSymbolCode(eDExpress, 0, 0);
     }
     const std::vector<SymbolCode>* table = tableForInput(inputType, text);
     if (table == nullptr)
         return kNoSymbolCode;
-    if (table == &keyTables_[kKanaKeyTable]) {
+    if (table == &m_keyTables[kKanaKeyTable]) {
         // The longest key of 1 to 6 Shift-JIS bytes that begins the text wins;
         // among keys of one length, the first in table order.
         SymbolCode best = kNoSymbolCode;
@@ -274,7 +274,7 @@ SymbolCode SymbolDictionary::findCodeForChar(int inputType, std::string_view tex
     const std::vector<SymbolCode>* table = tableForInput(inputType, text);
     if (table == nullptr || text.empty())
         return kNoSymbolCode;
-    if (table == &keyTables_[kKanaKeyTable]) {
+    if (table == &m_keyTables[kKanaKeyTable]) {
         for (SymbolCode code : *table) {
             const DiWord* entry = entryForCode(code);
             if (entry->text.empty())
@@ -298,7 +298,7 @@ std::span<const DiWord* const> SymbolDictionary::entriesForCellIndex(int cellInd
 {
     if (cellIndex < 0 || cellIndex >= kBrailleCellCount)
         return {};
-    return cellLists_[static_cast<std::size_t>(cellIndex)];
+    return m_cellLists[static_cast<std::size_t>(cellIndex)];
 }
 
 std::span<const DiWord* const> SymbolDictionary::entriesForBrailleChar(char character) const
@@ -349,14 +349,14 @@ const DiWord* SymbolDictionary::noteEntryForDots(const DotsRecord& dots, bool mu
 
 bool SymbolDictionary::isWordSignBraille(std::string_view braille) const
 {
-    return std::ranges::find(wordSigns_, braille) != wordSigns_.end();
+    return std::ranges::find(m_wordSigns, braille) != m_wordSigns.end();
 }
 
 std::span<const SymbolCode> SymbolDictionary::keyTable(int index) const
 {
     if (index < 0 || index >= kKeyTableCount)
         return {};
-    return keyTables_[static_cast<std::size_t>(index)];
+    return m_keyTables[static_cast<std::size_t>(index)];
 }
 
 // Walks every real entry of the given kinds in kind order, row-major.
@@ -380,8 +380,8 @@ void SymbolDictionary::buildCellLists()
     };
     for (int cell = 0; cell < kBrailleCellCount; ++cell) {
         const char character = cellIndexToChar(cell);
-        auto& list = cellLists_[static_cast<std::size_t>(cell)];
-        forEachEntry(kinds_, filedUnderCells, [&](const DiWord& entry) {
+        auto& list = m_cellLists[static_cast<std::size_t>(cell)];
+        forEachEntry(m_kinds, filedUnderCells, [&](const DiWord& entry) {
             if (!entry.braille.empty() && entry.braille.front() == character)
                 list.push_back(&entry);
         });
@@ -393,14 +393,14 @@ void SymbolDictionary::buildCellLists()
             list.push_back(&record.entries[i]);
         return list;
     };
-    cellLists_[kLineChangeCell] = firstTwoOf(eDChangeLine);
-    cellLists_[kBlockChangeCell] = firstTwoOf(eDChangeBlock);
-    cellLists_[kNoEntryCell].clear();
+    m_cellLists[kLineChangeCell] = firstTwoOf(eDChangeLine);
+    m_cellLists[kBlockChangeCell] = firstTwoOf(eDChangeBlock);
+    m_cellLists[kNoEntryCell].clear();
 
     // The preferred reading comes first; the blank cell has two preferred
     // readings (chosen by the entry mode), in elements 0 and 1.
     for (int cell = 0; cell < kLineChangeCell; ++cell) {
-        auto& list = cellLists_[static_cast<std::size_t>(cell)];
+        auto& list = m_cellLists[static_cast<std::size_t>(cell)];
         const std::size_t wanted = cell == kBlankCell ? 2 : 1;
         std::size_t placed = 0;
         for (std::size_t i = 0; i < list.size() && placed < wanted; ++i) {
@@ -414,9 +414,9 @@ void SymbolDictionary::buildCellLists()
 
 void SymbolDictionary::buildWordSigns()
 {
-    forEachEntry(kinds_, [](int kind) { return kind <= eDHarmony; }, [this](const DiWord& entry) {
+    forEachEntry(m_kinds, [](int kind) { return kind <= eDHarmony; }, [this](const DiWord& entry) {
         if (entry.braille.starts_with('>') && entry.braille.ends_with('\'') && entry.braille.size() >= 2)
-            wordSigns_.push_back(entry.braille);
+            m_wordSigns.push_back(entry.braille);
     });
 }
 
@@ -428,23 +428,23 @@ void SymbolDictionary::buildKeyTables()
     };
     for (int table = 0; table < 36; ++table) {
         const char character = table < 10 ? static_cast<char>('0' + table) : static_cast<char>('a' + table - 10);
-        forEachEntry(kinds_, inMusicTables, [&](const DiWord& entry) {
+        forEachEntry(m_kinds, inMusicTables, [&](const DiWord& entry) {
             if (entry.keyClass % 2 == 1 && entry.keyClass < 8 && entry.key.starts_with(character))
-                keyTables_[static_cast<std::size_t>(table)].push_back(entry.code);
+                m_keyTables[static_cast<std::size_t>(table)].push_back(entry.code);
         });
     }
     const auto tableOfKind = [this](int kind, int keyClass) {
         std::vector<SymbolCode> codes;
-        forEachEntry(kinds_, [kind](int k) { return k == kind; }, [&](const DiWord& entry) {
+        forEachEntry(m_kinds, [kind](int k) { return k == kind; }, [&](const DiWord& entry) {
             if (entry.keyClass == keyClass)
                 codes.push_back(entry.code);
         });
         return codes;
     };
-    keyTables_[kLetterKeyTable] = tableOfKind(eDLetter, 9);
-    keyTables_[kKanaKeyTable] = tableOfKind(eDKana, 17);
-    std::ranges::reverse(keyTables_[kKanaKeyTable]);
-    keyTables_[kNumberKeyTable] = tableOfKind(eDNumber, 33);
+    m_keyTables[kLetterKeyTable] = tableOfKind(eDLetter, 9);
+    m_keyTables[kKanaKeyTable] = tableOfKind(eDKana, 17);
+    std::ranges::reverse(m_keyTables[kKanaKeyTable]);
+    m_keyTables[kNumberKeyTable] = tableOfKind(eDNumber, 33);
 }
 
 void SymbolDictionary::buildFixedWords()
@@ -456,11 +456,11 @@ void SymbolDictionary::buildFixedWords()
         return entry != nullptr ? entry : &emptyEntry();
     };
     const DiWord* blank = getEntry(eDSpace, 0, 0);
-    fixedWords_[kKanaFixedWord] = {
+    m_fixedWords[kKanaFixedWord] = {
         byName(eDKana, "ズ"), byName(eDKana, "ヤ"), blank, byName(eDKana, "ー"), byName(eDKana, "ー"),
         blank, byName(eDKana, "ズ"), byName(eDKana, "キ"), byName(eDKana, "ヨ"), byName(eDKana, "ザ"),
     };
-    fixedWords_[kLetterFixedWord] = {
+    m_fixedWords[kLetterFixedWord] = {
         getEntry(eDExpress, 0, 0), byName(eDLetter, "u"), byName(eDLetter, "n"), byName(eDLetter, "a"),
         blank, byName(eDLetter, "c"), byName(eDLetter, "o"), byName(eDLetter, "r"), byName(eDLetter, "d"),
         byName(eDLetter, "a"), getEntry(eDExpress, 0, 1),

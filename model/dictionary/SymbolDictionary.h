@@ -23,7 +23,7 @@
 class SymbolDictionary {
 public:
     // Key tables: 0-9 the digits "0"-"9", 10-35 the letters "a"-"z", then
-    // letters (kind 53), kana (kind 54) and numbers (kind 56).
+    // letters (eDLetter), kana (eDKana) and numbers (eDNumber).
     static constexpr int kKeyTableCount = 39;
     static constexpr int kLetterKeyTable = 36;
     static constexpr int kKanaKeyTable = 37;
@@ -49,8 +49,8 @@ public:
     int loadFrom(const std::filesystem::path& folder);
 
     // 72 once loaded, 0 before.
-    int kindCount() const { return loaded_ ? kDictionaryKindCount : 0; }
-    bool isLoaded() const { return loaded_; }
+    int kindCount() const { return m_loaded ? kDictionaryKindCount : 0; }
+    bool isLoaded() const { return m_loaded; }
     // Loaded from the program folder (load()).
     bool isShipped() const;
 
@@ -84,12 +84,12 @@ public:
     const DiWord* noteEntryForDots(const DotsRecord& dots, bool musicPart, int mode, bool noBreak,
                                    int breakCount) const;
     bool isWordSignBraille(std::string_view braille) const;
-    const std::vector<std::string>& wordSigns() const { return wordSigns_; }
+    const std::vector<std::string>& wordSigns() const { return m_wordSigns; }
 
     // Key table `index` (0-38); empty outside.
     std::span<const SymbolCode> keyTable(int index) const;
     // The two fixed word sequences, kKanaFixedWord and kLetterFixedWord.
-    const std::array<std::vector<const DiWord*>, 2>& fixedWords() const { return fixedWords_; }
+    const std::array<std::vector<const DiWord*>, 2>& fixedWords() const { return m_fixedWords; }
 
 private:
     SymbolDictionary() = default;
@@ -101,11 +101,11 @@ private:
     void buildFixedWords();
     const std::vector<SymbolCode>* tableForInput(int inputType, std::string_view text) const;
 
-    bool loaded_ = false;
+    bool m_loaded = false;
     std::filesystem::path m_folder;  // where the loaded dictionary came from
-    std::vector<DiKind> kinds_;
-    std::array<std::vector<const DiWord*>, kBrailleCellCount> cellLists_;
-    std::vector<std::string> wordSigns_;
-    std::array<std::vector<SymbolCode>, kKeyTableCount> keyTables_;
-    std::array<std::vector<const DiWord*>, 2> fixedWords_;
+    std::vector<DiKind> m_kinds;
+    std::array<std::vector<const DiWord*>, kBrailleCellCount> m_cellLists;
+    std::vector<std::string> m_wordSigns;
+    std::array<std::vector<SymbolCode>, kKeyTableCount> m_keyTables;
+    std::array<std::vector<const DiWord*>, 2> m_fixedWords;
 };

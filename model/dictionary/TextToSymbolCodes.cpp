@@ -144,9 +144,10 @@ void adjustRowsForChordMethod(std::vector<SymbolCode>& codes, int method)
             const int kind = symbolCodeKind(c);
             if (c == makeSymbolCode(eDNote, 7, 2))
                 c = makeSymbolCode(eDNote, 7, 3);
-            else if (kind == 13 || kind == 16 || kind == 17 || kind == 18 || (kind == 12 && symbolCodeColumn(c) != 0))
+            else if (kind == eDAppoNote || kind == eDStaccato || kind == eDAccent || kind == eDTenuto
+                     || (kind == eDTriplet && symbolCodeColumn(c) != 0))
                 c = withRow(c, symbolCodeRow(c) + 2);
-            else if (kind == 14)
+            else if (kind == eDOrnament)
                 c = withRow(c, symbolCodeRow(c) + 8);
         }
     } else if (method == 2) {
@@ -156,9 +157,9 @@ void adjustRowsForChordMethod(std::vector<SymbolCode>& codes, int method)
                 c = makeSymbolCode(eDNote, 7, 4);
             else if (c == makeSymbolCode(eDMeasureRepeat, 2, 0))
                 c = makeSymbolCode(eDMeasureRepeat, 2, 2);
-            else if (kind == 12 || kind == 13 || kind == 16 || kind == 17 || kind == 18)
+            else if (kind == eDTriplet || kind == eDAppoNote || kind == eDStaccato || kind == eDAccent || kind == eDTenuto)
                 c = withRow(c, symbolCodeRow(c) + 4);
-            else if (kind == 14)
+            else if (kind == eDOrnament)
                 c = withRow(c, symbolCodeRow(c) + 16);
         }
     }

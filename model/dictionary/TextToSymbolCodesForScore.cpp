@@ -13,7 +13,7 @@ int textToSymbolCodes(const Score& score, const ScPart* part, int inputType, std
     if (part != nullptr) {
         context.musicPartMeasure = part->getMeasureIndex() >= 0;
         const ScPartType* type = context.musicPartMeasure ? part->getPartType() : nullptr;
-        context.lyricPart = type != nullptr && type->m_kind == 5;
+        context.lyricPart = type != nullptr && type->m_kind == kLyricPart;
     }
     return textToSymbolCodes(context, inputType, text, codes);
 }

@@ -296,7 +296,7 @@ bool CDWArchive::finishDataPart()
         std::vector<std::uint8_t> payload;
         m_song->seekTop();
         while (m_song->nextEvent(record, payload)) {
-            writeDirect(record.bytes, tagAEFORM::Size);
+            writeDirect(record.bytes, tagAEFORM::kSize);
             const std::uint8_t kind = record.bytes[0];
             if (kind != AeKind::SysEx && !isMetaKind(kind) && kind != AeKind::Words)
                 continue;
@@ -331,7 +331,7 @@ void CDWArchive::readSongPart()
         }
     };
     for (;;) {
-        if (!readRaw(record, tagAEFORM::Size))
+        if (!readRaw(record, tagAEFORM::kSize))
             return;
         const tagAEFORM event = tagAEFORM::fromBytes(record.data());
         const std::uint8_t kind = event.bytes[0];

@@ -38,15 +38,25 @@ public:
     int cellsPerLine() const { return m_cellsPerLine; }
     int linesPerPage() const { return m_linesPerPage; }
 
+    // Reads the header record, the file's first line, and takes the page
+    // format from it.
+    void readHeaderRecord();
     // The next line and the number of empty lines before it; false at the end
     // of the file.
     bool readLine(std::string& line, int& emptyLines);
+    // The number of empty lines before the last line read.
+    int emptyLineCount() const { return m_emptyLines; }
+    // The lines per page the read is paged by.
+    int pageLength() const;
+    // The progress the read reports to; null when nobody watches.
+    FileProgress* progress() const { return m_progress; }
+
+    // The ASCII-braille character of a file byte.
+    static char brailleChar(char fileByte);
+    static constexpr char kBlankCell = 's';
 
 private:
     bool refill();
-    // The lines per page the read is paged by.
-    int pageLength() const;
-    void readBrailleLines(Score& score);
 
     FileProgress* m_progress;
     platform::InputFile m_file;
@@ -54,6 +64,7 @@ private:
     int m_bytesInBuffer = 0;
     int m_position = 0;
     bool m_endOfFile = false;
+    int m_emptyLines = 0;
     int m_headerValue = 0;
     int m_cellsPerLine = 0;
     int m_linesPerPage = 0;

@@ -59,7 +59,7 @@ bool lineCoversMeasure(const ViewLine& line, int measure)
 
 bool isLineChangeKind(int kind)
 {
-    return kind == 64 || kind == 65;
+    return kind == eDChangeLine || kind == eDChangeBlock;
 }
 
 } // namespace
@@ -285,8 +285,8 @@ void CaretMan::restorePosition()
 {
     if (m_savedLine >= 0 && m_savedColumn >= 0)
         moveTo(m_savedLine, m_savedColumn);
-    m_savedLine = NoSavedPosition;
-    m_savedColumn = NoSavedPosition;
+    m_savedLine = kNoSavedPosition;
+    m_savedColumn = kNoSavedPosition;
 }
 
 // ---- placing ----

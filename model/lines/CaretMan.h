@@ -16,7 +16,7 @@ class Symbol;
 
 class CaretMan : public UndoObj {
 public:
-    static constexpr int NoSavedPosition = -999;
+    static constexpr int kNoSavedPosition = -999;
 
     CaretMan() = default;
     ~CaretMan() override = default;
@@ -39,7 +39,7 @@ public:
     bool moveToPart(int measure, int part, bool skipLineChange, bool atEnd);
     void savePosition(int line = -1, int column = -1);
     void restorePosition();
-    bool hasSavedPosition() const { return m_savedColumn != NoSavedPosition; }
+    bool hasSavedPosition() const { return m_savedColumn != kNoSavedPosition; }
 
     // Showing.
     void createCaret();
@@ -85,7 +85,7 @@ private:
     int m_x = 0;
     int m_y = 0;
     const ViewLine* m_currentLine = nullptr;
-    int m_savedColumn = NoSavedPosition;
-    int m_savedLine = NoSavedPosition;
+    int m_savedColumn = kNoSavedPosition;
+    int m_savedLine = kNoSavedPosition;
     BrailleDisplayLink* m_display = nullptr;
 };

@@ -55,8 +55,8 @@ bool isModel(int model)
 
 }  // namespace
 
-BraillePaperSize::BraillePaperSize(int paperKind_, std::string_view name, int cells_, int lines_)
-    : paperKind(paperKind_), cells(cells_), lines(lines_)
+BraillePaperSize::BraillePaperSize(int kind, std::string_view name, int cellsPerLine, int linesPerPage)
+    : paperKind(kind), cells(cellsPerLine), lines(linesPerPage)
 {
     using namespace model_strings;
     label = name.empty() ? platform::StringTable::load(kPaperUnspecified) : std::string(name);

@@ -96,14 +96,14 @@ void cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
                     lineOpen = true;
                 }
                 const int k = kind(*symbol);
-                if (k != 64 && k != 65)
+                if (k != eDChangeLine && k != eDChangeBlock)
                     continue;
                 ScLayoutLine line(1, 1, first, symbol->m_id, 1);
                 if (column(*symbol) == 1)
                     line.markPageBreak();
                 blocks[block].lines().push_back(line);
                 lineOpen = false;
-                if (k == 65) {
+                if (k == eDChangeBlock) {
                     if (p == 0) {
                         blocks.emplace_back();
                         block = blocks.size() - 1;
@@ -125,7 +125,7 @@ ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Pos
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         auto& lines = m_blocks[b].lines();
         for (ScLayoutLine& line : lines) {
-            const bool pageBreak = line.getLineInPage() == ScLayoutLine::PageBreakMark;
+            const bool pageBreak = line.getLineInPage() == ScLayoutLine::kPageBreakMark;
             if (!isOutputLastSymbol(score, line.getLastId()))
                 ++pos.allowance;
             const bool fits = pos.lineInPage < L + pos.allowance;

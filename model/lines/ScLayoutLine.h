@@ -17,14 +17,14 @@ class ScLayoutLine {
 public:
     // Line in page value that marks, while the layout is being built, a line
     // after which a new page must begin.
-    static constexpr std::uint16_t PageBreakMark = 999;
+    static constexpr std::uint16_t kPageBreakMark = 999;
 
     ScLayoutLine() = default;
     ScLayoutLine(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
 
     void assign(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
     void setPosition(int page, int lineInPage, int lineNumber);
-    void markPageBreak() { m_lineInPage = PageBreakMark; }
+    void markPageBreak() { m_lineInPage = kPageBreakMark; }
 
     int getLineNumber() const { return m_lineNumber; }
     int getPage() const { return m_page; }

@@ -10,7 +10,7 @@
 
 class ScTempLine : public UndoObj {
 public:
-    static constexpr int Empty = -999;
+    static constexpr int kEmpty = -999;
 
     ScTempLine() = default;
     ScTempLine(int page, int lineInPage, int lineIndex, int part)
@@ -28,8 +28,8 @@ public:
             && m_part == other.m_part;
     }
 
-    int m_page = Empty;
-    int m_lineInPage = Empty;
-    int m_lineIndex = Empty;
-    int m_part = Empty;
+    int m_page = kEmpty;
+    int m_lineInPage = kEmpty;
+    int m_lineIndex = kEmpty;
+    int m_part = kEmpty;
 };

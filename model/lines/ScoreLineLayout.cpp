@@ -43,10 +43,10 @@ void Score::appendPageTopPart()
     if (parts.empty()) {
         const int spaces = std::max(m_bprinterLayout.m_cells - 5, 0);
         for (int i = 0; i < spaces; ++i)
-            part->createSymbol(dictionary.getEntry(50, 0, 0));
-        part->createSymbol(dictionary.getEntry(55, 0, 0));
-        part->createSymbol(dictionary.getEntry(56, 0, 1));
-        part->createSymbol(dictionary.getEntry(64, 0, 0));
+            part->createSymbol(dictionary.getEntry(eDSpace, 0, 0));
+        part->createSymbol(dictionary.getEntry(eDNumberMode, 0, 0));
+        part->createSymbol(dictionary.getEntry(eDNumber, 0, 1));
+        part->createSymbol(dictionary.getEntry(eDChangeLine, 0, 0));
         parts.push_back(std::move(part));
         return;
     }
@@ -56,10 +56,10 @@ void Score::appendPageTopPart()
     int numberSign = -1;
     for (int i = static_cast<int>(previous.size()) - 1; i >= 0; --i) {
         const Symbol& s = *previous[static_cast<std::size_t>(i)];
-        if (s.kind() == 56) {
+        if (s.kind() == eDNumber) {
             number += s.column() * weight;
             weight *= 10;
-        } else if (s.kind() == 55) {
+        } else if (s.kind() == eDNumberMode) {
             numberSign = i;
             break;
         }
@@ -71,8 +71,8 @@ void Score::appendPageTopPart()
         for (int i = 0; i <= numberSign; ++i)
             part->createSymbol(previous[static_cast<std::size_t>(i)]->m_word);
         for (char digit : std::to_string(number + 1))
-            part->createSymbol(dictionary.getEntry(56, 0, digit - '0'));
-        part->createSymbol(dictionary.getEntry(64, 0, 0));
+            part->createSymbol(dictionary.getEntry(eDNumber, 0, digit - '0'));
+        part->createSymbol(dictionary.getEntry(eDChangeLine, 0, 0));
     }
     parts.push_back(std::move(part));
 }

@@ -2,10 +2,10 @@
 
 // One line that the editing engine has to refresh after an edit.
 struct UpdateLine {
-    static constexpr int NoLine = -999;
+    static constexpr int kNoLine = -999;
 
     int m_kind = 0;
-    int m_line = NoLine;
+    int m_line = kNoLine;
     int m_measure = 0;
     int m_part = 0;
     int m_value = 0;

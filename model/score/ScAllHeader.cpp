@@ -1,5 +1,8 @@
 #include "model/score/ScAllHeader.h"
 
+#include "model/files/CFileBase.h"
+#include "model/ModelServices.h"
+#include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
 namespace {
@@ -73,7 +76,7 @@ void ScAllHeader::findTempo(int& noteValue, int& dots, int& bpm, int& secondBpm)
 {
     for (const auto& part : m_headerParts)
         for (const auto& symbol : part->getSymbols())
-            if (symbol->kind() == 42 && part->getMetronome(symbol.get(), noteValue, dots, bpm, secondBpm))
+            if (symbol->kind() == eDTempoNote && part->getMetronome(symbol.get(), noteValue, dots, bpm, secondBpm))
                 return;
     noteValue = -1;
     dots = 0;
@@ -84,4 +87,37 @@ void ScAllHeader::findTempo(int& noteValue, int& dots, int& bpm, int& secondBpm)
 bool ScAllHeader::equals(const ScAllHeader& other) const
 {
     return equalParts(m_headerParts, other.m_headerParts) && equalParts(m_pageTopParts, other.m_pageTopParts);
+}
+
+void ScAllHeader::readBrailleLines(CFileBase& file)
+{
+    file.readHeaderRecord();
+    m_pageTopParts.clear();
+    m_headerParts.clear();
+
+    PartVector lines;
+    for (;;) {
+        if (FileProgress* progress = file.progress())
+            progress->step();
+        auto part = std::make_unique<ScPart>(Score::HeaderMeasure, 0);
+        // The last part of every read, made at the end of the file, holds only a line change.
+        if (!part->readBrailleLine(file)) {
+            lines.push_back(std::move(part));
+            break;
+        }
+        for (int i = 0; i < file.emptyLineCount(); ++i) {
+            auto empty = std::make_unique<ScPart>(Score::HeaderMeasure, 0);
+            empty->fillBrailleLine({}, 0);
+            lines.push_back(std::move(empty));
+        }
+        lines.push_back(std::move(part));
+    }
+
+    const auto perPage = static_cast<std::size_t>(file.pageLength());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const bool topLine = k % perPage == 0;
+        PartVector& target = topLine ? m_pageTopParts : m_headerParts;
+        lines[k]->renumber(topLine ? Score::PageTopMeasure : Score::HeaderMeasure, static_cast<int>(target.size()));
+        target.push_back(std::move(lines[k]));
+    }
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CFileBase;
+
 class ScAllHeader : public UndoObj {
 public:
     using PartVector = std::vector<std::unique_ptr<ScPart>>;
@@ -39,6 +41,12 @@ public:
     void findTempo(int& noteValue, int& dots, int& bpm, int& secondBpm) const;
 
     bool equals(const ScAllHeader& other) const;
+
+    // Replaces every header and page top line by the lines of a BASE or NAB
+    // file: the first line of each page of the file's page length becomes a
+    // page top line, every other line a header line, and each empty line a
+    // line holding only its line change.
+    void readBrailleLines(CFileBase& file);
 
 private:
     PartVector m_headerParts;

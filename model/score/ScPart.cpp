@@ -2,6 +2,8 @@
 
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/files/CFileBase.h"
 #include "model/lines/ScAllLayout.h"
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPartType.h"
@@ -26,14 +28,28 @@ std::uint16_t currentLayoutBit()
 {
     const int index = CurrentScore::layoutIndex();
     if (index <= 0 || index >= ScAllLayout::LayoutCount)
-        return ScPart::AllLayouts;
+        return ScPart::kAllLayouts;
     return static_cast<std::uint16_t>(1u << index);
 }
+
+constexpr int kNoClef = 17;
 
 bool currentScoreIsJapanese()
 {
     const Score* score = CurrentScore::score();
     return score && score->getLanguage() == 1;
+}
+
+// Both carried states back to their defaults with no clef; the kana mode the
+// part was made with stays.
+void resetCarriedStates(ScPart& part)
+{
+    for (ScPartMode* mode : {&part.getStartMode(), &part.getEndMode()}) {
+        const auto kana = mode->m_di_mode.m_on_bits & ScPart::kKanaModeBit;
+        mode->clear();
+        mode->m_di_mode.m_on_bits |= kana;
+        mode->m_clef = kNoClef;
+    }
 }
 
 } // namespace
@@ -47,18 +63,18 @@ ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKin
         setKanaMode(currentScoreIsJapanese());
     } else if (measure == -2) {
         m_id.m_part = partWord | SymbolID::kTopLineBit;
-        m_layoutMask = part == 0 ? AllLayouts : currentLayoutBit();
+        m_layoutMask = part == 0 ? kAllLayouts : currentLayoutBit();
         setKanaMode(currentScoreIsJapanese());
     } else if (measure >= 0) {
         m_id.m_measure = static_cast<std::uint16_t>(measure);
         m_id.m_part = partWord;
-        m_layoutMask = AllLayouts;
+        m_layoutMask = kAllLayouts;
         m_startMode.m_measure_steps = static_cast<std::uint16_t>(measureSteps);
         m_startMode.m_key_count = static_cast<std::uint16_t>(keyCount);
         m_startMode.m_key_kind = static_cast<std::uint16_t>(keyKind);
         m_startMode.m_beats = beats;
         m_startMode.m_beat_type = beatType;
-        m_startMode.m_clef = 17;
+        m_startMode.m_clef = kNoClef;
         markChanged();
     }
 }
@@ -89,6 +105,26 @@ int ScPart::getMeasureIndex() const
     return m_id.getMeasureNo();
 }
 
+void ScPart::renumber(int measure, int index)
+{
+    m_headerType.reset();
+    const auto partWord = static_cast<std::uint16_t>(index & SymbolID::kPartMask);
+    if (measure == Score::HeaderMeasure || measure == Score::PageTopMeasure) {
+        m_id.m_measure = 0;
+        m_id.m_part = partWord | (measure == Score::HeaderMeasure ? SymbolID::kHeaderLineBit : SymbolID::kTopLineBit);
+    } else {
+        m_id.m_measure = static_cast<std::uint16_t>(measure);
+        m_id.m_part = partWord;
+    }
+    std::int32_t highest = 0;
+    for (const auto& symbol : m_symbols) {
+        symbol->m_id.m_measure = m_id.m_measure;
+        symbol->m_id.m_part = m_id.m_part;
+        highest = std::max(highest, symbol->m_id.m_serial);
+    }
+    m_id.m_serial = highest;
+}
+
 ScPartType* ScPart::getPartType() const
 {
     Score* score = CurrentScore::score();
@@ -98,20 +134,20 @@ ScPartType* ScPart::getPartType() const
 void ScPart::setKanaMode(bool on)
 {
     if (on)
-        m_startMode.m_di_mode.m_on_bits |= KanaModeBit;
+        m_startMode.m_di_mode.m_on_bits |= kKanaModeBit;
     else
-        m_startMode.m_di_mode.m_on_bits &= ~KanaModeBit;
+        m_startMode.m_di_mode.m_on_bits &= ~kKanaModeBit;
 }
 
 void ScPart::markChanged()
 {
-    m_flags = ChangedFlag;
+    m_flags = kChangedFlag;
     // Header and page top lines keep the kana mode they were made with: the
     // part-type rule concerns the parts of measures only.
     if (getMeasureIndex() < 0)
         return;
     const ScPartType* type = getPartType();
-    setKanaMode(type && type->m_kind == 5 && currentScoreIsJapanese());
+    setKanaMode(type && type->m_kind == kLyricPart && currentScoreIsJapanese());
 }
 
 void ScPart::setInLayout(bool inLayout)
@@ -260,7 +296,7 @@ Symbol* ScPart::findFirstOfKind(int kind) const
 
 int ScPart::countSymbolsOfKind(int kind) const
 {
-    if (kind == 72)
+    if (kind == eDUndef)
         return getSymbolCount();
     return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
                                           [kind](const auto& s) { return s->kind() == kind; }));
@@ -292,7 +328,7 @@ Symbol* ScPart::getPrevNote(const Symbol* symbol) const
     for (const auto& s : m_symbols) {
         if (symbol && s->m_id == symbol->m_id)
             return found;
-        if (s->kind() == 22)
+        if (s->kind() == eDNote)
             found = s.get();
     }
     return symbol ? nullptr : found;
@@ -375,7 +411,7 @@ int ScPart::getCellWidth() const
 
 double ScPart::getMinStartStep() const
 {
-    if (m_symbols.empty() || (m_flags & RepeatLengthFlag))
+    if (m_symbols.empty() || (m_flags & kRepeatLengthFlag))
         return 0.0;
     double least = 0.0;
     for (const auto& s : m_symbols)
@@ -386,7 +422,7 @@ double ScPart::getMinStartStep() const
 
 double ScPart::getEndStep() const
 {
-    if (m_flags & RepeatLengthFlag)
+    if (m_flags & kRepeatLengthFlag)
         return m_endMode.m_measure_steps;
     double end = 0.0;
     for (const auto& s : m_symbols)
@@ -400,7 +436,7 @@ int ScPart::getKeyNaturalCount() const
     if (isChanged())
         return 0;
     for (const auto& s : m_symbols)
-        if (s->kind() == 40 && s->row() % 3 == 2)
+        if (s->kind() == eDKey && s->row() % 3 == 2)
             return s->column() + 1;
     return 0;
 }
@@ -412,7 +448,7 @@ void ScPart::getMeasureRepeat(int& type, int& first, int& second) const
     second = 0;
     int numberIndex = 0;
     for (const auto& s : m_symbols) {
-        if (!isTranslated(*s) || s->kind() != 60)
+        if (!isTranslated(*s) || s->kind() != eDMeasureRepeat)
             continue;
         const int column = s->column();
         if (s->row() != 2) {
@@ -453,7 +489,7 @@ bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* st
             continue;
         started = true;
         const int kind = s->kind();
-        if (kind == 42) {
+        if (kind == eDTempoNote) {
             const int column = s->column();
             if (column >= 3) {
                 noteValue = column - 3;
@@ -465,11 +501,11 @@ bool parseMetronomeSymbols(const std::vector<Symbol*>& symbols, const Symbol* st
             } else if (noteSeen && column == 2) {
                 target = &secondBpm;
             }
-        } else if (kind == 56 && target) {
+        } else if (kind == eDNumber && target) {
             *target = *target * 10 + s->column();
             if (last)
                 *last = s;
-        } else if (kind != 55) {
+        } else if (kind != eDNumberMode) {
             break;
         }
     }
@@ -504,9 +540,9 @@ bool ScPart::isProvisionalMeasure() const
     bool hasContent = false;
     for (const auto& s : m_symbols) {
         const int k = s->kind();
-        if (k == 39 || k == 44)
+        if (isBarLine(*s))
             hasBar = true;
-        else if (k != 50 && k != 64 && k != 65)
+        else if (k != eDSpace && !isLineOrBlockChange(*s))
             hasContent = true;
     }
     const int measure = getMeasureIndex();
@@ -592,4 +628,31 @@ bool ScPart::equals(const ScPart& other) const
             return false;
     }
     return true;
+}
+
+bool ScPart::readBrailleLine(CFileBase& file)
+{
+    std::string line;
+    int emptyLines = 0;
+    const bool read = file.readLine(line, emptyLines);
+    fillBrailleLine(line, file.cellsPerLine());
+    return read;
+}
+
+void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
+{
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    markChanged();
+    setLayoutMask(kAllLayouts);
+    resetCarriedStates(*this);
+    const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
+    for (std::size_t i = 0; i < cells.size() && i < limit; ++i) {
+        if (cells[i] == '\0')
+            break;
+        // Bytes that are no braille cell (non-ASCII text) have no entry and are left out.
+        const char cell = CFileBase::brailleChar(cells[i]);
+        if (const DiWord* entry = dictionary.noteEntryForChar(cell, isMeasurePart(), 0, false, 0))
+            createSymbol(entry);
+    }
+    createSymbol(dictionary.noteEntryForChar(CFileBase::kBlankCell, isMeasurePart(), 1, false, 1));
 }

@@ -15,17 +15,18 @@
 #include <string>
 #include <vector>
 
+class CFileBase;
 class DiWord;
 class ScPartType;
 class Symbol;
 
 class ScPart : public UndoObj {
 public:
-    static constexpr std::uint32_t ChangedFlag = 1;
-    static constexpr std::uint32_t RepeatLengthFlag = 4;
-    static constexpr std::uint16_t AllLayouts = 0xFFFF;
-    static constexpr std::uint32_t KanaModeBit = 0x8000;
-    static constexpr int OrdinarySymbol = 99;
+    static constexpr std::uint32_t kChangedFlag = 1;
+    static constexpr std::uint32_t kRepeatLengthFlag = 4;
+    static constexpr std::uint16_t kAllLayouts = 0xFFFF;
+    static constexpr std::uint32_t kKanaModeBit = 0x8000;
+    static constexpr int kOrdinarySymbol = 99;
 
     using SymbolVector = std::vector<std::unique_ptr<Symbol>>;
 
@@ -43,6 +44,8 @@ public:
     virtual int getMeasureIndex() const;
 
     int getPartIndex() const { return m_id.m_part & SymbolID::kPartMask; }
+    // A part of a measure, not a header line or a page top line.
+    bool isMeasurePart() const { return getMeasureIndex() >= 0; }
     const SymbolID& getId() const { return m_id; }
     // Header line and page top line parts get their index renumbered when
     // header lines are merged (the kind bits are kept).
@@ -50,11 +53,16 @@ public:
     // The whole id as a score file stored it; its serial is the counter the
     // next symbol's serial follows.
     void setId(const SymbolID& id) { m_id = id; }
+    // Moves the part to header line `index` (measure -1), to the top line of
+    // page `index` (measure -2) or to part `index` of a measure. Its header
+    // type goes, every symbol takes the new measure and part words, and the
+    // serial counter follows the highest symbol serial.
+    void renumber(int measure, int index);
     ScPartType* getPartType() const;
 
     std::uint32_t getFlags() const { return m_flags; }
     void setFlags(std::uint32_t flags) { m_flags = flags; }
-    bool isChanged() const { return (m_flags & ChangedFlag) != 0; }
+    bool isChanged() const { return (m_flags & kChangedFlag) != 0; }
     void markChanged();
 
     std::uint16_t getLayoutMask() const { return m_layoutMask; }
@@ -91,7 +99,7 @@ public:
     std::unique_ptr<Symbol> replaceSymbolAt(std::unique_ptr<Symbol> symbol, int index);
     // The symbol factory: a new symbol of the entry's class, appended (position
     // -1) or inserted, stamped, owned by the part-measure.
-    Symbol* createSymbol(const DiWord* entry, int position = -1, int tag = 0, int groupKind = OrdinarySymbol);
+    Symbol* createSymbol(const DiWord* entry, int position = -1, int tag = 0, int groupKind = kOrdinarySymbol);
     void removeAllSymbols();
     void removeSymbolAt(int index);
     void removeSymbol(const Symbol* symbol);
@@ -127,6 +135,14 @@ public:
     double getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id, int& x) const;
 
     bool equals(const ScPart& other) const;
+
+    // Fills the part with the next line of a BASE or NAB file; false at the
+    // end of the file, where the part gets only its line change.
+    bool readBrailleLine(CFileBase& file);
+    // Makes the part a freshly read braille line: changed, in every layout,
+    // carried states reset, then one dictionary symbol per cell of `cells`
+    // (up to `cellsPerLine` cells; all when 0) and a line change.
+    void fillBrailleLine(const std::string& cells, int cellsPerLine);
 
 private:
     void stamp(Symbol& symbol);

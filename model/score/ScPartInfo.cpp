@@ -1,5 +1,6 @@
 #include "model/score/ScPartInfo.h"
 
+#include "model/score/PartKind.h"
 #include "model/dictionary/DiWord.h"
 #include "model/score/SharedUtilities.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -51,8 +52,8 @@ void ScPartInfo::setDefaultNames(int kind, int number)
     WordList name;
     WordList abbreviation;
     switch (kind) {
-    case 0:
-    case 1:
+    case kStaffPart:
+    case kOldStaffPart:
         m_part_name = "part" + std::to_string(number);
         m_part_abbreviation = "p" + std::to_string(number) + ".";
         appendLetters(name, "part");
@@ -62,22 +63,24 @@ void ScPartInfo::setDefaultNames(int kind, int number)
         appendNumberSymbols(abbreviation, number);
         abbreviation.push_back(entry(eDPartName, 0, 6));
         break;
-    case 2:
-    case 3:
-        m_part_name = kind == 2 ? "right-hand" : "left-hand";
-        m_part_abbreviation = kind == 2 ? "r" : "l";
+    case kPianoRightHand:
+    case kPianoLeftHand: {
+        const bool right = kind == kPianoRightHand;
+        m_part_name = right ? "right-hand" : "left-hand";
+        m_part_abbreviation = right ? "r" : "l";
         appendLetters(name, "piano");
-        abbreviation.push_back(entry(eDPartName, 0, kind == 2 ? 0 : 1));
+        abbreviation.push_back(entry(eDPartName, 0, right ? 0 : 1));
         m_group_count = 2;
-        m_group_index = kind == 2 ? 1 : 2;
+        m_group_index = right ? 1 : 2;
         break;
-    case 5:
+    }
+    case kLyricPart:
         m_part_name = "lyric";
         m_part_abbreviation = "lyric";
         appendLetters(name, "lyric");
         abbreviation.push_back(entry(eDLyric, 2, 0));
         break;
-    case 6:
+    case kChordNamePart:
         m_part_name = "code";
         m_part_abbreviation = "code";
         appendLetters(name, "code");

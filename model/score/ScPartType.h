@@ -4,6 +4,7 @@
 // chord-name part), clef, chord direction, label, MIDI track and channel, ten
 // sound settings and its names.
 
+#include "model/score/PartKind.h"
 #include "model/score/ScPartInfo.h"
 #include "model/undo/UndoObj.h"
 
@@ -74,7 +75,7 @@ public:
     // Switches one setting on with the value, at the set-up position of its kind.
     void setSettingPair(Setting setting, SoundSettingKind kind, int value) { placeSetting(setting, kind, true, value); }
 
-    std::int32_t m_kind = 0;  // 0, 1 staff; 2 piano right hand; 3 left hand; 5 lyric; 6 chord names
+    std::int32_t m_kind = kStaffPart;  // a PartKind
     std::int32_t m_clef = kAutomaticClef;
     std::int32_t m_chord_direction = 0;
     std::string m_label;

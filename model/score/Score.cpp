@@ -3,6 +3,7 @@
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
 #include "model/ModelServices.h"
+#include "model/files/CFileBase.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -33,9 +34,11 @@ Score::~Score()
 
 namespace {
 
+constexpr int kBrailleFileProgressTotal = 100;
+
 const DiWord* lineChangeEntry()
 {
-    return SymbolDictionary::instance().getEntry(64, 0, 0);
+    return SymbolDictionary::instance().getEntry(eDChangeLine, 0, 0);
 }
 
 } // namespace
@@ -69,6 +72,19 @@ void Score::initNewScore(int method, const std::vector<PartDefinition>& parts, i
     m_header.getHeaderParts().push_back(std::move(header));
     appendNewMeasure(true);
     updateLineLayout(-2);
+}
+
+void Score::readBrailleFile(CFileBase& file)
+{
+    if (FileProgress* progress = file.progress()) {
+        progress->setTotal(kBrailleFileProgressTotal);
+        progress->reset();
+    }
+    m_header.readBrailleLines(file);
+    // Paged by the file's own format: the embosser settings' page length
+    // would fit the page top lines to another page count and drop lines of
+    // the file before the user is asked which format to keep.
+    updateLineLayout(-2, file.pageLength());
 }
 
 void Score::clearContents()
@@ -225,7 +241,7 @@ void Score::setPartChanged(int measure, int part, bool changed)
     ScPart* p = getPart(measure, part);
     if (!p)
         return;
-    p->setFlags(changed ? ScPart::ChangedFlag : (p->getFlags() & ~ScPart::ChangedFlag));
+    p->setFlags(changed ? ScPart::kChangedFlag : (p->getFlags() & ~ScPart::kChangedFlag));
 }
 
 void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)
@@ -363,7 +379,7 @@ int Score::getFirstMusicPart() const
 {
     for (int p = 0; p < m_partCount; ++p) {
         const ScPartType* type = getPartType(p);
-        if (type && type->m_kind != 5 && type->m_kind != 6)
+        if (type && !isLyricOrChordNameKind(type->m_kind))
             return p;
     }
     return 0;
@@ -372,7 +388,7 @@ int Score::getFirstMusicPart() const
 bool Score::hasChordPart() const
 {
     for (int p = 0; p < m_partCount; ++p)
-        if (const ScPartType* type = getPartType(p); type && type->m_kind == 6)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == kChordNamePart)
             return true;
     return false;
 }
@@ -381,7 +397,7 @@ int Score::countLyricParts(int part) const
 {
     int count = 0;
     for (int p = 0; p < m_partCount; ++p)
-        if (const ScPartType* type = getPartType(p); type && type->m_kind == 5 && type->m_attached_part == part)
+        if (const ScPartType* type = getPartType(p); type && type->m_kind == kLyricPart && type->m_attached_part == part)
             ++count;
     return count;
 }
@@ -389,9 +405,9 @@ int Score::countLyricParts(int part) const
 bool Score::isMultiPart() const
 {
     auto kindOf = [this](int p) { return getPartType(p) ? getPartType(p)->m_kind : -1; };
-    if (m_partCount == 1 && (kindOf(0) == 0 || kindOf(0) == 1))
+    if (m_partCount == 1 && isStaffPartKind(kindOf(0)))
         return false;
-    if (m_partCount == 2 && kindOf(0) == 2 && kindOf(1) == 3)
+    if (m_partCount == 2 && kindOf(0) == kPianoRightHand && kindOf(1) == kPianoLeftHand)
         return false;
     return true;
 }
@@ -449,7 +465,7 @@ int Score::getLastLineChangeMeasure() const
 {
     for (int m = getMeasureCount() - 1; m >= 0; --m)
         for (const auto& part : m_measures[static_cast<std::size_t>(m)]->parts())
-            if (part->getSymbolCount() > 0 && part->getSymbols().back()->kind() == 64)
+            if (part->getSymbolCount() > 0 && part->getSymbols().back()->kind() == eDChangeLine)
                 return m + 1;
     return 0;
 }

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class CFileBase;
 class DiWord;
 class ScoreConverter;
 class ScoreDocument;
@@ -68,6 +69,9 @@ public:
     // ---- construction and lifecycle ----
     void init(int method, bool withDefaultPart);
     void initNewScore(int method, const std::vector<PartDefinition>& parts, int layoutMode = 1);
+    // Reads a BASE or NAB file into the header and page top lines and lays
+    // the lines out by the file's own page length.
+    void readBrailleFile(CFileBase& file);
     void clearContents();
     void clearPartTypes();
     // Replaces the part-type table; the part count follows its size.

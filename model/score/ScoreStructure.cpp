@@ -51,7 +51,7 @@ void Score::setupParts(int keep, const PartTypeVector& oldPartTypes, const std::
         int n = 0;
         for (int j = 0; j < i; ++j) {
             const int k = parts[static_cast<std::size_t>(j)].kind;
-            if (k == 0 || k == 2 || k == 5 || k == 6)
+            if (k == kStaffPart || k == kPianoRightHand || isLyricOrChordNameKind(k))
                 ++n;
         }
         return n;
@@ -62,47 +62,48 @@ void Score::setupParts(int keep, const PartTypeVector& oldPartTypes, const std::
         const int channel = (!m_channel10 && i + 1 >= 10) ? i + 2 : i + 1;
         std::string label;
         switch (def.kind) {
-        case 0:
-            formatPartLabel(label, 0, def.clef, def.chordDirection, 1 + earlierNamedParts(i), def.finger, def.strings);
-            type.setup(0, def.clef, def.chordDirection, label, 1, track, channel, def.finger, def.strings, -1, -1);
+        case kStaffPart:
+            formatPartLabel(label, kStaffPart, def.clef, def.chordDirection, 1 + earlierNamedParts(i), def.finger,
+                            def.strings);
+            type.setup(kStaffPart, def.clef, def.chordDirection, label, 1, track, channel, def.finger, def.strings, -1, -1);
             break;
-        case 2:
+        case kPianoRightHand:
             ++rightHands;
-            formatPartLabel(label, 2, def.clef, 1, rightHands, def.finger, 1);
-            type.setup(2, def.clef, 1, label, 1, track, channel, def.finger, def.strings, -1, -1);
+            formatPartLabel(label, kPianoRightHand, def.clef, 1, rightHands, def.finger, 1);
+            type.setup(kPianoRightHand, def.clef, 1, label, 1, track, channel, def.finger, def.strings, -1, -1);
             break;
-        case 3:
-            formatPartLabel(label, 3, def.clef, 0, rightHands, def.finger, 1);
-            type.setup(3, def.clef, 0, label, 1, track, channel, def.finger, def.strings, -1, -1);
+        case kPianoLeftHand:
+            formatPartLabel(label, kPianoLeftHand, def.clef, 0, rightHands, def.finger, 1);
+            type.setup(kPianoLeftHand, def.clef, 0, label, 1, track, channel, def.finger, def.strings, -1, -1);
             break;
-        case 5: {
+        case kLyricPart: {
             int attached = i;
             int lyricsPassed = 0;
             for (int j = i - 1; j >= 0; --j) {
                 const int k = parts[static_cast<std::size_t>(j)].kind;
-                if (k == 0 || k == 1 || k == 2) {
+                if (isStaffPartKind(k) || k == kPianoRightHand) {
                     attached = j;
                     break;
                 }
-                if (k == 5)
+                if (k == kLyricPart)
                     ++lyricsPassed;
             }
-            formatPartLabel(label, 5, def.clef, 0, 1 + earlierNamedParts(i), def.finger, 1);
-            type.setup(5, def.clef, 0, label, 1, track, channel, def.finger, 0, attached, 1 + lyricsPassed);
+            formatPartLabel(label, kLyricPart, def.clef, 0, 1 + earlierNamedParts(i), def.finger, 1);
+            type.setup(kLyricPart, def.clef, 0, label, 1, track, channel, def.finger, 0, attached, 1 + lyricsPassed);
             break;
         }
-        case 6:
-            formatPartLabel(label, 6, def.clef, 0, 1 + earlierNamedParts(i), def.finger, 1);
-            type.setup(6, def.clef, 0, label, 1, track, channel, def.finger, def.strings, -1, -1);
+        case kChordNamePart:
+            formatPartLabel(label, kChordNamePart, def.clef, 0, 1 + earlierNamedParts(i), def.finger, 1);
+            type.setup(kChordNamePart, def.clef, 0, label, 1, track, channel, def.finger, def.strings, -1, -1);
             break;
         default:
             continue;
         }
-        if (def.kind == 3) {
-            type.m_info.setDefaultNames(3, rightHandOrdinal);
+        if (def.kind == kPianoLeftHand) {
+            type.m_info.setDefaultNames(kPianoLeftHand, rightHandOrdinal);
         } else {
             ++ordinal;
-            if (def.kind == 2)
+            if (def.kind == kPianoRightHand)
                 rightHandOrdinal = ordinal;
             type.m_info.setDefaultNames(def.kind, ordinal);
         }
@@ -147,10 +148,11 @@ void Score::initFromTracks(int count, const std::vector<int>& counts, const Part
     }
     for (std::size_t i = 0; i < m_partTypes.size(); ++i) {
         ScPartType& type = *m_partTypes[i];
-        const bool pairedRight = type.m_kind == 2 && i + 1 < m_partTypes.size() && m_partTypes[i + 1]->m_kind == 3;
-        const bool pairedLeft = type.m_kind == 3 && i > 0 && m_partTypes[i - 1]->m_kind == 2;
-        if ((type.m_kind == 2 && !pairedRight) || (type.m_kind == 3 && !pairedLeft)) {
-            type.m_kind = 0;
+        const bool pairedRight = type.m_kind == kPianoRightHand && i + 1 < m_partTypes.size()
+                              && m_partTypes[i + 1]->m_kind == kPianoLeftHand;
+        const bool pairedLeft = type.m_kind == kPianoLeftHand && i > 0 && m_partTypes[i - 1]->m_kind == kPianoRightHand;
+        if ((type.m_kind == kPianoRightHand && !pairedRight) || (type.m_kind == kPianoLeftHand && !pairedLeft)) {
+            type.m_kind = kStaffPart;
             type.m_chord_direction = 0;
         }
     }
@@ -175,11 +177,11 @@ void Score::setPartClef(int part, int clef)
     if (!type)
         return;
     type->m_clef = clef;
-    const bool pianoHand = type->m_kind == 2 || type->m_kind == 3;
+    const bool pianoHand = isPianoHandKind(type->m_kind);
     int ordinal = 0;
     for (int p = 0; p <= part; ++p) {
         const int kind = getPartType(p)->m_kind;
-        if (pianoHand ? kind == 2 : kind != 3)
+        if (pianoHand ? kind == kPianoRightHand : kind != kPianoLeftHand)
             ++ordinal;
     }
     formatPartLabel(type->m_label, type->m_kind, clef, type->m_chord_direction, ordinal, type->m_finger,
@@ -191,7 +193,7 @@ int Score::assignMidiChannels()
     int channel = 0;
     for (int p = 0; p < m_partCount; ++p) {
         ScPartType* type = getPartType(p);
-        if (!type || type->m_kind == 5 || type->m_kind == 6)
+        if (!type || isLyricOrChordNameKind(type->m_kind))
             continue;
         ++channel;
         if (channel == 10 && !m_channel10)
@@ -221,14 +223,14 @@ void Score::updateFirstMeasureLength()
         return;
     for (const auto& part : m_header.getHeaderParts())
         for (const auto& symbol : part->getSymbols()) {
-            if (symbol->kind() != 41 || !isTranslated(*symbol))
+            if (symbol->kind() != eDTime || !isTranslated(*symbol))
                 continue;
             double offset = symbol->getMeasureGroupSteps();
             if (m_pickupFlag) {
                 double longest = 0.0;
                 for (int p = 0; p < m_partCount; ++p) {
                     const ScPartType* type = getPartType(p);
-                    if (type && (type->m_kind == 5 || type->m_kind == 6))
+                    if (type && isLyricOrChordNameKind(type->m_kind))
                         continue;
                     if (const ScPart* first = getPart(0, p))
                         longest = std::max(longest, first->getEndStep());
@@ -357,7 +359,7 @@ void Score::mergeHeaderLines(int index)
     if (CurrentScore::layoutIndex() > 1 && !a.isInAllLayouts() && secondInAllLayouts) {
         if (a.getSymbolCount() > 0)
             a.getSymbols().back()->m_tag = -1;
-        a.setLayoutMask(ScPart::AllLayouts);
+        a.setLayoutMask(ScPart::kAllLayouts);
     }
 
     // The emptied second line is dropped: its symbols now belong to the first.
@@ -377,7 +379,7 @@ void Score::appendNewMeasure(bool withLineChange)
 {
     auto measure = std::make_unique<ScMeasure>(getMeasureCount(), 0, 0, 2, *this);
     if (withLineChange) {
-        const DiWord* lineChange = SymbolDictionary::instance().getEntry(64, 0, 0);
+        const DiWord* lineChange = SymbolDictionary::instance().getEntry(eDChangeLine, 0, 0);
         for (auto& part : measure->parts())
             part->createSymbol(lineChange);
     }

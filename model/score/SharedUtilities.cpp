@@ -1,5 +1,6 @@
 #include "model/score/SharedUtilities.h"
 
+#include "model/score/PartKind.h"
 #include "model/score/ConstantTables.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -23,13 +24,13 @@ std::string labelString(int id)
 std::string kindPrefix(int kind)
 {
     switch (kind) {
-    case 0:
-    case 1: return labelString(model_strings::kLabelPart);
-    case 2: return labelString(model_strings::kLabelPianoRight);
-    case 3: return labelString(model_strings::kLabelPianoLeft);
-    case 5: return labelString(model_strings::kLabelLyric);
-    case 6: return labelString(model_strings::kLabelChord);
-    case 98: return labelString(model_strings::kLabelBlankLine);
+    case kStaffPart:
+    case kOldStaffPart: return labelString(model_strings::kLabelPart);
+    case kPianoRightHand: return labelString(model_strings::kLabelPianoRight);
+    case kPianoLeftHand: return labelString(model_strings::kLabelPianoLeft);
+    case kLyricPart: return labelString(model_strings::kLabelLyric);
+    case kChordNamePart: return labelString(model_strings::kLabelChord);
+    case kBlankLineLabelKind: return labelString(model_strings::kLabelBlankLine);
     default: return {};
     }
 }
@@ -117,13 +118,13 @@ void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, i
                               : chordDirection == 1 ? labelString(model_strings::kLabelChordFromUpper)
                                                     : std::string();
     switch (kind) {
-    case 0:
-    case 1:
+    case kStaffPart:
+    case kOldStaffPart:
         out = prefix + clefText(clef) + chord + (finger ? labelString(model_strings::kLabelFinger) : std::string()) +
               (strings ? labelString(model_strings::kLabelStringSymbol) : std::string());
         break;
-    case 2:
-    case 3: out = prefix + clefText(clef) + chord; break;
+    case kPianoRightHand:
+    case kPianoLeftHand: out = prefix + clefText(clef) + chord; break;
     default: out = prefix; break;
     }
 }
@@ -165,7 +166,7 @@ std::pair<int, int> staffSymbolWidth(int itemType, int partKind, int& count)
 {
     const LayoutServices* layout = ModelServices::layout.get();
     const int b = layout ? layout->staffBaseMetric() : 0;
-    const bool lyric = partKind == 5;
+    const bool lyric = partKind == kLyricPart;
     const double s = lyric ? 0.6 : 1.0;
     const int f = static_cast<int>((1 - s) * b + 0.5);
     const int g = static_cast<int>((2 - s) * b + 0.5);

@@ -1,18 +1,32 @@
 #include "model/score/TextTabOption.h"
 
 #include "model/ModelServices.h"
+#include "model/score/TextTabControls.h"
 
 namespace {
+
+using namespace text_tab_controls;
 
 struct ControlDefault {
     int control;
     int value;
 };
 
-// Defaults by dialog control (1314 is a dialog control without a field here).
+// Defaults by dialog control (the string 1 tuning has no field here).
 constexpr std::array<ControlDefault, 13> kDefaults = {{
-    {1314, 4}, {1310, 1}, {10160, 0}, {1312, 0}, {1316, 0}, {1320, 0}, {1317, 0},
-    {1313, 0}, {1315, 1}, {1318, -1}, {1319, -1}, {1326, 0}, {1327, 0},
+    {kString1Combo, 4},
+    {kChordLineCombo, 1},
+    {kNotePitchCombo, 0},
+    {kFingerCombo, 0},
+    {kLineChangeCombo, 0},
+    {kDelimiterCombo, 0},
+    {kMeasureCombo, 0},
+    {kNoteValueCombo, 0},
+    {kChordFormatCombo, 1},
+    {kTieCombo, -1},
+    {kSlurCombo, -1},
+    {kStringFretCombo, 0},
+    {kInstrumentCombo, 0},
 }};
 
 // Pitch classes of strings 1 to 6 (12 = no string): guitar, ukulele with low G,
@@ -66,24 +80,24 @@ int TextTabOption::getDefault(int control)
 
 void TextTabOption::setDefaults()
 {
-    instrument = getDefault(1327);
+    instrument = getDefault(kInstrumentCombo);
     tuningOn = 1;
     applyPreset();
     chordLineOn = 0;
     notePitchOn = 0;
     lyricOn = 0;
     fingerOn = 0;
-    chordLine = getDefault(1310);
-    notePitch = getDefault(10160);
-    finger = getDefault(1312);
-    lineChange = getDefault(1316);
-    delimiter = getDefault(1320);
-    measure = getDefault(1317);
-    noteValue = getDefault(1313);
-    chordFormat = getDefault(1315);
-    tie = getDefault(1318);
-    slur = getDefault(1319);
-    stringFret = getDefault(1326);
+    chordLine = getDefault(kChordLineCombo);
+    notePitch = getDefault(kNotePitchCombo);
+    finger = getDefault(kFingerCombo);
+    lineChange = getDefault(kLineChangeCombo);
+    delimiter = getDefault(kDelimiterCombo);
+    measure = getDefault(kMeasureCombo);
+    noteValue = getDefault(kNoteValueCombo);
+    chordFormat = getDefault(kChordFormatCombo);
+    tie = getDefault(kTieCombo);
+    slur = getDefault(kSlurCombo);
+    stringFret = getDefault(kStringFretCombo);
 }
 
 void TextTabOption::applyPreset()

@@ -208,7 +208,17 @@ bool SNoteAttrMode::isInheritable(const DiWord* entry)
     if (entry == nullptr)
         return false;
     switch (entry->kind()) {
-    case 7: case 10: case 11: case 12: case 13: case 16: case 17: case 18: case 19: case 26: case 27:
+    case eDStringNumber:
+    case eDPosition:
+    case eDBow:
+    case eDTriplet:
+    case eDAppoNote:
+    case eDStaccato:
+    case eDAccent:
+    case eDTenuto:
+    case eDArtificialHarmonics:
+    case eDNaturalHarmonics:
+    case eDRepeat:
         return true;
     case eDNote:
         return entry->column() == 11 || entry->column() == 12;

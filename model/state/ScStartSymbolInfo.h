@@ -23,7 +23,7 @@ public:
         return m_code == other.m_code && m_state == other.m_state && m_id == other.m_id;
     }
 
-    SymbolCode m_code = kNoSymbolCode;  // kind 31 slur (voice kind in the column), 32 tie, 8 phrase slur, 6 crescendo
+    SymbolCode m_code = kNoSymbolCode;  // eDSlur (voice kind in the column), eDTie, eDPhraseSlurStart, eDCresStart
     std::uint32_t m_state = 0;          // kept by the slur continuation of the translation
     SymbolID m_id;                      // the note where the sign began
 };

@@ -60,8 +60,13 @@ int SyNote::getOctave() const
 WordList SyNote::getAttachedSymbols(int kind) const
 {
     if (column() < 9)
-        return onWordsOfKinds({1, 2, 4, 5, 7, 10, 11, 13, 14, 16, 17, 18, 20, 26, 27, 28, 29, 30, 33, 36, 37}, kind);
-    return onWordsOfKinds({20, 25, 27, 28, 29, 30, 33, 36, 37}, kind);
+        return onWordsOfKinds({eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber, eDPosition, eDBow,
+                               eDAppoNote, eDOrnament, eDStaccato, eDAccent, eDTenuto, eDKeysign, eDNaturalHarmonics,
+                               eDRepeat, eDTremolo, eDFermata, eDGliss, eDPositionEnd, eDPedalEnd, eDBreath},
+                              kind);
+    return onWordsOfKinds({eDKeysign, eDFinger, eDRepeat, eDTremolo, eDFermata, eDGliss, eDPositionEnd, eDPedalEnd,
+                           eDBreath},
+                          kind);
 }
 
 bool SyNote::isGraceNote() const

@@ -90,7 +90,7 @@ WordList SyRest::getAttachedSigns(int kind) const
     for (const DiWord* w : m_note_state.m_on_words) {
         if (w == nullptr)
             continue;
-        if (kind != 0 ? w->kind() == kind : isExpressionTextKind(w->kind()))
+        if (kind != eDExpress ? w->kind() == kind : isExpressionTextKind(w->kind()))
             list.push_back(w);
     }
     return list;
@@ -169,7 +169,9 @@ WordList SyRest::onWordsOfKinds(std::initializer_list<int> kinds, int kind) cons
 
 WordList SyRest::getAttachedSymbols(int kind) const
 {
-    return onWordsOfKinds({1, 2, 4, 5, 7, 10, 29, 33, 36, 37}, kind);
+    return onWordsOfKinds({eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber, eDPosition, eDFermata,
+                           eDPositionEnd, eDPedalEnd, eDBreath},
+                          kind);
 }
 
 void SyRest::dump(const std::string& indent) const

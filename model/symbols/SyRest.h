@@ -49,7 +49,7 @@ public:
     int getTupletTotal() const override { return m_note_state.m_tuplet_total; }
     WordList getAttachedSigns(int kind) const override;
     const DiWord* findAttachedSign(int kind, int column) const override;
-    WordList getExpressionSigns() const override { return getAttachedSigns(0); }
+    WordList getExpressionSigns() const override { return getAttachedSigns(eDExpress); }
     WordList getAbbreviationSigns() const override;
     WordList getHandSigns() const override { return getAttachedSigns(eDHand); }
     WordList getChordSigns() const override { return getAttachedSigns(eDNote); }
@@ -84,7 +84,7 @@ public:
 protected:
     // The rest's description text (base text, steps, state, signs and open spans).
     std::string describeRest() const;
-    // The on-words of the kinds in `kinds`, in list order, filtered to `kind` unless it is 72.
+    // The on-words of the kinds in `kinds`, in list order, filtered to `kind` unless it is kAllKinds.
     WordList onWordsOfKinds(std::initializer_list<int> kinds, int kind) const;
 
 private:

@@ -8,7 +8,7 @@
 // one give a neutral answer.
 //
 // A symbol whose entry is missing (read from an old or damaged file) reads as
-// no sign (kind 72, no cells) everywhere.
+// no sign (eDUndef, no cells) everywhere.
 
 #include "model/symbols/ScMMSRecord.h"
 #include "model/dictionary/SymbolCode.h"
@@ -35,7 +35,7 @@ public:
     static constexpr int kUndefinedPitch = 7;
     static constexpr int kUndefinedOctave = -15;
     static constexpr int kNoClef = 17;
-    static constexpr int kAllKinds = 72;  // kind argument of getAttachedSymbols: no filter
+    static constexpr int kAllKinds = eDUndef;  // kind argument of getAttachedSymbols: no filter
 
     // Empty symbol for reading an archive: no entry, tag 0.
     Symbol();

@@ -2,8 +2,9 @@
 
 // Small readings of placed symbols and ids that the score structure, the line
 // layout and the caret share. A symbol whose dictionary entry is missing reads
-// as no sign (kind 72, no cells).
+// as no sign (eDUndef, no cells).
 
+#include "model/dictionary/SymbolCode.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolID.h"
 
@@ -18,11 +19,11 @@ inline int brailleLength(const Symbol& s) { return static_cast<int>(s.braille().
 inline bool isOutput(const Symbol& s) { return (s.m_output_mask & 1) != 0; }
 inline bool isTranslated(const Symbol& s) { return s.m_translate != 0; }
 
-inline bool isLineOrBlockChange(const Symbol& s) { return s.kind() == 64 || s.kind() == 65; }
+inline bool isLineOrBlockChange(const Symbol& s) { return s.kind() == eDChangeLine || s.kind() == eDChangeBlock; }
 // A line or block change in its page-change form (entry column 1).
 inline bool isPageChange(const Symbol& s) { return isLineOrBlockChange(s) && s.column() == 1; }
-inline bool isBarLine(const Symbol& s) { return s.kind() == 39 || s.kind() == 44; }
-inline bool isNoteOrRest(const Symbol& s) { return s.kind() == 22 || s.kind() == 38; }
+inline bool isBarLine(const Symbol& s) { return s.kind() == eDBarLine || s.kind() == eDEndLine; }
+inline bool isNoteOrRest(const Symbol& s) { return s.kind() == eDNote || s.kind() == eDRest; }
 
 inline int idMeasure(const SymbolID& id) { return id.getMeasureNo(); }
 inline int idPart(const SymbolID& id) { return id.getPartIndex(); }

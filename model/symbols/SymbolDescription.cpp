@@ -1,5 +1,6 @@
 #include "model/symbols/SymbolDescription.h"
 
+#include "model/score/PartKind.h"
 #include "model/dictionary/DiWord.h"
 #include "model/ModelServices.h"
 #include "model/state/ScPartMode.h"
@@ -59,7 +60,7 @@ std::string describeSymbolBase(const Symbol& symbol)
     const LayoutServices* layout = ModelServices::layout.get();
     if (symbol.m_layout != nullptr && layout != nullptr) {
         if (const auto mark = layout->beatGroupMarkOf(*symbol.m_layout)) {
-            if (partKindOf(id) == 5 && mark->linkedNote.isSet())
+            if (partKindOf(id) == kLyricPart && mark->linkedNote.isSet())
                 text += formatText("\n対応する音符のID(%d,%d,%d)", mark->linkedNote.getMeasureNo(),
                                    mark->linkedNote.getPartIndex(), mark->linkedNote.m_serial);
             text += formatText("\n小節最初からのステップ数:%d(1拍を%dとする)\nステップ数:%d(1拍を%dとする)",

@@ -55,7 +55,7 @@ TEST_F(PageStore, DisposingIntoAnEmptyFreeListMakesThePageBothEnds)
 TEST_F(PageStore, FullStoreReportsFullAndStaysUsable)
 {
     long id = 0;
-    for (long n = 0; n < AeMaxPageId; ++n)
+    for (long n = 0; n < kMaxPageId; ++n)
         ASSERT_EQ(mms.MmsNewPage(&id), 0) << n;
     EXPECT_EQ(mms.MmsNewPage(&id), MmsStatus::StoreFull);
     EXPECT_EQ(mms.MmsNewBlock(), MmsStatus::StoreFull);
@@ -151,7 +151,7 @@ TEST(PageStoreRecovery, StaleBlockOfACrashedProcessIsMadeFresh)
 TEST(PageStoreRecovery, DamagedRootOfALiveBlockIsNotTrusted)
 {
     const std::string name = uniqueShmName();
-    std::unique_ptr<platform::SharedMemory> other = platform::SharedMemory::open(name, AeGlobalSize);
+    std::unique_ptr<platform::SharedMemory> other = platform::SharedMemory::open(name, kGlobalSize);
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->isFresh());
     tagAEROOT root{};

@@ -35,8 +35,8 @@ TEST_F(MothSong, LoadsPlaysFromTheStartAndSavesUnderItsName)
     CMothSong song;
     ASSERT_EQ(song.LoadSMF(path.c_str()), 0);
     EXPECT_STREQ(song.GetFileName(), path.c_str());
-    EXPECT_EQ(song.GetSong().m_nDivision, 240);
-    EXPECT_EQ(song.GetSong().m_nTracks, 2);
+    EXPECT_EQ(song.GetSong().m_division, 240);
+    EXPECT_EQ(song.GetSong().m_trackCount, 2);
     EXPECT_EQ(eventRecords(*song.GetPhrsStream()).size(), 2u);
     EXPECT_GT(song.GetMeasStream()->MmsSaveRecCount(), 0);
     EXPECT_EQ(MidGetLineFilter(), 0xFFFFFFFFu);

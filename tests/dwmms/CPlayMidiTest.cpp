@@ -105,11 +105,11 @@ TEST_F(PlayControl, ALongSongIsStackedAheadAndRefilled)
         insertAt(stream, note(i * 10, 60, 5));
     ASSERT_EQ(player.MidReWindPlay(), 0);
     ASSERT_EQ(player.MidStartPlay(), 0);
-    EXPECT_EQ(sqx_GetQlStack(), CPlayMidi::FirstStack);
+    EXPECT_EQ(sqx_GetQlStack(), CPlayMidi::kFirstStack);
     EXPECT_EQ(sqx_GetBottomFlag(), 0);
     play(300);
     CPlayMidi::PlayService3(&player);
-    EXPECT_GT(sqx_GetQlStack(), CPlayMidi::FirstStack);
+    EXPECT_GT(sqx_GetQlStack(), CPlayMidi::kFirstStack);
     for (int round = 0; round < 20 && sqx_GetPlayMode() == PM_PLAY_CLOCK; ++round) {
         play(300);
         CPlayMidi::PlayService3(&player);

@@ -121,7 +121,7 @@ TEST_F(RecordControl, MoreThanSixtyFourHeldNotesAreNotRecorded)
 {
     CSongRec& rec = recorder.Recorder();
     rec.StartRec();
-    for (int key = 0; key < CSongRec::PendingSlots; ++key)
+    for (int key = 0; key < CSongRec::kPendingSlots; ++key)
         ASSERT_EQ(rec.RecShortMsg(0, key, shortMsg(0x90, static_cast<std::uint8_t>(key), 64)), 0);
     EXPECT_EQ(rec.RecShortMsg(0, 100, shortMsg(0x90, 100, 64)), SongStatus::TooManyNotes);
     EXPECT_EQ(eventRecords(stream).size(), 64u);

@@ -31,11 +31,11 @@ protected:
 TEST_F(SmfReader, HeaderValuesGoIntoTheSong)
 {
     ASSERT_EQ(read(smfFile(1, 96, { track({}), track({}) })), 0);
-    EXPECT_EQ(song.m_nRead, 1);
-    EXPECT_EQ(song.m_nFormat, 1);
-    EXPECT_EQ(song.m_nTracks, 2);
-    EXPECT_EQ(song.m_nDivision, 96);
-    EXPECT_EQ(song.m_nSMPTE, 0);
+    EXPECT_EQ(song.m_read, 1);
+    EXPECT_EQ(song.m_format, 1);
+    EXPECT_EQ(song.m_trackCount, 2);
+    EXPECT_EQ(song.m_division, 96);
+    EXPECT_EQ(song.m_smpte, 0);
 
     CSong smpte;
     CSongLd ld;
@@ -45,8 +45,8 @@ TEST_F(SmfReader, HeaderValuesGoIntoTheSong)
     file[12] = 0xE7;  // -25 frames per second
     file[13] = 40;
     ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
-    EXPECT_EQ(smpte.m_nSMPTE, 0x67);
-    EXPECT_EQ(smpte.m_nDivision, 480);
+    EXPECT_EQ(smpte.m_smpte, 0x67);
+    EXPECT_EQ(smpte.m_division, 480);
 }
 
 TEST_F(SmfReader, TracksAreMergedInTimeThenTrackOrderAtTheStoreResolution)

@@ -143,7 +143,7 @@ TEST_F(SmfWriter, RecordsOfSeveralTracksMakeAFormatOneFile)
     const Bytes file = write(0, 480);
     EXPECT_EQ(file[9], 1);   // format 1 whatever was asked
     EXPECT_EQ(file[11], 3);  // tracks 0, 1 and 2
-    EXPECT_EQ(song.m_nTracks, 3);
+    EXPECT_EQ(song.m_trackCount, 3);
 
     CStream back;
     CSong backSong;
@@ -179,7 +179,7 @@ TEST_F(SmfWriter, WhatIsWrittenReadsBackAsTheSameRecords)
     again.AttachSong(&backSong);
     ASSERT_EQ(again.ReadImage(file.data(), file.size()), 0);
     EXPECT_EQ(allRecords(back), allRecords(stream));
-    EXPECT_EQ(backSong.m_nTracks, 2);
+    EXPECT_EQ(backSong.m_trackCount, 2);
 }
 
 TEST_F(SmfWriter, AFailedWriteLeavesTheFileAsItWas)

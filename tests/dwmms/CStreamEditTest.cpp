@@ -145,14 +145,14 @@ TEST_F(StreamEdit, CopyRegionCopiesShownEventsMovedByTheOrigin)
     long count = -1;
     ASSERT_EQ(CStream::MmsCopyRegion(&src, &dst, 0, 0, 0, 0, 0, &count), 0);
     EXPECT_EQ(count, 5);
-    EXPECT_EQ(ticksOf(dst, CStream::EventMask), (std::vector<long>{0, 480, 700, 960, 1440}));
+    EXPECT_EQ(ticksOf(dst, CStream::kEventMask), (std::vector<long>{0, 480, 700, 960, 1440}));
     EXPECT_EQ(wordsAt(dst, 3), "dolce espressivo");
 
     ASSERT_EQ(CStream::MmsCopyRegion(&src, &dst, 1440, 480, 480, 0, 0, &count), 0);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(ticksOf(dst, CStream::EventMask), (std::vector<long>{0, 220, 480}));
+    EXPECT_EQ(ticksOf(dst, CStream::kEventMask), (std::vector<long>{0, 220, 480}));
     ASSERT_EQ(CStream::MmsCopyRegion(&src, &dst, 480, 480, 1440, 1, 0, &count), 0);
-    EXPECT_EQ(ticksOf(dst, CStream::EventMask), (std::vector<long>{0, 220, 480, 960}));
+    EXPECT_EQ(ticksOf(dst, CStream::kEventMask), (std::vector<long>{0, 220, 480, 960}));
 }
 
 TEST_F(StreamEdit, CopyPhraseTakesOnlyThatPhrase)
@@ -181,7 +181,7 @@ TEST_F(StreamEdit, MergePhraseGoesAfterRecordsAtTheTargetTickUnderANewId)
     long count = 0;
     ASSERT_EQ(CStream::MmsMergePhrase(&src, &dst, 480, &id, &count), 0);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(ticksOf(dst, CStream::EventMask), (std::vector<long>{480, 480, 720, 720}));
+    EXPECT_EQ(ticksOf(dst, CStream::kEventMask), (std::vector<long>{480, 480, 720, 720}));
     tagAEFORM* r = nullptr;
     dst.MmsReadSaveRec(1, &r);
     EXPECT_EQ(r->noteNumber(), 10);
@@ -202,13 +202,13 @@ TEST_F(StreamEdit, DeviationEffectMovesEventsAndTwiceRestoresThem)
     insertAt(s, b);
     insertWordsAt(s, 20, "a tempo, ma sempre legato");
     ASSERT_EQ(s.MmsEffectDeviation(), 0);
-    EXPECT_EQ(ticksOf(s, CStream::EventMask), (std::vector<long>{10, 20, 30}));
+    EXPECT_EQ(ticksOf(s, CStream::kEventMask), (std::vector<long>{10, 20, 30}));
     tagAEFORM* r = nullptr;
     s.MmsReadShowRec(3, &r);
     EXPECT_EQ(r->deviation(), -30);
     EXPECT_EQ(wordsAt(s, 2), "a tempo, ma sempre legato");
     ASSERT_EQ(s.MmsEffectDeviation(), 0);
-    EXPECT_EQ(ticksOf(s, CStream::EventMask), (std::vector<long>{0, 10, 20}));
+    EXPECT_EQ(ticksOf(s, CStream::kEventMask), (std::vector<long>{0, 10, 20}));
     ASSERT_EQ(s.MmsCancelDeviation(), 0);
     s.MmsReadShowRec(1, &r);
     EXPECT_EQ(r->deviation(), 0);
@@ -224,7 +224,7 @@ TEST_F(StreamEdit, MoveEventTakesItsContinuationRecords)
     tagAEFORM* head = nullptr;
     s.MmsCurrentRec(&head);
     EXPECT_EQ(head->kind(), AeKind::Words);
-    EXPECT_EQ(ticksOf(s, CStream::EventMask), (std::vector<long>{0, 480, 960, 960}));
+    EXPECT_EQ(ticksOf(s, CStream::kEventMask), (std::vector<long>{0, 480, 960, 960}));
     EXPECT_EQ(wordsAt(s, 3), "sotto voce, sempre");
     EXPECT_EQ(ticksOf(s), (std::vector<long>{0, 480, 960, 960, 960, 960}));
 
@@ -266,11 +266,11 @@ TEST_F(StreamEdit, SearchAndTickQueries)
     s.MmsReadSaveRec(1, nullptr);  // the trashed record at 50
     EXPECT_EQ(s.MmsGetCurTick(), 100);
     s.MmsSeekBottom();
-    EXPECT_EQ(s.MmsSearchBak(AeKind::Tempo, CStream::EventMask, &r), 0);
+    EXPECT_EQ(s.MmsSearchBak(AeKind::Tempo, CStream::kEventMask, &r), 0);
     EXPECT_EQ(r->tick(), 150);
-    EXPECT_EQ(s.MmsSearchBak(AeKind::Tempo, CStream::EventMask, &r), MmsStatus::OffTop);
-    EXPECT_EQ(s.MmsSearchFor(AeKind::Tempo, CStream::EventMask, &r), 0);
-    EXPECT_EQ(s.MmsSearchFor(AeKind::Tempo, CStream::EventMask, &r), MmsStatus::OffBottom);
+    EXPECT_EQ(s.MmsSearchBak(AeKind::Tempo, CStream::kEventMask, &r), MmsStatus::OffTop);
+    EXPECT_EQ(s.MmsSearchFor(AeKind::Tempo, CStream::kEventMask, &r), 0);
+    EXPECT_EQ(s.MmsSearchFor(AeKind::Tempo, CStream::kEventMask, &r), MmsStatus::OffBottom);
 }
 
 TEST_F(StreamEdit, ShowFilterHidesRecordsThatMissAnySet)
@@ -290,13 +290,13 @@ TEST_F(StreamEdit, ShowFilterHidesRecordsThatMissAnySet)
     CTrackBit tracks = TrackBit_1;
     CEventBit events = EventBit_All;
     ASSERT_EQ(s.MmsShowEventEx(&lines, &tracks, &events), 0);
-    EXPECT_EQ(ticksOf(s, CStream::ShowMask), (std::vector<long>{0, 30}));
+    EXPECT_EQ(ticksOf(s, CStream::kShowMask), (std::vector<long>{0, 30}));
     EXPECT_EQ(s.MmsShowRecCount(), 2);
     CEventBit notes = EventBit_Note;
     CChannelBit all = ChannelBit_All;
     CTrackBit allTracks = TrackBit_All;
     ASSERT_EQ(s.MmsShowEventEx(&all, &allTracks, &notes), 0);
-    EXPECT_EQ(ticksOf(s, CStream::ShowMask), (std::vector<long>{0, 10, 20}));
+    EXPECT_EQ(ticksOf(s, CStream::kShowMask), (std::vector<long>{0, 10, 20}));
 }
 
 TEST_F(StreamEdit, SelectTickRegionSelectsShownAndDeselectsHidden)

@@ -219,9 +219,9 @@ TEST_F(Stream, ViewsSkipTrashedContinuationAndHiddenRecords)
     const std::uint8_t flags[] = {0, 0x40, 0x20, 0x10, 0x80, 0};
     for (long i = 0; i < 6; ++i)
         insertAt(s, noteAt(i * 10, 60, flags[i]));
-    EXPECT_EQ(ticksOf(s, CStream::DataMask), (std::vector<long>{0, 20, 30, 40, 50}));
-    EXPECT_EQ(ticksOf(s, CStream::EventMask), (std::vector<long>{0, 30, 40, 50}));
-    EXPECT_EQ(ticksOf(s, CStream::ShowMask), (std::vector<long>{0, 40, 50}));
+    EXPECT_EQ(ticksOf(s, CStream::kDataMask), (std::vector<long>{0, 20, 30, 40, 50}));
+    EXPECT_EQ(ticksOf(s, CStream::kEventMask), (std::vector<long>{0, 30, 40, 50}));
+    EXPECT_EQ(ticksOf(s, CStream::kShowMask), (std::vector<long>{0, 40, 50}));
     EXPECT_EQ(s.MmsSaveRecCount(), 6);
     EXPECT_EQ(s.MmsDataRecCount(), 5);
     EXPECT_EQ(s.MmsShowRecCount(), 3);

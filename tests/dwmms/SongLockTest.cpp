@@ -10,16 +10,16 @@ using SongLock = StoreTest;
 TEST_F(SongLock, PlayerAndEditorShareOneSong)
 {
     CStream song;
-    constexpr int Inserts = 3000;
+    constexpr int kInserts = 3000;
     std::thread editor([&] {
-        for (int i = 0; i < Inserts; ++i) {
+        for (int i = 0; i < kInserts; ++i) {
             std::scoped_lock lock(song);
             insertAt(song, noteAt((i * 7919) % 5000));
         }
     });
     std::thread player([&] {
         long lastCount = 0;
-        while (lastCount < Inserts) {
+        while (lastCount < kInserts) {
             std::scoped_lock lock(song);
             song.MmsSeekTop();
             tagAEFORM* r = nullptr;
@@ -34,20 +34,20 @@ TEST_F(SongLock, PlayerAndEditorShareOneSong)
     });
     editor.join();
     player.join();
-    EXPECT_EQ(song.MmsDataRecCount(), Inserts);
+    EXPECT_EQ(song.MmsDataRecCount(), kInserts);
 }
 
 // Songs in different threads draw pages from the one pool.
 TEST_F(SongLock, SongsInSeveralThreadsShareThePool)
 {
-    constexpr int Threads = 4;
-    constexpr int Records = 2000;
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 2000;
     std::vector<std::thread> threads;
-    std::vector<long> counts(Threads);
-    for (int t = 0; t < Threads; ++t) {
+    std::vector<long> counts(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &counts] {
             CStream s;
-            for (int i = 0; i < Records; ++i)
+            for (int i = 0; i < kRecords; ++i)
                 insertAt(s, noteAt(i));
             counts[t] = s.MmsSaveRecCount();
         });
@@ -55,6 +55,6 @@ TEST_F(SongLock, SongsInSeveralThreadsShareThePool)
     for (std::thread& th : threads)
         th.join();
     for (long c : counts)
-        EXPECT_EQ(c, Records);
+        EXPECT_EQ(c, kRecords);
     EXPECT_EQ(mms.RootSnapshot().inUse, 0);
 }

@@ -39,7 +39,7 @@ protected:
 
 // A stream whose page chain a test can walk.
 struct TestStream : CStream {
-    long firstPage() const { return m_lFirstPage; }
+    long firstPage() const { return m_firstPage; }
 };
 
 inline tagAEFORM noteAt(long tick, std::uint8_t number = 60, std::uint8_t flags = 0)

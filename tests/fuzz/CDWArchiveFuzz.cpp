@@ -24,8 +24,8 @@ public:
     int insertWords(const std::uint8_t*, std::size_t, std::uint16_t, int, std::int32_t) override { return count(); }
 
 private:
-    int count() { return ++events_ > 100000 ? -1 : 0; }
-    int events_ = 0;
+    int count() { return ++m_events > 100000 ? -1 : 0; }
+    int m_events = 0;
 };
 
 } // namespace

@@ -17,7 +17,7 @@ std::filesystem::path preparedFolder()
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("dotwen-fuzz-dictionary-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "explain");
-    for (int kind = 0; kind < 70; ++kind)
+    for (int kind = 0; kind < kLastSignKind; ++kind)
         std::ofstream(folder / "explain" / DictionaryLoader::explanationFileName(kind)) << "{\\rtf1 x}\n";
     return folder;
 }

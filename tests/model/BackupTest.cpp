@@ -80,7 +80,7 @@ TEST_F(BackupTest, TicksWriteTheFirstBackupAtOnceAndThenEveryInterval)
 {
     FixtureDictionary dictionary;
     FakeScoreView view;
-    ScoreBuilder builder({ 0 }, &view);
+    ScoreBuilder builder({kStaffPart}, &view);
     builder.lines(2).layout();
     Backup& backup = Backup::instance();
     backup.setPath("_backup", 1);
@@ -113,7 +113,7 @@ TEST_F(BackupTest, TicksWriteTheFirstBackupAtOnceAndThenEveryInterval)
 TEST_F(BackupTest, NoViewOrNoPathWritesNothing)
 {
     FixtureDictionary dictionary;
-    ScoreBuilder builder({ 0 });  // a score without a document or view
+    ScoreBuilder builder({kStaffPart});  // a score without a document or view
     Backup& backup = Backup::instance();
     backup.tick();
     backup.setPath("_backup", 2);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr SymbolCode kLineChange = makeSymbolCode(64, 0, 0);
+constexpr SymbolCode kLineChange = makeSymbolCode(eDChangeLine, 0, 0);
 
 // The cells of a part as ASCII braille, without its closing line change.
 std::string cellsOf(const ScPart& part)

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr SymbolCode kThreeCells = makeSymbolCode(54, 1, 2);
-constexpr SymbolCode kTwoCells = makeSymbolCode(21, 0, 0);
+constexpr SymbolCode kThreeCells = makeSymbolCode(eDKana, 1, 2);
+constexpr SymbolCode kTwoCells = makeSymbolCode(eDOctave, 0, 0);
 
 ScoreBuilder::Codes notes(int count)
 {
@@ -184,7 +184,7 @@ TEST_F(CaretManTest, MovingToPartMeasuresAndSymbols)
 TEST_F(CaretManTest, ABlankLineBetweenBlocksHasMeasureMinusThree)
 {
     builder.reset();
-    ScoreBuilder blocks({0, 0}, &view);
+    ScoreBuilder blocks({kStaffPart, kStaffPart}, &view);
     blocks.blankLines(1)
         .measure({{codes::note(0, 3), codes::BlockChange}, {codes::note(1, 3), codes::BlockChange}})
         .measure({{codes::note(0, 3), codes::LineChange}, {codes::note(1, 3), codes::LineChange}})

@@ -23,7 +23,7 @@ protected:
         static std::array<DiWord, 10> words = [] {
             std::array<DiWord, 10> made;
             for (int c = 0; c < 10; ++c) {
-                made[static_cast<std::size_t>(c)].code = makeSymbolCode(42, 0, c);
+                made[static_cast<std::size_t>(c)].code = makeSymbolCode(eDTempoNote, 0, c);
                 made[static_cast<std::size_t>(c)].braille = "x";
             }
             return made;
@@ -60,7 +60,7 @@ TEST_F(ScAllHeaderTest, TheTempoIsTheFirstTempoNoteThatReadsAsAMetronomeMark)
 TEST_F(ScAllHeaderTest, UntranslatedHeaderLines)
 {
     ScoreBuilder builder;
-    builder.header({codes::letter(0), makeSymbolCode(54, 1, 2), codes::LineChange});
+    builder.header({codes::letter(0), makeSymbolCode(eDKana, 1, 2), codes::LineChange});
     Score& score = builder.score();
     EXPECT_FALSE(score.getHeader().hasUntranslatedLines());
     score.getSymbol(-1, 0, 1)->m_output_mask = 0xfffb; // its third cell is not output
@@ -96,7 +96,7 @@ TEST_F(ScAllHeaderTest, HeaderTypesAndCopies)
 TEST_F(ScAllHeaderTest, TheTemplateHasOneLinePerLaidOutLine)
 {
     FakeScoreView view;
-    ScoreBuilder builder({0, 0}, &view);
+    ScoreBuilder builder({kStaffPart, kStaffPart}, &view);
     currentBPrinterSettings().lines = 6;
     builder.blankLines(2)
         .header({codes::letter(0), codes::LineChange})
@@ -131,7 +131,7 @@ TEST_F(ScAllHeaderTest, ALineCountChangeDuringAnAssignmentCancelsIt)
     auto prompter = RecordingPrompter::install();
     platform::StringTable::setLanguage(platform::UiLanguage::English);
     FakeScoreView view;
-    ScoreBuilder builder({0}, &view);
+    ScoreBuilder builder({kStaffPart}, &view);
     builder.lines(3).layout();
     view.relayout(builder.score());
     Score& score = builder.score();

@@ -90,7 +90,7 @@ TEST_F(ScLayoutTest, ABlankLineSeparatesBlocksUnlessABlockEndsThePage)
     const std::vector<ScoreBuilder::Codes> secondBlock{{codes::note(2, 3), codes::LineChange},
                                                        {codes::note(3, 3), codes::LineChange}};
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
         ASSERT_EQ(layout().getBlocks().size(), 2u);
         const auto& block = layout().getBlocks()[0].lines();
@@ -105,7 +105,7 @@ TEST_F(ScLayoutTest, ABlankLineSeparatesBlocksUnlessABlockEndsThePage)
     }
     currentBPrinterSettings().lines = 3;
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         builder.blankLines(1).measure(firstBlock).measure(secondBlock).layout();
         EXPECT_EQ(layout().getBlocks()[0].lines().size(), 2u);
         expectLine(layout().getBlocks()[1].lines()[0], 1, 1, 4);
@@ -118,7 +118,12 @@ TEST_F(ScLayoutTest, TheAutomaticBlankLineWordIsDecidedByThePartStructure)
     struct Case {
         std::vector<int> kinds;
         int word;
-    } cases[] = {{{2, 3}, 0}, {{0, 0, 0}, 1}, {{0}, 0}, {{3, 2}, 1}};
+    } cases[] = {
+        {{kPianoRightHand, kPianoLeftHand}, 0},
+        {{kStaffPart, kStaffPart, kStaffPart}, 1},
+        {{kStaffPart}, 0},
+        {{kPianoLeftHand, kPianoRightHand}, 1},
+    };
     for (const Case& c : cases) {
         ScoreBuilder builder(c.kinds);
         std::vector<ScoreBuilder::Codes> block(c.kinds.size(), {codes::note(0, 3), codes::BlockChange});
@@ -141,12 +146,12 @@ TEST_F(ScLayoutTest, PageTopPartsFollowThePagesAndCountThePageNumber)
 
     const ScPart& first = *score.getPart(-2, 0);
     ASSERT_EQ(first.getSymbolCount(), 27 + 3); // 32 cells: 27 spaces, number sign, 1, line change
-    EXPECT_EQ(first.countSymbolsOfKind(50), 27);
+    EXPECT_EQ(first.countSymbolsOfKind(eDSpace), 27);
     const ScPart& fifth = *score.getPart(-2, 4);
     const int n = fifth.getSymbolCount();
-    EXPECT_EQ(fifth.getSymbol(n - 3)->kind(), 55);
+    EXPECT_EQ(fifth.getSymbol(n - 3)->kind(), eDNumberMode);
     EXPECT_EQ(fifth.getSymbol(n - 2)->code(), codes::digit(5));
-    EXPECT_EQ(fifth.getSymbol(n - 1)->kind(), 64);
+    EXPECT_EQ(fifth.getSymbol(n - 1)->kind(), eDChangeLine);
     EXPECT_EQ(fifth.getId().m_part, 0x4004);
 
     // Fewer pages drop the surplus top-line parts; a rebuild without page
@@ -220,7 +225,7 @@ TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
 
 TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.measure({{codes::note(0, 3), codes::LineChange, codes::note(1, 3), codes::BlockChange},
                      {codes::note(2, 3), codes::BlockChange}})
         .layout();
@@ -238,7 +243,7 @@ TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
 TEST_F(ScLayoutTest, BrailleCellsOfALineStartInsideASymbol)
 {
     ScoreBuilder builder;
-    const SymbolCode threeCells = makeSymbolCode(54, 1, 2);
+    const SymbolCode threeCells = makeSymbolCode(eDKana, 1, 2);
     builder.header({codes::letter(0), threeCells, codes::LineChange}).layout();
     Score& score = builder.score();
     const std::string braille = score.getPart(-1, 0)->getBrailleText();

@@ -82,7 +82,7 @@ TEST_F(ScPartTest, AClonedPartMeasureKeepsItsIdsAndChangesApartFromTheOriginal)
 
     EXPECT_EQ(part.getSymbolCount(), 2);
     EXPECT_EQ(part.getSymbol(0)->m_mark, 0);
-    EXPECT_EQ(part.getSymbol(1)->kind(), 39);
+    EXPECT_EQ(part.getSymbol(1)->kind(), eDBarLine);
     EXPECT_EQ(part.getSymbol(1)->m_id, (SymbolID{3, 1, 2}));
     EXPECT_EQ(part.createSymbol(entry(codes::Dot), -1, 0, 99)->m_id, (SymbolID{3, 1, 3}));
 }
@@ -97,7 +97,7 @@ TEST_F(ScPartTest, EverySymbolThatJoinsIsStampedWithTheNextSerial)
     part.removeSymbolAt(1);
     EXPECT_EQ(part.createSymbol(entry(codes::BarLine))->m_id, (SymbolID{4, 1, 4}));
     EXPECT_EQ(part.createSymbol(entry(codes::Dot), 0)->m_id, (SymbolID{4, 1, 5}));
-    EXPECT_EQ(part.getSymbol(0)->kind(), 23);
+    EXPECT_EQ(part.getSymbol(0)->kind(), eDDot);
 
     // A copy keeps the ids and the serial counter, so a restored part-measure
     // goes on numbering where the original was.
@@ -123,6 +123,33 @@ TEST_F(ScPartTest, HeaderAndPageTopPartsCarryTheirKindInThePartWord)
     EXPECT_EQ(header.createSymbol(entry(codes::Space))->m_id, (SymbolID{0, 0x8002, 1}));
 }
 
+TEST_F(ScPartTest, RenumberingMovesThePartAndItsSymbolsToTheNewPlace)
+{
+    struct Case {
+        int measure, index;
+        SymbolID id;
+    } cases[] = {
+        {-1, 5, {0, 0x8005, 0}},
+        {-2, 2, {0, 0x4002, 0}},
+        {7, 3, {7, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        ScPart part(-1, 0);
+        part.setHeaderType(8);
+        for (int i = 0; i < 3; ++i)
+            part.createSymbol(entry(codes::note(i, 3)));
+        part.removeSymbolAt(2);
+        part.renumber(c.measure, c.index);
+        EXPECT_EQ(part.getMeasureIndex(), c.measure);
+        EXPECT_EQ(part.getPartIndex(), c.index);
+        EXPECT_FALSE(part.getHeaderType().has_value());
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(part.getSymbol(i)->m_id, (SymbolID{c.id.m_measure, c.id.m_part, i + 1})) << c.measure;
+        // The serial counter follows the highest serial left, not the removed one.
+        EXPECT_EQ(part.createSymbol(entry(codes::Dot))->m_id.m_serial, 3) << c.measure;
+    }
+}
+
 TEST_F(ScPartTest, APageTopPartForPageZeroBelongsToAllLayouts)
 {
     ScoreBuilder builder;  // current score, layout index 1
@@ -139,18 +166,18 @@ TEST_F(ScPartTest, JapaneseScoresStartHeaderLinesInKanaMode)
 {
     ScoreBuilder builder;
     builder.score().setLanguage(1);
-    EXPECT_TRUE(ScPart(-1, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
-    EXPECT_TRUE(ScPart(-2, 0).getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    EXPECT_TRUE(ScPart(-1, 0).getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
+    EXPECT_TRUE(ScPart(-2, 0).getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
     ScPart measurePart(0, 0);
-    EXPECT_FALSE(measurePart.getStartMode().m_di_mode.m_on_bits & ScPart::KanaModeBit);
+    EXPECT_FALSE(measurePart.getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit);
 }
 
 TEST_F(ScPartTest, CountingKind72CountsEverySymbol)
 {
     ScPart part(0, 0);
     ScoreBuilder::fill(part, {codes::note(0, 3), codes::BarLine, codes::note(1, 3), codes::LineChange});
-    EXPECT_EQ(part.countSymbolsOfKind(72), 4);
-    EXPECT_EQ(part.countSymbolsOfKind(22), 2);
+    EXPECT_EQ(part.countSymbolsOfKind(eDUndef), 4);
+    EXPECT_EQ(part.countSymbolsOfKind(eDNote), 2);
     EXPECT_EQ(part.findLastBarLine(), part.getSymbol(1));
     EXPECT_EQ(part.getNextNoteOrRest(part.getSymbol(0)->m_id), part.getSymbol(2));
     EXPECT_EQ(part.getPrevNote(part.getSymbol(2)), part.getSymbol(0));
@@ -193,7 +220,7 @@ TEST_F(ScPartTest, StepsSpanTheTranslatedNotesAndRestsUnlessTheLengthIsTheRepeat
     EXPECT_EQ(part.findNoteOrRestAt(1, 1, 240.0), nullptr);
 
     part.getEndMode().m_measure_steps = 1920;
-    part.setFlags(ScPart::RepeatLengthFlag);
+    part.setFlags(ScPart::kRepeatLengthFlag);
     EXPECT_EQ(part.getMinStartStep(), 0.0);
     EXPECT_EQ(part.getEndStep(), 1920.0);
 }
@@ -223,7 +250,7 @@ TEST_F(ScPartTest, MeasureRepeatMarksGiveTheTypeAndNumbers)
         Words words;
         ScPart part(0, 0);
         for (const Mark& m : c.marks)
-            part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(60, m.row, m.column)))->m_translate =
+            part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(eDMeasureRepeat, m.row, m.column)))->m_translate =
                 m.translated ? 1 : 0;
         int type = -1;
         int first = -1;
@@ -240,9 +267,9 @@ TEST_F(ScPartTest, AMetronomeMarkReadsNoteValueDotsAndBpm)
     Words words;
     ScPart part(-1, 0);
     auto add = [&](const DiWord* w) { return part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), w)); };
-    const Symbol* tempo = add(words.make(42, 0, 5));
-    add(words.make(42, 0, 0)); // dot
-    add(words.make(42, 0, 1)); // "="
+    const Symbol* tempo = add(words.make(eDTempoNote, 0, 5));
+    add(words.make(eDTempoNote, 0, 0)); // dot
+    add(words.make(eDTempoNote, 0, 1)); // "="
     add(entry(codes::NumberSign));
     add(entry(codes::digit(1)));
     add(entry(codes::digit(2)));
@@ -259,8 +286,8 @@ TEST_F(ScPartTest, AMetronomeMarkReadsNoteValueDotsAndBpm)
     EXPECT_EQ(last, lastDigit);
 
     ScPart noDigits(-1, 1);
-    const Symbol* lone = noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(42, 0, 5)));
-    noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(42, 0, 1)));
+    const Symbol* lone = noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(eDTempoNote, 0, 5)));
+    noDigits.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(eDTempoNote, 0, 1)));
     EXPECT_FALSE(noDigits.getMetronome(lone, value, dots, bpm, second));
     EXPECT_EQ(value, 2);
     EXPECT_EQ(bpm, 0);
@@ -270,8 +297,8 @@ TEST_F(ScPartTest, TheKeyNaturalCountIsReadOnlyFromTranslatedPartMeasures)
 {
     Words words;
     ScPart part(0, 0);
-    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(40, 0, 3))); // sharps: not cancelling
-    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(40, 2, 1))); // two naturals
+    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(eDKey, 0, 3))); // sharps: not cancelling
+    part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), words.make(eDKey, 2, 1))); // two naturals
     EXPECT_EQ(part.getKeyNaturalCount(), 0); // born changed
     part.setFlags(0);
     EXPECT_EQ(part.getKeyNaturalCount(), 2);
@@ -301,7 +328,7 @@ TEST_F(ScPartTest, ProvisionalMeasures)
 
 TEST_F(ScPartTest, MeasuresCarryTheModesOfThePreviousMeasure)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     Score& score = builder.score();
     score.appendNewMeasure(true);
     ScPart& first = *score.getPart(0, 1);

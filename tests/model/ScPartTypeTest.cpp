@@ -96,8 +96,8 @@ TEST(ScPartType, SetupResetsSoundSettingsAndOptionC)
     SoundSettingsInput in;
     in.reverbOn = true;
     t.setSoundSettings(2, in);
-    t.setup(5, 0, 1, "Lyric-1", 1, 4, 3, 0, 0, 0, 1);
-    EXPECT_EQ(t.m_kind, 5);
+    t.setup(kLyricPart, 0, 1, "Lyric-1", 1, 4, 3, 0, 0, 0, 1);
+    EXPECT_EQ(t.m_kind, kLyricPart);
     EXPECT_EQ(t.m_track, 4);
     EXPECT_EQ(t.m_channel, 3);
     EXPECT_EQ(t.m_attached_part, 0);

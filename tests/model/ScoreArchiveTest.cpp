@@ -34,7 +34,7 @@ const DiWord* entry(SymbolCode code)
 std::unique_ptr<Score> richScore()
 {
     using namespace codes;
-    ScoreBuilder builder({ 0, 2, 3, 5, 6 });
+    ScoreBuilder builder({kStaffPart, kPianoRightHand, kPianoLeftHand, kLyricPart, kChordNamePart});
     builder.header({ letter(0), letter(1), LineChange })
         .header({ NumberSign, digit(1), LineChange })
         .measure({ { note(0, 2), Dot, note(2, 3), BarLine }, { QuarterRest, LineChange }, { note(4, 1) } })
@@ -443,7 +443,7 @@ TEST(ScoreArchive, OlderRecordVariants)
                 EXPECT_FALSE(a.partTypeFault());
             } },
         { "a kind of 1 reads as 0", "1,0,3,0,Melody", "1,1,3,0,Melody",
-            [](const Score& s, const CDWArchive&) { EXPECT_EQ(s.getPartType(0)->m_kind, 0); } },
+            [](const Score& s, const CDWArchive&) { EXPECT_EQ(s.getPartType(0)->m_kind, kStaffPart); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -466,7 +466,7 @@ TEST(ScoreArchive, FilesOfDictionary160GainASpaceAfterAMeasureEndingALine)
     TempFolder folder;
     // (35, 0, 0) of that dictionary is today's end-of-line sign (44, 0, 0).
     const SymbolCode oldEndOfLine = makeSymbolCode(35, 0, 0);
-    ScoreBuilder builder({ 0 });
+    ScoreBuilder builder({kStaffPart});
     builder.measure({ { codes::note(0, 3), oldEndOfLine } })
         .measure({ { codes::note(1, 3), oldEndOfLine } });
     save(builder.score(), folder.file("old.tdo"));
@@ -477,9 +477,9 @@ TEST(ScoreArchive, FilesOfDictionary160GainASpaceAfterAMeasureEndingALine)
     auto score = load(folder.file("old.tdo"));
     const ScPart& first = *score->getPart(0, 0);
     const ScPart& second = *score->getPart(1, 0);
-    EXPECT_EQ(first.getSymbols().back()->code(), makeSymbolCode(44, 0, 0));
+    EXPECT_EQ(first.getSymbols().back()->code(), makeSymbolCode(eDEndLine, 0, 0));
     ASSERT_EQ(second.getSymbolCount(), 3);
-    EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(50, 0, 0));
+    EXPECT_EQ(second.getSymbol(0)->code(), makeSymbolCode(eDSpace, 0, 0));
     EXPECT_EQ(first.getSymbolCount(), 2);  // the first measure gains nothing
 }
 

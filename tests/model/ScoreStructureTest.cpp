@@ -84,7 +84,7 @@ TEST_F(ScoreStructureTest, LyricPartsAttachToTheNearestEarlierMusicPart)
     EXPECT_EQ(score.getPartType(3)->m_chord_direction, 1); // a right hand reads chords from the top
     EXPECT_EQ(score.getPartType(4)->m_chord_direction, 0);
     std::string label;
-    formatPartLabel(label, 5, 0, 0, 3, 1, 1); // third of the parts of kinds 0, 2, 5, 6
+    formatPartLabel(label, kLyricPart, 0, 0, 3, 1, 1); // third of the parts of kinds 0, 2, 5, 6
     EXPECT_EQ(score.getPartType(2)->m_label, label);
     EXPECT_EQ(score.countLyricParts(0), 2);
 }
@@ -109,10 +109,10 @@ TEST_F(ScoreStructureTest, TracksOfMidiBecomeTheParts)
     Score::PartTypeVector prepared;
     for (int i = 0; i < 34; ++i)
         prepared.push_back(std::make_unique<ScPartType>());
-    prepared[1]->m_kind = 2; // slot 2: a right hand without its left hand
-    prepared[2]->m_kind = 3; // slot 3: a left hand
-    prepared[3]->m_kind = 2; // slot 4 and 5: a pair
-    prepared[4]->m_kind = 3;
+    prepared[1]->m_kind = kPianoRightHand; // slot 2: a right hand without its left hand
+    prepared[2]->m_kind = kPianoLeftHand; // slot 3: a left hand
+    prepared[3]->m_kind = kPianoRightHand; // slot 4 and 5: a pair
+    prepared[4]->m_kind = kPianoLeftHand;
     std::vector<int> counts(68, 0);
     counts[2] = 5, counts[3] = 1;    // slot 2, mostly high notes
     counts[6] = 2, counts[7] = 9;    // slot 4, mostly low notes
@@ -120,11 +120,11 @@ TEST_F(ScoreStructureTest, TracksOfMidiBecomeTheParts)
     score.initFromTracks(3, counts, prepared);
     ASSERT_EQ(score.getPartCount(), 3);
     EXPECT_EQ(score.getPartType(0)->m_track, 2);
-    EXPECT_EQ(score.getPartType(0)->m_kind, 0); // unpaired right hand
+    EXPECT_EQ(score.getPartType(0)->m_kind, kStaffPart); // unpaired right hand
     EXPECT_EQ(score.getPartType(0)->m_clef, 0);
-    EXPECT_EQ(score.getPartType(1)->m_kind, 2);
+    EXPECT_EQ(score.getPartType(1)->m_kind, kPianoRightHand);
     EXPECT_EQ(score.getPartType(1)->m_clef, 1);
-    EXPECT_EQ(score.getPartType(2)->m_kind, 3);
+    EXPECT_EQ(score.getPartType(2)->m_kind, kPianoLeftHand);
     EXPECT_EQ(score.getHeaderCount(), 1);
     EXPECT_EQ(score.getMeasureCount(), 1);
 }
@@ -132,7 +132,7 @@ TEST_F(ScoreStructureTest, TracksOfMidiBecomeTheParts)
 TEST_F(ScoreStructureTest, ShiftingAPartBackDeletesMeasuresLeftEmpty)
 {
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         for (int m = 0; m < 5; ++m)
             builder.measure({{codes::note(m, 3)}, {}});
         Score& score = builder.score();
@@ -145,7 +145,7 @@ TEST_F(ScoreStructureTest, ShiftingAPartBackDeletesMeasuresLeftEmpty)
         EXPECT_EQ(score.getPart(1, 0)->getSymbolCount(), 1);
     }
     {
-        ScoreBuilder builder({0, 0});
+        ScoreBuilder builder({kStaffPart, kStaffPart});
         for (int m = 0; m < 5; ++m)
             builder.measure({{codes::note(m, 3)}, {codes::note(m, 3)}});
         Score& score = builder.score();
@@ -158,7 +158,7 @@ TEST_F(ScoreStructureTest, ShiftingAPartBackDeletesMeasuresLeftEmpty)
 
 TEST_F(ScoreStructureTest, ShiftingAPartOnAppendsOnlyTheMeasuresNeeded)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.measure({{codes::note(0, 3)}, {}}).measure({{codes::note(1, 3)}, {}}).measure({{}, {}});
     Score& score = builder.score();
     score.shiftPart(0, 1, 2);
@@ -201,7 +201,7 @@ TEST_F(ScoreStructureTest, MergingHeaderLinesJoinsThemAndRenumbersTheRest)
 TEST_F(ScoreStructureTest, NonOutputPageChangesAreRepairedWithANotice)
 {
     auto prompter = RecordingPrompter::install();
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.header({codes::letter(0), codes::PageChange}).measure({{codes::note(0, 3)}, {codes::BlockPageChange}});
     Score& score = builder.score();
     score.getSymbol(-1, 0, 1)->m_output_mask = 0xfffc;
@@ -233,10 +233,10 @@ TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)
     score.setupParts(0, {}, parts({0, 2, 3, 0}), 1);
     score.setPartClef(3, 1);
     std::string label;
-    formatPartLabel(label, 0, 1, 0, 3, 1, 0); // the third part that is not a left hand
+    formatPartLabel(label, kStaffPart, 1, 0, 3, 1, 0); // the third part that is not a left hand
     EXPECT_EQ(score.getPartType(3)->m_label, label);
     score.setPartClef(2, 0);
-    formatPartLabel(label, 3, 0, 0, 1, 1, 0); // the first piano pair
+    formatPartLabel(label, kPianoLeftHand, 0, 0, 1, 1, 0); // the first piano pair
     EXPECT_EQ(score.getPartType(2)->m_label, label);
     EXPECT_EQ(score.getPartType(2)->m_clef, 0);
 }
@@ -244,9 +244,9 @@ TEST_F(ScoreStructureTest, AClefChangeRebuildsThePartLabel)
 TEST_F(ScoreStructureTest, TheFirstMeasureLengthComesFromTheHeaderTimeSignature)
 {
     DiWord time;
-    time.code = makeSymbolCode(41, 0, 3);
+    time.code = makeSymbolCode(eDTime, 0, 3);
     time.braille = "x";
-    ScoreBuilder builder({0, 5});
+    ScoreBuilder builder({kStaffPart, kLyricPart});
     builder.header({codes::LineChange}).measure({{codes::note(0, 2), codes::note(1, 2)}, {codes::note(2, 0)}});
     Score& score = builder.score();
     Symbol& sign = *score.getPart(-1, 0)->insertSymbol(std::make_unique<Symbol>(std::int16_t(0), &time), 0);
@@ -269,7 +269,7 @@ TEST_F(ScoreStructureTest, TheFirstMeasureLengthComesFromTheHeaderTimeSignature)
 TEST_F(ScoreStructureTest, ALyricSyllableFindsTheStepOfItsNote)
 {
     FakeScoreView view;
-    ScoreBuilder builder({0}, &view);
+    ScoreBuilder builder({kStaffPart}, &view);
     builder.measure({{codes::note(0, 2), codes::QuarterRest, codes::note(1, 2), codes::note(2, 2)}});
     Score& score = builder.score();
     ScPart& part = *score.getPart(0, 0);

@@ -29,9 +29,9 @@ TEST_F(ScoreTest, InitMakesTheCurrentScoreWithOneDefaultPart)
         EXPECT_EQ(score.getChordWritingMethod(), 1);
         EXPECT_EQ(score.getPartCount(), 1);
         ASSERT_EQ(score.getHeaderCount(), 1);
-        EXPECT_EQ(score.getPart(-1, 0)->getSymbol(0)->kind(), 64);
+        EXPECT_EQ(score.getPart(-1, 0)->getSymbol(0)->kind(), eDChangeLine);
         ASSERT_EQ(score.getMeasureCount(), 1);
-        EXPECT_EQ(score.getPart(0, 0)->getSymbol(0)->kind(), 64);
+        EXPECT_EQ(score.getPart(0, 0)->getSymbol(0)->kind(), eDChangeLine);
         EXPECT_EQ(score.getPageTopCount(), 1);
         EXPECT_EQ(score.getLayout(1).getHeaderLines().size(), 1u);
         EXPECT_EQ(score.getLayout(0).getPartCount(), 1);
@@ -68,7 +68,7 @@ TEST_F(ScoreTest, InitNewScoreBuildsThePartsAHeaderLineAndTheFirstMeasure)
     EXPECT_EQ(score.getPartCount(), 2);
     EXPECT_EQ(score.getHeaderCount(), 1);
     ASSERT_EQ(score.getMeasureCount(), 1);
-    EXPECT_EQ(score.getPart(0, 1)->getSymbol(0)->kind(), 64);
+    EXPECT_EQ(score.getPart(0, 1)->getSymbol(0)->kind(), eDChangeLine);
     EXPECT_FALSE(score.isMultiPart());
     EXPECT_EQ(score.getLayout(1).getBlocks()[0].lines().size(), 2u);
 }
@@ -108,7 +108,14 @@ TEST_F(ScoreTest, MultiPartScores)
     struct Case {
         std::vector<int> kinds;
         bool multi;
-    } cases[] = {{{0}, false}, {{2, 3}, false}, {{3, 2}, true}, {{0, 0, 0}, true}, {{0, 5}, true}, {{5}, true}};
+    } cases[] = {
+        {{kStaffPart}, false},
+        {{kPianoRightHand, kPianoLeftHand}, false},
+        {{kPianoLeftHand, kPianoRightHand}, true},
+        {{kStaffPart, kStaffPart, kStaffPart}, true},
+        {{kStaffPart, kLyricPart}, true},
+        {{kLyricPart}, true},
+    };
     for (const Case& c : cases) {
         ScoreBuilder builder(c.kinds);
         EXPECT_EQ(builder.score().isMultiPart(), c.multi) << c.kinds.size() << " parts, first kind " << c.kinds[0];
@@ -117,23 +124,23 @@ TEST_F(ScoreTest, MultiPartScores)
 
 TEST_F(ScoreTest, PartKindQueries)
 {
-    ScoreBuilder builder({5, 0, 5, 6, 0});
+    ScoreBuilder builder({kLyricPart, kStaffPart, kLyricPart, kChordNamePart, kStaffPart});
     const Score& score = builder.score();
     EXPECT_EQ(score.getFirstMusicPart(), 1);
     EXPECT_TRUE(score.isFirstMusicPart(1));
     EXPECT_TRUE(score.hasChordPart());
     EXPECT_EQ(score.countLyricParts(1), 1);
     EXPECT_EQ(score.countLyricLines(0), 1); // the first lyric part has no music part before it
-    EXPECT_EQ(ScoreBuilder({5, 6}).score().getFirstMusicPart(), 0);
+    EXPECT_EQ(ScoreBuilder({kLyricPart, kChordNamePart}).score().getFirstMusicPart(), 0);
 }
 
 TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
 {
     DiWord key;
-    key.code = makeSymbolCode(40, 0, 2);
+    key.code = makeSymbolCode(eDKey, 0, 2);
     key.braille = "x";
     DiWord laterKey = key;
-    laterKey.code = makeSymbolCode(40, 1, 3);
+    laterKey.code = makeSymbolCode(eDKey, 1, 3);
     ScoreBuilder builder;
     builder.header({codes::LineChange}).header({codes::LineChange});
     Score& score = builder.score();
@@ -149,7 +156,7 @@ TEST_F(ScoreTest, HeaderSignaturesOfChangedHeaderLinesAreIgnored)
 TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
 {
     FakeScoreView view;
-    ScoreBuilder builder({0, 0, 0}, &view);
+    ScoreBuilder builder({kStaffPart, kStaffPart, kStaffPart}, &view);
     builder.header({codes::LineChange}).header({codes::LineChange});
     builder.measure({{codes::note(0, 3)}, {}, {}}).measure({{}, {}, {}}).measure({{codes::note(1, 3)}, {}, {}});
     builder.layout();
@@ -192,7 +199,7 @@ TEST_F(ScoreTest, StepsOverPartsAndFilledMeasures)
 
 TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.header({codes::letter(0), codes::LineChange}).header({codes::letter(1), codes::LineChange});
     builder.measure({{codes::note(0, 3)}, {codes::note(3, 3)}})
         .measure({{}, {}})
@@ -201,7 +208,7 @@ TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 
     const Symbol* second = score.findSymbol(SymbolID{2, 0, 2});
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->kind(), 64);
+    EXPECT_EQ(second->kind(), eDChangeLine);
     EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8001, 1})->code(), codes::letter(1));
     EXPECT_EQ(score.findSymbol(SymbolID{0, 0x8005, 1}), nullptr);
     EXPECT_EQ(score.findSymbol(SymbolID{9, 0, 1}), nullptr);
@@ -233,14 +240,14 @@ TEST_F(ScoreTest, SymbolsAreFoundByIdAndWalkedThroughTheFollowingMeasures)
 
 TEST_F(ScoreTest, PartsAndMeasuresAreReplacedWhereTheirIdSays)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.header({codes::LineChange}).lines(3);
     Score& score = builder.score();
 
     auto part = std::make_unique<ScPart>(1, 1);
     ScoreBuilder::fill(*part, {codes::BarLine});
     score.replacePart(std::move(part));
-    EXPECT_EQ(score.getSymbol(1, 1, 0)->kind(), 39);
+    EXPECT_EQ(score.getSymbol(1, 1, 0)->kind(), eDBarLine);
     auto header = std::make_unique<ScPart>(-1, 0);
     score.replacePart(std::move(header));
     EXPECT_EQ(score.getPart(-1, 0)->getSymbolCount(), 0);

@@ -35,7 +35,7 @@ protected:
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
 };
 
-constexpr SymbolCode kContinue = makeSymbolCode(49, 0, 0);
+constexpr SymbolCode kContinue = makeSymbolCode(eDContinue, 0, 0);
 
 }  // namespace
 
@@ -78,10 +78,10 @@ TEST_F(ScoreUtilitiesTest, MarksAndCollectsTheSignatureBlock)
 
     // three blanks before the signature: nothing is marked
     builder.measure({{LineChange, Space, Space, Space, NumberSign, digit(3), LineChange}});
-    ScPart& short_ = *builder.score().getPart(2, 0);
-    markSignatureBlock(short_);
+    ScPart& shortMeasure = *builder.score().getPart(2, 0);
+    markSignatureBlock(shortMeasure);
     marked.clear();
-    collectMarkedSymbols(short_, marked);
+    collectMarkedSymbols(shortMeasure, marked);
     EXPECT_TRUE(marked.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(ScoreUtilitiesTest, OutputLineFollowsTheLastSymbolOfItsLine)
 
 TEST_F(ScoreUtilitiesTest, StaffPrintNeedsASelectedPart)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.lines(3);
     for (int p = 0; p < 2; ++p)
         builder.score().getPartType(p)->m_staffPrint = 0;
@@ -115,7 +115,7 @@ TEST_F(ScoreUtilitiesTest, StaffPrintNeedsASelectedPart)
 
 TEST_F(ScoreUtilitiesTest, StaffPrintNeedsTheSameRepeatsInEveryPrintedPart)
 {
-    ScoreBuilder builder({0, 0});
+    ScoreBuilder builder({kStaffPart, kStaffPart});
     builder.lines(3);
     Score& score = builder.score();
     EXPECT_EQ(checkRepeatsForStaffPrint(), 1);
@@ -145,7 +145,7 @@ TEST_F(ScoreUtilitiesTest, NumberSignsAndDefaultPartNames)
 
     ScPartInfo info;
     info.m_sub_part_name = "kept";
-    info.setDefaultNames(0, 3);
+    info.setDefaultNames(kStaffPart, 3);
     EXPECT_EQ(info.m_part_name, "part3");
     EXPECT_EQ(info.m_part_abbreviation, "p3.");
     EXPECT_EQ(codesOf(info.m_part_name_braille),
@@ -154,14 +154,14 @@ TEST_F(ScoreUtilitiesTest, NumberSignsAndDefaultPartNames)
     EXPECT_EQ(info.m_part_abbreviation_braille.size(), 5u);
     EXPECT_EQ(info.m_group_count, 1);
     EXPECT_EQ(info.m_sub_part_name, "kept");
-    info.setDefaultNames(3, 1);
+    info.setDefaultNames(kPianoLeftHand, 1);
     EXPECT_EQ(info.m_part_name, "left-hand");
     EXPECT_EQ(info.m_group_count, 2);
     EXPECT_EQ(info.m_group_index, 2);
     EXPECT_EQ(info.m_part_name_braille.size(), 5u);
 
     ScPartInfo same;
-    same.setDefaultNames(3, 1);
+    same.setDefaultNames(kPianoLeftHand, 1);
     same.m_sub_part_name = "kept";
     EXPECT_TRUE(info.equals(same));
     same.m_sub_part_abbreviation = "x";
@@ -172,7 +172,7 @@ TEST_F(ScoreUtilitiesTest, ResetPartTypeGetsTheDefaultLabelAndNames)
 {
     ScPartType type;
     type.reset();
-    EXPECT_EQ(type.m_kind, 0);
+    EXPECT_EQ(type.m_kind, kStaffPart);
     EXPECT_EQ(type.m_clef, 0);
     EXPECT_EQ(type.m_label, "Part-1G-clefChord from LowerFingerstring symbol");
     EXPECT_EQ(type.m_info.m_part_name, "part1");

@@ -1,4 +1,5 @@
 #include "model/score/ConstantTables.h"
+#include "model/score/PartKind.h"
 #include "model/score/SharedUtilities.h"
 #include "model/score/Watch.h"
 
@@ -59,22 +60,22 @@ TEST(SharedUtilities, PartLabelsByKind)
 {
     platform::StringTable::setLanguage(platform::UiLanguage::Japanese);
     std::string label;
-    formatPartLabel(label, 5, 0, 0, 2, 1, 1);
+    formatPartLabel(label, kLyricPart, 0, 0, 2, 1, 1);
     EXPECT_EQ(label, "歌詞-2");
-    formatPartLabel(label, 0, 0, 0, 1, 1, 1);
+    formatPartLabel(label, kStaffPart, 0, 0, 1, 1, 1);
     EXPECT_EQ(label, "パート-1ト音和音は下から指記号弦記号");
-    formatPartLabel(label, 3, 1, 1, 2, 1, 1);
+    formatPartLabel(label, kPianoLeftHand, 1, 1, 2, 1, 1);
     EXPECT_EQ(label, "ピアノ左手-2ヘ音和音は上から");
-    formatPartLabel(label, 98, 0, 0, 4, 0, 0);
+    formatPartLabel(label, kBlankLineLabelKind, 0, 0, 4, 0, 0);
     EXPECT_EQ(label, "空行-4");
     formatPartLabel(label, 4, 0, 0, 7, 0, 0);
     EXPECT_EQ(label, "7");
     platform::StringTable::setLanguage(platform::UiLanguage::English);
-    formatPartLabel(label, 5, 0, 0, 2, 1, 1);
+    formatPartLabel(label, kLyricPart, 0, 0, 2, 1, 1);
     EXPECT_EQ(label, "Lyric-2");
-    formatPartLabel(label, 1, 14, 5, 3, 0, 0);
+    formatPartLabel(label, kOldStaffPart, 14, 5, 3, 0, 0);
     EXPECT_EQ(label, "Part-3Percussion");
-    formatPartLabel(label, 0, 17, 0, 1, 0, 0);
+    formatPartLabel(label, kStaffPart, 17, 0, 1, 0, 0);
     EXPECT_EQ(label, "Part-1Chord from Lower");
 }
 

@@ -56,141 +56,141 @@ std::vector<SymbolCode> namedCodes()
         for (int column = first; column <= last; ++column)
             codes.push_back(makeSymbolCode(kind, row, column));
     };
-    add(0, 0, {0, 1});
-    range(1, 0, 0, 4);
-    add(2, 0, {0, 1});
-    range(3, 0, 0, 28);
-    range(3, 1, 0, 28);
-    add(3, 2, {0, 1});
-    range(4, 0, 0, 20);
-    range(4, 1, 0, 20);
-    add(5, 1, {0});
-    add(6, 0, {0, 1});
-    add(6, 1, {0, 1});
-    range(7, 0, 0, 6);
-    range(7, 1, 0, 6);
-    add(8, 0, {0, 1});
+    add(eDExpress, 0, {0, 1});
+    range(eDPedalStart, 0, 0, 4);
+    add(eDHand, 0, {0, 1});
+    range(eDAbbrev, 0, 0, 28);
+    range(eDAbbrev, 1, 0, 28);
+    add(eDAbbrev, 2, {0, 1});
+    range(eDDynamics, 0, 0, 20);
+    range(eDDynamics, 1, 0, 20);
+    add(eDCresAbbrev, 1, {0});
+    add(eDCresStart, 0, {0, 1});
+    add(eDCresStart, 1, {0, 1});
+    range(eDStringNumber, 0, 0, 6);
+    range(eDStringNumber, 1, 0, 6);
+    add(eDPhraseSlurStart, 0, {0, 1});
     for (int row = 0; row < 12; ++row)
-        range(10, row, 0, 12);
-    range(11, 0, 0, 2);
-    range(11, 1, 0, 2);
+        range(eDPosition, row, 0, 12);
+    range(eDBow, 0, 0, 2);
+    range(eDBow, 1, 0, 2);
     for (int row = 0; row < 6; ++row) {
         if (row < 2)
-            add(12, row, {0});
-        add(12, row, {1});
-        range(12, row, 3, 49);
-        add(13, row, {0});
+            add(eDTriplet, row, {0});
+        add(eDTriplet, row, {1});
+        range(eDTriplet, row, 3, 49);
+        add(eDAppoNote, row, {0});
         if (row % 2 == 0)
-            add(13, row, {1});
-        range(16, row, 0, 2);
-        range(17, row, 0, 1);
-        add(18, row, {0});
+            add(eDAppoNote, row, {1});
+        range(eDStaccato, row, 0, 2);
+        range(eDAccent, row, 0, 1);
+        add(eDTenuto, row, {0});
     }
     for (int method = 0; method < 3; ++method) {
         for (int r = 0; r < 4; ++r)
-            range(14, method * 8 + r, 0, 3);
-        range(14, method * 8 + 4, 0, 2);
-        range(14, method * 8 + 5, 0, 2);
-        range(14, method * 8 + 6, 0, 2);
+            range(eDOrnament, method * 8 + r, 0, 3);
+        range(eDOrnament, method * 8 + 4, 0, 2);
+        range(eDOrnament, method * 8 + 5, 0, 2);
+        range(eDOrnament, method * 8 + 6, 0, 2);
     }
-    add(14, 7, {0, 1});
-    add(15, 0, {0, 1});
-    add(19, 0, {0});
-    range(20, 0, 0, 4);
-    range(20, 1, 0, 4);
-    range(21, 0, 0, 8);
-    range(21, 1, 2, 6);
-    range(21, 2, 2, 7);
-    range(21, 3, 3, 8);
-    range(21, 4, 1, 6);
-    range(21, 5, 0, 5);
+    add(eDOrnament, 7, {0, 1});
+    add(eDLongShortNote, 0, {0, 1});
+    add(eDArtificialHarmonics, 0, {0});
+    range(eDKeysign, 0, 0, 4);
+    range(eDKeysign, 1, 0, 4);
+    range(eDOctave, 0, 0, 8);
+    range(eDOctave, 1, 2, 6);
+    range(eDOctave, 2, 2, 7);
+    range(eDOctave, 3, 3, 8);
+    range(eDOctave, 4, 1, 6);
+    range(eDOctave, 5, 0, 5);
     for (int row = 0; row < 7; ++row) {
-        range(22, row, 0, 9);
-        add(22, row, {11});
+        range(eDNote, row, 0, 9);
+        add(eDNote, row, {11});
     }
     for (int row = 1; row < 8; ++row)
-        add(22, row, {10, 12});
-    range(22, 7, 1, 4);
-    range(22, 8, 0, 7);
-    add(23, 0, {0});
-    range(25, 0, 0, 5);
-    range(25, 1, 0, 5);
-    range(25, 2, 1, 5);
-    range(25, 3, 1, 5);
-    add(26, 0, {0});
-    range(27, 0, 0, 3);
-    range(27, 1, 0, 3);
-    range(28, 0, 0, 3);
-    add(29, 0, {0, 1});
-    add(30, 0, {0});
-    range(31, 0, 0, 3);
-    range(31, 1, 0, 3);
-    range(32, 0, 0, 2);
-    add(32, 1, {0, 1});
-    add(33, 0, {0});
-    add(34, 0, {0});
-    add(35, 0, {0, 1});
-    add(35, 1, {0, 1});
-    add(36, 0, {0});
-    add(37, 0, {0, 1});
-    range(38, 0, 0, 7);
-    add(39, 0, {0, 1});
+        add(eDNote, row, {10, 12});
+    range(eDNote, 7, 1, 4);
+    range(eDNote, 8, 0, 7);
+    add(eDDot, 0, {0});
+    range(eDFinger, 0, 0, 5);
+    range(eDFinger, 1, 0, 5);
+    range(eDFinger, 2, 1, 5);
+    range(eDFinger, 3, 1, 5);
+    add(eDNaturalHarmonics, 0, {0});
+    range(eDRepeat, 0, 0, 3);
+    range(eDRepeat, 1, 0, 3);
+    range(eDTremolo, 0, 0, 3);
+    add(eDFermata, 0, {0, 1});
+    add(eDGliss, 0, {0});
+    range(eDSlur, 0, 0, 3);
+    range(eDSlur, 1, 0, 3);
+    range(eDTie, 0, 0, 2);
+    add(eDTie, 1, {0, 1});
+    add(eDPositionEnd, 0, {0});
+    add(eDPhraseSlurEnd, 0, {0});
+    add(eDCresEnd, 0, {0, 1});
+    add(eDCresEnd, 1, {0, 1});
+    add(eDPedalEnd, 0, {0});
+    add(eDBreath, 0, {0, 1});
+    range(eDRest, 0, 0, 7);
+    add(eDBarLine, 0, {0, 1});
     for (int row = 0; row < 6; ++row)
-        range(40, row, 0, 6);
-    add(40, 9, {0});
-    range(41, 0, 0, 34);
-    range(41, 1, 0, 34);
-    range(42, 0, 0, 8);
-    range(43, 0, 0, 16);
-    range(43, 1, 0, 13);
-    add(44, 0, {0, 1});
-    range(45, 0, 0, 4);
-    add(46, 0, {0, 1});
-    range(47, 0, 0, 8);
-    add(47, 1, {0, 1});
-    add(47, 2, {0, 1});
-    range(48, 0, 0, 2);
-    range(49, 0, 0, 3);
-    add(50, 0, {0});
-    range(51, 0, 0, 2);
-    add(52, 0, {0});
-    range(53, 0, 0, 25);
-    range(53, 1, 0, 25);
-    range(53, 2, 0, 5);
-    range(53, 2, 7, 16);
-    add(53, 2, {18});
-    range(54, 0, 0, 80);
-    range(54, 2, 0, 81);
-    range(54, 1, 0, 26);
-    range(54, 1, 28, 43);
-    range(54, 1, 45, 50);
-    range(54, 1, 52, 59);
-    range(54, 1, 61, 66);
-    range(54, 1, 68, 79);
-    add(54, 3, {27, 44, 51, 60, 67, 68, 69});
-    add(54, 4, {71});
-    add(55, 0, {0});
-    range(56, 0, 0, 9);
-    range(56, 1, 0, 3);
-    range(57, 0, 0, 9);
-    range(58, 0, 0, 9);
-    range(59, 0, 0, 11);
-    range(60, 0, 0, 9);
-    range(60, 1, 0, 9);
-    range(60, 2, 0, 5);
-    range(61, 0, 0, 6);
-    range(61, 1, 0, 6);
-    range(62, 0, 0, 2);
-    range(63, 0, 0, 33);
-    range(63, 1, 0, 33);
-    add(64, 0, {0, 1});
-    add(65, 0, {0, 1});
-    add(66, 0, {0, 1, 3});
-    add(66, 1, {0, 2, 3});
-    add(66, 2, {0, 2});
+        range(eDKey, row, 0, 6);
+    add(eDKey, 9, {0});
+    range(eDTime, 0, 0, 34);
+    range(eDTime, 1, 0, 34);
+    range(eDTempoNote, 0, 0, 8);
+    range(eDClef, 0, 0, 16);
+    range(eDClef, 1, 0, 13);
+    add(eDEndLine, 0, {0, 1});
+    range(eDJumpStart, 0, 0, 4);
+    add(eDJumpEnd, 0, {0, 1});
+    range(eDPartName, 0, 0, 8);
+    add(eDPartName, 1, {0, 1});
+    add(eDPartName, 2, {0, 1});
+    range(eDPartChord, 0, 0, 2);
+    range(eDContinue, 0, 0, 3);
+    add(eDSpace, 0, {0});
+    range(eDPrefix, 0, 0, 2);
+    add(eDDelimiter, 0, {0});
+    range(eDLetter, 0, 0, 25);
+    range(eDLetter, 1, 0, 25);
+    range(eDLetter, 2, 0, 5);
+    range(eDLetter, 2, 7, 16);
+    add(eDLetter, 2, {18});
+    range(eDKana, 0, 0, 80);
+    range(eDKana, 2, 0, 81);
+    range(eDKana, 1, 0, 26);
+    range(eDKana, 1, 28, 43);
+    range(eDKana, 1, 45, 50);
+    range(eDKana, 1, 52, 59);
+    range(eDKana, 1, 61, 66);
+    range(eDKana, 1, 68, 79);
+    add(eDKana, 3, {27, 44, 51, 60, 67, 68, 69});
+    add(eDKana, 4, {71});
+    add(eDNumberMode, 0, {0});
+    range(eDNumber, 0, 0, 9);
+    range(eDNumber, 1, 0, 3);
+    range(eDMeasureNo, 0, 0, 9);
+    range(eDDownNumber, 0, 0, 9);
+    range(eDJumpMark, 0, 0, 11);
+    range(eDMeasureRepeat, 0, 0, 9);
+    range(eDMeasureRepeat, 1, 0, 9);
+    range(eDMeasureRepeat, 2, 0, 5);
+    range(eDBracket, 0, 0, 6);
+    range(eDBracket, 1, 0, 6);
+    range(eDPracticeNumber, 0, 0, 2);
+    range(eDHarmony, 0, 0, 33);
+    range(eDHarmony, 1, 0, 33);
+    add(eDChangeLine, 0, {0, 1});
+    add(eDChangeBlock, 0, {0, 1});
+    add(eDLyric, 0, {0, 1, 3});
+    add(eDLyric, 1, {0, 2, 3});
+    add(eDLyric, 2, {0, 2});
     for (int row = 0; row < 4; ++row)
-        range(68, row, 0, 11);
-    range(69, 0, 0, 8);
+        range(eDChordDirection, row, 0, 11);
+    range(eDSpecialLine, 0, 0, 8);
     return codes;
 }
 
@@ -233,7 +233,7 @@ TEST_F(ShippedDictionaryTest, EveryNamedCodeIsARealEntry)
         const DiWord* entry = dictionary.getEntryByCode(code);
         ASSERT_NE(entry, nullptr) << std::hex << code;
         EXPECT_EQ(entry->code, code) << std::hex << code;
-        EXPECT_TRUE(dictionary.isDefined(entry->kind(), entry->row(), entry->column()) || entry->kind() == 70)
+        EXPECT_TRUE(dictionary.isDefined(entry->kind(), entry->row(), entry->column()) || entry->kind() == eDOldVersion)
             << std::hex << code;
         if (entry->kind() != eDBeatGroup) {
             EXPECT_FALSE(entry->braille.empty()) << std::hex << code;
@@ -273,73 +273,73 @@ TEST_F(ShippedDictionaryTest, EveryCellHasAPreferredReadingOfThatOneCell)
     }
     const auto blank = dictionary.entriesForCellIndex(kBlankCell);
     ASSERT_GE(blank.size(), 2U);
-    EXPECT_EQ(blank[0]->code, makeSymbolCode(39, 0, 0));
-    EXPECT_EQ(blank[1]->code, makeSymbolCode(50, 0, 0));
-    EXPECT_EQ(dictionary.entriesForCellIndex(kLineChangeCell)[1]->code, makeSymbolCode(64, 0, 1));
-    EXPECT_EQ(dictionary.entriesForCellIndex(kBlockChangeCell)[1]->code, makeSymbolCode(65, 0, 1));
+    EXPECT_EQ(blank[0]->code, makeSymbolCode(eDBarLine, 0, 0));
+    EXPECT_EQ(blank[1]->code, makeSymbolCode(eDSpace, 0, 0));
+    EXPECT_EQ(dictionary.entriesForCellIndex(kLineChangeCell)[1]->code, makeSymbolCode(eDChangeLine, 0, 1));
+    EXPECT_EQ(dictionary.entriesForCellIndex(kBlockChangeCell)[1]->code, makeSymbolCode(eDChangeBlock, 0, 1));
     EXPECT_TRUE(dictionary.entriesForCellIndex(kNoEntryCell).empty());
 }
 
 TEST_F(ShippedDictionaryTest, BrailleThatTheProgramComparesAgrees)
 {
-    EXPECT_EQ(braille(50, 0, 0), "s");
-    EXPECT_EQ(braille(39, 0, 0), "s");
-    EXPECT_EQ(braille(39, 0, 1), braille(21, 0, 6));
-    EXPECT_EQ(braille(61, 0, 0), braille(51, 0, 0));
-    EXPECT_EQ(braille(37, 0, 0), braille(21, 0, 7) + braille(22, 1, 10));
-    EXPECT_EQ(braille(59, 0, 1), braille(49, 0, 0) + braille(59, 0, 0));
-    EXPECT_EQ(braille(49, 0, 0), "\"");
-    EXPECT_EQ(braille(49, 0, 1), ",");
-    EXPECT_EQ(braille(49, 0, 2), "-");
-    EXPECT_EQ(braille(52, 0, 0), "'");
-    EXPECT_EQ(braille(53, 2, 1), "4");
-    EXPECT_EQ(braille(51, 0, 2), ">");
-    EXPECT_EQ(braille(64, 0, 0), "r");
-    EXPECT_EQ(braille(64, 0, 1), "rp");
-    EXPECT_EQ(braille(65, 0, 0), "q");
-    EXPECT_EQ(braille(65, 0, 1), "qp");
-    EXPECT_EQ(braille(54, 1, 69), "1"); // small tsu: dot 2
-    EXPECT_EQ(braille(53, 2, 13).size(), 2U);
+    EXPECT_EQ(braille(eDSpace, 0, 0), "s");
+    EXPECT_EQ(braille(eDBarLine, 0, 0), "s");
+    EXPECT_EQ(braille(eDBarLine, 0, 1), braille(eDOctave, 0, 6));
+    EXPECT_EQ(braille(eDBracket, 0, 0), braille(eDPrefix, 0, 0));
+    EXPECT_EQ(braille(eDBreath, 0, 0), braille(eDOctave, 0, 7) + braille(eDNote, 1, 10));
+    EXPECT_EQ(braille(eDJumpMark, 0, 1), braille(eDContinue, 0, 0) + braille(eDJumpMark, 0, 0));
+    EXPECT_EQ(braille(eDContinue, 0, 0), "\"");
+    EXPECT_EQ(braille(eDContinue, 0, 1), ",");
+    EXPECT_EQ(braille(eDContinue, 0, 2), "-");
+    EXPECT_EQ(braille(eDDelimiter, 0, 0), "'");
+    EXPECT_EQ(braille(eDLetter, 2, 1), "4");
+    EXPECT_EQ(braille(eDPrefix, 0, 2), ">");
+    EXPECT_EQ(braille(eDChangeLine, 0, 0), "r");
+    EXPECT_EQ(braille(eDChangeLine, 0, 1), "rp");
+    EXPECT_EQ(braille(eDChangeBlock, 0, 0), "q");
+    EXPECT_EQ(braille(eDChangeBlock, 0, 1), "qp");
+    EXPECT_EQ(braille(eDKana, 1, 69), "1"); // small tsu: dot 2
+    EXPECT_EQ(braille(eDLetter, 2, 13).size(), 2U);
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 4; ++column)
-            EXPECT_EQ(braille(22, row, column), braille(22, row, column + 4)) << row << " " << column;
+            EXPECT_EQ(braille(eDNote, row, column), braille(eDNote, row, column + 4)) << row << " " << column;
     }
     for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(braille(38, 0, column), braille(38, 0, column + 4));
+        EXPECT_EQ(braille(eDRest, 0, column), braille(eDRest, 0, column + 4));
     for (int column = 0; column < 21; ++column)
-        EXPECT_EQ(braille(4, 1, column), braille(4, 0, column) + "'");
+        EXPECT_EQ(braille(eDDynamics, 1, column), braille(eDDynamics, 0, column) + "'");
     for (int column = 0; column < 2; ++column) {
-        EXPECT_EQ(braille(6, 1, column), braille(6, 0, column) + "'");
-        EXPECT_EQ(braille(35, 1, column), braille(35, 0, column) + "'");
+        EXPECT_EQ(braille(eDCresStart, 1, column), braille(eDCresStart, 0, column) + "'");
+        EXPECT_EQ(braille(eDCresEnd, 1, column), braille(eDCresEnd, 0, column) + "'");
     }
     for (int column = 0; column < 14; ++column)
-        EXPECT_EQ(braille(43, 1, column), braille(43, 0, column) + "'");
+        EXPECT_EQ(braille(eDClef, 1, column), braille(eDClef, 0, column) + "'");
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 7; ++column)
-            EXPECT_EQ(braille(40, row + 3, column), braille(40, row, column) + "s");
+            EXPECT_EQ(braille(eDKey, row + 3, column), braille(eDKey, row, column) + "s");
     }
     for (int column = 0; column < 35; ++column)
-        EXPECT_EQ(braille(41, 1, column), braille(41, 0, column) + "s");
+        EXPECT_EQ(braille(eDTime, 1, column), braille(eDTime, 0, column) + "s");
     // Rows of the lower-note chord methods read like the interval method's.
     for (int column = 1; column < 50; ++column) {
         if (column == 2)
             continue;
-        EXPECT_EQ(braille(12, 2, column), braille(12, 0, column));
-        EXPECT_EQ(braille(12, 5, column), braille(12, 1, column));
+        EXPECT_EQ(braille(eDTriplet, 2, column), braille(eDTriplet, 0, column));
+        EXPECT_EQ(braille(eDTriplet, 5, column), braille(eDTriplet, 1, column));
     }
     for (int row = 0; row < 7; ++row) {
-        EXPECT_EQ(braille(14, row + 8, 0), braille(14, row, 0));
-        EXPECT_EQ(braille(14, row + 16, 0), braille(14, row, 0));
+        EXPECT_EQ(braille(eDOrnament, row + 8, 0), braille(eDOrnament, row, 0));
+        EXPECT_EQ(braille(eDOrnament, row + 16, 0), braille(eDOrnament, row, 0));
     }
 }
 
 TEST_F(ShippedDictionaryTest, WordSignsCoverTheAbbreviationsWithTheirSign)
 {
     for (int column = 0; column < 29; ++column)
-        EXPECT_TRUE(dictionary.isWordSignBraille(braille(3, 1, column))) << column;
-    for (int column = 0; column < dictionary.getKind(5).columns; ++column)
-        EXPECT_TRUE(dictionary.isWordSignBraille(braille(5, 1, column))) << column;
-    EXPECT_TRUE(dictionary.isWordSignBraille(braille(4, 1, 3)));
+        EXPECT_TRUE(dictionary.isWordSignBraille(braille(eDAbbrev, 1, column))) << column;
+    for (int column = 0; column < dictionary.getKind(eDCresAbbrev).columns; ++column)
+        EXPECT_TRUE(dictionary.isWordSignBraille(braille(eDCresAbbrev, 1, column))) << column;
+    EXPECT_TRUE(dictionary.isWordSignBraille(braille(eDDynamics, 1, 3)));
     for (const std::string& sign : dictionary.wordSigns())
         EXPECT_TRUE(sign.starts_with('>') && sign.ends_with('\'')) << sign;
 }
@@ -359,38 +359,38 @@ TEST_F(ShippedDictionaryTest, TextsTheProgramComparesAreSpeltExactly)
     const char* dynamics[] = {"pppp", "ppp", "pp", "p",   "mp",  "mf", "f",   "ff", "fff", "ffff", "fp",
                               "ffp",  "fz",  "ffz", "sfp", "sf", "sfz", "sff", "rf", "rfz", "rinf"};
     for (int column = 0; column < 21; ++column)
-        EXPECT_EQ(at(4, 0, column).text, dynamics[column]);
+        EXPECT_EQ(at(eDDynamics, 0, column).text, dynamics[column]);
     EXPECT_NE(dictionary.findInRow(5, 1, "decresc."), nullptr);
     const char* suffixes[] = {"m", "M", "+", "-", nullptr, nullptr, "dim", "sus2", "sus4", "add", "aug"};
     for (int column = 0; column < 11; ++column) {
         if (suffixes[column] != nullptr) {
-            EXPECT_EQ(at(63, 0, column).text, suffixes[column]) << column;
+            EXPECT_EQ(at(eDHarmony, 0, column).text, suffixes[column]) << column;
         }
     }
     for (int digit = 0; digit < 10; ++digit)
-        EXPECT_EQ(at(56, 0, digit).text, std::to_string(digit));
+        EXPECT_EQ(at(eDNumber, 0, digit).text, std::to_string(digit));
     for (int letter = 0; letter < 26; ++letter) {
         const std::string small(1, static_cast<char>('a' + letter));
-        EXPECT_EQ(at(53, 0, letter).displayName, small);
-        EXPECT_EQ(at(53, 0, letter).name, small);
-        EXPECT_EQ(at(53, 0, letter).text, small);
+        EXPECT_EQ(at(eDLetter, 0, letter).displayName, small);
+        EXPECT_EQ(at(eDLetter, 0, letter).name, small);
+        EXPECT_EQ(at(eDLetter, 0, letter).text, small);
     }
-    EXPECT_EQ(at(0, 0, 0).key, "\"");
+    EXPECT_EQ(at(eDExpress, 0, 0).key, "\"");
     for (int row = 1; row < 8; ++row)
-        EXPECT_EQ(at(22, row, 10).key, "ch" + std::to_string(row + 1));
+        EXPECT_EQ(at(eDNote, row, 10).key, "ch" + std::to_string(row + 1));
     const char* steps = "cdefgab";
     for (int row = 0; row < 7; ++row)
-        EXPECT_EQ(at(22, row, 9).key, std::string("ch") + steps[row]);
+        EXPECT_EQ(at(eDNote, row, 9).key, std::string("ch") + steps[row]);
     // Time-signature texts in figures are four glyphs, clef texts at most two.
     for (int column = 2; column < 35; ++column)
-        EXPECT_EQ(at(41, 0, column).text.size(), 4U) << column;
+        EXPECT_EQ(at(eDTime, 0, column).text.size(), 4U) << column;
     for (int column = 0; column < 17; ++column)
-        EXPECT_LE(at(43, 0, column).text.size(), 2U) << column;
+        EXPECT_LE(at(eDClef, 0, column).text.size(), 2U) << column;
     for (int column = 1; column < 5; ++column)
-        EXPECT_EQ(at(45, 0, column).text, std::to_string(column));
+        EXPECT_EQ(at(eDJumpStart, 0, column).text, std::to_string(column));
     // Characters whose Shift-JIS mapping differs between converters come back as written.
-    EXPECT_EQ(at(42, 0, 2).displayName, "～（速度記号）");
-    EXPECT_EQ(at(50, 0, 0).text, "＿");
+    EXPECT_EQ(at(eDTempoNote, 0, 2).displayName, "～（速度記号）");
+    EXPECT_EQ(at(eDSpace, 0, 0).text, "＿");
 }
 
 TEST_F(ShippedDictionaryTest, FixedWordsAreComplete)
@@ -399,8 +399,8 @@ TEST_F(ShippedDictionaryTest, FixedWordsAreComplete)
         for (const DiWord* entry : dictionary.fixedWords()[list])
             EXPECT_LT(entry->code, kNoSymbolCode);
     }
-    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kKanaFixedWord][0]->code, makeSymbolCode(54, 0, 53)); // "ズ"
-    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kLetterFixedWord][1]->code, makeSymbolCode(53, 0, 20));
+    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kKanaFixedWord][0]->code, makeSymbolCode(eDKana, 0, 53)); // "ズ"
+    EXPECT_EQ(dictionary.fixedWords()[SymbolDictionary::kLetterFixedWord][1]->code, makeSymbolCode(eDLetter, 0, 20));
 }
 
 TEST_F(ShippedDictionaryTest, KeyTablesFindEveryTypedSign)
@@ -408,7 +408,7 @@ TEST_F(ShippedDictionaryTest, KeyTablesFindEveryTypedSign)
     const auto numbers = dictionary.keyTable(SymbolDictionary::kNumberKeyTable);
     ASSERT_GE(numbers.size(), 10U);
     for (int digit = 0; digit < 10; ++digit)
-        EXPECT_EQ(numbers[static_cast<std::size_t>(digit)], makeSymbolCode(56, 0, digit));
+        EXPECT_EQ(numbers[static_cast<std::size_t>(digit)], makeSymbolCode(eDNumber, 0, digit));
 
     std::set<std::string> keys;
     for (int kind = 0; kind <= kLastSignKind; ++kind) {
@@ -442,16 +442,16 @@ TEST_F(ShippedDictionaryTest, KeyTablesFindEveryTypedSign)
         }
     }
     int length = 0;
-    EXPECT_EQ(dictionary.findCodeForText(1, "c4", length), makeSymbolCode(22, 0, 2));
-    EXPECT_EQ(dictionary.findCodeForText(3, "きゃく", length), makeSymbolCode(54, 1, 0));
+    EXPECT_EQ(dictionary.findCodeForText(1, "c4", length), makeSymbolCode(eDNote, 0, 2));
+    EXPECT_EQ(dictionary.findCodeForText(3, "きゃく", length), makeSymbolCode(eDKana, 1, 0));
     EXPECT_EQ(length, 6);
-    EXPECT_EQ(dictionary.findCodeForText(2, "Q", length), makeSymbolCode(53, 1, 16));
-    EXPECT_EQ(dictionary.findCodeForChar(3, "ガ"), makeSymbolCode(54, 2, 46));
+    EXPECT_EQ(dictionary.findCodeForText(2, "Q", length), makeSymbolCode(eDLetter, 1, 16));
+    EXPECT_EQ(dictionary.findCodeForChar(3, "ガ"), makeSymbolCode(eDKana, 2, 46));
 }
 
 TEST_F(ShippedDictionaryTest, EveryKindHasItsExplanation)
 {
-    for (int kind = 0; kind < 70; ++kind)
+    for (int kind = 0; kind < kLastSignKind; ++kind)
         EXPECT_TRUE(dictionary.getKind(kind).explanation.starts_with("{\\rtf1")) << kind;
-    EXPECT_TRUE(dictionary.getKind(70).explanation.empty());
+    EXPECT_TRUE(dictionary.getKind(eDOldVersion).explanation.empty());
 }

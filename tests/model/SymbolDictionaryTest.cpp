@@ -25,63 +25,63 @@ TEST_F(SymbolDictionaryTest, ABrokenKindShowsTheBilingualMessageOncePerCall)
     environment.unset("LC_ALL");
     environment.unset("LC_MESSAGES");
     environment.set("LANG", "C");
-    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(71, 0, 0)), nullptr);
+    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(eDLast, 0, 0)), nullptr);
     EXPECT_EQ(dictionary.getEntryByCode(0xFF0000), nullptr);
     ASSERT_EQ(prompter->boxes.size(), 2U);
     EXPECT_EQ(prompter->lastText(), "The data is broken.");
     environment.set("LANG", "ja_JP.UTF-8");
-    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(72, 0, 0)), nullptr);
+    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(eDUndef, 0, 0)), nullptr);
     EXPECT_EQ(prompter->lastText(), "データが壊れています");
 }
 
 TEST_F(SymbolDictionaryTest, AddressesOutsideAGridAnswerNothingAndReadNothing)
 {
-    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(22, 7, 0)), nullptr);
-    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(22, 0, 4)), nullptr);
-    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(1, 0, 0)), nullptr); // an empty kind
+    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(eDNote, 7, 0)), nullptr);
+    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(eDNote, 0, 4)), nullptr);
+    EXPECT_EQ(dictionary.getEntryByCode(makeSymbolCode(eDPedalStart, 0, 0)), nullptr); // an empty kind
     EXPECT_TRUE(prompter->boxes.empty());
-    EXPECT_EQ(codeOf(dictionary.getEntryByCode(makeSymbolCode(22, 6, 3))), makeSymbolCode(22, 6, 3));
+    EXPECT_EQ(codeOf(dictionary.getEntryByCode(makeSymbolCode(eDNote, 6, 3))), makeSymbolCode(eDNote, 6, 3));
 
-    EXPECT_EQ(dictionary.getEntry(22, 7, 0)->code, kNoSymbolCode);
+    EXPECT_EQ(dictionary.getEntry(eDNote, 7, 0)->code, kNoSymbolCode);
     EXPECT_EQ(dictionary.getEntry(-1, 0, 0)->code, kNoSymbolCode);
     EXPECT_EQ(dictionary.entryForCode(0xFFFFFFFF)->code, kNoSymbolCode);
     EXPECT_EQ(dictionary.getKind(99).count, 0);
-    EXPECT_FALSE(dictionary.isDefined(22, 7, 0));
-    EXPECT_FALSE(dictionary.isDefined(70, 0, 0));
-    EXPECT_TRUE(dictionary.isDefined(22, 0, 0));
-    EXPECT_EQ(dictionary.getKindFlag(0), 1);
-    EXPECT_EQ(dictionary.getKindFlag(22), 0);
+    EXPECT_FALSE(dictionary.isDefined(eDNote, 7, 0));
+    EXPECT_FALSE(dictionary.isDefined(eDOldVersion, 0, 0));
+    EXPECT_TRUE(dictionary.isDefined(eDNote, 0, 0));
+    EXPECT_EQ(dictionary.getKindFlag(eDExpress), 1);
+    EXPECT_EQ(dictionary.getKindFlag(eDNote), 0);
 }
 
 TEST_F(SymbolDictionaryTest, CellListsPutThePreferredReadingFirst)
 {
     const auto blank = dictionary.entriesForBrailleChar('s');
     ASSERT_GE(blank.size(), 2U);
-    EXPECT_EQ(blank[0]->code, makeSymbolCode(39, 0, 0));
-    EXPECT_EQ(blank[1]->code, makeSymbolCode(50, 0, 0));
+    EXPECT_EQ(blank[0]->code, makeSymbolCode(eDBarLine, 0, 0));
+    EXPECT_EQ(blank[1]->code, makeSymbolCode(eDSpace, 0, 0));
 
     // "D" (dots 1-4-5): the C eighth is the preferred reading.
     const auto c = dictionary.entriesForCell({1, 0, 0, 1, 1, 0});
     ASSERT_FALSE(c.empty());
-    EXPECT_EQ(c[0]->code, makeSymbolCode(22, 0, 3));
+    EXPECT_EQ(c[0]->code, makeSymbolCode(eDNote, 0, 3));
     for (const DiWord* entry : c)
         EXPECT_EQ(entry->braille.front(), 'D');
 
     const auto lineChange = dictionary.entriesForCellIndex(kLineChangeCell);
     ASSERT_EQ(lineChange.size(), 2U);
-    EXPECT_EQ(lineChange[0]->code, makeSymbolCode(64, 0, 0));
-    EXPECT_EQ(lineChange[1]->code, makeSymbolCode(64, 0, 1));
-    EXPECT_EQ(dictionary.entriesForCellIndex(kBlockChangeCell)[0]->code, makeSymbolCode(65, 0, 0));
+    EXPECT_EQ(lineChange[0]->code, makeSymbolCode(eDChangeLine, 0, 0));
+    EXPECT_EQ(lineChange[1]->code, makeSymbolCode(eDChangeLine, 0, 1));
+    EXPECT_EQ(dictionary.entriesForCellIndex(kBlockChangeCell)[0]->code, makeSymbolCode(eDChangeBlock, 0, 0));
     EXPECT_TRUE(dictionary.entriesForCellIndex(kNoEntryCell).empty());
     EXPECT_TRUE(dictionary.entriesForBrailleChar(' ').empty());
 }
 
 TEST_F(SymbolDictionaryTest, TypedAndReadCellsBecomeTheirEntry)
 {
-    const SymbolCode lineChange = makeSymbolCode(64, 0, 0);
-    const SymbolCode blockChange = makeSymbolCode(65, 0, 0);
-    const SymbolCode blank = makeSymbolCode(50, 0, 0);
-    const SymbolCode barLine = makeSymbolCode(39, 0, 0);
+    const SymbolCode lineChange = makeSymbolCode(eDChangeLine, 0, 0);
+    const SymbolCode blockChange = makeSymbolCode(eDChangeBlock, 0, 0);
+    const SymbolCode blank = makeSymbolCode(eDSpace, 0, 0);
+    const SymbolCode barLine = makeSymbolCode(eDBarLine, 0, 0);
     const struct {
         bool musicPart;
         int mode;
@@ -105,7 +105,7 @@ TEST_F(SymbolDictionaryTest, TypedAndReadCellsBecomeTheirEntry)
         EXPECT_EQ(codeOf(dictionary.noteEntryForDots({0, 0, 0, 0, 0, 0}, c.musicPart, c.mode, c.noBreak, c.breakCount)),
                   c.byDots);
     }
-    EXPECT_EQ(codeOf(dictionary.noteEntryForChar('D', true, 0, true, 0)), makeSymbolCode(22, 0, 3));
+    EXPECT_EQ(codeOf(dictionary.noteEntryForChar('D', true, 0, true, 0)), makeSymbolCode(eDNote, 0, 3));
     EXPECT_EQ(dictionary.noteEntryForChar('p', true, 0, true, 0), nullptr);
     EXPECT_EQ(dictionary.noteEntryForChar(' ', true, 0, true, 0), nullptr);
 }
@@ -118,22 +118,22 @@ TEST_F(SymbolDictionaryTest, TypedTextFindsItsCode)
         SymbolCode code;
         int length;
     } cases[] = {
-        {1, "c4", makeSymbolCode(22, 0, 2), 2},
-        {1, "b8", makeSymbolCode(22, 6, 3), 2},
-        {1, "\"una", makeSymbolCode(0, 0, 0), 1},
-        {3, "\"", makeSymbolCode(0, 0, 0), 1},
-        {1, "5", makeSymbolCode(56, 0, 5), 1},   // one digit: the number table
+        {1, "c4", makeSymbolCode(eDNote, 0, 2), 2},
+        {1, "b8", makeSymbolCode(eDNote, 6, 3), 2},
+        {1, "\"una", makeSymbolCode(eDExpress, 0, 0), 1},
+        {3, "\"", makeSymbolCode(eDExpress, 0, 0), 1},
+        {1, "5", makeSymbolCode(eDNumber, 0, 5), 1},   // one digit: the number table
         {1, "51", kNoSymbolCode, 0},             // longer: the digit's own table
         {1, "C", kNoSymbolCode, 0},
         {1, "c", kNoSymbolCode, 0},
-        {2, "b", makeSymbolCode(53, 0, 1), 1},
-        {2, "Z", makeSymbolCode(53, 1, 25), 1},
-        {4, "7", makeSymbolCode(56, 0, 7), 1},
-        {4, "３", makeSymbolCode(56, 0, 3), 3},  // full-width digit: the third code of the table
-        {2, "０", makeSymbolCode(53, 0, 0), 3},
-        {3, "キャーア", makeSymbolCode(54, 1, 2), 9}, // longest kana key first
-        {3, "キャア", makeSymbolCode(54, 1, 1), 6},
-        {3, "キア", makeSymbolCode(54, 0, 2), 3},
+        {2, "b", makeSymbolCode(eDLetter, 0, 1), 1},
+        {2, "Z", makeSymbolCode(eDLetter, 1, 25), 1},
+        {4, "7", makeSymbolCode(eDNumber, 0, 7), 1},
+        {4, "３", makeSymbolCode(eDNumber, 0, 3), 3},  // full-width digit: the third code of the table
+        {2, "０", makeSymbolCode(eDLetter, 0, 0), 3},
+        {3, "キャーア", makeSymbolCode(eDKana, 1, 2), 9}, // longest kana key first
+        {3, "キャア", makeSymbolCode(eDKana, 1, 1), 6},
+        {3, "キア", makeSymbolCode(eDKana, 0, 2), 3},
         {3, "ン", kNoSymbolCode, 0},
         {5, "a", kNoSymbolCode, 0},
         {1, "", kNoSymbolCode, 0},
@@ -148,10 +148,10 @@ TEST_F(SymbolDictionaryTest, TypedTextFindsItsCode)
 
 TEST_F(SymbolDictionaryTest, SingleCharactersFindTheirCode)
 {
-    EXPECT_EQ(dictionary.findCodeForChar(2, "bc"), makeSymbolCode(53, 0, 1));
-    EXPECT_EQ(dictionary.findCodeForChar(4, "9"), makeSymbolCode(56, 0, 9));
-    EXPECT_EQ(dictionary.findCodeForChar(3, "きゃあ"), makeSymbolCode(54, 1, 1)); // by text, table order
-    EXPECT_EQ(dictionary.findCodeForChar(3, "ズー"), makeSymbolCode(54, 0, 0));   // by spoken short form
+    EXPECT_EQ(dictionary.findCodeForChar(2, "bc"), makeSymbolCode(eDLetter, 0, 1));
+    EXPECT_EQ(dictionary.findCodeForChar(4, "9"), makeSymbolCode(eDNumber, 0, 9));
+    EXPECT_EQ(dictionary.findCodeForChar(3, "きゃあ"), makeSymbolCode(eDKana, 1, 1)); // by text, table order
+    EXPECT_EQ(dictionary.findCodeForChar(3, "ズー"), makeSymbolCode(eDKana, 0, 0));   // by spoken short form
     EXPECT_EQ(dictionary.findCodeForChar(3, "ん"), kNoSymbolCode);
     EXPECT_EQ(dictionary.findCodeForChar(2, ""), kNoSymbolCode);
 }
@@ -160,11 +160,11 @@ TEST_F(SymbolDictionaryTest, KeyTablesHoldTheirKindsInOrder)
 {
     const auto kana = dictionary.keyTable(SymbolDictionary::kKanaKeyTable);
     ASSERT_EQ(kana.size(), 9U);
-    EXPECT_EQ(kana.front(), makeSymbolCode(54, 1, 2)); // stored last entry first
-    EXPECT_EQ(kana.back(), makeSymbolCode(54, 0, 0));
+    EXPECT_EQ(kana.front(), makeSymbolCode(eDKana, 1, 2)); // stored last entry first
+    EXPECT_EQ(kana.back(), makeSymbolCode(eDKana, 0, 0));
     const auto numbers = dictionary.keyTable(SymbolDictionary::kNumberKeyTable);
     ASSERT_EQ(numbers.size(), 10U);
-    EXPECT_EQ(numbers[4], makeSymbolCode(56, 0, 4));
+    EXPECT_EQ(numbers[4], makeSymbolCode(eDNumber, 0, 4));
     EXPECT_EQ(dictionary.keyTable(SymbolDictionary::kLetterKeyTable).size(), 52U);
     const auto c = dictionary.keyTable(10 + 'c' - 'a');
     EXPECT_EQ(c.size(), 4U); // c1 c2 c4 c8
@@ -186,8 +186,8 @@ TEST_F(SymbolDictionaryTest, WordSignsAndFixedWordsAreGathered)
     for (const DiWord* entry : letters)
         spelt += entry->kind() == eDLetter ? entry->name : entry->kind() == eDSpace ? " " : "|";
     EXPECT_EQ(spelt, "|una corda|");
-    EXPECT_EQ(letters.front()->code, makeSymbolCode(0, 0, 0));
-    EXPECT_EQ(letters.back()->code, makeSymbolCode(0, 0, 1));
+    EXPECT_EQ(letters.front()->code, makeSymbolCode(eDExpress, 0, 0));
+    EXPECT_EQ(letters.back()->code, makeSymbolCode(eDExpress, 0, 1));
 
     const auto& kana = dictionary.fixedWords()[SymbolDictionary::kKanaFixedWord];
     ASSERT_EQ(kana.size(), 10U);
@@ -199,9 +199,9 @@ TEST_F(SymbolDictionaryTest, WordSignsAndFixedWordsAreGathered)
 
 TEST_F(SymbolDictionaryTest, NamesAndTextsAreFound)
 {
-    EXPECT_EQ(codeOf(dictionary.findByName(eDOctave, "octave4")), makeSymbolCode(21, 0, 4));
+    EXPECT_EQ(codeOf(dictionary.findByName(eDOctave, "octave4")), makeSymbolCode(eDOctave, 0, 4));
     EXPECT_EQ(dictionary.findByName(eDOctave, "Octave4"), nullptr);
-    EXPECT_EQ(codeOf(dictionary.findInRow(eDLetter, 1, "Q")), makeSymbolCode(53, 1, 16));
+    EXPECT_EQ(codeOf(dictionary.findInRow(eDLetter, 1, "Q")), makeSymbolCode(eDLetter, 1, 16));
     EXPECT_EQ(dictionary.findInRow(eDLetter, 0, "Q"), nullptr);
     EXPECT_EQ(dictionary.findInRow(eDLetter, 5, "Q"), nullptr);
 }
@@ -214,13 +214,13 @@ TEST(DiWord, PredicatesTestKindRowAndColumn)
         bool noteRow7;
         bool kind4To6;
     } cases[] = {
-        {makeSymbolCode(0, 0, 0), false, false, false}, {makeSymbolCode(0, 0, 1), true, false, false},
-        {makeSymbolCode(3, 2, 1), true, false, false},  {makeSymbolCode(3, 2, 0), false, false, false},
-        {makeSymbolCode(3, 1, 1), false, false, false}, {makeSymbolCode(62, 0, 1), true, false, false},
-        {makeSymbolCode(62, 0, 0), false, false, false}, {makeSymbolCode(22, 7, 8), false, true, false},
-        {makeSymbolCode(22, 7, 9), false, false, false}, {makeSymbolCode(22, 6, 0), false, false, false},
-        {makeSymbolCode(4, 0, 0), false, false, true},  {makeSymbolCode(6, 1, 1), false, false, true},
-        {makeSymbolCode(7, 0, 0), false, false, false},
+        {makeSymbolCode(eDExpress, 0, 0), false, false, false}, {makeSymbolCode(eDExpress, 0, 1), true, false, false},
+        {makeSymbolCode(eDAbbrev, 2, 1), true, false, false},  {makeSymbolCode(eDAbbrev, 2, 0), false, false, false},
+        {makeSymbolCode(eDAbbrev, 1, 1), false, false, false}, {makeSymbolCode(eDPracticeNumber, 0, 1), true, false, false},
+        {makeSymbolCode(eDPracticeNumber, 0, 0), false, false, false}, {makeSymbolCode(eDNote, 7, 8), false, true, false},
+        {makeSymbolCode(eDNote, 7, 9), false, false, false}, {makeSymbolCode(eDNote, 6, 0), false, false, false},
+        {makeSymbolCode(eDDynamics, 0, 0), false, false, true},  {makeSymbolCode(eDCresStart, 1, 1), false, false, true},
+        {makeSymbolCode(eDStringNumber, 0, 0), false, false, false},
     };
     for (const auto& c : cases) {
         DiWord word;
@@ -229,16 +229,17 @@ TEST(DiWord, PredicatesTestKindRowAndColumn)
         EXPECT_EQ(word.isNoteRow7(), c.noteRow7) << std::hex << c.code;
         EXPECT_EQ(word.isKind4To6(), c.kind4To6) << std::hex << c.code;
     }
-    EXPECT_TRUE(isKind54FromRow2(makeSymbolCode(54, 2, 0)));
-    EXPECT_FALSE(isKind54FromRow2(makeSymbolCode(54, 1, 79)));
-    for (int kind = 0; kind < 73; ++kind)
-        EXPECT_EQ(isOrderNeutralKind(kind), kind == 49 || kind == 50 || kind == 52 || kind == 61 || kind == 64);
+    EXPECT_TRUE(isKind54FromRow2(makeSymbolCode(eDKana, 2, 0)));
+    EXPECT_FALSE(isKind54FromRow2(makeSymbolCode(eDKana, 1, 79)));
+    for (int kind = 0; kind <= eDUndef; ++kind)
+        EXPECT_EQ(isOrderNeutralKind(kind), kind == eDContinue || kind == eDSpace || kind == eDDelimiter
+                                                || kind == eDBracket || kind == eDChangeLine);
 }
 
 TEST(DiWord, BlankEndingDotsTextAndDump)
 {
     DiWord word;
-    word.code = makeSymbolCode(40, 3, 0);
+    word.code = makeSymbolCode(eDKey, 3, 0);
     word.name = "シャープ1つ";
     word.braille = "%s";
     EXPECT_TRUE(word.endsWithBlank());
@@ -253,7 +254,7 @@ TEST(DiWord, BlankEndingDotsTextAndDump)
 
 TEST_F(SymbolDictionaryTest, EntriesKnowTheirKindRecord)
 {
-    const DiWord* note = dictionary.getEntry(22, 0, 0);
+    const DiWord* note = dictionary.getEntry(eDNote, 0, 0);
     EXPECT_EQ(note->getKindName(), "kind22");
     EXPECT_FLOAT_EQ(note->getKindOrder(), 22.0F);
 }

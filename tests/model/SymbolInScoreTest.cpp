@@ -40,7 +40,7 @@ TEST_F(SymbolInScoreTest, DescriptionEndsWithThePartMeasureModes)
 
 TEST_F(SymbolInScoreTest, DescriptionShowsTheBeatGroupMarkOfALyricPart)
 {
-    ScoreBuilder builder({0, 5});
+    ScoreBuilder builder({kStaffPart, kLyricPart});
     builder.measure({{codes::note(0, 2)}, {codes::letter(0)}});
     Symbol& lyric = *builder.score().getPart(0, 1)->getSymbol(0);
     FakeScoreView::PlacedSymbol placed;

@@ -56,7 +56,7 @@ TEST(Symbol, FactoryMakesTheClassOfEachDictionaryKind)
     // an entry missing from an old or damaged file makes a plain symbol that reads as no sign
     const auto missing = makeSymbolForEntry(nullptr, -1);
     EXPECT_EQ(missing->getClassId(), 12);
-    EXPECT_EQ(missing->kind(), 72);
+    EXPECT_EQ(missing->kind(), eDUndef);
     EXPECT_EQ(missing->braille(), "");
     EXPECT_NE(missing->describe().find("点字出力：点字翻訳：ON "), std::string::npos);
     EXPECT_EQ(missing->getMeasureSteps(), 0);

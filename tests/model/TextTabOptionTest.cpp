@@ -1,4 +1,5 @@
 #include "model/ModelServices.h"
+#include "model/score/TextTabControls.h"
 #include "model/score/TextTabOption.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(TextTabOption, DefaultsComeFromTheTableAndTheGuitarPreset)
     EXPECT_EQ(o.slur, -1);
     EXPECT_EQ(o.chordLineOn, 0);
     EXPECT_EQ(o.fingerOn, 0);
-    EXPECT_EQ(TextTabOption::getDefault(1314), 4);
+    EXPECT_EQ(TextTabOption::getDefault(text_tab_controls::kString1Combo), 4);
     EXPECT_EQ(TextTabOption::getDefault(9999), -1);
 }
 

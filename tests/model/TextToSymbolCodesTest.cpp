@@ -154,7 +154,7 @@ TEST_F(TextToSymbolCodesTest, OtherInputTypesConvertNothing)
 
 TEST_F(TextToSymbolCodesTest, DivideIntoCellsGivesEachCellsDefaultReading)
 {
-    const DiWord* word = SymbolDictionary::instance().getEntry(0, 0, 0);
+    const DiWord* word = SymbolDictionary::instance().getEntry(eDExpress, 0, 0);
     ASSERT_EQ(word->braille.size(), 2u);
     const Symbol symbol(word);
     std::vector<const DiWord*> cells;

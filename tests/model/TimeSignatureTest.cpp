@@ -22,7 +22,7 @@ protected:
         loaded = SymbolDictionary::instance().loadFrom(files.folder());
     }
 
-    static const DiWord* timeEntry(int column) { return SymbolDictionary::instance().getEntry(41, 1, column); }
+    static const DiWord* timeEntry(int column) { return SymbolDictionary::instance().getEntry(eDTime, 1, column); }
 
     DictionaryFiles files;
     int loaded = 0;

@@ -24,7 +24,7 @@ std::string kindLine(int kind, const FixtureKind* fixture)
         return "K" + number + ",kind" + number + ",0,0,0,0,,0,\n";
     return "K" + number + ",kind" + number + "," + std::to_string(fixture->rows) + ","
          + std::to_string(fixture->columns) + "," + number + ",0,second,"
-         + (kind == 0 || kind == 4 ? "1" : "0") + ",\n";
+         + (kind == eDExpress || kind == eDDynamics ? "1" : "0") + ",\n";
 }
 
 const char* const kLetterDots[26] = {"10", "30", "11", "13", "12", "31", "33", "32", "21", "23", "50", "70", "51",
@@ -33,10 +33,10 @@ const char* const kLetterDots[26] = {"10", "30", "11", "13", "12", "31", "33", "
 std::map<int, FixtureKind> fixtureKinds()
 {
     std::map<int, FixtureKind> kinds;
-    kinds[0] = {1, 2, {fixtureEntryLine("曲想用語開始", "4343", "カッコ", "[quotation]", 1),
+    kinds[eDExpress] = {1, 2, {fixtureEntryLine("曲想用語開始", "4343", "カッコ", "[quotation]", 1),
                        fixtureEntryLine("曲想用語終了", "4340", "カッコとじ", "ee", 1)}};
-    kinds[4] = {1, 1, {fixtureEntryLine("ピアノ", "437140", "p", "p", 3, false, "p", 3)}};
-    kinds[20] = {1, 4, {fixtureEntryLine("シャープ", "15", "シャープ", "sh", 1), fixtureEntryLine("フラット", "34", "フラット", "fl", 1),
+    kinds[eDDynamics] = {1, 1, {fixtureEntryLine("ピアノ", "437140", "p", "p", 3, false, "p", 3)}};
+    kinds[eDKeysign] = {1, 4, {fixtureEntryLine("シャープ", "15", "シャープ", "sh", 1), fixtureEntryLine("フラット", "34", "フラット", "fl", 1),
                         fixtureEntryLine("ナチュラル", "14", "ナチュラル", "na", 1), "ダミー,\n"}};
     {
         FixtureKind octave{1, 9, {}};
@@ -45,7 +45,7 @@ std::map<int, FixtureKind> fixtureKinds()
             octave.entries.push_back(
                 fixtureEntryLine("第" + std::to_string(i) + "音列", dots[i], "octave" + std::to_string(i),
                                  "o" + std::to_string(i), 1, i >= 1 && i <= 7));
-        kinds[21] = octave;
+        kinds[eDOctave] = octave;
     }
     {
         // C-B; columns whole, half, quarter, eighth: the pitch cell plus the value dots.
@@ -64,15 +64,15 @@ std::map<int, FixtureKind> fixtureKinds()
                                                         std::string(1, steps[row]) + values[column], 1, column == 3));
             }
         }
-        kinds[22] = note;
+        kinds[eDNote] = note;
     }
-    kinds[23] = {1, 1, {fixtureEntryLine("付点", "40", "付点", "dot", 1)}};
-    kinds[38] = {1, 4, {fixtureEntryLine("全休符", "51", "r1", "r1", 1), fixtureEntryLine("2分休符", "54", "r2", "r2", 1),
+    kinds[eDDot] = {1, 1, {fixtureEntryLine("付点", "40", "付点", "dot", 1)}};
+    kinds[eDRest] = {1, 4, {fixtureEntryLine("全休符", "51", "r1", "r1", 1), fixtureEntryLine("2分休符", "54", "r2", "r2", 1),
                         fixtureEntryLine("4分休符", "74", "r4", "r4", 1), fixtureEntryLine("8分休符", "55", "r8", "r8", 1)}};
-    kinds[39] = {1, 2, {fixtureEntryLine("小節線", "00", "小節線", "bar", 1, true),
+    kinds[eDBarLine] = {1, 2, {fixtureEntryLine("小節線", "00", "小節線", "bar", 1, true),
                         fixtureEntryLine("小節線", "06", "歌詞の小節線")}};
-    kinds[49] = {1, 2, {fixtureEntryLine("5のてん", "02", "5のてん", "", 0, true), fixtureEntryLine("6のてん", "04", "6のてん")}};
-    kinds[50] = {1, 1, {fixtureEntryLine("スペース", "00", "マスあけ", "", 0, true)}};
+    kinds[eDContinue] = {1, 2, {fixtureEntryLine("5のてん", "02", "5のてん", "", 0, true), fixtureEntryLine("6のてん", "04", "6のてん")}};
+    kinds[eDSpace] = {1, 1, {fixtureEntryLine("スペース", "00", "マスあけ", "", 0, true)}};
     {
         FixtureKind letters{2, 26, {}};
         for (int row = 0; row < 2; ++row) {
@@ -81,9 +81,9 @@ std::map<int, FixtureKind> fixtureKinds()
                 letters.entries.push_back(fixtureEntryLine(letter, kLetterDots[i], letter, letter, 9, false, letter, 0));
             }
         }
-        kinds[53] = letters;
+        kinds[eDLetter] = letters;
     }
-    kinds[54] = {2, 6, {fixtureEntryLine("ズ", "0217", "ズ", "ズ", 17, false, "ず", 0),
+    kinds[eDKana] = {2, 6, {fixtureEntryLine("ズ", "0217", "ズ", "ズ", 17, false, "ず", 0),
                         fixtureEntryLine("ヤ", "41", "ヤ", "ヤ", 17, false, "や", 0),
                         fixtureEntryLine("キ", "34", "キ", "キ", 17, false, "き", 0),
                         fixtureEntryLine("ヨ", "43", "ヨ", "ヨ", 17, false, "よ", 0),
@@ -93,7 +93,7 @@ std::map<int, FixtureKind> fixtureKinds()
                         fixtureEntryLine("キャ", "0114", "キャ", "キャ", 17, false, "きゃ", 0),
                         fixtureEntryLine("キャー", "011422", "キャー", "キャー", 17, false, "きゃー", 0),
                         "ダミー,\n", "ダミー,\n", "ダミー,\n"}};
-    kinds[55] = {1, 1, {fixtureEntryLine("数符", "47", "数符")}};
+    kinds[eDNumberMode] = {1, 1, {fixtureEntryLine("数符", "47", "数符")}};
     {
         FixtureKind digits{1, 10, {}};
         const char* dots[10] = {"23", "10", "30", "11", "13", "12", "31", "33", "32", "21"};
@@ -101,7 +101,7 @@ std::map<int, FixtureKind> fixtureKinds()
             const std::string digit = std::to_string(d);
             digits.entries.push_back(fixtureEntryLine(digit, dots[d], digit, digit, 33, false, digit, 0));
         }
-        kinds[56] = digits;
+        kinds[eDNumber] = digits;
     }
     {
         // Lower-cell digits 0-9: dots 3-5-6, 2, 2-3, 2-5, 2-5-6, 2-6, 2-3-5, 2-3-5-6, 2-3-6, 3-5.
@@ -111,10 +111,10 @@ std::map<int, FixtureKind> fixtureKinds()
             const std::string digit = std::to_string(d);
             lower.entries.push_back(fixtureEntryLine("下がり" + digit, dots[d], "下がり" + digit, "", 0, false, digit, 0));
         }
-        kinds[58] = lower;
+        kinds[eDDownNumber] = lower;
     }
-    kinds[64] = {1, 2, {fixtureEntryLine("改行", "80", "改行"), fixtureEntryLine("改行", "8082", "改ページ")}};
-    kinds[65] = {1, 2, {fixtureEntryLine("段がえ", "81", "段がえ"), fixtureEntryLine("段がえ", "8182", "段がえ改ページ")}};
+    kinds[eDChangeLine] = {1, 2, {fixtureEntryLine("改行", "80", "改行"), fixtureEntryLine("改行", "8082", "改ページ")}};
+    kinds[eDChangeBlock] = {1, 2, {fixtureEntryLine("段がえ", "81", "段がえ"), fixtureEntryLine("段がえ", "8182", "段がえ改ページ")}};
     return kinds;
 }
 
@@ -151,7 +151,7 @@ std::string fixtureDictionaryCsv()
 {
     const auto kinds = fixtureKinds();
     std::string csv = "START,D5.0495,\n";
-    for (int kind = 0; kind <= 70; ++kind) {
+    for (int kind = 0; kind <= kLastSignKind; ++kind) {
         const auto found = kinds.find(kind);
         const FixtureKind* fixture = found == kinds.end() ? nullptr : &found->second;
         csv += kindLine(kind, fixture);
@@ -183,7 +183,7 @@ void DictionaryFiles::writeDictionaryBytes(std::string_view bytes) const
 
 void DictionaryFiles::writeExplanations(std::string_view text) const
 {
-    for (int kind = 0; kind < 70; ++kind)
+    for (int kind = 0; kind < kLastSignKind; ++kind)
         writeFileBytes(folder() / "explain" / DictionaryLoader::explanationFileName(kind), text);
 }
 
@@ -195,9 +195,9 @@ void DictionaryFiles::removeFile(const std::filesystem::path& relative) const
 FixtureDictionary::FixtureDictionary()
 {
     SymbolDictionary::reset();
-    files_.writeDictionary(fixtureDictionaryCsv());
-    files_.writeExplanations();
-    if (SymbolDictionary::instance().loadFrom(files_.folder()) != 1)
+    m_files.writeDictionary(fixtureDictionaryCsv());
+    m_files.writeExplanations();
+    if (SymbolDictionary::instance().loadFrom(m_files.folder()) != 1)
         ADD_FAILURE() << "the fixture dictionary did not load";
 }
 

@@ -20,7 +20,7 @@ public:
     DictionaryFiles(const DictionaryFiles&) = delete;
     DictionaryFiles& operator=(const DictionaryFiles&) = delete;
 
-    const std::filesystem::path& folder() const { return folder_.path(); }
+    const std::filesystem::path& folder() const { return m_folder.path(); }
     // Writes Dictionary.csv from UTF-8 text (converted to Shift-JIS).
     void writeDictionary(std::string_view utf8Csv) const;
     // Writes Dictionary.csv byte for byte.
@@ -30,7 +30,7 @@ public:
     void removeFile(const std::filesystem::path& relative) const;
 
 private:
-    TempFolder folder_;
+    TempFolder m_folder;
 };
 
 // A small dictionary (UTF-8 CSV): expression brackets, accidentals, octave
@@ -53,7 +53,7 @@ public:
     FixtureDictionary& operator=(const FixtureDictionary&) = delete;
 
 private:
-    DictionaryFiles files_;
+    DictionaryFiles m_files;
 };
 
 class ShippedDictionary {

@@ -16,11 +16,11 @@ MemorySong::Event MemorySong::makeEvent(std::uint8_t kind, std::uint32_t tick, s
 
 bool MemorySong::nextEvent(tagAEFORM& record, std::vector<std::uint8_t>& payload)
 {
-    if (cursor_ >= events.size())
+    if (m_cursor >= events.size())
         return false;
-    record = events[cursor_].record;
-    payload = events[cursor_].payload;
-    ++cursor_;
+    record = events[m_cursor].record;
+    payload = events[m_cursor].payload;
+    ++m_cursor;
     return true;
 }
 
@@ -28,8 +28,8 @@ int MemorySong::insert(Event event)
 {
     if (failWith != 0)
         return failWith;
-    events.insert(events.begin() + static_cast<std::ptrdiff_t>(cursor_), std::move(event));
-    ++cursor_;
+    events.insert(events.begin() + static_cast<std::ptrdiff_t>(m_cursor), std::move(event));
+    ++m_cursor;
     return 0;
 }
 

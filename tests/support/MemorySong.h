@@ -18,7 +18,7 @@ public:
         std::vector<std::uint8_t> payload;
         friend bool operator==(const Event& a, const Event& b)
         {
-            return std::equal(a.record.bytes, a.record.bytes + tagAEFORM::Size, b.record.bytes)
+            return std::equal(a.record.bytes, a.record.bytes + tagAEFORM::kSize, b.record.bytes)
                 && a.payload == b.payload;
         }
     };
@@ -26,7 +26,7 @@ public:
     // A record of the kind with a few recognisable bytes and the tick.
     static Event makeEvent(std::uint8_t kind, std::uint32_t tick, std::vector<std::uint8_t> payload = {});
 
-    void seekTop() override { cursor_ = 0; }
+    void seekTop() override { m_cursor = 0; }
     bool nextEvent(tagAEFORM& record, std::vector<std::uint8_t>& payload) override;
     int insertRecord(const tagAEFORM& record) override;
     int insertSysEx(int line, int track, std::int32_t tick, const std::uint8_t* bytes, std::size_t length) override;
@@ -40,5 +40,5 @@ public:
 
 private:
     int insert(Event event);
-    std::size_t cursor_ = 0;
+    std::size_t m_cursor = 0;
 };

@@ -5,7 +5,7 @@
 ScopedEnvironment::~ScopedEnvironment()
 {
     // Newest first, so a variable changed twice ends with its first saved value.
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
         const Saved& saved = *it;
         if (saved.value)
             ::setenv(saved.name.c_str(), saved.value->c_str(), 1);
@@ -29,5 +29,5 @@ void ScopedEnvironment::unset(const std::string& name)
 void ScopedEnvironment::remember(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());
-    saved_.push_back({ name, value ? std::optional<std::string>(value) : std::nullopt });
+    m_saved.push_back({ name, value ? std::optional<std::string>(value) : std::nullopt });
 }

@@ -26,5 +26,5 @@ private:
         std::string name;
         std::optional<std::string> value;
     };
-    std::vector<Saved> saved_;
+    std::vector<Saved> m_saved;
 };

@@ -7,7 +7,7 @@ ScoreBuilder::ScoreBuilder(const std::vector<int>& partKinds, ScoreDocument* doc
 {
     std::vector<PartDefinition> parts;
     for (int kind : partKinds)
-        parts.push_back(PartDefinition{kind, 0, kind == 2 ? 1 : 0, 1, 0});
+        parts.push_back(PartDefinition{kind, 0, kind == kPianoRightHand ? 1 : 0, 1, 0});
     m_score->setupParts(0, {}, parts, 1);
 }
 

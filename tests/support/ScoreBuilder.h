@@ -5,6 +5,7 @@
 // part-measure's symbol factory, so every symbol is stamped). The score is
 // made current. Needs a loaded dictionary (FixtureDictionary).
 
+#include "model/score/PartKind.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolCode.h"
 
@@ -14,28 +15,27 @@
 class ScoreDocument;
 
 namespace codes {
-inline constexpr SymbolCode LineChange = makeSymbolCode(64, 0, 0);
-inline constexpr SymbolCode PageChange = makeSymbolCode(64, 0, 1);
-inline constexpr SymbolCode BlockChange = makeSymbolCode(65, 0, 0);
-inline constexpr SymbolCode BlockPageChange = makeSymbolCode(65, 0, 1);
-inline constexpr SymbolCode BarLine = makeSymbolCode(39, 0, 0);
-inline constexpr SymbolCode Space = makeSymbolCode(50, 0, 0);
-inline constexpr SymbolCode NumberSign = makeSymbolCode(55, 0, 0);
-inline constexpr SymbolCode Dot = makeSymbolCode(23, 0, 0);
-inline constexpr SymbolCode QuarterRest = makeSymbolCode(38, 0, 2);
+inline constexpr SymbolCode LineChange = makeSymbolCode(eDChangeLine, 0, 0);
+inline constexpr SymbolCode PageChange = makeSymbolCode(eDChangeLine, 0, 1);
+inline constexpr SymbolCode BlockChange = makeSymbolCode(eDChangeBlock, 0, 0);
+inline constexpr SymbolCode BlockPageChange = makeSymbolCode(eDChangeBlock, 0, 1);
+inline constexpr SymbolCode BarLine = makeSymbolCode(eDBarLine, 0, 0);
+inline constexpr SymbolCode Space = makeSymbolCode(eDSpace, 0, 0);
+inline constexpr SymbolCode NumberSign = makeSymbolCode(eDNumberMode, 0, 0);
+inline constexpr SymbolCode Dot = makeSymbolCode(eDDot, 0, 0);
+inline constexpr SymbolCode QuarterRest = makeSymbolCode(eDRest, 0, 2);
 // Notes C to B (row 0-6), whole to eighth (column 0-3); the eighths have one cell.
-constexpr SymbolCode note(int row, int column) { return makeSymbolCode(22, row, column); }
-constexpr SymbolCode digit(int d) { return makeSymbolCode(56, 0, d); }
-constexpr SymbolCode letter(int index) { return makeSymbolCode(53, 0, index); }
+constexpr SymbolCode note(int row, int column) { return makeSymbolCode(eDNote, row, column); }
+constexpr SymbolCode digit(int d) { return makeSymbolCode(eDNumber, 0, d); }
+constexpr SymbolCode letter(int index) { return makeSymbolCode(eDLetter, 0, index); }
 } // namespace codes
 
 class ScoreBuilder {
 public:
     using Codes = std::vector<SymbolCode>;
 
-    // Part kinds as the parts dialog gives them (0 staff, 2/3 piano hands, 5
-    // lyric, 6 chord names).
-    explicit ScoreBuilder(const std::vector<int>& partKinds = {0}, ScoreDocument* document = nullptr);
+    // Part kinds as the parts dialog gives them.
+    explicit ScoreBuilder(const std::vector<int>& partKinds = {kStaffPart}, ScoreDocument* document = nullptr);
 
     // Appends a header line holding the codes.
     ScoreBuilder& header(const Codes& codes);

@@ -12,8 +12,8 @@ TempSettingsFolder::TempSettingsFolder()
     std::string pattern = (platform::tempFolder() / "dotwen-settings-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary settings folder");
-    root_ = pattern;
-    environment_.set("XDG_CONFIG_HOME", root_.string());
+    m_root = pattern;
+    m_environment.set("XDG_CONFIG_HOME", m_root.string());
     platform::Profile::reset();
 }
 
@@ -21,5 +21,5 @@ TempSettingsFolder::~TempSettingsFolder()
 {
     platform::Profile::reset();
     std::error_code error;
-    std::filesystem::remove_all(root_, error);
+    std::filesystem::remove_all(m_root, error);
 }

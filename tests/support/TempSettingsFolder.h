@@ -17,12 +17,12 @@ public:
     TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
 
     // The folder XDG_CONFIG_HOME names.
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return m_root; }
     // The program's config folder inside it, where the settings files lie.
-    std::filesystem::path configFolder() const { return root_ / "Dotwen"; }
+    std::filesystem::path configFolder() const { return m_root / "Dotwen"; }
     std::filesystem::path file(std::string_view name) const { return configFolder() / name; }
 
 private:
-    std::filesystem::path root_;
-    ScopedEnvironment environment_;
+    std::filesystem::path m_root;
+    ScopedEnvironment m_environment;
 };

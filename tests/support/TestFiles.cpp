@@ -32,12 +32,12 @@ TempFolder::TempFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "dotwen-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()))
-        path_ = pattern;
+        m_path = pattern;
 }
 
 TempFolder::~TempFolder()
 {
     std::error_code error;
-    if (!path_.empty())
-        fs::remove_all(path_, error);
+    if (!m_path.empty())
+        fs::remove_all(m_path, error);
 }

@@ -79,8 +79,8 @@ TEST_F(Lists, EveryFailureCodeHasItsCause)
     ASSERT_EQ(sqx_InitTimer(1), 0);
 
     for (std::uint16_t id = 1; id <= 8; ++id)
-        ASSERT_EQ(sqx_RequestEvent(startMs, id), 0);
-    EXPECT_EQ(sqx_RequestEvent(startMs, 9), SQX_ERR_EVENT_FULL);
+        ASSERT_EQ(sqx_RequestEvent(kStartMs, id), 0);
+    EXPECT_EQ(sqx_RequestEvent(kStartMs, 9), SQX_ERR_EVENT_FULL);
 
     sqx_SetDeviceIn(0, 7); // the loopback has inputs 0 and 1
     EXPECT_EQ(sqx_OpenMidiIn(), SQX_ERR_MIDIIN);

@@ -5,8 +5,8 @@
 namespace zetseq_test {
 namespace {
 
-constexpr int mapper = -1;
-constexpr std::uint32_t clockByte = 0xF8;
+constexpr int kMapper = -1;
+constexpr std::uint32_t kClockByte = 0xF8;
 
 using PlayEngine = SequencerTest;
 
@@ -21,9 +21,9 @@ TEST_F(PlayEngine, PlaysTheListInOrderWithStartAndClock)
     EXPECT_EQ(sqx_GetPlayMode(), PM_PLAY_CLOCK);
 
     clock.advance(12);
-    EXPECT_EQ(sentTo(mapper), (std::vector<std::uint32_t>{0xFA, clockByte, 0x643C90, 0x003C80, 0x5A3E91}));
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0xFA, kClockByte, 0x643C90, 0x003C80, 0x5A3E91}));
     // Tick 10 is reached at the 11th ms (11 x 0.96 = 10.56).
-    const auto notes = timedNotes(mapper);
+    const auto notes = timedNotes(kMapper);
     ASSERT_EQ(notes.size(), 3u);
     EXPECT_EQ(notes[0].first, 1u);
     EXPECT_EQ(notes[1].first, 11u);
@@ -40,8 +40,8 @@ TEST_F(PlayEngine, OneSecondAt120BeatsReachesTick959WithFortyEightClocks)
     clock.advance(1000);
     EXPECT_EQ(sqx_GetCurTick(), 959);
     EXPECT_EQ(sqx_GetExpTick(), 959);
-    const auto sent = sentTo(mapper);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), clockByte), 48);
+    const auto sent = sentTo(kMapper);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kClockByte), 48);
     EXPECT_EQ(sqx_GetPlayMode(), PM_PLAY_CLOCK);
 }
 
@@ -53,7 +53,7 @@ TEST_F(PlayEngine, EqualTicksLeaveInQueueOrder)
     insert(entry(10, 0xB0, 0, 3, 3));
     ASSERT_EQ(sqx_ImmdPlay(), 0);
     clock.advance(20);
-    EXPECT_EQ(sentTo(mapper), (std::vector<std::uint32_t>{0x0202B0, 0x0101B0, 0x0303B0}));
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0x0202B0, 0x0101B0, 0x0303B0}));
     EXPECT_EQ(sqx_GetPlayMode(), PM_PLAY_END);
 }
 
@@ -65,7 +65,7 @@ TEST_F(PlayEngine, EntryBelowTheClockIsSentAtTheNextTick)
     clock.advance(100);
     insert(entry(3, 0xC0, 0, 5, 0));
     clock.advance(1);
-    EXPECT_EQ(timedNotes(mapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{101, 0x05C0}}));
+    EXPECT_EQ(timedNotes(kMapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{101, 0x05C0}}));
 }
 
 TEST_F(PlayEngine, TempoEntryChangesTheRateFromTheNextTick)
@@ -81,7 +81,7 @@ TEST_F(PlayEngine, TempoEntryChangesTheRateFromTheNextTick)
     // The first ms runs at 0.96 ticks (truncated), then 1.92 (truncated) per ms:
     // 0.96 + 49 x 1.92 falls short of tick 96, 0.96 + 50 x 1.92 reaches it.
     clock.advance(60);
-    EXPECT_EQ(timedNotes(mapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{51, 0x643C90}}));
+    EXPECT_EQ(timedNotes(kMapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{51, 0x643C90}}));
     EXPECT_EQ(bitsFloat(sqx_GetCurTempo()), 240.0f);
 }
 
@@ -111,13 +111,13 @@ TEST_F(PlayEngine, FilteredLineDropsNotesButNotControllers)
     insert(entry(1000000, 0x90, 1, 1, 1));
     ASSERT_EQ(sqx_ImmdPlay(), 0);
     clock.advance(3);
-    EXPECT_EQ(sentTo(mapper), (std::vector<std::uint32_t>{0x6407B0, 0x643E91}));
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0x6407B0, 0x643E91}));
 
     loopback.clearSent();
     sqx_SetLineFilter(~3u);
     EXPECT_EQ(sqx_GetLineFilter(), ~3u);
     clock.advance(1);
-    EXPECT_EQ(sentTo(mapper), (std::vector<std::uint32_t>{0x007BB1, 0x0040B1, 0x0042B1}));
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0x007BB1, 0x0040B1, 0x0042B1}));
 }
 
 TEST_F(PlayEngine, LoopCountOfTwoEndsInModeEightThenFive)
@@ -163,7 +163,7 @@ TEST_F(PlayEngine, SeekPlaysTheCatchUpThenContinuesAtTheTarget)
     ASSERT_EQ(sqx_TriggerSeekPlay(), 0);
     clock.advance(2);
     EXPECT_EQ(sqx_GetPlayMode(), PM_SEEK_END);
-    EXPECT_EQ(sentTo(mapper), (std::vector<std::uint32_t>{0x5A07B0}));
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0x5A07B0}));
     EXPECT_EQ(sqx_GetExpTick(), 480);
 
     ASSERT_EQ(sqx_StackEvPlay(floatBits(60.0f)), 0);
@@ -199,7 +199,7 @@ TEST_F(PlayEngine, SysExIsSentAtItsTickAndHoldsTheModeUntilFreed)
     const auto sent = loopback.sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, (std::vector<unsigned char>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
-    EXPECT_EQ(sent[0].timeMs - startMs, 6u);
+    EXPECT_EQ(sent[0].timeMs - kStartMs, 6u);
     EXPECT_EQ(sqx_GetPlayMode(), PM_PLAY);
     EXPECT_EQ(sqx_IsListFree(0, 16), 0);
 
@@ -279,7 +279,7 @@ TEST_F(PlayEngine, MetronomeClicksEveryIntervalWithoutCatchingUp)
     EXPECT_EQ(sqx_GetPlayMode(), PM_METRONOME);
     EXPECT_EQ(sqx_IsRunMetronome(), 1);
     clock.advance(1000);
-    EXPECT_EQ(timedNotes(mapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+    EXPECT_EQ(timedNotes(kMapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
                                       {1, 0x602599}, {1, 0x002599}, {500, 0x602599}, {500, 0x002599},
                                       {1000, 0x602599}, {1000, 0x002599}}));
 
@@ -288,7 +288,7 @@ TEST_F(PlayEngine, MetronomeClicksEveryIntervalWithoutCatchingUp)
     sqx_SetMetroTempo(240);
     // The click due at 1500 was set with the old interval; the next ones come 250 ms apart.
     clock.advance(750);
-    EXPECT_EQ(sentTo(mapper).size(), 4u);
+    EXPECT_EQ(sentTo(kMapper).size(), 4u);
 
     sqx_StopMetronome();
     EXPECT_EQ(sqx_GetPlayMode(), PM_METRONOME);
@@ -314,14 +314,14 @@ TEST_F(PlayEngine, TrafficCountsChannelMessagesPerMillisecondOfPlay)
 
 TEST_F(PlayEngine, TimedEventsFallDueAndAreFreedOnce)
 {
-    EXPECT_EQ(sqx_RequestEvent(startMs + 5, 7), 0);
-    EXPECT_EQ(sqx_RequestEvent(startMs + 3, 9), 0);
+    EXPECT_EQ(sqx_RequestEvent(kStartMs + 5, 7), 0);
+    EXPECT_EQ(sqx_RequestEvent(kStartMs + 3, 9), 0);
     EXPECT_EQ(sqx_GetEvent(0), 0);
     EXPECT_EQ(sqx_GetEvent(3), 9);
     clock.advance(5);
     EXPECT_EQ(sqx_GetEvent(0), 7);
     EXPECT_EQ(sqx_GetEvent(0), 0);
-    EXPECT_EQ(sqx_RequestEvent(startMs, 4), 0);
+    EXPECT_EQ(sqx_RequestEvent(kStartMs, 4), 0);
     EXPECT_EQ(sqx_CancelEvent(4), 0);
     EXPECT_EQ(sqx_GetEvent(0), 0);
 }

@@ -90,12 +90,12 @@ protected:
         std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
         for (const auto& m : loopback.sent())
             if (m.device == device && !m.reset && m.bytes.size() > 1 && m.bytes[0] != 0xF0)
-                out.emplace_back(m.timeMs - startMs, m.packed());
+                out.emplace_back(m.timeMs - kStartMs, m.packed());
         return out;
     }
 
-    static constexpr std::uint32_t startMs = 1000;
-    platform::ManualClock clock{startMs};
+    static constexpr std::uint32_t kStartMs = 1000;
+    platform::ManualClock clock{kStartMs};
     platform::MidiLoopback loopback;
 };
 

@@ -123,7 +123,7 @@ void Trans::divideToBraille()
         const bool translated = old.m_translate != 0;
         target->removeSymbolAt(i);
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            Symbol* made = target->createSymbol(cells[c], i + static_cast<int>(c), 0, ScPart::OrdinarySymbol);
+            Symbol* made = target->createSymbol(cells[c], i + static_cast<int>(c), 0, ScPart::kOrdinarySymbol);
             const bool output = ((mask >> c) & 1) != 0;
             made->m_output_mask = output ? 0xffff : 0xfffe;
             if (!translated)

@@ -229,7 +229,7 @@ void Trans::insertSymbolAt(Score* score, int measure, int part, int index, int k
             mergeProvisionalMeasures(provisional, -1);
     }
     index = std::clamp(index, 0, target->getSymbolCount());
-    target->createSymbol(entry, index, 0, ScPart::OrdinarySymbol);
+    target->createSymbol(entry, index, 0, ScPart::kOrdinarySymbol);
     target->setFlags(kUntranslatedOnly);
     if (measure >= 0) {
         if (isBarOrEndLine(kind))
@@ -256,7 +256,7 @@ int Trans::insertCell(Score* score, int measure, int part, int index, const Dots
     if (measure < 0) {
         if (!entry)
             return 0;
-        target->createSymbol(entry, std::clamp(index, 0, target->getSymbolCount()), 0, ScPart::OrdinarySymbol);
+        target->createSymbol(entry, std::clamp(index, 0, target->getSymbolCount()), 0, ScPart::kOrdinarySymbol);
         target->setFlags(kUntranslatedOnly);
         translateLinesOf(*score, measure);
         return 1;
@@ -274,7 +274,7 @@ int Trans::insertCell(Score* score, int measure, int part, int index, const Dots
         }
         target = mergeRunsFrom(*target, index);
     }
-    target->createSymbol(entry, std::clamp(index, 0, target->getSymbolCount()), 0, ScPart::OrdinarySymbol);
+    target->createSymbol(entry, std::clamp(index, 0, target->getSymbolCount()), 0, ScPart::kOrdinarySymbol);
     target->setFlags(kUntranslatedOnly);
     if (barLine)
         splitAtBarLines(score, target);
@@ -301,7 +301,7 @@ void Trans::insertSymbolsAt(Score* score, int measure, int part, int index, int 
     if (measure < 0) {
         for (int i = 0; i < count; ++i)
             if (entries[i])
-                target->createSymbol(entries[i], position++, 0, ScPart::OrdinarySymbol);
+                target->createSymbol(entries[i], position++, 0, ScPart::kOrdinarySymbol);
         translateLinesOf(*score, measure);
         return;
     }
@@ -309,7 +309,7 @@ void Trans::insertSymbolsAt(Score* score, int measure, int part, int index, int 
         const DiWord* entry = entries[i];
         if (!entry)
             continue;
-        target->createSymbol(entry, position, 0, ScPart::OrdinarySymbol);
+        target->createSymbol(entry, position, 0, ScPart::kOrdinarySymbol);
         target->setFlags(kUntranslatedOnly);
         if (!isBarOrEndLine(entry->kind())) {
             ++position;

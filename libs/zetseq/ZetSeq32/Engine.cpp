@@ -12,13 +12,13 @@ namespace zetseq {
 namespace {
 
 // All notes off, sustain off, sostenuto off: what silences a channel.
-constexpr std::uint32_t silenceControllers[] = {123, 64, 66};
-constexpr std::uint32_t metronomeClickOn = 0x602599;
-constexpr std::uint32_t metronomeClickOff = 0x002599;
-constexpr std::int32_t ticksPerClock = 20;
-constexpr double ticksPerMsPerBpm = 0.008;
-constexpr double defaultTempo = 120.0;
-constexpr double defaultClickIntervalMs = 500.0;
+constexpr std::uint32_t kSilenceControllers[] = {123, 64, 66};
+constexpr std::uint32_t kMetronomeClickOn = 0x602599;
+constexpr std::uint32_t kMetronomeClickOff = 0x002599;
+constexpr std::int32_t kTicksPerClock = 20;
+constexpr double kTicksPerMsPerBpm = 0.008;
+constexpr double kDefaultTempo = 120.0;
+constexpr double kDefaultClickIntervalMs = 500.0;
 
 bool isPlaying(std::uint16_t mode) { return mode == PM_PLAY || mode == PM_PLAY_CLOCK || mode == PM_SEEK; }
 
@@ -49,51 +49,51 @@ Engine::~Engine() { releaseAll(); }
 void Engine::releaseAll()
 {
     StopTimer();
-    if (auto thru = thruThread_.exchange(nullptr))
-        thru->stop(threadStopWait);
+    if (auto thru = m_thruThread.exchange(nullptr))
+        thru->stop(kThreadStopWait);
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {
         closeInput(port);
-        outHandle_[static_cast<std::size_t>(port)].store(nullptr);
-        outOpen_[static_cast<std::size_t>(port)].store(0);
+        m_outHandle[static_cast<std::size_t>(port)].store(nullptr);
+        m_outOpen[static_cast<std::size_t>(port)].store(0);
     }
 }
 
 int Engine::InitAeStrm()
 {
     releaseAll();
-    inDevice_[0].store(0);
-    inDevice_[1].store(SQX_DEVICE_NONE);
-    outDevice_[0].store(SQX_DEVICE_MAPPER);
-    outDevice_[1].store(SQX_DEVICE_NONE);
-    timerUsable_.store(0);
-    timerPeriod_.store(0);
-    recTarget_.store(-1);
-    recMode_.store(RM_CLOSED);
-    inputStartMs_.store(0);
-    recordStartMs_.store(0);
-    recTick_.store(0);
-    playTarget_.store(-1);
-    playMode_.store(PM_CLOSED);
-    lastTimerMs_.store(0);
-    curPos_.store(0);
-    expPos_.store(0);
-    curTempo_.store(fixedFromDouble(defaultTempo));
-    relTempo_.store(fixedFromDouble(1.0));
-    factor_.store(fixedFromDouble(ticksPerMsPerBpm));
+    m_inDevice[0].store(0);
+    m_inDevice[1].store(SQX_DEVICE_NONE);
+    m_outDevice[0].store(SQX_DEVICE_MAPPER);
+    m_outDevice[1].store(SQX_DEVICE_NONE);
+    m_timerUsable.store(0);
+    m_timerPeriod.store(0);
+    m_recTarget.store(-1);
+    m_recMode.store(RM_CLOSED);
+    m_inputStartMs.store(0);
+    m_recordStartMs.store(0);
+    m_recTick.store(0);
+    m_playTarget.store(-1);
+    m_playMode.store(PM_CLOSED);
+    m_lastTimerMs.store(0);
+    m_curPos.store(0);
+    m_expPos.store(0);
+    m_curTempo.store(fixedFromDouble(kDefaultTempo));
+    m_relTempo.store(fixedFromDouble(1.0));
+    m_factor.store(fixedFromDouble(kTicksPerMsPerBpm));
     recomputeRate();
-    stackRec_.store(-1);
-    nextClockTick_.store(0);
-    lineFilter_.store(0xFFFFFFFF);
-    seekTarget_.store(0);
-    savedRelTempo_.store(fixedFromDouble(1.0));
-    loopOn_.store(0);
-    loopCount_.store(0);
-    loopStart_.store(0);
-    loopSecond_.store(0);
-    loopEnd_.store(0);
-    wndCallback_.store(0);
+    m_stackRec.store(-1);
+    m_nextClockTick.store(0);
+    m_lineFilter.store(0xFFFFFFFF);
+    m_seekTarget.store(0);
+    m_savedRelTempo.store(fixedFromDouble(1.0));
+    m_loopOn.store(0);
+    m_loopCount.store(0);
+    m_loopStart.store(0);
+    m_loopSecond.store(0);
+    m_loopEnd.store(0);
+    m_wndCallback.store(0);
     InitRecList();
     ClearRecSysList();
     InitPlayList();
@@ -102,8 +102,8 @@ int Engine::InitAeStrm()
     InitTraffic();
     InitMetronome();
     {
-        std::lock_guard lock(thruHdrMutex_);
-        for (OwnedHeader& h : thruHdr_)
+        std::lock_guard lock(m_thruHdrMutex);
+        for (OwnedHeader& h : m_thruHdr)
             h.reset();
     }
     return 0;
@@ -113,125 +113,125 @@ int Engine::InitAeStrm()
 
 int Engine::InitTimer(std::uint16_t periodMs)
 {
-    std::lock_guard lock(timerMutex_);
+    std::lock_guard lock(m_timerMutex);
     // A running timer would be lost with its id; stop it first.
     StopTimer();
     platform::TimerCaps caps;
     if (!platform::MmTimer::getDevCaps(caps)) {
-        timerUsable_.store(0);
+        m_timerUsable.store(0);
         return SQX_ERR_TIMER;
     }
-    timerUsable_.store(1);
-    timerPeriod_.store(static_cast<std::uint16_t>(
+    m_timerUsable.store(1);
+    m_timerPeriod.store(static_cast<std::uint16_t>(
         std::clamp<std::uint32_t>(periodMs, caps.periodMin, std::min<std::uint32_t>(caps.periodMax, 0xFFFF))));
     return 0;
 }
 
 int Engine::StartTimer()
 {
-    std::lock_guard lock(timerMutex_);
-    if (!timerUsable_.load())
+    std::lock_guard lock(m_timerMutex);
+    if (!m_timerUsable.load())
         return SQX_ERR_TIMER;
-    if (timerId_.load() != 0)
+    if (m_timerId.load() != 0)
         return 0;
-    lastTimerMs_.store(platform::MmTimer::timeGetTime());
-    const std::uint32_t id = platform::MmTimer::setEvent(timerPeriod_.load(), [this] { tick(); });
+    m_lastTimerMs.store(platform::MmTimer::timeGetTime());
+    const std::uint32_t id = platform::MmTimer::setEvent(m_timerPeriod.load(), [this] { tick(); });
     if (id == 0)
         return SQX_ERR_TIMER;
-    timerId_.store(id);
+    m_timerId.store(id);
     return 0;
 }
 
 int Engine::StopTimer()
 {
-    std::lock_guard lock(timerMutex_);
-    if (const std::uint32_t id = timerId_.exchange(0); id != 0)
+    std::lock_guard lock(m_timerMutex);
+    if (const std::uint32_t id = m_timerId.exchange(0); id != 0)
         platform::MmTimer::killEvent(id);
     return 0;
 }
 
 void Engine::tick()
 {
-    if (listBusy_.load() || reentry_.exchange(true))
+    if (m_listBusy.load() || m_reentry.exchange(true))
         return;
     const std::uint32_t now = platform::MmTimer::timeGetTime();
-    const std::uint32_t last = lastTimerMs_.exchange(now);
+    const std::uint32_t last = m_lastTimerMs.exchange(now);
     const auto elapsed = static_cast<std::int32_t>(now - last);
     if (elapsed > 0) {
         clickMetronome(now);
         playTick(last, static_cast<std::uint32_t>(elapsed));
     }
-    reentry_.store(false);
+    m_reentry.store(false);
 }
 
 // Missed clicks are not caught up: a click due long ago moves to now.
 void Engine::clickMetronome(std::uint32_t now)
 {
-    if (!metroRunning_.load())
+    if (!m_metroRunning.load())
         return;
     const auto sinceNow = [now](Fixed ms) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(fixedInt(ms)) - now);
     };
-    Fixed next = nextClickMs_.load();
+    Fixed next = m_nextClickMs.load();
     if (sinceNow(next) > 0)
         return;
-    if (outOpen_[0].load()) {
-        sendToOutput(0, metronomeClickOn);
-        sendToOutput(0, metronomeClickOff);
+    if (m_outOpen[0].load()) {
+        sendToOutput(0, kMetronomeClickOn);
+        sendToOutput(0, kMetronomeClickOff);
     }
-    fixedAdd(clickIntervalMs_.load(), next);
+    fixedAdd(m_clickIntervalMs.load(), next);
     if (sinceNow(next) < 0)
         next = fixedFromParts(static_cast<std::int32_t>(now), 0);
-    nextClickMs_.store(next);
+    m_nextClickMs.store(next);
 }
 
 void Engine::playTick(std::uint32_t last, std::uint32_t elapsed)
 {
-    std::uint16_t mode = playMode_.load();
+    std::uint16_t mode = m_playMode.load();
     if (!isPlaying(mode))
         return;
-    const Fixed delta = fixedMulInt(ticksPerMs_.load(), elapsed);
+    const Fixed delta = fixedMulInt(m_ticksPerMs.load(), elapsed);
     if (reachLoopEnd(delta, mode))
         return;
 
-    inDispatch_.store(1);
-    if (listBusy_.load()) {
+    m_inDispatch.store(1);
+    if (m_listBusy.load()) {
         // A list change began meanwhile: skip the tick; its time counts at the next one.
-        inDispatch_.store(0);
-        lastTimerMs_.store(last);
+        m_inDispatch.store(0);
+        m_lastTimerMs.store(last);
         return;
     }
-    Fixed cur = curPos_.load();
+    Fixed cur = m_curPos.load();
     fixedAdd(delta, cur);
-    curPos_.store(cur);
+    m_curPos.store(cur);
     const std::int32_t pos = fixedInt(cur);
-    elapsedMs_.fetch_add(elapsed);
+    m_elapsedMs.fetch_add(elapsed);
     advanceShownPosition(mode, pos, delta);
 
     bool sysExIdle = true;
     dispatchSysEx(pos, sysExIdle);
     bool listEmpty = false;
     dispatchList(pos, listEmpty);
-    inDispatch_.store(0);
+    m_inDispatch.store(0);
 
     // The list and the SysEx side are done: 2 -> 3, 4 -> 5, 6 -> 7.
     if (listEmpty && sysExIdle)
-        playMode_.compare_exchange_strong(mode, static_cast<std::uint16_t>(mode + 1));
+        m_playMode.compare_exchange_strong(mode, static_cast<std::uint16_t>(mode + 1));
 }
 
 // A pass of the loop ends before the clock would reach the loop end; the clock stays.
 bool Engine::reachLoopEnd(Fixed delta, std::uint16_t mode)
 {
-    if (!loopOn_.load())
+    if (!m_loopOn.load())
         return false;
-    Fixed ahead = curPos_.load();
+    Fixed ahead = m_curPos.load();
     fixedAdd(delta, ahead);
-    if (fixedInt(ahead) < loopEnd_.load())
+    if (fixedInt(ahead) < m_loopEnd.load())
         return false;
-    std::int32_t count = loopCount_.load();
+    std::int32_t count = m_loopCount.load();
     if (count > 0)
-        loopCount_.store(--count);
-    playMode_.compare_exchange_strong(mode, count != 0 ? PM_LOOP_AGAIN : PM_PLAY_CLOCK_END);
+        m_loopCount.store(--count);
+    m_playMode.compare_exchange_strong(mode, count != 0 ? PM_LOOP_AGAIN : PM_PLAY_CLOCK_END);
     return true;
 }
 
@@ -240,39 +240,39 @@ bool Engine::reachLoopEnd(Fixed delta, std::uint16_t mode)
 void Engine::advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed delta)
 {
     if (mode != PM_PLAY_CLOCK) {
-        nextClockTick_.store(pos);
+        m_nextClockTick.store(pos);
         return;
     }
-    if (nextClockTick_.load() <= pos) {
+    if (m_nextClockTick.load() <= pos) {
         for (int port = 0; port < 2; ++port)
-            if (outOpen_[static_cast<std::size_t>(port)].load())
-                sendToOutput(port, midiClock);
-        nextClockTick_.fetch_add(ticksPerClock);
+            if (m_outOpen[static_cast<std::size_t>(port)].load())
+                sendToOutput(port, kMidiClock);
+        m_nextClockTick.fetch_add(kTicksPerClock);
     }
-    Fixed shown = expPos_.load();
+    Fixed shown = m_expPos.load();
     fixedAdd(delta, shown);
-    expPos_.store(shown);
+    m_expPos.store(shown);
 }
 
 // At most two entries per millisecond of the period; more wait for the next tick.
 void Engine::dispatchList(std::int32_t pos, bool& empty)
 {
-    const int limit = 2 * timerPeriod_.load();
+    const int limit = 2 * m_timerPeriod.load();
     for (int i = 0; i < limit; ++i) {
-        const int node = playList_.popDue(pos, empty);
+        const int node = m_playList.popDue(pos, empty);
         if (node < 0)
             return;
-        dispatchEntry(playList_.node(node));
-        playList_.release(node);
+        dispatchEntry(m_playList.node(node));
+        m_playList.release(node);
     }
 }
 
 void Engine::dispatchSysEx(std::int32_t pos, bool& idle)
 {
-    idle = sysExInUse_.load() == 0;
+    idle = m_sysExInUse.load() == 0;
     if (idle)
         return;
-    for (SysExSlot& slot : sysExSlot_) {
+    for (SysExSlot& slot : m_sysExSlot) {
         if (!slot.pending || slot.tick > pos)
             continue;
         slot.pending = false;
@@ -289,23 +289,23 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
     case AEX_KIND_EMPTY:
         return;
     case AEX_KIND_SILENCE:
-        for (std::uint32_t controller : silenceControllers)
+        for (std::uint32_t controller : kSilenceControllers)
             sendToOutput(port, (0xB0u | static_cast<std::uint32_t>(channel)) | (controller << 8));
         return;
     case AEX_KIND_TEMPO:
-        curTempo_.store(fromQword(aexGetTempo(node)));
+        m_curTempo.store(fromQword(aexGetTempo(node)));
         recomputeRate();
         return;
     default:
         break;
     }
     const std::uint32_t status = node.kind & 0xF0u;
-    const bool audible = ((lineFilter_.load() >> (node.line & 31)) & 1) != 0;
+    const bool audible = ((m_lineFilter.load() >> (node.line & 31)) & 1) != 0;
     if (!audible && (status == 0x80 || status == 0x90))
         return;
     sendToOutput(port, status | static_cast<std::uint32_t>(channel) | (std::uint32_t(node.data1 & 0xFF) << 8) |
                            (std::uint32_t(node.data2 & 0xFF) << 16));
-    sentCount_[static_cast<std::size_t>(port)].fetch_add(1);
+    m_sentCount[static_cast<std::size_t>(port)].fetch_add(1);
 }
 
 void Engine::sendToOutput(int port, std::uint32_t message)
@@ -318,17 +318,17 @@ std::shared_ptr<platform::MidiOut> Engine::output(int port) const
 {
     if (port < 0 || port > 1)
         return nullptr;
-    return outHandle_[static_cast<std::size_t>(port)].load();
+    return m_outHandle[static_cast<std::size_t>(port)].load();
 }
 
 // ---- play states ----
 
 void Engine::recomputeRate()
 {
-    ticksPerMs_.store(fixedMul(fixedMul(factor_.load(), curTempo_.load()), relTempo_.load()));
+    m_ticksPerMs.store(fixedMul(fixedMul(m_factor.load(), m_curTempo.load()), m_relTempo.load()));
 }
 
-std::uint16_t Engine::idleMode() const { return metroRunning_.load() ? PM_METRONOME : PM_IDLE; }
+std::uint16_t Engine::idleMode() const { return m_metroRunning.load() ? PM_METRONOME : PM_IDLE; }
 
 int Engine::clearLists()
 {
@@ -338,18 +338,18 @@ int Engine::clearLists()
 
 void Engine::stopTimerUnlessMetronome()
 {
-    if (!metroRunning_.load())
+    if (!m_metroRunning.load())
         StopTimer();
 }
 
 // The stop of a running play: Stop and all notes off to each open output.
 void Engine::stopOutputsAndSilence()
 {
-    playMode_.store(PM_IDLE);
+    m_playMode.store(PM_IDLE);
     stopTimerUnlessMetronome();
     for (std::uint16_t port = 0; port < 2; ++port) {
-        if (outOpen_[port].load()) {
-            sendToOutput(port, midiStop);
+        if (m_outOpen[port].load()) {
+            sendToOutput(port, kMidiStop);
             AllNoteOff(port);
         }
     }
@@ -357,7 +357,7 @@ void Engine::stopOutputsAndSilence()
 
 int Engine::ReadyPlay()
 {
-    switch (playMode_.load()) {
+    switch (m_playMode.load()) {
     case PM_CLOSED:
         if (const int result = OpenMidiOut(); result != 0)
             return result;
@@ -368,7 +368,7 @@ int Engine::ReadyPlay()
     case PM_PLAY:
     case PM_PLAY_END:
     case PM_PLAY_CLOCK_END:
-        playMode_.store(PM_IDLE);
+        m_playMode.store(PM_IDLE);
         stopTimerUnlessMetronome();
         AllNoteOff(0);
         AllNoteOff(1);
@@ -377,58 +377,58 @@ int Engine::ReadyPlay()
     default:
         return 0;
     }
-    curPos_.store(expPos_.load());
-    loopOn_.store(0);
-    playMode_.store(idleMode());
-    nextClockTick_.store(fixedInt(expPos_.load()));
+    m_curPos.store(m_expPos.load());
+    m_loopOn.store(0);
+    m_playMode.store(idleMode());
+    m_nextClockTick.store(fixedInt(m_expPos.load()));
     return 0;
 }
 
 int Engine::TriggerPlay()
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode != PM_IDLE && mode != PM_METRONOME)
         return 0;
     for (int port = 0; port < 2; ++port)
-        if (outOpen_[static_cast<std::size_t>(port)].load())
-            sendToOutput(port, midiStart);
-    playMode_.store(PM_PLAY_CLOCK);
+        if (m_outOpen[static_cast<std::size_t>(port)].load())
+            sendToOutput(port, kMidiStart);
+    m_playMode.store(PM_PLAY_CLOCK);
     return StartTimer();
 }
 
 int Engine::StopPlay()
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode >= PM_PLAY && mode <= PM_LOOP_AGAIN)
         stopOutputsAndSilence();
     else if (mode != PM_IDLE && mode != PM_METRONOME)
         return 0;
-    loopOn_.store(0);
-    playMode_.store(idleMode());
+    m_loopOn.store(0);
+    m_playMode.store(idleMode());
     clearLists();
     return 0;
 }
 
 int Engine::readySeekFromIdle(std::int32_t tick, bool rewind)
 {
-    playMode_.store(idleMode());
-    savedRelTempo_.store(relTempo_.load());
-    loopOn_.store(0);
-    seekTarget_.store(tick);
-    curTempo_.store(fixedFromDouble(defaultTempo));
+    m_playMode.store(idleMode());
+    m_savedRelTempo.store(m_relTempo.load());
+    m_loopOn.store(0);
+    m_seekTarget.store(tick);
+    m_curTempo.store(fixedFromDouble(kDefaultTempo));
     recomputeRate();
     clearLists();
-    curPos_.store(rewind ? fixedFromParts(tick, 0) : 0);
-    expPos_.store(fixedFromParts(tick, 0));
-    nextClockTick_.store(tick);
+    m_curPos.store(rewind ? fixedFromParts(tick, 0) : 0);
+    m_expPos.store(fixedFromParts(tick, 0));
+    m_nextClockTick.store(tick);
     if (rewind)
-        stackRec_.store(0);
+        m_stackRec.store(0);
     return 0;
 }
 
 int Engine::readySeek(std::int32_t tick, bool rewind)
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode == PM_CLOSED) {
         if (const int result = OpenMidiOut(); result != 0)
             return result;
@@ -446,32 +446,32 @@ int Engine::ReWindPlay(std::int32_t tick) { return readySeek(tick, true); }
 
 int Engine::TriggerSeekPlay()
 {
-    playMode_.store(PM_SEEK);
+    m_playMode.store(PM_SEEK);
     return StartTimer();
 }
 
 int Engine::LoopPlay(std::int32_t start, std::int32_t second, std::int32_t end, std::int32_t count)
 {
-    loopCount_.store(count);
-    loopSecond_.store(second);
-    loopOn_.store(0);
-    loopStart_.store(start);
-    loopEnd_.store(end);
+    m_loopCount.store(count);
+    m_loopSecond.store(second);
+    m_loopOn.store(0);
+    m_loopStart.store(start);
+    m_loopEnd.store(end);
     return ReadySeekPlay(start);
 }
 
-int Engine::LoopBackPlay() { return ReadySeekPlay(loopStart_.load()); }
+int Engine::LoopBackPlay() { return ReadySeekPlay(m_loopStart.load()); }
 
 int Engine::TriggerLoop()
 {
-    loopOn_.store(1);
-    playMode_.store(PM_SEEK);
+    m_loopOn.store(1);
+    m_playMode.store(PM_SEEK);
     return StartTimer();
 }
 
 int Engine::ImmdPlay()
 {
-    switch (playMode_.load()) {
+    switch (m_playMode.load()) {
     case PM_CLOSED:
         if (const int result = OpenMidiOut(); result != 0)
             return result;
@@ -484,63 +484,63 @@ int Engine::ImmdPlay()
     default:
         return 0;
     }
-    curPos_.store(expPos_.load());
-    playMode_.store(PM_PLAY);
+    m_curPos.store(m_expPos.load());
+    m_playMode.store(PM_PLAY);
     return StartTimer();
 }
 
 int Engine::StackEvPlay(std::uint32_t tempoBits)
 {
-    playMode_.store(idleMode());
-    curTempo_.store(fixedFromDouble(floatFromBits(tempoBits)));
-    relTempo_.store(savedRelTempo_.load());
+    m_playMode.store(idleMode());
+    m_curTempo.store(fixedFromDouble(floatFromBits(tempoBits)));
+    m_relTempo.store(m_savedRelTempo.load());
     recomputeRate();
     clearLists();
-    const std::int32_t target = seekTarget_.load();
-    curPos_.store(fixedFromParts(target, 0));
-    expPos_.store(fixedFromParts(target, 0));
-    nextClockTick_.store(target);
-    stackRec_.store(-1);
+    const std::int32_t target = m_seekTarget.load();
+    m_curPos.store(fixedFromParts(target, 0));
+    m_expPos.store(fixedFromParts(target, 0));
+    m_nextClockTick.store(target);
+    m_stackRec.store(-1);
     return 0;
 }
 
 int Engine::AllNoteOff(std::uint16_t port)
 {
-    auto out = port < 2 && outOpen_[port].load() ? output(port) : nullptr;
+    auto out = port < 2 && m_outOpen[port].load() ? output(port) : nullptr;
     if (!out)
         return SQX_ERR_MIDIOUT;
     out->reset();
     for (std::uint32_t channel = 0; channel < 16; ++channel)
-        for (std::uint32_t controller : silenceControllers)
+        for (std::uint32_t controller : kSilenceControllers)
             out->shortMsg((0xB0u | channel) | (controller << 8));
     return 0;
 }
 
 int Engine::PlayTarget(std::int32_t tick)
 {
-    playTarget_.store(tick < 0 ? -1 : tick);
+    m_playTarget.store(tick < 0 ? -1 : tick);
     return tick < 0 ? SQX_ERR_TARGET : 0;
 }
 
-void Engine::SetPlayMode(std::uint16_t mode) { playMode_.store(mode); }
-std::uint16_t Engine::GetPlayMode() { return playMode_.load(); }
+void Engine::SetPlayMode(std::uint16_t mode) { m_playMode.store(mode); }
+std::uint16_t Engine::GetPlayMode() { return m_playMode.load(); }
 
 // ---- position and stacking ----
 
-std::int32_t Engine::GetExpTick() { return fixedInt(expPos_.load()); }
-std::int32_t Engine::GetCurTick() { return fixedInt(curPos_.load()); }
-void Engine::SetStackRec(std::int32_t position) { stackRec_.store(position); }
-std::int32_t Engine::GetStackRec() { return stackRec_.load(); }
-void Engine::SetBottomFlag(int flag) { bottomFlag_.store(flag); }
-int Engine::GetBottomFlag() { return bottomFlag_.load(); }
+std::int32_t Engine::GetExpTick() { return fixedInt(m_expPos.load()); }
+std::int32_t Engine::GetCurTick() { return fixedInt(m_curPos.load()); }
+void Engine::SetStackRec(std::int32_t position) { m_stackRec.store(position); }
+std::int32_t Engine::GetStackRec() { return m_stackRec.load(); }
+void Engine::SetBottomFlag(int flag) { m_bottomFlag.store(flag); }
+int Engine::GetBottomFlag() { return m_bottomFlag.load(); }
 
 // ---- line filter and tempo ----
 
 void Engine::SetLineFilter(std::uint32_t mask)
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode >= PM_PLAY && mode <= PM_LOOP_AGAIN) {
-        const std::uint32_t silenced = lineFilter_.load() & ~mask;
+        const std::uint32_t silenced = m_lineFilter.load() & ~mask;
         for (std::uint16_t line = 0; line < 32; ++line) {
             if (((silenced >> line) & 1) == 0)
                 continue;
@@ -551,98 +551,98 @@ void Engine::SetLineFilter(std::uint32_t mask)
             InsPlayList(&entry);
         }
     }
-    lineFilter_.store(mask);
+    m_lineFilter.store(mask);
 }
 
-std::uint32_t Engine::GetLineFilter() { return lineFilter_.load(); }
+std::uint32_t Engine::GetLineFilter() { return m_lineFilter.load(); }
 
 void Engine::SetRelTempo(std::uint32_t floatBits)
 {
-    relTempo_.store(fixedFromDouble(floatFromBits(floatBits)));
+    m_relTempo.store(fixedFromDouble(floatFromBits(floatBits)));
     recomputeRate();
 }
 
-std::uint32_t Engine::GetRelTempo() { return bitsFromFloat(static_cast<float>(fixedToDouble(relTempo_.load()))); }
+std::uint32_t Engine::GetRelTempo() { return bitsFromFloat(static_cast<float>(fixedToDouble(m_relTempo.load()))); }
 
 void Engine::SetCurTempo(std::uint32_t floatBits)
 {
-    curTempo_.store(fixedFromDouble(floatFromBits(floatBits)));
+    m_curTempo.store(fixedFromDouble(floatFromBits(floatBits)));
     recomputeRate();
 }
 
-std::uint32_t Engine::GetCurTempo() { return bitsFromFloat(static_cast<float>(fixedToDouble(curTempo_.load()))); }
+std::uint32_t Engine::GetCurTempo() { return bitsFromFloat(static_cast<float>(fixedToDouble(m_curTempo.load()))); }
 
 // ---- traffic ----
 
 void Engine::InitTraffic()
 {
     for (std::size_t port = 0; port < 2; ++port) {
-        sentCount_[port].store(0);
-        trafficPercent_[port].store(0);
+        m_sentCount[port].store(0);
+        m_trafficPercent[port].store(0);
     }
-    elapsedMs_.store(0);
+    m_elapsedMs.store(0);
 }
 
 void Engine::CalcTraffic()
 {
-    const std::uint32_t elapsed = elapsedMs_.exchange(0);
+    const std::uint32_t elapsed = m_elapsedMs.exchange(0);
     for (std::size_t port = 0; port < 2; ++port) {
-        const std::uint32_t sent = sentCount_[port].exchange(0);
-        trafficPercent_[port].store(elapsed > 0 ? static_cast<std::int32_t>(sent * 100.0 / elapsed) : 0);
+        const std::uint32_t sent = m_sentCount[port].exchange(0);
+        m_trafficPercent[port].store(elapsed > 0 ? static_cast<std::int32_t>(sent * 100.0 / elapsed) : 0);
     }
 }
 
-std::int32_t Engine::GetTraffic(std::uint16_t port) { return port < 2 ? trafficPercent_[port].load() : 0; }
+std::int32_t Engine::GetTraffic(std::uint16_t port) { return port < 2 ? m_trafficPercent[port].load() : 0; }
 
 // ---- metronome ----
 
 void Engine::InitMetronome()
 {
-    metroRunning_.store(0);
-    nextClickMs_.store(0);
-    clickIntervalMs_.store(fixedFromDouble(defaultClickIntervalMs));
+    m_metroRunning.store(0);
+    m_nextClickMs.store(0);
+    m_clickIntervalMs.store(fixedFromDouble(kDefaultClickIntervalMs));
 }
 
 int Engine::StartMetronome()
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode == PM_CLOSED) {
         if (const int result = OpenMidiOut(); result != 0)
             return result;
-        playMode_.store(PM_METRONOME);
+        m_playMode.store(PM_METRONOME);
     } else if (mode == PM_IDLE) {
-        playMode_.store(PM_METRONOME);
+        m_playMode.store(PM_METRONOME);
     }
-    nextClickMs_.store(fixedFromParts(static_cast<std::int32_t>(platform::MmTimer::timeGetTime()), 0));
-    metroRunning_.store(1);
+    m_nextClickMs.store(fixedFromParts(static_cast<std::int32_t>(platform::MmTimer::timeGetTime()), 0));
+    m_metroRunning.store(1);
     return StartTimer();
 }
 
-void Engine::StopMetronome() { metroRunning_.store(0); }
+void Engine::StopMetronome() { m_metroRunning.store(0); }
 
 void Engine::SetMetroTempo(std::uint32_t bpm)
 {
     // A tempo of 0 has no interval; the metronome keeps its last one.
     if (bpm == 0)
         return;
-    clickIntervalMs_.store(fixedFromDouble(60000.0 / bpm));
+    m_clickIntervalMs.store(fixedFromDouble(60000.0 / bpm));
 }
 
-int Engine::IsRunMetronome() { return metroRunning_.load(); }
+int Engine::IsRunMetronome() { return m_metroRunning.load(); }
 
 // ---- timed events ----
 
 int Engine::InitEvent()
 {
-    std::lock_guard lock(eventMutex_);
-    timedEvent_.fill(TimedEvent{});
+    std::lock_guard lock(m_eventMutex);
+    m_timedEvent.fill(TimedEvent{});
     return 0;
 }
 
 int Engine::RequestEvent(std::uint32_t dueMs, std::uint16_t id)
 {
-    std::lock_guard lock(eventMutex_);
-    for (TimedEvent& event : timedEvent_) {
+    std::lock_guard lock(m_eventMutex);
+    for (TimedEvent& event : m_timedEvent) {
         if (event.id == 0) {
             event = TimedEvent{static_cast<std::int32_t>(dueMs), id};
             return 0;
@@ -653,8 +653,8 @@ int Engine::RequestEvent(std::uint32_t dueMs, std::uint16_t id)
 
 int Engine::CancelEvent(std::uint16_t id)
 {
-    std::lock_guard lock(eventMutex_);
-    for (TimedEvent& event : timedEvent_)
+    std::lock_guard lock(m_eventMutex);
+    for (TimedEvent& event : m_timedEvent)
         if (event.id == id)
             event = TimedEvent{};
     return 0;
@@ -663,8 +663,8 @@ int Engine::CancelEvent(std::uint16_t id)
 std::uint16_t Engine::GetEvent(std::int32_t offsetMs)
 {
     const auto t = static_cast<std::int32_t>(platform::MmTimer::timeGetTime() + static_cast<std::uint32_t>(offsetMs));
-    std::lock_guard lock(eventMutex_);
-    for (TimedEvent& event : timedEvent_) {
+    std::lock_guard lock(m_eventMutex);
+    for (TimedEvent& event : m_timedEvent) {
         if (event.id != 0 && event.due <= t) {
             const std::uint16_t id = event.id;
             event = TimedEvent{};

@@ -32,9 +32,9 @@ class MidiOut;
 namespace zetseq {
 
 // System real-time messages the engine sends.
-inline constexpr std::uint32_t midiStart = 0xFA;
-inline constexpr std::uint32_t midiStop = 0xFC;
-inline constexpr std::uint32_t midiClock = 0xF8;
+inline constexpr std::uint32_t kMidiStart = 0xFA;
+inline constexpr std::uint32_t kMidiStop = 0xFC;
+inline constexpr std::uint32_t kMidiClock = 0xF8;
 
 // A header and its data buffer, owned together.
 struct OwnedHeader {
@@ -60,8 +60,8 @@ public:
 
     // The stand-in for the 16-bit engine posts device messages to the window
     // given to ReqWndCallback instead of running a thru thread.
-    void setPostDeviceMessagesToWindow(bool on) { postToWindow_ = on; }
-    void setWindowThru(bool on) { windowThru_.store(on); }
+    void setPostDeviceMessagesToWindow(bool on) { m_postToWindow = on; }
+    void setWindowThru(bool on) { m_windowThru.store(on); }
     // Acts on one device message of MIDI thru (963, 964 or 969): relays it to
     // the output and tells the notify window (when set) what was relayed.
     void relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -108,90 +108,90 @@ private:
     std::shared_ptr<platform::MidiIn> input(int port) const;
 
     // ports
-    std::array<std::atomic<int>, 2> inOpen_{};
-    std::array<std::atomic<int>, 2> outOpen_{};
-    std::array<std::atomic<std::int32_t>, 2> inDevice_{};
-    std::array<std::atomic<std::int32_t>, 2> outDevice_{};
-    std::array<std::atomic<std::shared_ptr<platform::MidiIn>>, 2> inHandle_;
-    std::array<std::atomic<std::shared_ptr<platform::MidiOut>>, 2> outHandle_;
-    std::recursive_mutex portMutex_;
+    std::array<std::atomic<int>, 2> m_inOpen{};
+    std::array<std::atomic<int>, 2> m_outOpen{};
+    std::array<std::atomic<std::int32_t>, 2> m_inDevice{};
+    std::array<std::atomic<std::int32_t>, 2> m_outDevice{};
+    std::array<std::atomic<std::shared_ptr<platform::MidiIn>>, 2> m_inHandle;
+    std::array<std::atomic<std::shared_ptr<platform::MidiOut>>, 2> m_outHandle;
+    std::recursive_mutex m_portMutex;
 
     // timer
-    std::recursive_mutex timerMutex_;
-    std::atomic<int> timerUsable_{0};
-    std::atomic<std::uint32_t> timerId_{0};
-    std::atomic<std::uint16_t> timerPeriod_{0};
+    std::recursive_mutex m_timerMutex;
+    std::atomic<int> m_timerUsable{0};
+    std::atomic<std::uint32_t> m_timerId{0};
+    std::atomic<std::uint16_t> m_timerPeriod{0};
 
     // guards
-    std::recursive_mutex listMutex_;
-    int listDepth_ = 0;
-    std::atomic<int> listBusy_{0};
-    std::atomic<int> inDispatch_{0};
-    std::atomic<bool> reentry_{false};
+    std::recursive_mutex m_listMutex;
+    int m_listDepth = 0;
+    std::atomic<int> m_listBusy{0};
+    std::atomic<int> m_inDispatch{0};
+    std::atomic<bool> m_reentry{false};
 
     // recording
-    std::atomic<std::int32_t> recTarget_{-1};
-    std::atomic<std::uint16_t> recMode_{RM_CLOSED};
-    std::atomic<std::uint32_t> inputStartMs_{0};
-    std::atomic<std::uint32_t> recordStartMs_{0};
-    std::atomic<std::int32_t> recTick_{0};
-    std::mutex recSysExMutex_;
-    std::array<std::array<OwnedHeader, SQX_RECSYSEX_SLOTS>, 2> recSysExHdr_;
+    std::atomic<std::int32_t> m_recTarget{-1};
+    std::atomic<std::uint16_t> m_recMode{RM_CLOSED};
+    std::atomic<std::uint32_t> m_inputStartMs{0};
+    std::atomic<std::uint32_t> m_recordStartMs{0};
+    std::atomic<std::int32_t> m_recTick{0};
+    std::mutex m_recSysExMutex;
+    std::array<std::array<OwnedHeader, SQX_RECSYSEX_SLOTS>, 2> m_recSysExHdr;
 
     // playing
-    std::atomic<std::int32_t> playTarget_{-1};
-    std::atomic<std::uint16_t> playMode_{PM_CLOSED};
-    std::atomic<std::uint32_t> lastTimerMs_{0};
-    std::atomic<Fixed> curPos_{0};
-    std::atomic<Fixed> expPos_{0};
-    std::atomic<Fixed> ticksPerMs_{0};
-    std::atomic<Fixed> factor_{0};
-    std::atomic<Fixed> curTempo_{0};
-    std::atomic<Fixed> relTempo_{0};
-    std::atomic<std::int32_t> stackRec_{-1};
-    std::atomic<std::int32_t> nextClockTick_{0};
-    std::atomic<std::uint32_t> lineFilter_{0xFFFFFFFF};
-    std::atomic<std::int32_t> seekTarget_{0};
-    std::atomic<Fixed> savedRelTempo_{0};
+    std::atomic<std::int32_t> m_playTarget{-1};
+    std::atomic<std::uint16_t> m_playMode{PM_CLOSED};
+    std::atomic<std::uint32_t> m_lastTimerMs{0};
+    std::atomic<Fixed> m_curPos{0};
+    std::atomic<Fixed> m_expPos{0};
+    std::atomic<Fixed> m_ticksPerMs{0};
+    std::atomic<Fixed> m_factor{0};
+    std::atomic<Fixed> m_curTempo{0};
+    std::atomic<Fixed> m_relTempo{0};
+    std::atomic<std::int32_t> m_stackRec{-1};
+    std::atomic<std::int32_t> m_nextClockTick{0};
+    std::atomic<std::uint32_t> m_lineFilter{0xFFFFFFFF};
+    std::atomic<std::int32_t> m_seekTarget{0};
+    std::atomic<Fixed> m_savedRelTempo{0};
 
     // loop
-    std::atomic<int> loopOn_{0};
-    std::atomic<std::int32_t> loopCount_{0};
-    std::atomic<std::int32_t> loopStart_{0};
-    std::atomic<std::int32_t> loopSecond_{0};
-    std::atomic<std::int32_t> loopEnd_{0};
+    std::atomic<int> m_loopOn{0};
+    std::atomic<std::int32_t> m_loopCount{0};
+    std::atomic<std::int32_t> m_loopStart{0};
+    std::atomic<std::int32_t> m_loopSecond{0};
+    std::atomic<std::int32_t> m_loopEnd{0};
 
     // lists
-    RecordRing recList_;
-    PlayList playList_;
-    std::atomic<int> bottomFlag_{0};
-    std::array<SysExSlot, SQX_SYSEX_SLOTS> sysExSlot_;
-    std::atomic<std::int16_t> sysExInUse_{0};
+    RecordRing m_recList;
+    PlayList m_playList;
+    std::atomic<int> m_bottomFlag{0};
+    std::array<SysExSlot, SQX_SYSEX_SLOTS> m_sysExSlot;
+    std::atomic<std::int16_t> m_sysExInUse{0};
 
     // timed events
-    std::mutex eventMutex_;
-    std::array<TimedEvent, SQX_TIMED_EVENTS> timedEvent_{};
+    std::mutex m_eventMutex;
+    std::array<TimedEvent, SQX_TIMED_EVENTS> m_timedEvent{};
 
     // traffic
-    std::array<std::atomic<std::uint32_t>, 2> sentCount_{};
-    std::atomic<std::uint32_t> elapsedMs_{0};
-    std::array<std::atomic<std::int32_t>, 2> trafficPercent_{};
+    std::array<std::atomic<std::uint32_t>, 2> m_sentCount{};
+    std::atomic<std::uint32_t> m_elapsedMs{0};
+    std::array<std::atomic<std::int32_t>, 2> m_trafficPercent{};
 
     // metronome
-    std::atomic<int> metroRunning_{0};
-    std::atomic<Fixed> nextClickMs_{0};
-    std::atomic<Fixed> clickIntervalMs_{0};
+    std::atomic<int> m_metroRunning{0};
+    std::atomic<Fixed> m_nextClickMs{0};
+    std::atomic<Fixed> m_clickIntervalMs{0};
 
     // thru
-    std::recursive_mutex thruMutex_;
-    std::atomic<std::shared_ptr<MessageThread>> thruThread_;
-    std::atomic<platform::WindowHandle> wndCallback_{0};
-    std::atomic<platform::WindowHandle> thruCallback_{0};
-    std::recursive_mutex thruHdrMutex_;
-    std::array<OwnedHeader, SQX_THRU_HEADERS> thruHdr_;
+    std::recursive_mutex m_thruMutex;
+    std::atomic<std::shared_ptr<MessageThread>> m_thruThread;
+    std::atomic<platform::WindowHandle> m_wndCallback{0};
+    std::atomic<platform::WindowHandle> m_thruCallback{0};
+    std::recursive_mutex m_thruHdrMutex;
+    std::array<OwnedHeader, SQX_THRU_HEADERS> m_thruHdr;
 
-    bool postToWindow_ = false;
-    std::atomic<bool> windowThru_{false};
+    bool m_postToWindow = false;
+    std::atomic<bool> m_windowThru{false};
 };
 
 } // namespace zetseq

@@ -21,39 +21,39 @@ public:
 
     bool bind()
     {
-        module_.unload();
-        if (platform::isWindows9x() && module_.load(platform::programFolder() / thunkLibraryFile)) {
+        m_module.unload();
+        if (platform::isWindows9x() && m_module.load(platform::programFolder() / thunkLibraryFile)) {
             bool complete = true;
 #define ZETSEQ_BIND_THUNK(ret, name, params, args) \
-    table_.name = reinterpret_cast<ret(*) params>(module_.symbol("thk_" #name)); \
-    complete = complete && table_.name != nullptr;
+    m_table.name = reinterpret_cast<ret(*) params>(m_module.symbol("thk_" #name)); \
+    complete = complete && m_table.name != nullptr;
             ZETSEQ_ENTRIES(ZETSEQ_BIND_THUNK)
 #undef ZETSEQ_BIND_THUNK
             // A thunk library that lacks an entry would crash at its first
             // call: the native engine serves instead.
             if (complete) {
-                native_.reset();
+                m_native.reset();
                 return true;
             }
-            module_.unload();
+            m_module.unload();
         }
-        if (!native_)
-            native_ = std::make_unique<Engine>();
+        if (!m_native)
+            m_native = std::make_unique<Engine>();
 #define ZETSEQ_BIND_NATIVE(ret, name, params, args) \
-    table_.name = [] params -> ret { return loader().native_->name args; };
+    m_table.name = [] params -> ret { return loader().m_native->name args; };
         ZETSEQ_ENTRIES(ZETSEQ_BIND_NATIVE)
 #undef ZETSEQ_BIND_NATIVE
         return false;
     }
 
-    bool isThunkDown() const { return module_.isLoaded(); }
-    const EngineDispatch& table() const { return table_; }
+    bool isThunkDown() const { return m_module.isLoaded(); }
+    const EngineDispatch& table() const { return m_table; }
     static ThunkLoader& loader();
 
 private:
-    EngineDispatch table_;
-    platform::SharedLibrary module_;
-    std::unique_ptr<Engine> native_;
+    EngineDispatch m_table;
+    platform::SharedLibrary m_module;
+    std::unique_ptr<Engine> m_native;
 };
 
 // Bound when the library loads.

@@ -103,4 +103,4 @@
     X(std::int32_t, GetFreeThruHdr, (), ()) \
     X(std::int32_t, GetThruHdrId, (MIDIHDR* header), (header))
 
-inline constexpr int zetseqEntryCount = 93;
+inline constexpr int kZetseqEntryCount = 93;

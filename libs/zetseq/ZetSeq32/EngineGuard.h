@@ -13,31 +13,31 @@ namespace zetseq {
 
 class Engine::ListGuard {
 public:
-    explicit ListGuard(Engine& engine) : engine_(engine), lock_(engine.listMutex_)
+    explicit ListGuard(Engine& engine) : m_engine(engine), m_lock(engine.m_listMutex)
     {
-        if (engine_.listDepth_++ == 0) {
+        if (m_engine.m_listDepth++ == 0) {
             // Never wait with listBusy raised: the timer would skip its ticks for as
             // long as this thread is kept off the processor.
             for (;;) {
-                engine_.listBusy_.store(1);
-                if (!engine_.inDispatch_.load())
+                m_engine.m_listBusy.store(1);
+                if (!m_engine.m_inDispatch.load())
                     break;
-                engine_.listBusy_.store(0);
+                m_engine.m_listBusy.store(0);
                 std::this_thread::yield();
             }
         }
     }
     ~ListGuard()
     {
-        if (--engine_.listDepth_ == 0)
-            engine_.listBusy_.store(0);
+        if (--m_engine.m_listDepth == 0)
+            m_engine.m_listBusy.store(0);
     }
     ListGuard(const ListGuard&) = delete;
     ListGuard& operator=(const ListGuard&) = delete;
 
 private:
-    Engine& engine_;
-    std::lock_guard<std::recursive_mutex> lock_;
+    Engine& m_engine;
+    std::lock_guard<std::recursive_mutex> m_lock;
 };
 
 } // namespace zetseq

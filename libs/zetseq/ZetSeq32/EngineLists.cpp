@@ -14,15 +14,15 @@ namespace zetseq {
 int Engine::InitPlayList()
 {
     ListGuard guard(*this);
-    playList_.init();
-    bottomFlag_.store(0);
-    stackRec_.store(-1);
+    m_playList.init();
+    m_bottomFlag.store(0);
+    m_stackRec.store(-1);
     return 0;
 }
 
 int Engine::ClearPlayList()
 {
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     if (mode != PM_CLOSED && mode != PM_IDLE && mode != PM_METRONOME)
         return SQX_ERR_CLEAR_REFUSED;
     return InitPlayList();
@@ -33,21 +33,21 @@ int Engine::InsPlayList(tagAEXPLAYLIST* entry)
     if (entry == nullptr)
         return SQX_ERR_PLAYLIST_FULL;
     ListGuard guard(*this);
-    const int node = playList_.take();
+    const int node = m_playList.take();
     if (node < 0)
         return SQX_ERR_PLAYLIST_FULL;
-    playList_.link(node, *entry);
+    m_playList.link(node, *entry);
     return 0;
 }
 
-std::int16_t Engine::GetQlStack() { return playList_.queueCount(); }
+std::int16_t Engine::GetQlStack() { return m_playList.queueCount(); }
 
 int Engine::IsListFree(std::int16_t nodes, std::int16_t sysEx)
 {
-    return playList_.freeCount() >= nodes && SQX_SYSEX_SLOTS - sysExInUse_.load() >= sysEx ? 1 : 0;
+    return m_playList.freeCount() >= nodes && SQX_SYSEX_SLOTS - m_sysExInUse.load() >= sysEx ? 1 : 0;
 }
 
-int Engine::IsListPanic() { return playList_.panic() ? QuickExit() : 0; }
+int Engine::IsListPanic() { return m_playList.panic() ? QuickExit() : 0; }
 
 // ---- SysEx output ----
 
@@ -55,16 +55,16 @@ int Engine::InitSysList()
 {
     ListGuard guard(*this);
     // The outputs send at once, so no slot can still be queued to a device.
-    for (SysExSlot& slot : sysExSlot_)
+    for (SysExSlot& slot : m_sysExSlot)
         slot = SysExSlot{};
-    sysExInUse_.store(0);
+    m_sysExInUse.store(0);
     return 0;
 }
 
 int Engine::ClearSysList()
 {
     ListGuard guard(*this);
-    for (SysExSlot& slot : sysExSlot_) {
+    for (SysExSlot& slot : m_sysExSlot) {
         if (!slot.buffer.header)
             continue;
         if (slot.buffer.header->dwFlags.load() & platform::MHDR_PREPARED)
@@ -72,18 +72,18 @@ int Engine::ClearSysList()
                 out->unprepareHeader(slot.buffer.header.get());
         slot = SysExSlot{};
     }
-    sysExInUse_.store(0);
+    m_sysExInUse.store(0);
     return 0;
 }
 
 int Engine::SysExPrepare(std::int32_t tick, char* bytes, std::uint16_t length, std::uint16_t port)
 {
     ListGuard guard(*this);
-    for (std::size_t i = 0; i < sysExSlot_.size(); ++i) {
-        SysExSlot& slot = sysExSlot_[i];
+    for (std::size_t i = 0; i < m_sysExSlot.size(); ++i) {
+        SysExSlot& slot = m_sysExSlot[i];
         if (slot.buffer.header)
             continue;
-        sysExInUse_.fetch_add(1);
+        m_sysExInUse.fetch_add(1);
         slot.buffer = OwnedHeader::make(length);
         if (bytes != nullptr && length > 0)
             std::memcpy(slot.buffer.data.get(), bytes, length);
@@ -91,7 +91,7 @@ int Engine::SysExPrepare(std::int32_t tick, char* bytes, std::uint16_t length, s
         slot.tick = tick;
         slot.port = port;
         slot.pending = true;
-        if (port < 2 && outOpen_[port].load())
+        if (port < 2 && m_outOpen[port].load())
             if (auto out = output(port))
                 out->prepareHeader(slot.buffer.header.get());
         return 0;
@@ -102,9 +102,9 @@ int Engine::SysExPrepare(std::int32_t tick, char* bytes, std::uint16_t length, s
 int Engine::SysExUnprepare()
 {
     ListGuard guard(*this);
-    if (sysExInUse_.load() == 0)
+    if (m_sysExInUse.load() == 0)
         return 0;
-    for (SysExSlot& slot : sysExSlot_) {
+    for (SysExSlot& slot : m_sysExSlot) {
         if (!slot.buffer.header)
             continue;
         const std::uint32_t flags = slot.buffer.header->dwFlags.load();
@@ -113,7 +113,7 @@ int Engine::SysExUnprepare()
         if (auto out = output(slot.port))
             out->unprepareHeader(slot.buffer.header.get());
         slot = SysExSlot{};
-        sysExInUse_.fetch_sub(1);
+        m_sysExInUse.fetch_sub(1);
     }
     return 0;
 }
@@ -122,13 +122,13 @@ int Engine::SysExUnprepare()
 
 int Engine::InitRecList()
 {
-    recList_.init();
+    m_recList.init();
     return 0;
 }
 
 int Engine::ClearRecList()
 {
-    const std::uint16_t mode = recMode_.load();
+    const std::uint16_t mode = m_recMode.load();
     if (mode != RM_CLOSED && mode != RM_READY)
         return SQX_ERR_CLEAR_REFUSED;
     return InitRecList();
@@ -136,13 +136,13 @@ int Engine::ClearRecList()
 
 int Engine::StackRecList(std::uint16_t port, std::int32_t ms, std::uint32_t message, MIDIHDR* header)
 {
-    if (recMode_.load() != RM_RECORDING || (header != nullptr && header->dwBytesRecorded == 0))
+    if (m_recMode.load() != RM_RECORDING || (header != nullptr && header->dwBytesRecorded == 0))
         return SQX_ERR_NOT_STACKED;
-    const auto time = static_cast<std::int32_t>(inputStartMs_.load() - recordStartMs_.load() +
+    const auto time = static_cast<std::int32_t>(m_inputStartMs.load() - m_recordStartMs.load() +
                                                 static_cast<std::uint32_t>(ms));
     const tagAEXRECLIST entry{port, time, message, header};
     tagAEXRECLIST lost{};
-    if (recList_.push(entry, &lost))
+    if (m_recList.push(entry, &lost))
         return 0;
     // Nobody will read the lost message: its input buffer goes back to the input.
     if (lost.header != nullptr)
@@ -150,7 +150,7 @@ int Engine::StackRecList(std::uint16_t port, std::int32_t ms, std::uint32_t mess
     return SQX_ERR_RECLIST_FULL;
 }
 
-int Engine::PopupRecList(tagAEXRECLIST* out) { return out == nullptr ? 1 : recList_.pop(out); }
+int Engine::PopupRecList(tagAEXRECLIST* out) { return out == nullptr ? 1 : m_recList.pop(out); }
 
 // ---- SysEx input buffers ----
 
@@ -160,8 +160,8 @@ int Engine::InitRecSysList()
     // the inputs give them back first.
     bool failed = false;
     resetInputs(failed);
-    std::lock_guard lock(recSysExMutex_);
-    for (auto& port : recSysExHdr_)
+    std::lock_guard lock(m_recSysExMutex);
+    for (auto& port : m_recSysExHdr)
         for (OwnedHeader& h : port)
             h.reset();
     return 0;
@@ -169,10 +169,10 @@ int Engine::InitRecSysList()
 
 int Engine::ClearRecSysList()
 {
-    std::lock_guard lock(recSysExMutex_);
+    std::lock_guard lock(m_recSysExMutex);
     for (std::size_t port = 0; port < 2; ++port) {
         auto in = input(static_cast<int>(port));
-        for (OwnedHeader& h : recSysExHdr_[port]) {
+        for (OwnedHeader& h : m_recSysExHdr[port]) {
             if (!h.header)
                 continue;
             // A buffer still queued to the input must come back before it is freed.
@@ -188,12 +188,12 @@ int Engine::ClearRecSysList()
 
 int Engine::PrepHdrRecSysEx(std::uint16_t port)
 {
-    auto in = port < 2 && inOpen_[port].load() ? input(port) : nullptr;
+    auto in = port < 2 && m_inOpen[port].load() ? input(port) : nullptr;
     if (!in)
         return SQX_ERR_MIDIIN;
     int result = 0;
-    std::lock_guard lock(recSysExMutex_);
-    for (OwnedHeader& h : recSysExHdr_[port]) {
+    std::lock_guard lock(m_recSysExMutex);
+    for (OwnedHeader& h : m_recSysExHdr[port]) {
         if (h.header)
             continue;
         h = OwnedHeader::make(SQX_RECSYSEX_BYTES);
@@ -210,9 +210,9 @@ int Engine::RecycleHdrRecSysEx(std::uint16_t port, MIDIHDR* header)
         return 1;
     {
         // Only the engine's own buffers of that input go back to it.
-        std::lock_guard lock(recSysExMutex_);
+        std::lock_guard lock(m_recSysExMutex);
         bool own = false;
-        for (const OwnedHeader& h : recSysExHdr_[port])
+        for (const OwnedHeader& h : m_recSysExHdr[port])
             own = own || h.header.get() == header;
         if (!own)
             return 1;

@@ -13,28 +13,28 @@ namespace zetseq {
 void Engine::SetDeviceIn(std::uint16_t port, std::uint32_t device)
 {
     if (port < 2)
-        inDevice_[port].store(static_cast<std::int32_t>(device));
+        m_inDevice[port].store(static_cast<std::int32_t>(device));
 }
 
-std::int32_t Engine::GetDeviceIn(std::uint16_t port) { return port < 2 ? inDevice_[port].load() : SQX_DEVICE_NONE; }
+std::int32_t Engine::GetDeviceIn(std::uint16_t port) { return port < 2 ? m_inDevice[port].load() : SQX_DEVICE_NONE; }
 
 void Engine::SetDeviceOut(std::uint16_t port, std::uint32_t device)
 {
     if (port < 2)
-        outDevice_[port].store(static_cast<std::int32_t>(device));
+        m_outDevice[port].store(static_cast<std::int32_t>(device));
 }
 
-std::int32_t Engine::GetDeviceOut(std::uint16_t port) { return port < 2 ? outDevice_[port].load() : SQX_DEVICE_NONE; }
+std::int32_t Engine::GetDeviceOut(std::uint16_t port) { return port < 2 ? m_outDevice[port].load() : SQX_DEVICE_NONE; }
 
-int Engine::GetPortIn(std::uint16_t port) { return port < 2 ? inOpen_[port].load() : 0; }
+int Engine::GetPortIn(std::uint16_t port) { return port < 2 ? m_inOpen[port].load() : 0; }
 
-int Engine::GetPortOut(std::uint16_t port) { return port < 2 ? outOpen_[port].load() : 0; }
+int Engine::GetPortOut(std::uint16_t port) { return port < 2 ? m_outOpen[port].load() : 0; }
 
 std::shared_ptr<platform::MidiIn> Engine::input(int port) const
 {
     if (port < 0 || port > 1)
         return nullptr;
-    return inHandle_[static_cast<std::size_t>(port)].load();
+    return m_inHandle[static_cast<std::size_t>(port)].load();
 }
 
 void Engine::resetInputs(bool& failed)
@@ -47,47 +47,47 @@ void Engine::resetInputs(bool& failed)
 void Engine::closeInput(int port)
 {
     const auto p = static_cast<std::size_t>(port);
-    if (auto in = inHandle_[p].exchange(nullptr))
+    if (auto in = m_inHandle[p].exchange(nullptr))
         in->reset();
-    inOpen_[p].store(0);
+    m_inOpen[p].store(0);
 }
 
 int Engine::openInput(int port)
 {
     const auto p = static_cast<std::size_t>(port);
     closeInput(port);
-    const std::int32_t device = inDevice_[p].load();
+    const std::int32_t device = m_inDevice[p].load();
     if (device == SQX_DEVICE_NONE)
         return 0;
     auto in = platform::MidiIn::open(device, [this, port](std::uint32_t message, std::uintptr_t param,
                                                           std::uint32_t timeMs) { onInput(port, message, param, timeMs); });
     if (!in)
         return SQX_ERR_MIDIIN;
-    inHandle_[p].store(std::shared_ptr<platform::MidiIn>(std::move(in)));
-    inOpen_[p].store(1);
+    m_inHandle[p].store(std::shared_ptr<platform::MidiIn>(std::move(in)));
+    m_inOpen[p].store(1);
     return 0;
 }
 
 int Engine::openOutput(int port)
 {
     const auto p = static_cast<std::size_t>(port);
-    outHandle_[p].store(nullptr);
-    outOpen_[p].store(0);
-    const std::int32_t device = outDevice_[p].load();
+    m_outHandle[p].store(nullptr);
+    m_outOpen[p].store(0);
+    const std::int32_t device = m_outDevice[p].load();
     if (device == SQX_DEVICE_NONE)
         return 0;
     auto out = platform::MidiOut::open(device, [this, port](MIDIHDR* header) { onOutputDone(port, header); });
     if (!out)
         return SQX_ERR_MIDIOUT;
-    outHandle_[p].store(std::shared_ptr<platform::MidiOut>(std::move(out)));
-    outOpen_[p].store(1);
+    m_outHandle[p].store(std::shared_ptr<platform::MidiOut>(std::move(out)));
+    m_outOpen[p].store(1);
     return 0;
 }
 
 int Engine::OpenMidiIn()
 {
-    std::lock_guard lock(portMutex_);
-    recMode_.store(RM_CLOSED);
+    std::lock_guard lock(m_portMutex);
+    m_recMode.store(RM_CLOSED);
     // Buffers come back from inputs still open before they are freed.
     bool failed = false;
     resetInputs(failed);
@@ -96,52 +96,52 @@ int Engine::OpenMidiIn()
     const int first = openInput(0);
     const int second = openInput(1);
     if (first == 0 && second == 0)
-        recMode_.store(RM_READY);
+        m_recMode.store(RM_READY);
     return first != 0 ? first : second;
 }
 
 int Engine::OpenMidiOut()
 {
-    std::lock_guard lock(portMutex_);
-    playMode_.store(PM_CLOSED);
-    loopOn_.store(0);
+    std::lock_guard lock(m_portMutex);
+    m_playMode.store(PM_CLOSED);
+    m_loopOn.store(0);
     ClearPlayList();
     ClearSysList();
     const int first = openOutput(0);
     const int second = openOutput(1);
     if (first == 0 && second == 0)
-        playMode_.store(idleMode());
+        m_playMode.store(idleMode());
     return first != 0 ? first : second;
 }
 
 int Engine::CloseMidiIn()
 {
-    std::lock_guard lock(portMutex_);
-    if (recMode_.load() != RM_READY)
+    std::lock_guard lock(m_portMutex);
+    if (m_recMode.load() != RM_READY)
         return SQX_ERR_CLOSE_REFUSED;
     closeInput(0);
     closeInput(1);
-    recMode_.store(RM_CLOSED);
+    m_recMode.store(RM_CLOSED);
     return 0;
 }
 
 int Engine::CloseMidiOut()
 {
-    std::lock_guard lock(portMutex_);
-    if (playMode_.load() != PM_IDLE)
+    std::lock_guard lock(m_portMutex);
+    if (m_playMode.load() != PM_IDLE)
         return SQX_ERR_CLOSE_REFUSED;
     StopTimer();
     for (std::size_t port = 0; port < 2; ++port) {
-        outHandle_[port].store(nullptr);
-        outOpen_[port].store(0);
+        m_outHandle[port].store(nullptr);
+        m_outOpen[port].store(0);
     }
-    playMode_.store(PM_CLOSED);
+    m_playMode.store(PM_CLOSED);
     return 0;
 }
 
 int Engine::CloseMIDIInReq(std::uint32_t ms)
 {
-    if (recMode_.load() != RM_READY)
+    if (m_recMode.load() != RM_READY)
         return SQX_ERR_CLOSE_REFUSED;
     if (ms == 0 || RequestEvent(platform::MmTimer::timeGetTime() + ms, SQX_EVENT_CLOSE_IN) != 0)
         return CloseMidiIn();
@@ -150,7 +150,7 @@ int Engine::CloseMIDIInReq(std::uint32_t ms)
 
 int Engine::CloseMIDIOutReq(std::uint32_t ms)
 {
-    if (playMode_.load() != PM_IDLE)
+    if (m_playMode.load() != PM_IDLE)
         return SQX_ERR_CLOSE_REFUSED;
     if (ms == 0 || RequestEvent(platform::MmTimer::timeGetTime() + ms, SQX_EVENT_CLOSE_OUT) != 0)
         return CloseMidiOut();
@@ -170,14 +170,14 @@ int Engine::QuickExit()
     StopRec();
     CloseMidiIn();
     StopTimer();
-    const std::uint16_t mode = playMode_.load();
+    const std::uint16_t mode = m_playMode.load();
     for (std::uint16_t port = 0; port < 2; ++port) {
-        auto out = outOpen_[port].load() ? output(port) : nullptr;
+        auto out = m_outOpen[port].load() ? output(port) : nullptr;
         if (!out)
             continue;
         if (mode >= PM_PLAY && mode <= PM_LOOP_AGAIN) {
-            playMode_.store(PM_IDLE);
-            out->shortMsg(midiStop);
+            m_playMode.store(PM_IDLE);
+            out->shortMsg(kMidiStop);
         }
         out->reset();
     }
@@ -189,7 +189,7 @@ int Engine::QuickExit()
 
 int Engine::ReadyRec()
 {
-    switch (recMode_.load()) {
+    switch (m_recMode.load()) {
     case RM_CLOSED:
         if (const int result = OpenMidiIn(); result != 0)
             return result;
@@ -197,7 +197,7 @@ int Engine::ReadyRec()
     case RM_STOPPING: {
         bool failed = false;
         resetInputs(failed);
-        recMode_.store(RM_READY);
+        m_recMode.store(RM_READY);
         ClearRecList();
         ClearRecSysList();
         break;
@@ -207,30 +207,30 @@ int Engine::ReadyRec()
     default:
         return 0;
     }
-    recMode_.store(RM_READY);
+    m_recMode.store(RM_READY);
     for (std::uint16_t port = 0; port < 2; ++port)
-        if (inOpen_[port].load())
+        if (m_inOpen[port].load())
             PrepHdrRecSysEx(port);
     return 0;
 }
 
 int Engine::TriggerRec()
 {
-    const std::uint16_t mode = recMode_.load();
+    const std::uint16_t mode = m_recMode.load();
     const std::uint32_t now = platform::MmTimer::timeGetTime();
     if (mode == RM_THRU) {
-        recordStartMs_.store(now);
-        recMode_.store(RM_RECORDING);
+        m_recordStartMs.store(now);
+        m_recMode.store(RM_RECORDING);
         return 0;
     }
     if (mode != RM_READY)
         return 0;
-    inputStartMs_.store(now);
-    recordStartMs_.store(now);
-    recMode_.store(RM_RECORDING);
+    m_inputStartMs.store(now);
+    m_recordStartMs.store(now);
+    m_recMode.store(RM_RECORDING);
     int result = 0;
     for (int port = 0; port < 2; ++port)
-        if (auto in = inOpen_[static_cast<std::size_t>(port)].load() ? input(port) : nullptr)
+        if (auto in = m_inOpen[static_cast<std::size_t>(port)].load() ? input(port) : nullptr)
             if (!in->start())
                 result = SQX_ERR_MIDIIN;
     return result;
@@ -238,32 +238,32 @@ int Engine::TriggerRec()
 
 int Engine::StopRec()
 {
-    const std::uint16_t mode = recMode_.load();
+    const std::uint16_t mode = m_recMode.load();
     if (mode != RM_RECORDING && mode != RM_STOPPING)
         return 0;
-    if (thruThread_.load() || windowThru_.load()) {
-        recMode_.store(RM_THRU);
+    if (m_thruThread.load() || m_windowThru.load()) {
+        m_recMode.store(RM_THRU);
         return 0;
     }
     bool failed = false;
     resetInputs(failed);
-    recMode_.store(RM_READY);
+    m_recMode.store(RM_READY);
     ClearRecList();
     ClearRecSysList();
     return failed ? SQX_ERR_MIDIIN : 0;
 }
 
-void Engine::SetRecMode(std::uint16_t mode) { recMode_.store(mode); }
-std::uint16_t Engine::GetRecMode() { return recMode_.load(); }
+void Engine::SetRecMode(std::uint16_t mode) { m_recMode.store(mode); }
+std::uint16_t Engine::GetRecMode() { return m_recMode.load(); }
 
 int Engine::RecTarget(std::int32_t tick)
 {
-    recTarget_.store(tick < 0 ? -1 : tick);
+    m_recTarget.store(tick < 0 ? -1 : tick);
     return tick < 0 ? SQX_ERR_TARGET : 0;
 }
 
-void Engine::SetRecTick(std::int32_t tick) { recTick_.store(tick); }
-std::int32_t Engine::GetRecTick() { return recTick_.load(); }
+void Engine::SetRecTick(std::int32_t tick) { m_recTick.store(tick); }
+std::int32_t Engine::GetRecTick() { return m_recTick.load(); }
 
 // ---- device callbacks ----
 
@@ -276,10 +276,10 @@ void Engine::onInput(int port, std::uint32_t message, std::uintptr_t param, std:
         StackRecList(p, static_cast<std::int32_t>(timeMs), 0, reinterpret_cast<MIDIHDR*>(param));
     else
         return;
-    if (postToWindow_) {
-        if (const platform::WindowHandle window = wndCallback_.load())
+    if (m_postToWindow) {
+        if (const platform::WindowHandle window = m_wndCallback.load())
             platform::postNotice(window, message, p, static_cast<std::intptr_t>(param));
-    } else if (auto thru = thruThread_.load()) {
+    } else if (auto thru = m_thruThread.load()) {
         thru->post(message, p, static_cast<std::intptr_t>(param));
     }
 }
@@ -287,10 +287,10 @@ void Engine::onInput(int port, std::uint32_t message, std::uintptr_t param, std:
 void Engine::onOutputDone(int port, MIDIHDR* header)
 {
     const auto p = static_cast<std::uintptr_t>(port);
-    if (postToWindow_) {
-        if (const platform::WindowHandle window = wndCallback_.load())
+    if (m_postToWindow) {
+        if (const platform::WindowHandle window = m_wndCallback.load())
             platform::postNotice(window, MM_MOM_DONE, p, reinterpret_cast<std::intptr_t>(header));
-    } else if (auto thru = thruThread_.load()) {
+    } else if (auto thru = m_thruThread.load()) {
         thru->post(MM_MOM_DONE, p, reinterpret_cast<std::intptr_t>(header));
     }
 }
@@ -313,7 +313,7 @@ void Engine::relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr
         if (notifyWindow)
             platform::postNotice(notifyWindow, SQX_MSG_THRU_LONG, wParam, lParam);
         // Nobody records it in thru-only operation: the input gets its buffer back.
-        if (recMode_.load() == RM_THRU)
+        if (m_recMode.load() == RM_THRU)
             RecycleHdrRecSysEx(port, header);
         break;
     }
@@ -331,65 +331,65 @@ void Engine::runThru(MessageThread& thread)
         const ThreadMessage m = thread.wait();
         if (m.message == SQX_MSG_END_THREAD)
             return;
-        relayThru(m.message, m.wParam, m.lParam, thruCallback_.load());
+        relayThru(m.message, m.wParam, m.lParam, m_thruCallback.load());
     }
 }
 
 int Engine::StartThru()
 {
-    std::lock_guard lock(thruMutex_);
-    if (!thruThread_.load()) {
+    std::lock_guard lock(m_thruMutex);
+    if (!m_thruThread.load()) {
         // Headers are cleared only while no relay runs that could still be sending one.
         {
-            std::lock_guard hdrLock(thruHdrMutex_);
-            for (OwnedHeader& h : thruHdr_)
+            std::lock_guard hdrLock(m_thruHdrMutex);
+            for (OwnedHeader& h : m_thruHdr)
                 h.reset();
         }
-        thruThread_.store(std::make_shared<MessageThread>(SQX_MSG_END_THREAD, [this](MessageThread& thread) { runThru(thread); }));
+        m_thruThread.store(std::make_shared<MessageThread>(SQX_MSG_END_THREAD, [this](MessageThread& thread) { runThru(thread); }));
     }
     ReadyPlay();
     ReadyRec();
-    if (recMode_.load() == RM_READY) {
+    if (m_recMode.load() == RM_READY) {
         TriggerRec();
-        recMode_.store(RM_THRU);
+        m_recMode.store(RM_THRU);
     }
     return 0;
 }
 
 int Engine::StopThru()
 {
-    std::lock_guard lock(thruMutex_);
-    if (auto thru = thruThread_.load()) {
-        if (thru->stop(threadStopWait))
-            thruThread_.store(nullptr);
+    std::lock_guard lock(m_thruMutex);
+    if (auto thru = m_thruThread.load()) {
+        if (thru->stop(kThreadStopWait))
+            m_thruThread.store(nullptr);
     }
-    if (recMode_.load() == RM_THRU) {
-        recMode_.store(RM_STOPPING);
+    if (m_recMode.load() == RM_THRU) {
+        m_recMode.store(RM_STOPPING);
         StopRec();
         CloseMidiIn();
     }
-    if (playMode_.load() == PM_IDLE)
+    if (m_playMode.load() == PM_IDLE)
         CloseMidiOut();
     return 0;
 }
 
-int Engine::IsMidiThru() { return thruThread_.load() || windowThru_.load() ? 1 : 0; }
+int Engine::IsMidiThru() { return m_thruThread.load() || m_windowThru.load() ? 1 : 0; }
 
 int Engine::ReqWndCallback(platform::WindowHandle window)
 {
-    wndCallback_.store(window);
+    m_wndCallback.store(window);
     return 0;
 }
 
 platform::WindowHandle Engine::ReqThruCallback(platform::WindowHandle window)
 {
-    thruCallback_.store(window);
+    m_thruCallback.store(window);
     return window;
 }
 
 int Engine::ThruSendShort(std::uint16_t port, std::uint32_t message)
 {
-    if (port < 2 && outOpen_[port].load())
+    if (port < 2 && m_outOpen[port].load())
         sendToOutput(port, message);
     return 0;
 }
@@ -398,15 +398,15 @@ int Engine::ThruSendLong(std::uint16_t port, MIDIHDR* input)
 {
     if (input == nullptr || input->dwBytesRecorded == 0)
         return 0;
-    auto out = port < 2 && outOpen_[port].load() ? output(port) : nullptr;
+    auto out = port < 2 && m_outOpen[port].load() ? output(port) : nullptr;
     MIDIHDR* header = nullptr;
     {
-        std::lock_guard lock(thruHdrMutex_);
+        std::lock_guard lock(m_thruHdrMutex);
         const std::int32_t slot = GetFreeThruHdr();
         // No free header, or no output to play it: the message is dropped.
         if (slot < 0 || !out)
             return 0;
-        OwnedHeader& h = thruHdr_[static_cast<std::size_t>(slot)];
+        OwnedHeader& h = m_thruHdr[static_cast<std::size_t>(slot)];
         h = OwnedHeader::make(input->dwBytesRecorded);
         std::memcpy(h.data.get(), input->lpData, input->dwBytesRecorded);
         if (!out->prepareHeader(h.header.get())) {
@@ -421,32 +421,32 @@ int Engine::ThruSendLong(std::uint16_t port, MIDIHDR* input)
 
 int Engine::ThruLongDone(std::uint16_t port, MIDIHDR* header)
 {
-    std::lock_guard lock(thruHdrMutex_);
+    std::lock_guard lock(m_thruHdrMutex);
     const std::int32_t slot = GetThruHdrId(header);
     if (slot < 0)
         return 0;
     if (auto out = output(port))
         out->unprepareHeader(header);
-    thruHdr_[static_cast<std::size_t>(slot)].reset();
+    m_thruHdr[static_cast<std::size_t>(slot)].reset();
     return 0;
 }
 
 std::int32_t Engine::GetFreeThruHdr()
 {
-    std::lock_guard lock(thruHdrMutex_);
-    for (std::size_t i = 0; i < thruHdr_.size(); ++i)
-        if (!thruHdr_[i].header)
+    std::lock_guard lock(m_thruHdrMutex);
+    for (std::size_t i = 0; i < m_thruHdr.size(); ++i)
+        if (!m_thruHdr[i].header)
             return static_cast<std::int32_t>(i);
     return -1;
 }
 
 std::int32_t Engine::GetThruHdrId(MIDIHDR* header)
 {
-    std::lock_guard lock(thruHdrMutex_);
+    std::lock_guard lock(m_thruHdrMutex);
     if (header == nullptr)
         return -1;
-    for (std::size_t i = 0; i < thruHdr_.size(); ++i)
-        if (thruHdr_[i].header.get() == header)
+    for (std::size_t i = 0; i < m_thruHdr.size(); ++i)
+        if (m_thruHdr[i].header.get() == header)
             return static_cast<std::int32_t>(i);
     return -1;
 }

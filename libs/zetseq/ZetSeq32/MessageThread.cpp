@@ -2,68 +2,68 @@
 
 namespace zetseq {
 
-MessageThread::MessageThread(std::uint32_t endMessage, Body body) : endMessage_(endMessage)
+MessageThread::MessageThread(std::uint32_t endMessage, Body body) : m_endMessage(endMessage)
 {
-    thread_ = std::thread([this, body = std::move(body)] {
+    m_thread = std::thread([this, body = std::move(body)] {
         body(*this);
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        finishedCv_.notify_all();
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_finishedCv.notify_all();
     });
 }
 
 MessageThread::~MessageThread()
 {
-    if (!thread_.joinable())
+    if (!m_thread.joinable())
         return;
     if (isCurrent()) {
-        thread_.detach();
+        m_thread.detach();
         return;
     }
     // The body uses this object: it must have ended before the object goes.
     bool finished;
     {
-        std::lock_guard lock(mutex_);
-        finished = finished_;
+        std::lock_guard lock(m_mutex);
+        finished = m_finished;
     }
     if (!finished)
-        post(endMessage_);
-    thread_.join();
+        post(m_endMessage);
+    m_thread.join();
 }
 
 void MessageThread::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(ThreadMessage{message, wParam, lParam});
-    arrived_.notify_one();
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(ThreadMessage{message, wParam, lParam});
+    m_arrived.notify_one();
 }
 
 ThreadMessage MessageThread::wait()
 {
-    std::unique_lock lock(mutex_);
-    arrived_.wait(lock, [this] { return !queue_.empty(); });
-    ThreadMessage message = queue_.front();
-    queue_.pop_front();
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait(lock, [this] { return !m_queue.empty(); });
+    ThreadMessage message = m_queue.front();
+    m_queue.pop_front();
     return message;
 }
 
 std::optional<ThreadMessage> MessageThread::waitUntil(std::chrono::steady_clock::time_point deadline)
 {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_until(lock, deadline, [this] { return !queue_.empty(); }))
+    std::unique_lock lock(m_mutex);
+    if (!m_arrived.wait_until(lock, deadline, [this] { return !m_queue.empty(); }))
         return std::nullopt;
-    ThreadMessage message = queue_.front();
-    queue_.pop_front();
+    ThreadMessage message = m_queue.front();
+    m_queue.pop_front();
     return message;
 }
 
 bool MessageThread::stop(std::chrono::milliseconds timeout)
 {
-    post(endMessage_);
+    post(m_endMessage);
     if (isCurrent())
         return false;
-    std::unique_lock lock(mutex_);
-    return finishedCv_.wait_for(lock, timeout, [this] { return finished_; });
+    std::unique_lock lock(m_mutex);
+    return m_finishedCv.wait_for(lock, timeout, [this] { return m_finished; });
 }
 
 } // namespace zetseq

@@ -18,7 +18,7 @@
 namespace zetseq {
 
 // How long a stop waits for an engine thread to end.
-inline constexpr std::chrono::milliseconds threadStopWait{1500};
+inline constexpr std::chrono::milliseconds kThreadStopWait{1500};
 
 struct ThreadMessage {
     std::uint32_t message = 0;
@@ -43,16 +43,16 @@ public:
 
     // Posts the end message and waits up to the timeout; true when the thread has ended.
     bool stop(std::chrono::milliseconds timeout);
-    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
-    std::uint32_t endMessage_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::condition_variable finishedCv_;
-    std::deque<ThreadMessage> queue_;
-    bool finished_ = false;
-    std::thread thread_;
+    std::uint32_t m_endMessage;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::condition_variable m_finishedCv;
+    std::deque<ThreadMessage> m_queue;
+    bool m_finished = false;
+    std::thread m_thread;
 };
 
 } // namespace zetseq

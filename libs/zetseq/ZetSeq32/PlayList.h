@@ -26,22 +26,22 @@ public:
     // Returns a consumed node to the free tail.
     void release(int node);
 
-    const tagAEXPLAYLIST& node(int index) const { return nodes_[static_cast<std::size_t>(index)]; }
-    std::int16_t queueCount() const { return queueCount_.load(std::memory_order_relaxed); }
-    std::int16_t freeCount() const { return freeCount_.load(std::memory_order_relaxed); }
-    bool panic() const { return panic_.load(std::memory_order_relaxed); }
+    const tagAEXPLAYLIST& node(int index) const { return m_nodes[static_cast<std::size_t>(index)]; }
+    std::int16_t queueCount() const { return m_queueCount.load(std::memory_order_relaxed); }
+    std::int16_t freeCount() const { return m_freeCount.load(std::memory_order_relaxed); }
+    bool panic() const { return m_panic.load(std::memory_order_relaxed); }
 
 private:
-    tagAEXPLAYLIST& at(int index) { return nodes_[static_cast<std::size_t>(index)]; }
+    tagAEXPLAYLIST& at(int index) { return m_nodes[static_cast<std::size_t>(index)]; }
 
-    std::array<tagAEXPLAYLIST, SQX_PLAYLIST_NODES> nodes_{};
-    std::atomic<std::int16_t> freeCount_{0};
-    std::atomic<std::int16_t> queueCount_{0};
-    std::int16_t freeHead_ = -1;
-    std::int16_t freeTail_ = -1;
-    std::int16_t usedHead_ = -1;
-    std::int16_t usedTail_ = -1;
-    std::atomic<bool> panic_{false};
+    std::array<tagAEXPLAYLIST, SQX_PLAYLIST_NODES> m_nodes{};
+    std::atomic<std::int16_t> m_freeCount{0};
+    std::atomic<std::int16_t> m_queueCount{0};
+    std::int16_t m_freeHead = -1;
+    std::int16_t m_freeTail = -1;
+    std::int16_t m_usedHead = -1;
+    std::int16_t m_usedTail = -1;
+    std::atomic<bool> m_panic{false};
 };
 
 } // namespace zetseq

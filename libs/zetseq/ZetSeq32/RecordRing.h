@@ -21,14 +21,14 @@ public:
     bool push(const tagAEXRECLIST& entry, tagAEXRECLIST* lost);
     // 1 when the ring is empty or being written; else copies the oldest entry out and 0.
     int pop(tagAEXRECLIST* out);
-    std::int16_t count() const { return count_.load(std::memory_order_relaxed); }
+    std::int16_t count() const { return m_count.load(std::memory_order_relaxed); }
 
 private:
-    std::array<tagAEXRECLIST, SQX_RECLIST_ENTRIES> entries_{};
-    std::atomic<std::int16_t> count_{0};
-    std::int16_t read_ = 0;
-    std::int16_t write_ = 0;
-    std::atomic_flag writer_;
+    std::array<tagAEXRECLIST, SQX_RECLIST_ENTRIES> m_entries{};
+    std::atomic<std::int16_t> m_count{0};
+    std::int16_t m_read = 0;
+    std::int16_t m_write = 0;
+    std::atomic_flag m_writer;
 };
 
 } // namespace zetseq

@@ -13,7 +13,7 @@
 namespace zetseq {
 namespace {
 
-constexpr std::chrono::milliseconds stepLength{50};
+constexpr std::chrono::milliseconds kStepLength{50};
 
 std::atomic<SqxServiceFn> recService{nullptr};
 std::array<std::atomic<SqxServiceFn>, 3> playService{};
@@ -43,7 +43,7 @@ bool restUntil(MessageThread& thread, std::chrono::steady_clock::time_point dead
 void runRecService(MessageThread& thread, void* context)
 {
     for (unsigned i = 0;; ++i) {
-        const auto deadline = std::chrono::steady_clock::now() + stepLength;
+        const auto deadline = std::chrono::steady_clock::now() + kStepLength;
         if (i % 2 == 0)
             call(recService, context);
         if (!restUntil(thread, deadline))
@@ -54,7 +54,7 @@ void runRecService(MessageThread& thread, void* context)
 void runPlayService(MessageThread& thread, void* context)
 {
     for (unsigned i = 0;; ++i) {
-        const auto deadline = std::chrono::steady_clock::now() + stepLength;
+        const auto deadline = std::chrono::steady_clock::now() + kStepLength;
         if (i % 2 == 0)
             call(playService[0], context);
         if (i % 4 == 0)
@@ -78,7 +78,7 @@ int begin(ServiceThread& service, void (*body)(MessageThread&, void*), void* con
 int terminate(ServiceThread& service)
 {
     std::lock_guard lock(service.mutex);
-    if (service.thread && service.thread->stop(threadStopWait))
+    if (service.thread && service.thread->stop(kThreadStopWait))
         service.thread.reset();
     return 0;
 }
