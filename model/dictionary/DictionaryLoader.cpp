@@ -3,7 +3,7 @@
 #include "model/dictionary/BrailleCell.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/files/BinaryFile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 #include <cctype>

@@ -12,7 +12,7 @@
 #include "model/dictionary/SymbolCodeMigration.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <algorithm>
 #include <cmath>

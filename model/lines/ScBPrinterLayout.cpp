@@ -2,7 +2,7 @@
 
 #include "model/score/SharedUtilities.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "model/score/ScoreStrings.h"
 #include "model/services/ScoreView.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 namespace {
 

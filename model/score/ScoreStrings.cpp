@@ -1,6 +1,6 @@
 #include "model/score/ScoreStrings.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 

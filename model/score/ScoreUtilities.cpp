@@ -9,8 +9,8 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolScoreLookup.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <string>
 

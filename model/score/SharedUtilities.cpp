@@ -6,7 +6,7 @@
 #include "model/services/LayoutServices.h"
 #include "platform/locale/Locale.h"
 #include "platform/paths/Paths.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,23 +1,12 @@
-// Entry point of every test program: a QApplication on the offscreen platform,
-// so that windows, dialogs and message boxes can be made without a display.
-#include "support/RecordingPrompter.h"
-#include "support/RecordingSound.h"
-#include "support/RecordingSpeech.h"
+// Entry point of the test programs of the rooms without a user interface:
+// no Qt, no display.
+#include "support/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    // No test waits on a real message box, needs a speech server or plays a
-    // sound unless it chooses the real backend itself.
-    RecordingPrompter::install();
-    RecordingSpeech::install();
-    RecordingSound::install();
+    installTestDefaults();
     return RUN_ALL_TESTS();
 }
