@@ -30,7 +30,7 @@ test-sanitize: deps
 
 test-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_WERROR=ON -DDOTWEN_TSAN=ON -DDOTWEN_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS) --target zetseq_tests dwmms_tests platform_tests
+	cmake --build build-tsan -j $(JOBS) --target zetseq_tests dwmms_tests platform_tests platform_ui_tests
 	TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp \
 		ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L 'zetseq|dwmms|platform'
 

@@ -5,7 +5,7 @@
 #include "model/score/SharedUtilities.h"
 #include "model/symbols/SymbolDescription.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "app/AppStrings.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 

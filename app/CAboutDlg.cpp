@@ -2,8 +2,8 @@
 
 #include "app/AppStrings.h"
 #include "model/score/SharedUtilities.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -17,8 +17,8 @@
 #include "model/score/SharedUtilities.h"
 #include "platform/locale/Locale.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/DialogResult.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/DialogResult.h"
+#include "platform/msgbox/MsgBox.h"
 #include "platform/ui/QtAutomationServer.h"
 
 #include <QFileDialog>

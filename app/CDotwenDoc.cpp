@@ -18,8 +18,8 @@
 #include "model/score/Score.h"
 #include "model/score/SharedUtilities.h"
 #include "model/symbols/Symbol.h"
-#include "platform/ui/DialogResult.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/DialogResult.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 #include "app/CDotwenFileDialog.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 
 #include "app/CDotwenApp.h"
 #include "app/CommandTexts.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <QAction>
 #include <QToolBar>

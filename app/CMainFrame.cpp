@@ -12,8 +12,8 @@
 #include "model/score/SharedUtilities.h"
 #include "platform/paths/Paths.h"
 #include "platform/speech/Zorod.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <QAction>
 #include <QApplication>

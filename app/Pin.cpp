@@ -10,7 +10,7 @@
 #include "model/score/SharedUtilities.h"
 #include "model/symbols/SymbolDescription.h"
 #include "platform/brldisplay/BrailleDisplay.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 // Dotwen: start Qt, start the application and run until it ends.
 #include "app/CDotwenApp.h"
 #include "app/CMainFrame.h"
+#include "platform/ui/QtBackends.h"
 #include "translate/TranslateState.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
+    platform::installQtBackends();
     // Every room's texts are there before anything can show one.
     registerTranslateStrings();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));

@@ -21,21 +21,57 @@ if(DOTWEN_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
-# dotwen_room(<target> STATIC|SHARED [OUTPUT_NAME name] [DEPS targets...] [EXCLUDE regexes...])
-function(dotwen_room target kind)
-    cmake_parse_arguments(ROOM "" "OUTPUT_NAME" "DEPS;EXCLUDE" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    foreach(pattern IN LISTS ROOM_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "${pattern}")
-    endforeach()
-    set(has_cpp FALSE)
-    foreach(s IN LISTS sources)
-        if(s MATCHES "\\.cpp$")
-            set(has_cpp TRUE)
+# The user-interface half of a room that has one (platform, layout): every
+# file under the room's ui/ folder and every file named Qt*.cpp or Qt*.h. The
+# patterns match the path below the room folder, with a leading slash.
+set(DOTWEN_UI_FILES "^/ui/" "/Qt[^/]*\\.(cpp|h)$")
+
+# dotwen_filter_files(<out> <base dir> FILES files... [EXCLUDE regexes...] [ONLY regexes...])
+# The files whose path below <base dir>, with a leading slash, matches none of
+# EXCLUDE and (when given) one of ONLY.
+function(dotwen_filter_files out base)
+    cmake_parse_arguments(FILTER "" "" "FILES;EXCLUDE;ONLY" ${ARGN})
+    set(kept)
+    foreach(file IN LISTS FILTER_FILES)
+        file(RELATIVE_PATH relative ${base} ${file})
+        set(relative "/${relative}")
+        set(keep TRUE)
+        foreach(pattern IN LISTS FILTER_EXCLUDE)
+            if(relative MATCHES "${pattern}")
+                set(keep FALSE)
+            endif()
+        endforeach()
+        if(keep AND FILTER_ONLY)
+            set(keep FALSE)
+            foreach(pattern IN LISTS FILTER_ONLY)
+                if(relative MATCHES "${pattern}")
+                    set(keep TRUE)
+                endif()
+            endforeach()
+        endif()
+        if(keep)
+            list(APPEND kept ${file})
         endif()
     endforeach()
-    if(NOT has_cpp)
+    set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# dotwen_room(<target> STATIC|SHARED [OUTPUT_NAME name] [QT_FREE]
+#             [DEPS targets...] [PRIVATE_DEPS targets...]
+#             [EXCLUDE regexes...] [ONLY regexes...])
+# DEPS are linked PUBLIC (what the room's headers expose), PRIVATE_DEPS only
+# into the room itself. EXCLUDE and ONLY filter the room's files as
+# dotwen_filter_files does. QT_FREE puts the room under the Qt boundary check
+# (cmake/QtBoundary.cmake).
+function(dotwen_room target kind)
+    cmake_parse_arguments(ROOM "QT_FREE" "OUTPUT_NAME" "DEPS;PRIVATE_DEPS;EXCLUDE;ONLY" ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    dotwen_filter_files(sources ${CMAKE_CURRENT_SOURCE_DIR} FILES ${found}
+        EXCLUDE ${ROOM_EXCLUDE} ONLY ${ROOM_ONLY})
+    set(cpp_sources ${sources})
+    list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp_sources)
         # A room that later issues fill: an empty translation unit keeps the
         # target (and everything that links it) buildable now.
         set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${target}_placeholder.cpp)
@@ -47,6 +83,9 @@ function(dotwen_room target kind)
         set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ROOM_OUTPUT_NAME})
     endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ROOM_DEPS})
+    target_link_libraries(${target} PUBLIC ${ROOM_DEPS} PRIVATE ${ROOM_PRIVATE_DEPS})
     dotwen_warnings(${target})
+    if(ROOM_QT_FREE)
+        dotwen_qt_free(${target})
+    endif()
 endfunction()

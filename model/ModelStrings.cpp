@@ -1,6 +1,6 @@
 #include "model/ModelStrings.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/encoding/Cp932.h"
 #include "platform/files/BinaryFile.h"
 #include "model/ModelStrings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 #include <cctype>

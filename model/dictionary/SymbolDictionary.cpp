@@ -3,8 +3,8 @@
 #include "model/dictionary/DictionaryLoader.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/paths/Paths.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "model/ModelStrings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <optional>
 #include <string>

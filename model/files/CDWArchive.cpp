@@ -2,7 +2,7 @@
 
 #include "model/ModelServices.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <charconv>
 #include <cmath>

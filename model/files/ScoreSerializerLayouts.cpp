@@ -8,7 +8,7 @@
 #include "model/score/ConstantTables.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "model/score/SharedUtilities.h"
 
 #include "model/ModelStrings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 

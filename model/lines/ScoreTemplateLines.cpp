@@ -5,8 +5,8 @@
 #include "model/ModelStrings.h"
 #include "model/ModelServices.h"
 
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/score/ConstantTables.h"
 
 #include "libs/dwmms/CEventBit.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <cmath>
 

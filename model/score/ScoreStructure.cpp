@@ -14,8 +14,8 @@
 #include "model/dictionary/SymbolDictionary.h"
 
 #include "platform/profile/Profile.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 #include <cmath>

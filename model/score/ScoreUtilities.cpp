@@ -9,9 +9,9 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolScoreLookup.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "model/ModelStrings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <string>
 

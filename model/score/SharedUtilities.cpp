@@ -8,7 +8,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/paths/Paths.h"
 #include "model/ModelStrings.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <cmath>
 #include <cstdio>

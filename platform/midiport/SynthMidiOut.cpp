@@ -2,13 +2,11 @@
 
 #include <fluidsynth.h>
 
-#include <QGuiApplication>
-
 #include <atomic>
 
 namespace platform {
 namespace {
-std::atomic<bool> audioEnabled{true};
+std::atomic<SynthAudio> chosenAudio{SynthAudio::Driver};
 
 // FluidSynth logs to stderr by default; the synthesizer's own messages are not ours to show.
 void silenceFluidLog()
@@ -22,16 +20,11 @@ void silenceFluidLog()
 }
 } // namespace
 
-void setSynthAudio(bool enabled) { audioEnabled.store(enabled); }
+void setSynthAudio(SynthAudio audio) { chosenAudio.store(audio); }
 
-// On the offscreen platform (the tests) the synthesizer plays without a sound device.
-bool synthAudio()
-{
-    return audioEnabled.load() && !(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
-                                    QGuiApplication::platformName() == QLatin1String("offscreen"));
-}
+SynthAudio synthAudio() { return chosenAudio.load(); }
 
-std::unique_ptr<SynthMidiOut> SynthMidiOut::create(bool withAudio)
+std::unique_ptr<SynthMidiOut> SynthMidiOut::create(SynthAudio audio)
 {
     silenceFluidLog();
     std::unique_ptr<SynthMidiOut> out(new SynthMidiOut);
@@ -41,7 +34,7 @@ std::unique_ptr<SynthMidiOut> SynthMidiOut::create(bool withAudio)
     out->synth_ = new_fluid_synth(out->settings_);
     if (out->synth_ == nullptr || fluid_synth_sfload(out->synth_, generalMidiSoundFont, 1) == FLUID_FAILED)
         return nullptr;
-    if (withAudio) {
+    if (audio == SynthAudio::Driver) {
         out->audio_ = new_fluid_audio_driver(out->settings_, out->synth_);
         if (out->audio_ == nullptr)
             return nullptr;

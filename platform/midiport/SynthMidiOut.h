@@ -15,10 +15,14 @@ namespace platform {
 
 inline constexpr const char* generalMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// Whether the synthesizer plays through the system's sound output, or only
+// renders in memory (tests, machines without a sound device).
+enum class SynthAudio { Driver, None };
+
 class SynthMidiOut : public MidiOutBackend {
 public:
-    // Null when the synthesizer, its SoundFont or (withAudio) the sound output cannot be opened.
-    static std::unique_ptr<SynthMidiOut> create(bool withAudio);
+    // Null when the synthesizer, its SoundFont or (with a driver) the sound output cannot be opened.
+    static std::unique_ptr<SynthMidiOut> create(SynthAudio audio);
     ~SynthMidiOut() override;
 
     bool send(const unsigned char* bytes, std::size_t length) override;
@@ -32,9 +36,9 @@ private:
     fluid_audio_driver_t* audio_ = nullptr;
 };
 
-// Whether the mapper opens a sound output: not when turned off, nor on the
-// offscreen platform that the tests run on.
-void setSynthAudio(bool enabled);
-bool synthAudio();
+// The audio of the synthesizer that the mapper (device -1) opens: the sound
+// output unless the program chose otherwise (the test programs choose None).
+void setSynthAudio(SynthAudio audio);
+SynthAudio synthAudio();
 
 } // namespace platform

@@ -1,20 +1,20 @@
 #include "platform/notify/Notify.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QPointer>
-
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 namespace {
 
 struct Window {
     NoticeHandler handler;
+    std::uint64_t owner = 0; // 0: none
 };
+
+std::atomic<std::uint64_t> nextOwnerId{1};
 
 class NoticeRegistry {
 public:
@@ -24,12 +24,18 @@ public:
         return registry;
     }
 
-    WindowHandle add(NoticeHandler handler)
+    WindowHandle add(NoticeHandler handler, std::uint64_t owner)
     {
         std::lock_guard lock(mutex_);
         const WindowHandle handle = nextHandle_++;
-        windows_.emplace(handle, Window{std::move(handler)});
+        windows_.emplace(handle, Window{std::move(handler), owner});
         return handle;
+    }
+
+    void cancelOwnedBy(std::uint64_t owner)
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(windows_, [owner](const auto& entry) { return entry.second.owner == owner; });
     }
 
     void cancel(WindowHandle window)
@@ -49,12 +55,10 @@ public:
         std::lock_guard lock(mutex_);
         if (windows_.count(notice.window) == 0)
             return false;
-        QCoreApplication* app = QCoreApplication::instance();
-        if (manual_ || app == nullptr) {
+        // Handing over under the lock keeps notices from different threads in
+        // posting order.
+        if (manual_ || !dispatcher_ || !dispatcher_([notice] { NoticeRegistry::instance().deliver(notice); }))
             queue_.push_back(notice);
-            return true;
-        }
-        QMetaObject::invokeMethod(app, [notice] { NoticeRegistry::instance().deliver(notice); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -62,6 +66,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         manual_ = manual;
+    }
+
+    void setDispatcher(NoticeDispatcher dispatcher)
+    {
+        std::lock_guard lock(mutex_);
+        dispatcher_ = std::move(dispatcher);
     }
 
     int deliverPending()
@@ -100,16 +110,21 @@ private:
     std::unordered_map<WindowHandle, Window> windows_;
     std::deque<Notice> queue_;
     bool manual_ = false;
+    NoticeDispatcher dispatcher_;
 };
 
 } // namespace
 
-WindowHandle registerNoticeWindow(NoticeHandler handler, QObject* owner)
+// The registry is made first, so that it outlives an owner of static duration.
+NoticeOwner::NoticeOwner() : m_id(nextOwnerId.fetch_add(1)) { NoticeRegistry::instance(); }
+
+NoticeOwner::~NoticeOwner() { NoticeRegistry::instance().cancelOwnedBy(m_id); }
+
+WindowHandle registerNoticeWindow(NoticeHandler handler) { return NoticeRegistry::instance().add(std::move(handler), 0); }
+
+WindowHandle registerNoticeWindow(NoticeHandler handler, const NoticeOwner& owner)
 {
-    const WindowHandle handle = NoticeRegistry::instance().add(std::move(handler));
-    if (owner != nullptr)
-        QObject::connect(owner, &QObject::destroyed, [handle] { NoticeRegistry::instance().cancel(handle); });
-    return handle;
+    return NoticeRegistry::instance().add(std::move(handler), owner.id());
 }
 
 void cancelNoticeWindow(WindowHandle window) { NoticeRegistry::instance().cancel(window); }
@@ -120,6 +135,8 @@ bool postNotice(WindowHandle window, std::uint32_t message, std::uintptr_t wPara
 {
     return NoticeRegistry::instance().post(Notice{window, message, wParam, lParam});
 }
+
+void setNoticeDispatcher(NoticeDispatcher dispatcher) { NoticeRegistry::instance().setDispatcher(std::move(dispatcher)); }
 
 void setManualNoticeDelivery(bool manual) { NoticeRegistry::instance().setManual(manual); }
 

@@ -2,8 +2,8 @@
 
 #include "platform/os/OsVersion.h"
 #include "platform/speech/Zorod.h"
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <optional>
 

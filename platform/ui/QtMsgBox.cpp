@@ -1,7 +1,7 @@
 #include "platform/ui/QtMsgBox.h"
 
 #include "platform/speech/Zorod.h"
-#include "platform/ui/DialogResult.h"
+#include "platform/msgbox/DialogResult.h"
 
 #include <QApplication>
 #include <QMessageBox>

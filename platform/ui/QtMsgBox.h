@@ -3,7 +3,7 @@
 // Message boxes as modal QMessageBox windows over the active window. The text
 // is spoken first, so that a user who cannot see the screen hears what is asked.
 
-#include "platform/ui/MsgBoxBackend.h"
+#include "platform/msgbox/MsgBoxBackend.h"
 
 namespace platform {
 

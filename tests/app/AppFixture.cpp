@@ -6,7 +6,7 @@
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include "support/ScoreBuilder.h"
 

@@ -11,8 +11,8 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/DialogResult.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/DialogResult.h"
+#include "platform/strings/StringTable.h"
 
 #include <QMdiArea>
 #include <QMenuBar>

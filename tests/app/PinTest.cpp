@@ -7,7 +7,7 @@
 #include "model/lines/CaretMan.h"
 #include "platform/brldisplay/BrailleDisplay.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/DialogResult.h"
+#include "platform/msgbox/DialogResult.h"
 
 #include "model/lines/ScBPrinterLayout.h"
 #include "support/FakeScoreView.h"

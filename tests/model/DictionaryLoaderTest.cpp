@@ -4,7 +4,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/ScopedEnvironment.h"
 #include "platform/encoding/Cp932.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

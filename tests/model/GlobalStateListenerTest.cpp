@@ -7,7 +7,7 @@
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 #include "support/FakeLayoutServices.h"
 #include "support/GlobalStateListener.h"
 

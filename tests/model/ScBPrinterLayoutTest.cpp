@@ -1,6 +1,6 @@
 #include "model/lines/ScBPrinterLayout.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/SyNote.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "platform/ui/DialogResult.h"
+#include "platform/msgbox/DialogResult.h"
 #include "support/FixtureDictionary.h"
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"

@@ -13,7 +13,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include "libs/dwmms/CEventBit.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

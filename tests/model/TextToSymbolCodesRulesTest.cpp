@@ -8,7 +8,7 @@
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

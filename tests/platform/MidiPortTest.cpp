@@ -95,7 +95,7 @@ TEST(SynthMidiOut, PlaysGeneralMidiWithoutASoundDevice)
 {
     if (!std::filesystem::exists(platform::generalMidiSoundFont))
         GTEST_SKIP() << "timgm6mb-soundfont is not installed";
-    auto synth = platform::SynthMidiOut::create(false);
+    auto synth = platform::SynthMidiOut::create(platform::SynthAudio::None);
     ASSERT_TRUE(synth);
     const unsigned char program[] = {0xC0, 0};
     const unsigned char note[] = {0x90, 60, 100};

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QObject>
-
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -42,8 +40,8 @@ TEST(Notify, CancelledOrDeadWindowGetsNothing)
     ManualDelivery manual;
     int heard = 0;
     const auto cancelled = platform::registerNoticeWindow([&](const platform::Notice&) { ++heard; });
-    auto owner = std::make_unique<QObject>();
-    const auto owned = platform::registerNoticeWindow([&](const platform::Notice&) { ++heard; }, owner.get());
+    auto owner = std::make_unique<platform::NoticeOwner>();
+    const auto owned = platform::registerNoticeWindow([&](const platform::Notice&) { ++heard; }, *owner);
     EXPECT_TRUE(platform::postNotice(cancelled, 1, 0, 0));
     EXPECT_TRUE(platform::postNotice(owned, 1, 0, 0));
     platform::cancelNoticeWindow(cancelled);
@@ -54,15 +52,39 @@ TEST(Notify, CancelledOrDeadWindowGetsNothing)
     EXPECT_EQ(heard, 0);
 }
 
-TEST(Notify, RealDeliveryRunsOnTheEventLoop)
+TEST(Notify, TheDispatcherDeliversAndARefusedNoticeWaitsInTheQueue)
 {
-    int heard = 0;
-    const auto window = platform::registerNoticeWindow([&](const platform::Notice&) { ++heard; });
-    std::thread([window] { platform::postNotice(window, 2, 3, 4); }).join();
-    EXPECT_EQ(heard, 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(heard, 1);
+    std::vector<std::function<void()>> handedOver;
+    bool accepting = true;
+    platform::setNoticeDispatcher([&](std::function<void()> deliver) {
+        if (accepting)
+            handedOver.push_back(std::move(deliver));
+        return accepting;
+    });
+    std::vector<std::intptr_t> heard;
+    const auto window = platform::registerNoticeWindow([&](const platform::Notice& n) { heard.push_back(n.lParam); });
+    EXPECT_TRUE(platform::postNotice(window, 2, 3, 1));
+    accepting = false;
+    EXPECT_TRUE(platform::postNotice(window, 2, 3, 2));
+    platform::setNoticeDispatcher({});
+    EXPECT_TRUE(heard.empty());
+
+    ASSERT_EQ(handedOver.size(), 1u);
+    handedOver.front()();
+    EXPECT_EQ(heard, (std::vector<std::intptr_t>{1}));
+    EXPECT_EQ(platform::deliverPendingNotices(), 1);
+    EXPECT_EQ(heard, (std::vector<std::intptr_t>{1, 2}));
+
+    // A notice handed over before its window was cancelled is dropped on delivery.
+    platform::setNoticeDispatcher([&](std::function<void()> deliver) {
+        handedOver.push_back(std::move(deliver));
+        return true;
+    });
+    EXPECT_TRUE(platform::postNotice(window, 2, 3, 3));
+    platform::setNoticeDispatcher({});
     platform::cancelNoticeWindow(window);
+    handedOver.back()();
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 } // namespace

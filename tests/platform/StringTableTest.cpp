@@ -1,4 +1,4 @@
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 #include "support/ScopedEnvironment.h"
 #include "support/UnknownIdRecorder.h"
 

@@ -1,7 +1,7 @@
 #include "support/GlobalStateListener.h"
 
 #include "platform/state/PlatformState.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "support/RecordingPrompter.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // default button, as if the user pressed Enter. Install it with
 // `auto prompter = RecordingPrompter::install();`.
 
-#include "platform/ui/MsgBoxBackend.h"
+#include "platform/msgbox/MsgBoxBackend.h"
 
 #include <deque>
 #include <memory>

@@ -1,27 +1,14 @@
-// Entry point of every test program: a QApplication on the offscreen platform,
-// so that windows, dialogs and message boxes can be made without a display.
+// Entry point of the test programs of the rooms without a user interface:
+// no Qt, no display.
 #include "support/GlobalStateListener.h"
-#include "support/RecordingBrailleDisplay.h"
-#include "support/RecordingPrompter.h"
-#include "support/RecordingSound.h"
-#include "support/RecordingSpeech.h"
+#include "support/TestDefaults.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     installGlobalStateListener();
-    QApplication app(argc, argv);
-    // No test waits on a real message box, needs a speech server or plays a
-    // sound or talks to a braille display unless it chooses the real backend itself.
-    RecordingPrompter::install();
-    RecordingSpeech::install();
-    RecordingSound::install();
-    RecordingBrailleDisplay::install();
+    installTestDefaults();
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 // While it lives, string ids that have no text are recorded here instead of
 // failing the test, for tests of what happens with such an id.
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <vector>
 

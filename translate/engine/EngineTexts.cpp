@@ -1,6 +1,6 @@
 #include "translate/engine/EngineTexts.h"
 
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 

@@ -12,7 +12,7 @@
 #include "model/score/ScoreUtilities.h"
 #include "model/symbols/Symbol.h"
 #include "platform/clipboard/Clipboard.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 

@@ -12,7 +12,7 @@
 #include "model/score/Score.h"
 #include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/TranslateServices.h"
 #include "translate/edit/EditScore.h"
 #include "translate/engine/EngineTexts.h"

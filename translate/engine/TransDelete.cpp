@@ -14,7 +14,7 @@
 #include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "platform/locale/Locale.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 

@@ -13,7 +13,7 @@
 #include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "platform/sound/Sound.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 

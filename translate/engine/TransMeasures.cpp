@@ -16,7 +16,7 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/engine/EngineTexts.h"
 
 #include <algorithm>

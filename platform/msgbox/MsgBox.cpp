@@ -1,13 +1,24 @@
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
-#include "platform/ui/QtMsgBox.h"
-
+#include <cstdio>
 #include <mutex>
 #include <utility>
 
 namespace platform {
 
 namespace {
+
+// Until the user interface installs its boxes (and in programs without one),
+// a box is reported on stderr and takes the default answer, as Enter would.
+class ConsoleMsgBox : public MsgBoxBackend {
+public:
+    int ask(const MsgBoxRequest& request) override
+    {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return defaultAnswerOf(request);
+    }
+    void beep(MbIcon) override { }
+};
 
 struct MsgBoxState {
     std::mutex mutex;
@@ -27,7 +38,7 @@ std::shared_ptr<MsgBoxBackend> currentBackend()
     MsgBoxState& s = state();
     std::scoped_lock lock(s.mutex);
     if (!s.backend)
-        s.backend = std::make_shared<QtMsgBox>();
+        s.backend = std::make_shared<ConsoleMsgBox>();
     return s.backend;
 }
 

@@ -2,11 +2,11 @@
 
 // Modal message boxes and the warning beep. Every box is shown on the UI
 // thread and waits for the user's answer. In the program the boxes are Qt
-// message boxes, also spoken; tests install a prompter that records each box
-// and answers from a script.
+// message boxes, also spoken, which the user interface installs at start-up;
+// tests install a prompter that records each box and answers from a script.
 
-#include "platform/ui/DialogResult.h"
-#include "platform/ui/MsgBoxBackend.h"
+#include "platform/msgbox/DialogResult.h"
+#include "platform/msgbox/MsgBoxBackend.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +39,7 @@ public:
     static void setBeforeShow(std::function<void()> hook);
 
     // Chooses what shows the boxes and answers the one it replaces. Until one is
-    // chosen, boxes are Qt message boxes.
+    // chosen, a box is written to stderr and takes its default answer.
     static std::shared_ptr<MsgBoxBackend> useBackend(std::shared_ptr<MsgBoxBackend> backend);
 };
 
