@@ -190,3 +190,39 @@ TEST_F(TreeTest, ClosingANoteGroupKeepsOneSnapshotPerNote)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeTest, GlobalSettingLinesMarkTheLaterPartsOnlyThroughTheChosenReading)
+{
+    useScore({0, 0});
+    Score& score = builder->score();
+    score.setPartChanged(1, 1, false);
+    const SymbolCode line = C(eDChangeLine, 0, 0);
+    TrLeaf* end = analysePath({kSpace, kSpace, kSpace, kSpace, C(eDKey, 0, 0), line, kSpace, kSpace, kSpace, kSpace,
+                               C(eDTime, 0, 3), line});
+    ASSERT_EQ(end->getResult(), TrLeaf::Accepted) << end->getText();
+    EXPECT_TRUE(end->marksLaterPartsUntranslated());
+    EXPECT_FALSE(score.isPartChanged(1, 1)) << "analysing a reading changes nothing in the score";
+    end->applyChosenReadingEffects();
+    EXPECT_TRUE(score.isPartChanged(1, 1));
+}
+
+TEST_F(TreeTest, TheCurrentVoiceIsTheFirstWhenNoneIsChosen)
+{
+    TrState state;
+    ScPartMode mode;
+    mode.findAttrMode(2, 1, true);
+    state.init(mode, 0, mode_bits::kMusicLine, 0, 0);
+    EXPECT_EQ(state.currentAttrMode(), nullptr) << "the start state holds no voice";
+    state.partMode.findAttrMode(3, 2, true);
+    SNoteAttrMode* voice = state.currentAttrMode();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(state.voiceKey1(), 3);
+    EXPECT_EQ(state.voiceKey2(), 2);
+    state.voiceKey = TrState::makeVoiceKey(4, 0);
+    EXPECT_EQ(state.currentAttrMode()->m_voice_key1, 4) << "made for the voice that has none";
+    EXPECT_EQ(state.partMode.getAttrModeCount(), 2);
+}
+
+} // namespace

@@ -1,14 +1,14 @@
 #include "translate/tree/TrState.h"
 
-void TrState::init(const ScPartMode& mode, std::uint16_t tempo, std::uint32_t mode_flags, std::uint32_t line_flags,
-                   std::uint32_t measure_repeat)
+void TrState::init(const ScPartMode& mode, std::uint16_t tempo, std::uint32_t modes, std::uint32_t lines,
+                   std::uint32_t measureRepeat)
 {
     partMode.assign(mode);
     partMode.clearAttrModes();
     tempoState = tempo;
-    modeFlags = mode_flags;
-    lineFlags = line_flags;
-    measureRepeatState = measure_repeat;
+    modeFlags = modes;
+    lineFlags = lines;
+    measureRepeatState = measureRepeat;
     voiceKey = 0;
 }
 

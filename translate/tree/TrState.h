@@ -31,8 +31,8 @@ public:
 
     // The start state of a part-measure: the fields given, the part mode
     // copied with its voice list emptied, no current voice.
-    void init(const ScPartMode& mode, std::uint16_t tempo, std::uint32_t mode_flags, std::uint32_t line_flags,
-              std::uint32_t measure_repeat);
+    void init(const ScPartMode& mode, std::uint16_t tempo, std::uint32_t modes, std::uint32_t lines,
+              std::uint32_t measureRepeat);
     // Every field copied; the part mode by ScPartMode::assign, the division
     // codes as new values.
     void copyFrom(const TrState& other);

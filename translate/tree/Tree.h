@@ -8,6 +8,8 @@
 // (The table of operations also has three identical slots for setting the
 // child and two that do nothing; here they are one setChild and nothing.)
 
+#include "model/dictionary/SymbolCode.h"
+
 #include <memory>
 
 class DiWord;
@@ -17,7 +19,8 @@ class TrState;
 
 class Tree {
 public:
-    static constexpr int kNoKind = 72;
+    // The kind answered when there is no word.
+    static constexpr int kNoKind = eDUndef;
 
     Tree() = default;
     Tree(const Tree&) = default;
