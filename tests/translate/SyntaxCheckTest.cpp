@@ -1,0 +1,103 @@
+#include "TreeFixture.h"
+
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/Symbol.h"
+#include "translate/tree/HandlerTables.h"
+
+namespace {
+
+constexpr SymbolCode kOctave4 = C(eDOctave, 0, 4);
+constexpr SymbolCode kQuarterC = C(eDNote, 0, 2);
+constexpr SymbolCode kSpace = C(eDSpace, 0, 0);
+constexpr SymbolCode kBar = C(eDBarLine, 0, 0);
+
+class SyntaxCheckTest : public TreeTest {
+protected:
+    void expectRejected(const std::vector<SymbolCode>& path, const std::string& text, int level)
+    {
+        const Outcome outcome = outcomeOf(path);
+        EXPECT_FALSE(outcome.accepted) << text;
+        EXPECT_EQ(outcome.level, level) << text;
+        EXPECT_TRUE(endsWith(outcome.report, " ×:" + text)) << outcome.report;
+    }
+    void expectAccepted(const std::vector<SymbolCode>& path)
+    {
+        const Outcome outcome = outcomeOf(path);
+        EXPECT_TRUE(outcome.accepted) << outcome.report;
+    }
+};
+
+TEST_F(SyntaxCheckTest, AMeasureRepeatEndsOnlyWhenComplete)
+{
+    const auto needsMore = measureRepeatNeedsMore();
+    for (std::uint32_t code : {3U, 4U, 7U, 8U, 0x34U, 0x41U, 0x42U, 0x341U, 0x414U, 0x416U, 0x425U, 0x4141U, 0x4252U,
+                               0x4255U, 0x42554U, 0x425542U}) {
+        start.measureRepeatState = code;
+        const bool unfinished = std::find(needsMore.begin(), needsMore.end(), code) != needsMore.end();
+        const Outcome outcome = outcomeOf({kBar});
+        EXPECT_EQ(outcome.accepted, !unfinished) << std::hex << code << ": " << outcome.report;
+        if (unfinished) {
+            EXPECT_EQ(outcome.level, 3);
+            EXPECT_TRUE(endsWith(outcome.report, " ×:小節のくりかえしの書き方のまだ途中です")) << outcome.report;
+        } else {
+            EXPECT_NE(leaves.back()->state.modeFlags & mode_bits::kMeasureRepeatOpen, 0U);
+        }
+    }
+}
+
+TEST_F(SyntaxCheckTest, SignsBeforeANoteNeedTheNote)
+{
+    expectRejected({kOctave4, C(eDTime, 0, 3)}, "前記号の後に音符も休符もありません", 1);
+    expectAccepted({kOctave4, kQuarterC});
+    expectRejected({C(eDDot, 0, 0)}, "後記号の前に音符も休符もありません", 1);
+}
+
+TEST_F(SyntaxCheckTest, ABarLineDirectlyAfterAnEndLineNamesTheKeys)
+{
+    expectRejected({kOctave4, kQuarterC, C(eDEndLine, 0, 0), kBar}, "複縦線はShift+B、終止線はCtrl+Bキーで入力してください", 1);
+}
+
+TEST_F(SyntaxCheckTest, Dot3AfterADynamicWrittenWithIt)
+{
+    // A dynamic of row 1 carries its own dot 3: the next word must begin
+    // with one of dots 1, 2 and 3.
+    const SymbolCode dynamic = C(eDDynamics, 1, 3);
+    TrLeaf* leaf = analysePath({dynamic});
+    ASSERT_EQ(leaf->getResult(), TrLeaf::Accepted) << leaf->getText();
+    expectRejected({dynamic, kOctave4}, "123の点がないときは、前に3の点は不要です", 1);
+    expectAccepted({dynamic, C(eDKeysign, 0, 0)});
+}
+
+TEST_F(SyntaxCheckTest, AKanaPeriodIsFollowedByTwoSpaces)
+{
+    start.modeFlags = mode_bits::kHeaderLine;
+    start.partMode.m_di_mode.m_on_bits = on_bits::kKana;
+    const SymbolCode period = C(eDKana, 1, 72);
+    const SymbolCode a = C(eDKana, 0, 0);
+    const Outcome one = outcomeOf({a, period, kSpace, a});
+    EXPECT_FALSE(one.accepted) << one.report;
+    EXPECT_EQ(one.level, 8);
+    expectAccepted({a, period, kSpace, kSpace, a});
+}
+
+TEST_F(SyntaxCheckTest, ADescriptionCountsTheDotsOfANote)
+{
+    TrLeaf* note = analysePath({kOctave4, kQuarterC});
+    std::unique_ptr<Symbol> symbol = makeSymbolForEntry(note->word, 0);
+    SNoteAttrMode state;
+    state.m_dot_count = 2;
+    symbol->setNoteState(state);
+    note->symbol = symbol.get();
+    note->describe();
+    EXPECT_NE(note->getDescription().find("●音符について"), std::string::npos);
+    EXPECT_NE(note->getDescription().find("  付点の数：2\n"), std::string::npos);
+    EXPECT_NE(note->getDescription().find("(1拍を480とする）"), std::string::npos);
+
+    state.m_dot_count = 0;
+    symbol->setNoteState(state);
+    note->describe();
+    EXPECT_EQ(note->getDescription().find("付点の数"), std::string::npos);
+    note->symbol = nullptr;
+}
+
+} // namespace
