@@ -14,6 +14,7 @@
 #include "model/dictionary/DiWord.h"
 
 #include "support/CleanScoreState.h"
+#include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 
@@ -49,6 +50,14 @@ public:
     int column = 0;
 };
 
+// The score's document and braille view as the score model sees them, with
+// the layout root under test as the view's page layout.
+class LayoutDocument : public FakeScoreView {
+public:
+    const ViewLayout* getPageLayout() const override { return layout; }
+    const GlLayout* layout = nullptr;
+};
+
 class RecordingBrailleDevice : public BrailleDevice {
 public:
     explicit RecordingBrailleDevice(int kind = kNabccFile, bool textMode = false) : m_kind(kind), m_textMode(textMode) {}
@@ -76,6 +85,7 @@ protected:
     ~LayoutTest() override
     {
         root.reset();
+        document.layout = nullptr;
         builder.reset();
         layout_state::reset();
     }
@@ -84,7 +94,7 @@ protected:
     ScoreBuilder& makeScore(const std::vector<int>& partKinds = {0})
     {
         root.reset();
-        builder = std::make_unique<ScoreBuilder>(partKinds);
+        builder = std::make_unique<ScoreBuilder>(partKinds, &document);
         return *builder;
     }
     // Lays the score's lines out and builds the layout root over it.
@@ -92,6 +102,7 @@ protected:
     {
         builder->layout();
         root = std::make_unique<GlLayout>(&view);
+        document.layout = root.get();
         built = root->relayout();
         return *root;
     }
@@ -113,6 +124,7 @@ protected:
     FixtureDictionary dictionary;
     CleanScoreState clean{22, 32};
     FakeGlView view;
+    LayoutDocument document;
     std::unique_ptr<ScoreBuilder> builder;
     std::unique_ptr<GlLayout> root;
     int built = -1;
