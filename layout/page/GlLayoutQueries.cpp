@@ -33,7 +33,7 @@ GlLine* GlLayout::lineAtPoint(const gdi::Point* point) const
     if (!point || m_pages.empty())
         return nullptr;
     if (point->y < 0)
-        return m_pages.front()->getLine(0);
+        return m_pages.front()->getLineCount() > 0 ? m_pages.front()->getLine(0) : nullptr;
     GlLine* last = m_pages.back()->getLastLine();
     if (last && point->y >= last->bottom())
         return last;

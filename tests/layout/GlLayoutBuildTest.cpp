@@ -102,6 +102,21 @@ TEST_F(GlLayoutBuildTest, MissingTopLineFailsTheBuildAndLeavesNothingPlaced)
     EXPECT_EQ(layout.getDocumentHeight(), 0);
 }
 
+TEST_F(GlLayoutBuildTest, AMissingTopLineOfALaterPageIsReportedAsAFailedBuild)
+{
+    makeScore().lines(30);
+    builder->layout();
+    std::vector<ScLayoutLine> tops = CurrentScore::layout()->getPageTopLines();
+    ASSERT_EQ(tops.size(), 2u);
+    tops.pop_back();
+    CurrentScore::layout()->setPageTopLines(tops);
+    GlLayout layout(&view);
+    EXPECT_EQ(layout.relayout(), 0);
+    // The first page is kept and placed.
+    EXPECT_EQ(layout.getPageCount(), 1);
+    EXPECT_GT(layout.getDocumentHeight(), 0);
+}
+
 TEST_F(GlLayoutBuildTest, APageOfOnlyItsTopLineAnswersItForEveryPointAbove)
 {
     makeScore();
