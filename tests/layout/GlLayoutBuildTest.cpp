@@ -76,7 +76,7 @@ TEST_F(GlLayoutBuildTest, HiddenSwitchesShrinkTheLinesToTheirBraille)
 
 TEST_F(GlLayoutBuildTest, LyricRowsAreCountedOnceInTheHeightOfTheirStaff)
 {
-    // Part 1 is a lyric part attached to part 0.
+    // The second part holds lyrics of the first.
     makeScore({0, 5});
     builder->score().getPartType(1)->m_attached_part = 0;
     builder->lines(1);
