@@ -1,0 +1,17 @@
+#pragma once
+
+// The string-table texts that the layout shows, registered on first use.
+
+#include <string>
+
+namespace layout_strings {
+
+inline constexpr int kMemoryLack = 2838;
+inline constexpr int kNoMoreReduction = 2839;
+
+std::string load(int id);
+
+// Shows message 2838 (an allocation failure while laying out).
+void showMemoryLack();
+
+} // namespace layout_strings

@@ -1,0 +1,288 @@
+#include "layout/page/GlBlock.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/StaffMarkGrid.h"
+
+#include "model/score/CurrentScore.h"
+#include "model/score/ScPart.h"
+#include "model/score/Score.h"
+#include "model/dictionary/DiWord.h"
+#include "model/symbols/Symbol.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLineChange(int kind)
+{
+    return kind == eDChangeLine || kind == eDChangeBlock;
+}
+
+bool isBarLine(int kind)
+{
+    return kind == eDBarLine || kind == eDEndLine;
+}
+
+// Flag bits 1 and 2 of a part-measure mark a repeat placeholder (a measure
+// that a measure-repeat sign stands for).
+bool isPlaceholder(const ScPart* part)
+{
+    return part && (part->getFlags() & 6U) != 0;
+}
+
+} // namespace
+
+void GlBarPiece::extendRange(const GlMark& mark)
+{
+    if (mark.getKind() != GlMark::kNoteKind)
+        return;
+    top = std::min(top, mark.getTop() + kRangeOffset);
+    bottom = std::max(bottom, mark.getBottom() + kRangeOffset);
+}
+
+GlBar::GlBar(int measure, int endStep, int cellWidth) : m_cellWidth(cellWidth), m_endStep(endStep), m_measure(measure)
+{
+}
+
+GlBar::~GlBar()
+{
+    clearPieces();
+}
+
+void GlBar::clearPieces()
+{
+    m_marks.deleteAll();
+    m_builder = nullptr;
+    m_pieces.clear();
+}
+
+GlBarPiece& GlBar::appendPiece()
+{
+    m_pieces.push_back(std::make_unique<GlBarPiece>());
+    return *m_pieces.back();
+}
+
+GlBarPiece* GlBar::getPiece(int index) const
+{
+    if (index < 0 || index >= getPieceCount())
+        return nullptr;
+    return m_pieces[static_cast<std::size_t>(index)].get();
+}
+
+int GlBar::drawnPieceIndex() const
+{
+    for (std::size_t i = 0; i < m_pieces.size(); ++i)
+        if (m_pieces[i]->drawnSteps != GlBarPiece::kUnset)
+            return static_cast<int>(i);
+    return getPieceCount() - 1;
+}
+
+GlBarPiece* GlBar::drawnPiece() const
+{
+    return getPiece(drawnPieceIndex());
+}
+
+int GlBar::cellsFromDrawnPiece() const
+{
+    int cells = 0;
+    bool drawn = false;
+    for (const auto& piece : m_pieces) {
+        drawn = drawn || piece->drawnSteps != GlBarPiece::kUnset;
+        if (drawn)
+            cells += piece->cells;
+    }
+    return cells;
+}
+
+int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol& placed, int finish)
+{
+    const std::shared_ptr<GlMark>& mark = placed.markPtr();
+    if (mark && !mark->getBar()) {
+        m_marks.append(mark);
+        mark->setBar(this);
+    }
+    if (placed.getFlags() & GlSymbol::kChangedFlag)
+        return 1;
+    if (!m_builder)
+        m_builder = builder;
+    if (finish && mark && m_builder)
+        m_builder->addNoteMark(*mark);
+    const int kind = placed.getKind();
+    const bool atBarLine = isBarLine(kind) || (kind == eDMeasureRepeat && placed.getEntry()->row() != 2);
+    if (atBarLine) {
+        if (m_builder) {
+            if (finish)
+                m_builder->finishMeasure();
+            else
+                m_builder->layoutSpanningMarks();
+        }
+    } else if (mark && mark->getBar()) {
+        if (GlBarPiece* piece = mark->getBar()->drawnPiece())
+            piece->extendRange(*mark);
+    }
+    return 1;
+}
+
+int GlBar::countCells(GlLayout& layout, GlSymbol& placed)
+{
+    if (!m_started && placed.getMeasureNo() == m_measure && startPiece(layout, placed) == 1)
+        m_started = 1;
+    if (!layout.isStaffPrintMode() && isLineChange(placed.getKind())) {
+        appendPiece();
+        m_started = 0;
+        return 0;
+    }
+    if (placed.getFlags() & GlSymbol::kChangedFlag)
+        return 1;
+    if (m_pieces.empty())
+        appendPiece();
+    GlBarPiece& piece = *m_pieces.back();
+    ++piece.symbols;
+    piece.cells += std::max(placed.brailleLength(), 1);
+    if (placed.getKind() == eDJumpMark)
+        piece.hasKind59 = 1;
+    return 1;
+}
+
+namespace {
+
+int measureWidthSum(const Score& score, int from, int to)
+{
+    int sum = 0;
+    for (int m = std::max(from, 0); m < to && m < score.getMeasureCount(); ++m)
+        sum += score.getMeasure(m).getFixedCellWidth();
+    return sum;
+}
+
+// Staff print: where the notation of a placeholder measure starts, counted in
+// printed measure widths from the line's first measure.
+int placeholderEndMeasure(const Score& score, int measure, int part, int lineFirst)
+{
+    if (measure == 0 || measure - 1 < lineFirst)
+        return measure;
+    for (int m = measure - 1; m >= lineFirst; --m) {
+        const ScPart* p = score.getPart(m, part);
+        if (!p || p->hasBarLine() || !isPlaceholder(p))
+            return m + 1;
+        if (p->getBrailleTextLength() > 0)
+            return m;
+    }
+    return measure;
+}
+
+} // namespace
+
+int GlBar::startPiece(GlLayout& layout, GlSymbol& placed)
+{
+    if (isLineChange(placed.getKind()) || m_pieces.empty())
+        return 0;
+    const Score* score = CurrentScore::score();
+    GlBarPiece& piece = *m_pieces.back();
+    GlLine* line = placed.getLine();
+    piece.line = line;
+    const int pitch = metrics().cellPitch;
+    const int part = placed.getId().getPartIndex();
+    const ScPart* partMeasure = score ? score->getPart(m_measure, part) : nullptr;
+    const auto* music = line && line->getKind() == GlLine::kMusicLine ? static_cast<const GlL_Music*>(line) : nullptr;
+    const int lineFirst = music ? music->firstMeasure() : 0;
+
+    if (score && layout.isStaffPrintMode()) {
+        const int end = isPlaceholder(partMeasure)
+                            ? placeholderEndMeasure(*score, placed.getMeasureNo(), part, lineFirst)
+                            : placed.getMeasureNo();
+        piece.x = measureWidthSum(*score, lineFirst, end);
+        return 1;
+    }
+    if (score && isPlaceholder(partMeasure)) {
+        // The notation starts after the last bar line met in the earlier
+        // measures of this line, or at the line's start.
+        const GlSymbol* taken = nullptr;
+        int x = 0;
+        for (int m = m_measure - 1; m >= 0 && !taken; --m) {
+            const ScPart* earlier = score->getPart(m, part);
+            if (!earlier)
+                continue;
+            const auto& symbols = earlier->getSymbols();
+            for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
+                const GlSymbol* other = (*it)->m_layout;
+                if (!other)
+                    continue;
+                if (other->getLine() != line)
+                    break;
+                if (other->getStart() == 0) {
+                    taken = other;
+                    x = 0;
+                    break;
+                }
+                if (isBarLine(other->getKind())) {
+                    taken = other;
+                    x = (other->getStart() + other->brailleLength()) * pitch;
+                    break;
+                }
+            }
+        }
+        if (!taken) {
+            taken = &placed;
+            x = placed.getStart() * pitch;
+        }
+        if (taken->getStart() > 0)
+            x -= pitch / 2;
+        piece.x = x;
+        return 1;
+    }
+    piece.x = placed.getStart() * pitch - (placed.getStart() > 0 ? pitch / 2 : 0);
+    return 1;
+}
+
+void GlBar::draw(GlLayout& layout)
+{
+    layout.setTextColor(2);
+    // In the lower pane the mark of the symbol that starts at the caret is highlighted.
+    const GlSymbol* atCaret = nullptr;
+    if (const GlView* view = layout.getView(); view && layout.isLowerPaneMode())
+        if (const GlLine* line = layout.findLine(view->caretLine()))
+            if (GlSymbol* s = line->symbolAtColumn(view->caretColumn()); s && s->getStart() == view->caretColumn())
+                atCaret = s;
+    for (const auto& mark : m_marks.marks()) {
+        if (!mark)
+            continue;
+        if (!atCaret || atCaret->getMark() != mark.get()) {
+            mark->draw(layout);
+            continue;
+        }
+        layout.selectPen(8);
+        layout.setTextColor(11);
+        mark->draw(layout);
+        if (const GlSymbol* other = atCaret->getFriend(); other && other->getMark())
+            other->getMark()->draw(layout);
+        layout.selectPen(5);
+        layout.setTextColor(2);
+    }
+}
+
+GlBar* GlBlockPart::findBar(int measure) const
+{
+    for (const auto& bar : m_bars)
+        if (bar->getMeasure() == measure)
+            return bar.get();
+    return nullptr;
+}
+
+GlBlock::GlBlock(int parts) : m_parts(static_cast<std::size_t>(std::max(parts, 0)))
+{
+}
+
+GlBar* GlBlock::findBar(int part, int measure) const
+{
+    if (part < 0 || part >= getPartCount())
+        return nullptr;
+    return m_parts[static_cast<std::size_t>(part)].findBar(measure);
+}
+
+void GlBlock::addBar(int part, std::unique_ptr<GlBar> bar)
+{
+    if (part >= 0 && part < getPartCount())
+        m_parts[static_cast<std::size_t>(part)].append(std::move(bar));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+// The block grid: for each block of the line layout and each part, one bar
+// per measure that the block's lines hold; in each bar one piece per braille
+// line over which the measure runs. The staff-mark builder fills the bars
+// (cells per piece, the piece that carries the notes, the marks); the layout
+// draws the marks bar by bar.
+
+#include "layout/page/GlMarkList.h"
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+class GlLayout;
+class GlLine;
+class GlSymbol;
+class StaffMarkBuilder;
+
+class GlBarPiece {
+public:
+    static constexpr int kUnset = -999;
+    static constexpr int kRangeOffset = 1000;
+
+    // Widens the range by a note mark.
+    void extendRange(const GlMark& mark);
+
+    int x = kUnset;
+    GlLine* line = nullptr;
+    int cells = 0;
+    int top = INT_MAX;
+    int bottom = -2147483647;
+    int drawnSteps = kUnset;
+    int symbols = 0;
+    int hasKind59 = 0;
+};
+
+class GlBar {
+public:
+    GlBar(int measure, int endStep, int cellWidth);
+    ~GlBar();
+    GlBar(const GlBar&) = delete;
+    GlBar& operator=(const GlBar&) = delete;
+
+    void clearPieces();
+    GlBarPiece& appendPiece();
+    // Null past the last piece.
+    GlBarPiece* getPiece(int index) const;
+    int getPieceCount() const { return static_cast<int>(m_pieces.size()); }
+    int drawnPieceIndex() const;
+    GlBarPiece* drawnPiece() const;
+    int cellsFromDrawnPiece() const;
+    void addMark(GlMarkList::MarkPtr mark) { m_marks.append(std::move(mark)); }
+    int attachMark(GlLayout& layout, StaffMarkBuilder* builder, GlSymbol& placed, int finish);
+    int countCells(GlLayout& layout, GlSymbol& placed);
+    int startPiece(GlLayout& layout, GlSymbol& placed);
+    void draw(GlLayout& layout);
+
+    int getCellWidth() const { return m_cellWidth; }
+    int getEndStep() const { return m_endStep; }
+    int getMeasure() const { return m_measure; }
+    GlMarkList& marks() { return m_marks; }
+    StaffMarkBuilder* getBuilder() const { return m_builder; }
+    int isStarted() const { return m_started; }
+
+private:
+    int m_cellWidth;
+    int m_endStep;
+    int m_measure;
+    GlMarkList m_marks;
+    StaffMarkBuilder* m_builder = nullptr;
+    int m_started = 0;
+    std::vector<std::unique_ptr<GlBarPiece>> m_pieces;
+};
+
+// The bars of one part in one block, in measure order.
+class GlBlockPart {
+public:
+    void append(std::unique_ptr<GlBar> bar) { m_bars.push_back(std::move(bar)); }
+    int getCount() const { return static_cast<int>(m_bars.size()); }
+    GlBar* getAt(int index) const { return m_bars.at(static_cast<std::size_t>(index)).get(); }
+    GlBar* findBar(int measure) const;
+
+private:
+    std::vector<std::unique_ptr<GlBar>> m_bars;
+};
+
+class GlBlock {
+public:
+    explicit GlBlock(int parts);
+
+    int getPartCount() const { return static_cast<int>(m_parts.size()); }
+    GlBlockPart& part(int index) { return m_parts.at(static_cast<std::size_t>(index)); }
+    const GlBlockPart& part(int index) const { return m_parts.at(static_cast<std::size_t>(index)); }
+    GlBar* findBar(int part, int measure) const;
+    void addBar(int part, std::unique_ptr<GlBar> bar);
+
+private:
+    std::vector<GlBlockPart> m_parts;
+};

@@ -1,0 +1,321 @@
+#include "layout/page/GlLayout.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/LayoutStrings.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/page/PrintPagination.h"
+#include "layout/page/StaffMarkGrid.h"
+
+#include "model/lines/ScLayout.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLyricOrChordKind(const Score& score, int part)
+{
+    const ScPartType* type = score.getPartType(part);
+    return type && (type->m_kind == 5 || type->m_kind == 6);
+}
+
+} // namespace
+
+GlLayout::GlLayout(GlView* view) : m_view(view), m_markGrid(std::make_unique<NoStaffMarks>())
+{
+    createFonts();
+    m_pens.createPens();
+}
+
+GlLayout::~GlLayout()
+{
+    clearLayout();
+}
+
+void GlLayout::setMarkGrid(std::unique_ptr<StaffMarkGrid> grid)
+{
+    m_markGrid = grid ? std::move(grid) : std::make_unique<NoStaffMarks>();
+}
+
+bool GlLayout::isStaffPrintMode() const
+{
+    return m_view && m_view->isStaffPrintMode();
+}
+
+bool GlLayout::showStaff() const
+{
+    return isStaffPrintMode() || !m_view || m_view->showStaff();
+}
+
+bool GlLayout::showAbbreviations() const
+{
+    return !isStaffPrintMode() && (!m_view || m_view->showAbbreviations());
+}
+
+bool GlLayout::showRules() const
+{
+    return !m_view || m_view->showRules();
+}
+
+void GlLayout::setStaffPrintSpacing(int above, int below)
+{
+    m_staffPrintAbove = above;
+    m_staffPrintBelow = below;
+}
+
+// ---- building ----
+
+void GlLayout::clearLayout()
+{
+    m_pages.clear();
+    m_blocks.clear();
+    m_headerLines = 0;
+    m_musicLines = 0;
+    m_blankLines = 0;
+    m_documentWidth = 0;
+    m_documentHeight = 0;
+    m_longestLine = 0;
+    m_longestLineExtended = 0;
+}
+
+std::unique_ptr<GlLine> GlLayout::createLine(int kind)
+{
+    switch (kind) {
+    case GlLine::kTopLine:
+    case GlLine::kHeaderLine:
+        return std::make_unique<GlLine>(kind);
+    case GlLine::kBlankLine:
+        return std::make_unique<GlL_Blank>();
+    case GlLine::kMusicLine:
+        return std::make_unique<GlL_Music>();
+    default:
+        layout_strings::showMemoryLack();
+        return nullptr;
+    }
+}
+
+void GlLayout::countLineKind(int kind, int delta)
+{
+    switch (kind) {
+    case GlLine::kHeaderLine: m_headerLines += delta; break;
+    case GlLine::kBlankLine: m_blankLines += delta; break;
+    case GlLine::kMusicLine: m_musicLines += delta; break;
+    default: break;
+    }
+}
+
+GlPage* GlLayout::appendPage()
+{
+    const int number = static_cast<int>(m_pages.size());
+    auto page = std::make_unique<GlPage>(number, m_linesPerPage);
+    page->setLayout(this);
+    if (!isStaffPrintMode()) {
+        Score* score = CurrentScore::score();
+        const ScLayout* layout = CurrentScore::layout();
+        if (!score || !layout || number >= static_cast<int>(layout->getPageTopLines().size()))
+            return nullptr;
+        std::unique_ptr<GlLine> top = createLine(GlLine::kTopLine);
+        GlLine* line = top.get();
+        page->setTopLine(std::move(top));
+        line->build(*score, layout->getPageTopLines()[static_cast<std::size_t>(number)], 0);
+    }
+    m_pages.push_back(std::move(page));
+    return m_pages.back().get();
+}
+
+int GlLayout::build()
+{
+    clearLayout();
+    Score* score = CurrentScore::score();
+    const ScLayout* layout = CurrentScore::layout();
+    if (!score || !layout)
+        return 0;
+    m_cellsPerLine = score->getBPrinterLayout().m_cells;
+    m_linesPerPage = score->getBPrinterLayout().m_lines;
+
+    for (const ScLayoutLine& line : layout->getPageTopLines())
+        m_longestLine = std::max(m_longestLine, line.getCellCount(false));
+    for (const ScLayoutLine& line : layout->getHeaderLines())
+        m_longestLine = std::max(m_longestLine, line.getCellCount(false));
+    m_longestLineExtended = m_longestLine;
+    for (const ScLayoutBlock& block : layout->getBlocks())
+        for (const ScLayoutLine& line : block.lines()) {
+            m_longestLine = std::max(m_longestLine, line.getCellCount(false));
+            m_longestLineExtended = std::max(m_longestLineExtended, line.getCellCount(true));
+        }
+
+    if (!appendPage())
+        return 0;
+    int previousPage = 0;
+    if (!buildHeaderLines(*score, *layout, previousPage))
+        return 0;
+    buildBlocks();
+    m_markGrid->rebuild(*this, score->getMeasureCount(), score->getPartCount());
+    return buildBlockLines(*score, *layout, previousPage);
+}
+
+int GlLayout::buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage)
+{
+    // In staff-print mode the header lines come from the staff print layout,
+    // which attaches its own lines.
+    if (isStaffPrintMode())
+        return 1;
+    for (const ScLayoutLine& record : layout.getHeaderLines()) {
+        if (record.getPage() != previousPage && !appendPage())
+            return 0;
+        previousPage = record.getPage();
+        std::unique_ptr<GlLine> line = createLine(GlLine::kHeaderLine);
+        if (!line)
+            return 0;
+        m_pages.back()->appendLine(std::move(line))->build(score, record, 0);
+    }
+    return 1;
+}
+
+int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previousPage)
+{
+    for (const ScLayoutBlock& block : layout.getBlocks()) {
+        // Lyric and chord-name lines are placed against the notes of the
+        // other parts, so they are built after every other line of the block.
+        std::vector<std::pair<GlL_Music*, const ScLayoutLine*>> deferred;
+        for (std::size_t i = 0; i < block.lines().size(); ++i) {
+            const ScLayoutLine& record = block.lines()[i];
+            if (record.getPage() != previousPage && !appendPage())
+                return 0;
+            previousPage = record.getPage();
+            GlPage& page = *m_pages.back();
+            if (record.isBlank()) {
+                std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
+                if (!line)
+                    return 0;
+                page.appendLine(std::move(line))->build(score, record, 0);
+                continue;
+            }
+            std::unique_ptr<GlLine> created = createLine(GlLine::kMusicLine);
+            if (!created)
+                return 0;
+            auto* line = static_cast<GlL_Music*>(created.get());
+            line->setFirstLineOfPart(block.isFirstLineOfPart(static_cast<int>(i), false) ? 1 : 0);
+            page.appendLine(std::move(created));
+            if (isLyricOrChordKind(score, record.getPartNumber()))
+                deferred.emplace_back(line, &record);
+            else
+                line->build(score, record, 0);
+        }
+        for (const auto& [line, record] : deferred)
+            line->build(score, *record, 1);
+    }
+    return 1;
+}
+
+void GlLayout::buildBlocks()
+{
+    const ScLayout* layout = CurrentScore::layout();
+    const Score* score = CurrentScore::score();
+    m_blocks.clear();
+    if (!layout || !score)
+        return;
+    const auto& records = layout->getBlocks();
+    const int parts = layout->getPartCount();
+    m_blocks.resize(records.size());
+    for (std::size_t b = records.size(); b-- > 0;) {
+        auto block = std::make_unique<GlBlock>(parts);
+        for (const ScLayoutLine& line : records[b].lines()) {
+            if (line.isBlank())
+                continue;
+            const int part = line.getPartNumber();
+            if (part >= parts)
+                continue;
+            const int first = line.getFirstId().getMeasureNo();
+            int last = line.getLastId().getMeasureNo();
+            // A measure that runs on into a later block belongs to that block.
+            for (std::size_t later = b + 1; later < m_blocks.size(); ++later)
+                if (m_blocks[later]->findBar(part, last)) {
+                    --last;
+                    break;
+                }
+            for (int m = first; m <= last; ++m) {
+                if (block->findBar(part, m))
+                    continue;
+                const ScPart* partMeasure = score->getPart(m, part);
+                const int endStep = partMeasure ? static_cast<int>(partMeasure->getEndStep() + 0.5) : 0;
+                const int width = partMeasure ? partMeasure->getCellWidth() : 0;
+                auto bar = std::make_unique<GlBar>(m, endStep, width);
+                bar->appendPiece();
+                block->addBar(part, std::move(bar));
+            }
+        }
+        m_blocks[b] = std::move(block);
+    }
+}
+
+int GlLayout::relayout()
+{
+    const int built = build();
+    if (Score* score = CurrentScore::score())
+        score->syncTempLineNames();
+    if (m_pages.empty())
+        return built;
+    placeLines();
+    for (const auto& page : m_pages)
+        for (const auto& line : page->lines())
+            if (line->getKind() == GlLine::kMusicLine)
+                static_cast<GlL_Music&>(*line).addConnection();
+    computeExtents();
+    return built;
+}
+
+void GlLayout::placeLines()
+{
+    const bool staffPrint = isStaffPrintMode();
+    const bool staff = staffPrint || showStaff();
+    const bool abbreviations = !staffPrint && showAbbreviations();
+    int number = 0;
+    int y = 0;
+    for (const auto& page : m_pages)
+        page->placeAll(number, y, staff, abbreviations);
+}
+
+void GlLayout::computeExtents()
+{
+    const LayoutMetrics& m = metrics();
+    const int cells = std::max(m_cellsPerLine, 1);
+    m_documentWidth = m.rightMargin + leftAreaWidth() + m.cellPitch * m_cellsPerLine * (m_longestLineExtended / cells + 1)
+                    + m.leftMargin;
+    const GlLine* last = m_pages.back()->getLastLine();
+    m_documentHeight = m.bottomMargin + musicRowHeight() + m.topMargin + (last ? last->bottom() : 0);
+}
+
+// ---- the block grid ----
+
+GlBlock* GlLayout::findBlockOfMeasure(int measure, int part) const
+{
+    for (const auto& block : m_blocks) {
+        if (!block || part < 0 || part >= block->getPartCount())
+            continue;
+        const GlBlockPart& bars = block->part(part);
+        if (bars.getCount() == 0)
+            continue;
+        if (bars.getAt(0)->getMeasure() <= measure && measure <= bars.getAt(bars.getCount() - 1)->getMeasure())
+            return block.get();
+    }
+    return nullptr;
+}
+
+GlBar* GlLayout::findBar(int part, int measure) const
+{
+    const GlBlock* block = findBlockOfMeasure(measure, part);
+    return block ? block->findBar(part, measure) : nullptr;
+}
+
+void GlLayout::setPrintPager(std::unique_ptr<PrintPagination> pager)
+{
+    m_pager = std::move(pager);
+}
+
+void GlLayout::deletePrintPager()
+{
+    m_pager.reset();
+}

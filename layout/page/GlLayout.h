@@ -1,0 +1,191 @@
+#pragma once
+
+// The laid-out braille document of the score view, and its painter. It turns
+// the current score's line layout into pages, lines and placed symbols, gives
+// every line its y and height, has the staff notation build its marks, and
+// paints the whole on the screen, a printer or a braille device. It is never
+// patched: every change rebuilds it whole (relayout). The caret, the editing
+// engine, the speech and the lower pane navigate the tree it builds.
+
+#include "layout/draw/GlFontSet.h"
+#include "layout/draw/GlPenSet.h"
+#include "layout/page/GlBlock.h"
+#include "layout/page/GlPage.h"
+
+#include "model/services/ScoreView.h"
+#include "platform/gdi/DrawContext.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class BrailleDevice;
+class GlView;
+class PrintPagination;
+class ScLayout;
+class Score;
+class StaffMarkGrid;
+struct SymbolID;
+
+class GlLayout final : public ViewLayout {
+public:
+    // Output kinds: the three braille devices, and everything else.
+    static constexpr int kScreenOutput = 3;
+
+    explicit GlLayout(GlView* view);
+    ~GlLayout() override;
+    GlLayout(const GlLayout&) = delete;
+    GlLayout& operator=(const GlLayout&) = delete;
+
+    // ---- building ----
+    // Builds and places everything from the current score; 1, or 0 when the
+    // build failed (what was built stays and is placed).
+    int relayout();
+    int build();
+    void clearLayout();
+    GlView* getView() const { return m_view; }
+    // The staff notation that makes the marks (the layout keeps it).
+    void setMarkGrid(std::unique_ptr<StaffMarkGrid> grid);
+    StaffMarkGrid& markGrid() { return *m_markGrid; }
+
+    // ---- painting ----
+    void draw(gdi::DrawContext& dc);
+    void draw(BrailleDevice& device);
+    void setOutput(GlView* view, gdi::DrawContext& dc);
+    void setOutput(GlView* view, BrailleDevice& device);
+    int isBrailleOutput() const { return m_outputKind >= 0 && m_outputKind <= 2 ? 1 : 0; }
+    int getOutputKind() const { return m_outputKind; }
+    int isPrinting() const { return m_dc && m_dc->isPrinting() ? 1 : 0; }
+    int isLowerPaneMode() const { return m_lowerPaneMode; }
+    void setLowerPaneMode(int mode) { m_lowerPaneMode = mode; }
+    void setDc(gdi::DrawContext* dc) { m_dc = dc; }
+    gdi::DrawContext* getDc() const { return m_dc; }
+    BrailleDevice* getDevice() const { return m_device; }
+    void drawBars(int part, int firstMeasure, int lastMeasure);
+    // The ink-print pagination, from print preparation to the end of printing.
+    void setPrintPager(std::unique_ptr<PrintPagination> pager);
+    void deletePrintPager();
+    PrintPagination* getPrintPager() const { return m_pager.get(); }
+
+    // ---- lookups ----
+    int getLineCount() const override;
+    GlPage* getPage(int index) const;
+    int getPageCount() const override { return static_cast<int>(m_pages.size()); }
+    GlLine* findLine(int number) const override;
+    GlLine* lineAtPoint(const gdi::Point* point) const;
+    GlLine* findLineOfSymbol(const SymbolID& id) const;
+    GlLine* nextLine(const GlLine& line) const;
+    GlLine* nextLineOfKind(const GlLine& line) const;
+    GlLine* prevLineOfKind(const GlLine& line) const;
+    int caretSymbolIndex() const;
+    GlSymbol* symbolAtCaret() const;
+    GlSymbol* symbolBeforeCaret() const;
+    GlSymbol* findNoteBeforeCaret() const;
+    int lastLineBeforeMusic() const;
+    GlBlock* findBlockOfMeasure(int measure, int part) const;
+    GlBar* findBar(int part, int measure) const;
+
+    // The page layout as the caret sees it.
+    const ViewLine* lineAtPoint(ViewPoint point) const override;
+    int getPageLineCount(int page) const override;
+    const ViewLine* getPageLine(int page, int index) const override;
+    const ViewLine* prevLineOfKind(const ViewLine& line) const override;
+
+    // ---- what lines and pages use while they are built and placed ----
+    GlPage* appendPage();
+    static std::unique_ptr<GlLine> createLine(int kind);
+    void countLineKind(int kind, int delta);
+    void buildBlocks();
+    bool isStaffPrintMode() const;
+    bool showStaff() const;
+    bool showAbbreviations() const;
+    bool showRules() const;
+    // The staff spacing of the staff-print layout (space above and below a
+    // staff), which places the lines in staff-print mode.
+    void setStaffPrintSpacing(int above, int below);
+    int staffPrintSpaceAbove() const { return m_staffPrintAbove; }
+    int staffPrintSpaceBelow() const { return m_staffPrintBelow; }
+
+    // ---- drawing resources ----
+    int createFonts() { return m_fonts.create(); }
+    int selectFont(int kind) { return m_fonts.select(m_dc, kind); }
+    int getFontKind() const { return m_fonts.getKind(); }
+    void setMusicFontHeight(int height) { m_fonts.setMusicFontHeight(height); }
+    int selectPen(int kind) { return m_pens.select(m_dc, kind); }
+    void setPenColor(int colorIndex, gdi::Color color) { m_pens.setPenColor(colorIndex, color); }
+    int refreshPens() { return m_pens.refreshPens(); }
+    void setTextColor(int colorIndex);
+    void setTransparent();
+    void restoreDc();
+    const GlFontSet& fonts() const { return m_fonts; }
+    const GlPenSet& pens() const { return m_pens; }
+
+    // ---- drawing primitives (document coordinates) ----
+    void drawHLine(int y, int x1, int x2);
+    void drawVLine(int x, int y1, int y2);
+    void drawLine(int x1, int y1, int x2, int y2);
+    void drawLineClamped(int x1, int y1, int x2, int y2);
+    void drawBand(int x1, int y1, int x2, int y2);
+    void drawBox(int x1, int y1, int x2, int y2, bool wide);
+    void drawCurvePair(gdi::Point p0, gdi::Point p1, gdi::Point p2, gdi::Point p3);
+    void drawChar(int x, int y, char character);
+    void drawText(int x, int y, std::string_view text, bool scroll = true, gdi::DrawContext* newDc = nullptr);
+    void drawTextBox(int x, int y, std::string_view text, bool boxed);
+    void drawTextInBox(int x, int y, std::string_view text, gdi::Size size);
+    // Width and height of a text in the current font of the device.
+    gdi::Size measureText(std::string_view text) const;
+    // The empty-page pattern and the empty line frames drawn below the document.
+    void drawPageFill(int lineIndex, int y);
+    void drawEmptyLine(int kind, int& y);
+
+    // ---- extents and counters ----
+    int getCellsPerLine() const { return m_cellsPerLine; }
+    int getLinesPerPage() const { return m_linesPerPage; }
+    int getHeaderLineCount() const { return m_headerLines; }
+    int getMusicLineCount() const { return m_musicLines; }
+    int getBlankLineCount() const { return m_blankLines; }
+    int getDocumentWidth() const { return m_documentWidth; }
+    int getDocumentHeight() const { return m_documentHeight; }
+    int getLongestLine() const { return m_longestLine; }
+    int getLongestLineExtended() const { return m_longestLineExtended; }
+    const std::vector<std::unique_ptr<GlPage>>& pages() const { return m_pages; }
+    const std::vector<std::unique_ptr<GlBlock>>& blocks() const { return m_blocks; }
+
+private:
+    bool convert(gdi::Point& point, bool withOrigin = true) const;
+    void strokeLine(gdi::Point from, gdi::Point to);
+    // Runs paint with a solid brush of the current pen's colour selected.
+    void fillWithPenColor(const std::function<void()>& paint);
+    int widthsSpanned() const;
+    void placeLines();
+    void computeExtents();
+    int buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage);
+    int buildBlockLines(Score& score, const ScLayout& layout, int& previousPage);
+    void drawScreen(gdi::DrawContext& dc);
+    // Draws one page's lines; false when the printed page ended.
+    bool drawPageLines(const GlPage& page, gdi::DrawContext& dc, int top, int bottom, int widths);
+
+    GlView* m_view;
+    std::unique_ptr<PrintPagination> m_pager;
+    GlFontSet m_fonts;
+    GlPenSet m_pens;
+    gdi::DrawContext* m_dc = nullptr;
+    BrailleDevice* m_device = nullptr;
+    int m_outputKind = kScreenOutput;
+    int m_lowerPaneMode = 0;
+    std::unique_ptr<StaffMarkGrid> m_markGrid;
+    std::vector<std::unique_ptr<GlPage>> m_pages;
+    std::vector<std::unique_ptr<GlBlock>> m_blocks;
+    int m_cellsPerLine = -999;
+    int m_linesPerPage = -999;
+    int m_headerLines = 0;
+    int m_musicLines = 0;
+    int m_blankLines = 0;
+    int m_documentWidth = 0;
+    int m_documentHeight = 0;
+    int m_longestLine = 0;
+    int m_longestLineExtended = 0;
+    int m_staffPrintAbove = 0;
+    int m_staffPrintBelow = 0;
+};

@@ -1,0 +1,399 @@
+#include "layout/page/GlLine.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/GlPage.h"
+#include "layout/page/StaffMarkGrid.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/lines/ScLayoutLine.h"
+#include "model/lines/ScTempLineName.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+#include "platform/ui/StringTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool isBarLine(int kind)
+{
+    return kind == eDBarLine || kind == eDEndLine;
+}
+
+char blankCellChar()
+{
+    const DiWord* blank = SymbolDictionary::instance().getEntry(eDSpace, 0, 0);
+    return blank && !blank->braille.empty() ? blank->braille[0] : kBlankCellChar;
+}
+
+std::string format(const char* pattern, int value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+
+} // namespace
+
+GlLine::GlLine(int kind) : m_kind(kind)
+{
+}
+
+GlLine::~GlLine() = default;
+
+GlLayout* GlLine::layout() const
+{
+    return m_page ? m_page->getLayout() : nullptr;
+}
+
+int GlLine::getPageIndex() const
+{
+    return m_page ? m_page->getNumber() : 0;
+}
+
+int GlLine::getIndexInPage() const
+{
+    return m_page ? m_page->getIndexOf(*this, 0) : GlPage::kNotOnPage;
+}
+
+int GlLine::build(Score& /*score*/, const ScLayoutLine& layoutLine, int /*flag*/)
+{
+    m_number = layoutLine.getLineNumber();
+    GlLayout* root = layout();
+    if (!root || !fillSymbols(*root, layoutLine, 0, 0, 0))
+        return 0;
+    m_part = layoutLine.getPartNumber();
+    return 1;
+}
+
+int GlLine::rebuild(Score& /*score*/, const ScLayoutLine& layoutLine, int /*measure*/)
+{
+    GlLayout* root = layout();
+    return root ? fillSymbols(*root, layoutLine, 0, 0, 0) : 0;
+}
+
+int GlLine::buildHeader(GlLayout& layout, int number, const ScPart* part)
+{
+    m_number = number;
+    m_part = number;
+    return part ? appendSymbols(layout, *part, 0) : 1;
+}
+
+int GlLine::appendSymbols(GlLayout& layout, const ScPart& part, int from)
+{
+    m_symbols.truncate(from);
+    const bool staffPrintHeader = layout.isStaffPrintMode() && m_kind == kHeaderLine;
+    const auto& symbols = part.getSymbols();
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < symbols.size(); ++i) {
+        Symbol& symbol = *symbols[i];
+        if (staffPrintHeader && (symbol.kind() == eDKey || symbol.kind() == eDTime))
+            continue;
+        const Symbol* consumed = nullptr;
+        GlSymbol::attach(layout, *this, symbol, consumed);
+        if (consumed)
+            for (std::size_t k = i + 1; k < symbols.size(); ++k)
+                if (symbols[k].get() == consumed) {
+                    i = k;
+                    break;
+                }
+    }
+    return 1;
+}
+
+int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int from, int /*partLimit*/, int keep)
+{
+    if (!keep)
+        m_symbols.truncate(from);
+    Score* score = CurrentScore::score();
+    if (!score)
+        return 0;
+    const std::vector<Symbol*> fetched = layoutLine.getSymbols(*score);
+    if (fetched.empty())
+        return 0;
+    const std::size_t start = static_cast<std::size_t>(std::max(from, 0));
+
+    for (std::size_t i = start; i < fetched.size(); ++i) {
+        const Symbol* consumed = nullptr;
+        GlSymbol::attach(layout, *this, *fetched[i], consumed);
+        if (consumed)
+            for (std::size_t k = i + 1; k < fetched.size(); ++k)
+                if (fetched[k] == consumed) {
+                    i = k;
+                    break;
+                }
+    }
+
+    std::vector<int> barMeasures;
+    for (std::size_t i = start; i < fetched.size(); ++i) {
+        Symbol& symbol = *fetched[i];
+        if (!symbol.m_layout)
+            continue;
+        symbol.m_layout->attachToBar(layout, *this, symbol);
+        if (isBarLine(symbol.kind()))
+            barMeasures.push_back(symbol.getMeasureNo());
+    }
+    if (m_kind != kMusicLine || barMeasures.empty())
+        return 1;
+    StaffMarkGrid& grid = layout.markGrid();
+    const auto& music = static_cast<const GlL_Music&>(*this);
+    const int part = layoutLine.getPartNumber();
+
+    int first = barMeasures.front();
+    int last = barMeasures.back();
+    if (last + 2 == score->getMeasureCount() && score->lastMeasureHasContent())
+        last = score->getMeasureCount() - 1;
+    // Unfinished measures before the first bar line belong to it.
+    if (const ScPart* firstPart = score->getPart(first, part); firstPart && firstPart->isProvisionalMeasure()) {
+        int begin = music.firstMeasure();
+        for (int m = first - 1; m >= music.firstMeasure(); --m)
+            if (const ScPart* p = score->getPart(m, part); p && p->hasBarLine()) {
+                begin = m + 1;
+                break;
+            }
+        first = std::min(first, begin);
+    }
+
+    for (int m = first; m <= last; ++m)
+        if (StaffMarkBuilder* builder = grid.builderAt(m, part))
+            builder->clearLastNotes();
+    for (int m = first; m <= last; ++m) {
+        StaffMarkBuilder* builder = grid.builderAt(m, part);
+        if (!builder)
+            continue;
+        builder->setRunningTotal(0);
+        const ScPart* partMeasure = score->getPart(m, part);
+        if (partMeasure && !partMeasure->isChanged()) {
+            for (const auto& symbol : partMeasure->getSymbols()) {
+                GlSymbol* placed = symbol->m_layout;
+                const int kind = symbol->kind();
+                if (placed && placed->getId() == symbol->m_id && kind != eDChangeLine && kind != eDChangeBlock)
+                    placed->attachToMarks(layout, *placed->getLine(), *symbol);
+            }
+        }
+        builder->afterMeasure();
+    }
+    return 1;
+}
+
+int GlLine::place(int y, bool showStaff, bool showAbbreviations)
+{
+    const LayoutMetrics& m = metrics();
+    GlLayout* root = layout();
+    if (root && root->isStaffPrintMode()) {
+        const int above = root->staffPrintSpaceAbove();
+        m_y = y + above / 2;
+        m_height = above;
+        m_brailleY = m_y;
+        return y + m_height;
+    }
+    const int staffPart = m.gapAboveStaffArea + m.staffArea;
+    m_y = y;
+    m_brailleY = showStaff ? y + staffPart : y;
+    m_height = m.brailleFontHeight + m.gapBelowBraille + (showStaff ? staffPart : 0)
+             + (showAbbreviations ? m.gapAbovePlainAbbreviation + m.smallFontHeight : 0);
+    return y + m_height;
+}
+
+int GlLine::isOutput() const
+{
+    const GlSymbol* last = m_symbols.last();
+    if (!last)
+        return 1;
+    const Symbol* symbol = last->findSymbol();
+    return symbol && (symbol->m_output_mask & 1U) ? 1 : 0;
+}
+
+int GlLine::setOutput(int flag)
+{
+    for (const auto& placed : m_symbols.symbols()) {
+        Symbol* symbol = placed->findSymbol();
+        if (!symbol)
+            continue;
+        const int cells = std::min(placed->brailleLength(), 16);
+        const auto bits = static_cast<std::uint16_t>((1U << cells) - 1U);
+        if (flag)
+            symbol->m_output_mask |= bits;
+        else
+            symbol->m_output_mask &= static_cast<std::uint16_t>(~bits);
+    }
+    return m_symbols.getCount();
+}
+
+std::string GlLine::dump() const
+{
+    std::string text;
+    for (const auto& placed : m_symbols.symbols()) {
+        const SymbolID& id = placed->getId();
+        text += "m_line=" + std::to_string(m_number) + " m_id=" + std::to_string(id.m_measure) + ","
+              + std::to_string(id.m_part) + "," + std::to_string(id.m_serial)
+              + " m_friend=" + (placed->getFriend() ? "1" : "0") + "\n";
+    }
+    return text;
+}
+
+GlSymbol* GlLine::symbolAtColumn(int column) const
+{
+    for (const auto& placed : m_symbols.symbols())
+        if (placed->getStart() <= column && column < placed->getStart() + placed->brailleLength())
+            return placed.get();
+    return nullptr;
+}
+
+int GlLine::symbolIndexAtColumn(int column) const
+{
+    const auto& symbols = m_symbols.symbols();
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i]->getStart() != GlSymbol::kNoStart && symbols[i]->getStart() + symbols[i]->brailleLength() > column)
+            return static_cast<int>(i);
+    return 0;
+}
+
+int GlLine::leadingBlankCount() const
+{
+    if (m_symbols.isEmpty())
+        return -1;
+    const char blank = blankCellChar();
+    int count = 0;
+    for (const auto& placed : m_symbols.symbols()) {
+        if (!placed->getEntry())
+            continue;
+        for (const char c : placed->getEntry()->braille) {
+            if (c != blank)
+                return count;
+            ++count;
+        }
+    }
+    return count;
+}
+
+int GlLine::isAllBlank() const
+{
+    const char blank = blankCellChar();
+    const auto& symbols = m_symbols.symbols();
+    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
+        if (!symbols[i]->getEntry())
+            continue;
+        for (const char c : symbols[i]->getEntry()->braille)
+            if (c != blank)
+                return 0;
+    }
+    return 1;
+}
+
+// ---- drawing ----
+
+void GlLine::drawBrailleRow(GlLayout& root)
+{
+    const LayoutMetrics& m = metrics();
+    drawLabel(root);
+    m_symbols.drawBraille(root, m_brailleY);
+    if (root.showAbbreviations())
+        m_symbols.drawAbbreviations(root, m_brailleY + m.gapBelowBraille + m.brailleFontHeight);
+}
+
+void GlLine::draw(GlLayout& root, int widths)
+{
+    if (root.isBrailleOutput()) {
+        if (isOutput())
+            m_symbols.drawBraille(root, m_brailleY);
+        return;
+    }
+    if (root.isStaffPrintMode()) {
+        root.selectPen(5);
+        const Score* score = CurrentScore::score();
+        if (score && m_kind == kHeaderLine && m_number >= 0) {
+            // The texts of the five staff-print lists, in order, then the header parts.
+            int index = m_number;
+            for (int list = 0; list < Score::TextListCount; ++list) {
+                const auto& texts = score->getTextList(list);
+                if (index < static_cast<int>(texts.size())) {
+                    root.setTextColor(2);
+                    root.selectFont(3);
+                    root.drawTextBox(0, m_y, texts[static_cast<std::size_t>(index)], false);
+                    return;
+                }
+                index -= static_cast<int>(texts.size());
+            }
+        }
+        return;
+    }
+    const bool lowerPane = root.isLowerPaneMode() != 0;
+    if (!lowerPane)
+        drawBrailleRow(root);
+    if (root.showStaff() || lowerPane) {
+        root.selectPen(5);
+        m_symbols.drawMarks(root);
+    }
+    if (root.showRules() && !lowerPane) {
+        root.selectPen(m_kind == kHeaderLine ? 2 : m_kind == kBlankLine ? 4 : 1);
+        drawRules(root, widths);
+    }
+}
+
+void GlLine::drawLabel(GlLayout& root)
+{
+    const Score* score = CurrentScore::score();
+    if (!score)
+        return;
+    const ScTempLineName& names = score->getTempLineNames();
+    if (names.m_lines.empty() || m_number < 0)
+        return;
+    const bool known = m_number < static_cast<int>(names.m_lines.size()) && names.m_lines[static_cast<std::size_t>(m_number)];
+    if (!known)
+        return;
+    const int assigned = names.m_lines[static_cast<std::size_t>(m_number)]->m_part;
+
+    std::string label;
+    if (assigned == -2)
+        label += format("Page:%d ", getPageIndex() + 1);
+    const int index = m_page ? m_page->getIndexOf(*this, 1) : GlPage::kNotOnPage;
+    label += index == GlPage::kNotOnPage ? std::string(" 非出力行 ") : format(" Line:%d ", index + 1);
+    if (assigned == -3) {
+        label += platform::localeText("空行", "BLANK LINE");
+    } else if (assigned == -2) {
+        label += platform::localeText("トップ行", "TOP LINE");
+    } else if (assigned == -1) {
+        label += platform::localeText("ヘッダ行", "HEADER LINE");
+    } else if (assigned >= 0 && assigned < static_cast<int>(names.m_partTypes.size())
+               && names.m_partTypes[static_cast<std::size_t>(assigned)]) {
+        label += format("Part:%d ", assigned + 1) + names.m_partTypes[static_cast<std::size_t>(assigned)]->m_label;
+    }
+    if (label.empty())
+        return;
+
+    const LayoutMetrics& m = metrics();
+    root.selectPen(5);
+    root.selectFont(7);
+    const int width = root.measureText(label).cx;
+    const int left = -width - 2 * m.staffSpace;
+    if (names.m_assignmentFlag) {
+        const int underline = m_brailleY + m.brailleFontHeight + m.brailleFontHeight / 6;
+        root.selectPen(0);
+        root.drawLineClamped(left, underline, left + width, underline);
+        root.selectPen(5);
+    }
+    root.drawTextBox(left, m_brailleY + m.brailleFontHeight, label, false);
+}
+
+void GlLine::drawRules(GlLayout& root, int widths)
+{
+    const LayoutMetrics& m = metrics();
+    const int cells = root.getCellsPerLine();
+    const int width = cells * m.cellPitch;
+    const int brailleBottom = m_brailleY + m.brailleFontHeight;
+    for (int k = 0; k < widths; ++k) {
+        root.drawHLine(m_y, k * width, (k + 1) * width);
+        root.drawHLine(m_brailleY, k * width, (k + 1) * width);
+        root.drawHLine(brailleBottom, k * width, (k + 1) * width);
+    }
+    for (int i = 0; i < widths * cells; ++i)
+        root.drawVLine(i * m.cellPitch, m_brailleY, brailleBottom);
+    for (int k = 0; k <= widths; ++k)
+        root.drawVLine(k * width, m_y, m_y + m_height);
+}

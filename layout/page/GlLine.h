@@ -1,0 +1,154 @@
+#pragma once
+
+// One laid-out braille line: the placed symbols of one line of the score's
+// line layout, its position and height, and everything drawn for it (label,
+// braille, abbreviation row, staff notation, rules). Top lines (kind 1) and
+// header lines (kind 2) are GlLine itself, blank lines (kind 3) GlL_Blank,
+// music lines (kind 4) GlL_Music with a staff. On a braille device a line
+// emits its braille instead.
+
+#include "layout/page/GlMarkList.h"
+#include "layout/page/GlSymbolList.h"
+
+#include "model/services/ScoreView.h"
+
+#include <string>
+
+class GlLayout;
+class GlPage;
+class ScLayoutLine;
+class ScPart;
+class Score;
+
+class GlLine : public ViewLine {
+public:
+    static constexpr int kTopLine = 1;
+    static constexpr int kHeaderLine = 2;
+    static constexpr int kBlankLine = 3;
+    static constexpr int kMusicLine = 4;
+    static constexpr int kUnset = -999;
+
+    explicit GlLine(int kind);
+    ~GlLine() override;
+    GlLine(const GlLine&) = delete;
+    GlLine& operator=(const GlLine&) = delete;
+
+    // Number and symbols from the layout line; 1, or 0 when it has no symbols.
+    virtual int build(Score& score, const ScLayoutLine& layoutLine, int flag);
+    virtual int rebuild(Score& score, const ScLayoutLine& layoutLine, int measure);
+    // Sets y, braille y and height; answers y + height.
+    virtual int place(int y, bool showStaff, bool showAbbreviations);
+    virtual void draw(GlLayout& layout, int widths);
+    virtual std::string dump() const;
+    // 1 when the line is output: no symbols, or its last Symbol's first cell is output.
+    virtual int isOutput() const;
+    // Sets or clears the output bits of every cell of the line's Symbols;
+    // answers the number of placed symbols.
+    virtual int setOutput(int flag);
+    virtual int fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int from, int partLimit, int keep);
+
+    // A staff-print header line: number and part, and the symbols of the header part.
+    int buildHeader(GlLayout& layout, int number, const ScPart* part);
+    int appendSymbols(GlLayout& layout, const ScPart& part, int from);
+
+    // Column lookups.
+    GlSymbol* symbolAtColumn(int column) const override;
+    int symbolIndexAtColumn(int column) const override;
+    int getCellLength() const { return m_symbols.getCells(); }
+    int leadingBlankCount() const;
+    int isAllBlank() const;
+
+    void drawLabel(GlLayout& layout);
+    void drawRules(GlLayout& layout, int widths);
+
+    // Fields.
+    GlSymbolList& symbols() { return m_symbols; }
+    const GlSymbolList& symbols() const { return m_symbols; }
+    GlPage* getPage() const { return m_page; }
+    void setPage(GlPage* page) { m_page = page; }
+    int lineY() const { return m_y; }
+    int lineHeight() const { return m_height; }
+    int brailleY() const { return m_brailleY; }
+    int bottom() const { return m_y + m_height; }
+    int getNumber() const { return m_number; }
+    void setNumber(int number) { m_number = number; }
+    int getPart() const { return m_part; }
+    void setPart(int part) { m_part = part; }
+
+    // The line as the caret sees it. Its y is the top of the braille row,
+    // where the caret stands.
+    int getLineNumber() const override { return m_number; }
+    int getPageIndex() const override;
+    int getIndexInPage() const override;
+    int getCellCount() const override { return getCellLength(); }
+    int getY() const override { return m_brailleY; }
+    int getPartNumber() const override { return m_part; }
+    int getKind() const override { return m_kind; }
+    int getSymbolCount() const override { return m_symbols.getCount(); }
+    GlSymbol* getSymbol(int index) const override { return m_symbols.getAt(index); }
+
+protected:
+    GlLayout* layout() const;
+    // The braille, label and abbreviation row of the braille view.
+    void drawBrailleRow(GlLayout& layout);
+
+    GlSymbolList m_symbols;
+    GlPage* m_page = nullptr;
+    int m_y = 0;
+    int m_height = 0;
+    int m_brailleY = 0;
+    int m_number = kUnset;
+    int m_part = kUnset;
+    int m_kind;
+};
+
+class GlL_Blank final : public GlLine {
+public:
+    GlL_Blank() : GlLine(kBlankLine) {}
+};
+
+class GlL_Music final : public GlLine {
+public:
+    GlL_Music();
+    ~GlL_Music() override;
+
+    int build(Score& score, const ScLayoutLine& layoutLine, int flag) override;
+    int rebuild(Score& score, const ScLayoutLine& layoutLine, int measure) override;
+    int place(int y, bool showStaff, bool showAbbreviations) override;
+    void draw(GlLayout& layout, int widths) override;
+
+    void computeHeights();
+    int buildStaffMarks();
+    void addConnection();
+    void drawOwnMarks(GlLayout& layout);
+    GlL_Music* findLastPartLine() const;
+    GlL_Music* findNextSamePartLine() const;
+
+    GlMarkList& marks() { return m_marks; }
+    int staffBlock() const { return m_staffBlock; }
+    int staffBlockWithoutLyrics() const { return m_staffBlockWithoutLyrics; }
+    int staffTop() const { return m_staffTop; }
+    int getClef() const { return m_clef; }
+    void setClef(int clef) { m_clef = clef; }
+    int isFirstLineOfPart() const { return m_firstLineOfPart; }
+    void setFirstLineOfPart(int first) { m_firstLineOfPart = first; }
+    int firstMeasure() const { return m_firstMeasure; }
+    int lastMeasure() const { return m_lastMeasure; }
+
+private:
+    bool isLyricOrChordPart() const;
+
+    GlMarkList m_marks;
+    int m_staffBlock = 0;
+    int m_staffBlockWithoutLyrics = 0;
+    int m_staffTop = 0;
+    int m_clef = 0;
+    int m_firstLineOfPart = 1;
+    int m_firstMeasure = kUnset;
+    int m_lastMeasure = kUnset;
+};
+
+// The clef a music line of the part starts with: the part-measure's clef word,
+// the part type's clef when that is automatic (17), 0 when both are; always 0
+// for lyric and chord parts. The score is left as it is.
+int resolvedClef(const Score& score, int measure, int part);

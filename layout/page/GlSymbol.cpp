@@ -1,0 +1,159 @@
+#include "layout/page/GlSymbol.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/page/BrailleDevice.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/GlLine.h"
+#include "layout/page/StaffMarkGrid.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/ScPart.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLineChange(int kind)
+{
+    return kind == eDChangeLine || kind == eDChangeBlock;
+}
+
+} // namespace
+
+GlSymbol::~GlSymbol()
+{
+    if (Symbol* symbol = findSymbol(); symbol && symbol->m_layout == this)
+        symbol->m_layout = nullptr;
+}
+
+Symbol* GlSymbol::findSymbol() const
+{
+    const Score* score = CurrentScore::score();
+    return score && m_id.isSet() ? score->findSymbol(m_id) : nullptr;
+}
+
+const Symbol* GlSymbol::getScoreSymbol() const
+{
+    return findSymbol();
+}
+
+int GlSymbol::getKind() const
+{
+    return m_entry ? m_entry->kind() : eDUndef;
+}
+
+int GlSymbol::brailleLength() const
+{
+    return m_entry ? static_cast<int>(m_entry->braille.size()) : 0;
+}
+
+int GlSymbol::cellAdvance() const
+{
+    if (m_start == kNoStart || isLineChange(getKind()))
+        return 0;
+    return std::max(brailleLength(), 1);
+}
+
+int GlSymbol::centerX() const
+{
+    const int pitch = metrics().cellPitch;
+    return m_start * pitch + pitch / 2;
+}
+
+GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed)
+{
+    auto created = std::make_unique<GlSymbol>();
+    GlSymbol& placed = *created;
+    placed.m_line = &line;
+    placed.m_entry = symbol.m_word;
+    placed.m_id = symbol.m_id;
+    const bool staffPrintHeader = layout.isStaffPrintMode() && line.getKind() == GlLine::kHeaderLine;
+    line.symbols().append(std::move(created), staffPrintHeader);
+    placed.registerPlaced(layout, line, symbol, consumed);
+    symbol.m_layout = &placed;
+    return placed;
+}
+
+void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed)
+{
+    if (line.getKind() != GlLine::kBlankLine) {
+        Score* score = CurrentScore::score();
+        ScPart* part = score ? score->getPart(m_id.getMeasureNo(), m_id.getPartIndex()) : nullptr;
+        const bool changed = part && part->isChanged();
+        if (changed)
+            m_flags |= kChangedFlag;
+        if (symbol.m_translate == 0)
+            m_flags |= kNotTranslatedFlag;
+        if ((symbol.m_output_mask & 1U) == 0)
+            m_flags |= kNotOutputFlag;
+        const bool plainTranslated = (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0;
+        if (line.getKind() == GlLine::kMusicLine || plainTranslated)
+            layout.markGrid().addSymbol(layout, line, *this, symbol);
+        Convert* converter = score ? score->getConverter() : nullptr;
+        LayoutConverter* hooks = layout_services::converter().get();
+        if (converter && hooks && part && !changed && symbol.m_translate != 0)
+            hooks->convertAttribute(*converter, symbol, *part, consumed);
+    }
+}
+
+int GlSymbol::attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol)
+{
+    if (line.getKind() == GlLine::kMusicLine && (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0)
+        layout.markGrid().addBarSymbol(layout, line, *this, symbol);
+    return 1;
+}
+
+int GlSymbol::attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol)
+{
+    if (line.getKind() == GlLine::kMusicLine && (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0)
+        layout.markGrid().addMarkSymbol(layout, line, *this, symbol);
+    return 1;
+}
+
+void GlSymbol::draw(GlLayout& layout, int y, int& column)
+{
+    if (layout.isStaffPrintMode() || !m_entry)
+        return;
+    if (layout.isBrailleOutput()) {
+        BrailleDevice* device = layout.getDevice();
+        if (!device || (m_flags & kNotOutputFlag))
+            return;
+        if (device->isTextMode())
+            device->putWordText(*m_entry);
+        else
+            device->putWord(*m_entry, column);
+        return;
+    }
+    const bool notTranslated = (m_flags & kNotTranslatedFlag) != 0;
+    const bool notOutput = (m_flags & kNotOutputFlag) != 0;
+    const int color = notTranslated && notOutput ? 10 : notTranslated ? 8 : notOutput ? 9 : 1;
+    layout.setTextColor(color);
+    const int pitch = metrics().cellPitch;
+    const std::string& braille = m_entry->braille;
+    for (std::size_t i = 0; i < braille.size(); ++i)
+        layout.drawChar(centerX() + static_cast<int>(i) * pitch, y, braille[i]);
+    if (m_flags & kChangedFlag) {
+        // 10 units below the cells whatever the zoom.
+        const int x = m_start * pitch;
+        layout.drawHLine(y + metrics().brailleFontHeight + 10, x, x + pitch * static_cast<int>(braille.size()));
+    }
+    if (color != 1)
+        layout.setTextColor(1);
+}
+
+void GlSymbol::drawAbbreviation(GlLayout& layout, int y)
+{
+    if (layout.isStaffPrintMode() || !m_entry || m_entry->key.empty())
+        return;
+    layout.drawText(m_start * metrics().cellPitch + 1, y, m_entry->key);
+}
+
+void GlSymbol::drawMark(GlLayout& layout)
+{
+    if (m_mark)
+        m_mark->draw(layout);
+}

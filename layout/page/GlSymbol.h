@@ -1,0 +1,88 @@
+#pragma once
+
+// One braille music symbol of the score placed on a laid-out line: which
+// Symbol it shows (by id, so a deleted symbol leaves no dangling pointer),
+// the dictionary entry that gives its cells, its start column, the staff mark
+// drawn for it and its display flags. The Symbol points back to it while it
+// lives.
+
+#include "model/services/ScoreView.h"
+#include "model/symbols/SymbolID.h"
+
+#include <cstdint>
+#include <memory>
+
+class DiWord;
+class GlLayout;
+class GlLine;
+class GlMark;
+class Symbol;
+
+class GlSymbol final : public ViewSymbol {
+public:
+    static constexpr std::int16_t kChangedFlag = 1;        // its part-measure is changed: underlined
+    static constexpr std::int16_t kNotTranslatedFlag = 2;
+    static constexpr std::int16_t kNotOutputFlag = 4;
+    static constexpr int kNoStart = -999;
+
+    GlSymbol() = default;
+    ~GlSymbol() override;
+    GlSymbol(const GlSymbol&) = delete;
+    GlSymbol& operator=(const GlSymbol&) = delete;
+
+    // Places the symbol on the line: a new placed symbol appended to the
+    // line, its flags set, registered with the mark grid, its attribute
+    // written by the converter while the score is converted, and the Symbol
+    // linked to it. consumed is set when the converter used the symbols up to
+    // another one together.
+    static GlSymbol& attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
+    int attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol);
+    int attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol);
+
+    // The Symbol with its id in the current score, or null.
+    Symbol* findSymbol() const;
+    int getKind() const override;
+    int centerX() const;
+    // The number of cells of its braille text.
+    int brailleLength() const;
+    // What appending it added to the line's cell count.
+    int cellAdvance() const;
+
+    GlLine* getLine() const { return m_line; }
+    const DiWord* getEntry() const { return m_entry; }
+    const SymbolID& getId() const { return m_id; }
+    int getStart() const { return m_start; }
+    void setStart(int start) { m_start = start; }
+    std::int16_t getFlags() const { return m_flags; }
+    GlMark* getMark() const { return m_mark.get(); }
+    const std::shared_ptr<GlMark>& markPtr() const { return m_mark; }
+    void setMark(std::shared_ptr<GlMark> mark) { m_mark = std::move(mark); }
+    void deleteMark() { m_mark.reset(); }
+    GlSymbol* getFriend() const { return m_friend; }
+    void setFriend(GlSymbol* other) { m_friend = other; }
+
+    // Drawing: the braille cells (or the entry sent to a braille device), the
+    // abbreviation and the staff mark.
+    void draw(GlLayout& layout, int y, int& column);
+    void drawAbbreviation(GlLayout& layout, int y);
+    void drawMark(GlLayout& layout);
+
+    // The placed symbol as the caret sees it.
+    int getMeasureNo() const override { return m_id.getMeasureNo(); }
+    int getPartWord() const override { return m_id.m_part; }
+    int getSerial() const override { return m_id.m_serial; }
+    int getStartColumn() const override { return m_start; }
+    int getCellLength() const override { return cellAdvance(); }
+    const Symbol* getScoreSymbol() const override;
+
+private:
+    void registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
+
+    GlLine* m_line = nullptr;
+    const DiWord* m_entry = nullptr;
+    SymbolID m_id{};
+    int m_start = kNoStart;
+    std::shared_ptr<GlMark> m_mark;
+    GlSymbol* m_friend = nullptr;
+    std::int16_t m_flags = 0;
+};

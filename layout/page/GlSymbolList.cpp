@@ -1,0 +1,93 @@
+#include "layout/page/GlSymbolList.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/page/BrailleDevice.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/PrintPagination.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
+
+namespace {
+
+bool isLineChange(int kind)
+{
+    return kind == eDChangeLine || kind == eDChangeBlock;
+}
+
+} // namespace
+
+void GlSymbolList::append(std::unique_ptr<GlSymbol> symbol, bool staffPrintHeader)
+{
+    if (!staffPrintHeader) {
+        symbol->setStart(m_cells);
+        m_cells += symbol->cellAdvance();
+    }
+    m_symbols.push_back(std::move(symbol));
+}
+
+void GlSymbolList::truncate(int from)
+{
+    while (getCount() > std::max(from, 0)) {
+        m_cells -= m_symbols.back()->cellAdvance();
+        m_symbols.pop_back();
+    }
+}
+
+void GlSymbolList::deleteAll()
+{
+    m_symbols.clear();
+    m_cells = 0;
+}
+
+void GlSymbolList::drawBraille(GlLayout& layout, int y)
+{
+    const bool brailleOutput = layout.isBrailleOutput() != 0;
+    if (!brailleOutput) {
+        layout.selectFont(1);
+        layout.selectPen(0);
+    }
+    int column = 0;
+    PrintPagination* pager = layout.isPrinting() ? layout.getPrintPager() : nullptr;
+    for (const auto& symbol : m_symbols) {
+        symbol->draw(layout, y, column);
+        if (pager && !isLineChange(symbol->getKind()) && symbol->getStart() == pager->sliceLastColumn() + 1)
+            pager->continueLine();
+    }
+    // An empty line still ends on the device.
+    if (m_symbols.empty() && brailleOutput)
+        if (BrailleDevice* device = layout.getDevice())
+            if (const DiWord* lineChange = SymbolDictionary::instance().getEntry(eDChangeLine, 0, 0))
+                device->putWord(*lineChange, column);
+}
+
+void GlSymbolList::drawAbbreviations(GlLayout& layout, int y)
+{
+    layout.selectFont(2);
+    layout.setTextColor(3);
+    for (const auto& symbol : m_symbols)
+        symbol->drawAbbreviation(layout, y);
+}
+
+void GlSymbolList::drawMarks(GlLayout& layout)
+{
+    layout.setTextColor(2);
+    int caretColumn = -1;
+    if (layout.isLowerPaneMode())
+        if (const GlView* view = layout.getView())
+            caretColumn = view->caretColumn();
+    for (const auto& symbol : m_symbols) {
+        if (!symbol->getMark())
+            continue;
+        const bool highlight = caretColumn >= 0 && symbol->getStart() == caretColumn;
+        layout.selectPen(highlight ? 8 : 5);
+        layout.setTextColor(highlight ? 11 : 2);
+        symbol->drawMark(layout);
+        if (!highlight)
+            continue;
+        if (GlSymbol* other = symbol->getFriend())
+            other->drawMark(layout);
+        layout.selectPen(5);
+        layout.setTextColor(2);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The placed symbols of one line, in line order, with the running cell count
+// that is the line's length in cells. Line changes take no cell: they start
+// where the next line's first cell would be.
+
+#include "layout/page/GlSymbol.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class GlLayout;
+
+class GlSymbolList {
+public:
+    // Appends the symbol and gives it its start column.
+    void append(std::unique_ptr<GlSymbol> symbol, bool staffPrintHeader = false);
+    // Deletes the symbols from the last down to index from.
+    void truncate(int from);
+    void deleteAll();
+
+    int getCount() const { return static_cast<int>(m_symbols.size()); }
+    bool isEmpty() const { return m_symbols.empty(); }
+    GlSymbol* getAt(int index) const
+    {
+        return index >= 0 && index < getCount() ? m_symbols[static_cast<std::size_t>(index)].get() : nullptr;
+    }
+    GlSymbol* last() const { return m_symbols.empty() ? nullptr : m_symbols.back().get(); }
+    int getCells() const { return m_cells; }
+    const std::vector<std::unique_ptr<GlSymbol>>& symbols() const { return m_symbols; }
+
+    void drawBraille(GlLayout& layout, int y);
+    void drawAbbreviations(GlLayout& layout, int y);
+    void drawMarks(GlLayout& layout);
+
+private:
+    std::vector<std::unique_ptr<GlSymbol>> m_symbols;
+    int m_cells = 0;
+};
