@@ -3,6 +3,7 @@
 #include "app/CDotwenApp.h"
 #include "app/CDotwenDoc.h"
 #include "model/files/CStreamSong.h"
+#include "layout/page/ModelLayoutAdapter.h"
 #include "model/ModelServices.h"
 
 #include <memory>
@@ -77,6 +78,7 @@ public:
 
 std::unique_ptr<CurrentDocumentSong> s_song;
 DocumentViews s_views;
+ModelLayoutAdapter s_layout;
 
 } // namespace
 
@@ -85,6 +87,7 @@ void registerServices(CDotwenApp& app)
     s_song = std::make_unique<CurrentDocumentSong>(app);
     ModelServices::currentSong.install(s_song.get());
     ModelServices::views.install(&s_views);
+    ModelServices::layout.install(&s_layout);
 }
 
 void unregisterServices()
@@ -93,5 +96,7 @@ void unregisterServices()
         ModelServices::currentSong.reset();
     if (ModelServices::views.get() == &s_views)
         ModelServices::views.reset();
+    if (ModelServices::layout.get() == &s_layout)
+        ModelServices::layout.reset();
     s_song.reset();
 }

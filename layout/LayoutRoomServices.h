@@ -9,7 +9,7 @@
 #include "platform/gdi/DrawContext.h"
 #include "platform/seams/ServiceSlot.h"
 
-class Convert;
+class ScoreConverter;
 class FileProgress;
 class GlSymbol;
 class ScPart;
@@ -45,11 +45,11 @@ public:
 
     // Writes the song records of one non-note symbol; may set consumed to the
     // last symbol of a group it used together.
-    virtual void convertAttribute(Convert& converter, Symbol& symbol, ScPart& part, const Symbol*& consumed) = 0;
-    virtual void setNoteNotation(Convert& converter, Symbol& symbol, GlSymbol& placed, int value) = 0;
-    virtual void setRestNotation(Convert& converter, Symbol& symbol, GlSymbol& placed) = 0;
-    virtual void setBeamNotation(Convert& converter, GlSymbol& placed, int position, int count, int stemKind) = 0;
-    virtual void endBeamGroup(Convert& converter, GlSymbol& placed) = 0;
+    virtual void convertAttribute(ScoreConverter& converter, Symbol& symbol, ScPart& part, const Symbol*& consumed) = 0;
+    virtual void setNoteNotation(ScoreConverter& converter, Symbol& symbol, GlSymbol& placed, int value) = 0;
+    virtual void setRestNotation(ScoreConverter& converter, Symbol& symbol, GlSymbol& placed) = 0;
+    virtual void setBeamNotation(ScoreConverter& converter, GlSymbol& placed, int position, int count, int stemKind) = 0;
+    virtual void endBeamGroup(ScoreConverter& converter, GlSymbol& placed) = 0;
 };
 
 namespace layout_services {

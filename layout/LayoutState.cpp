@@ -4,7 +4,9 @@
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/draw/ViewColors.h"
 
-#include "model/files/FileProgress.h"
+#include "layout/LayoutStrings.h"
+#include "model/ModelServices.h"
+#include "translate/TranslateState.h"
 
 namespace {
 
@@ -47,6 +49,27 @@ void reset()
     s_current = nullptr;
     s_converter.reset();
     s_progress.reset();
+    TranslateState::reset();
+}
+
+std::vector<std::string> leftovers()
+{
+    std::vector<std::string> held;
+    if (s_current)
+        held.emplace_back("a current layout root");
+    if (s_converter.installed())
+        held.emplace_back("layout converter");
+    if (s_progress.installed())
+        held.emplace_back("layout progress");
+    for (std::string& name : TranslateState::leftovers())
+        held.push_back(std::move(name));
+    return held;
+}
+
+void registerStrings()
+{
+    registerTranslateStrings();
+    layout_strings::registerStrings();
 }
 
 } // namespace layout_state

@@ -1,7 +1,7 @@
 #include "layout/LayoutStrings.h"
 
-#include "platform/ui/MsgBox.h"
-#include "platform/ui/StringTable.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 
@@ -15,13 +15,13 @@ constexpr std::array<platform::StringEntry, 2> kStrings{{
 
 } // namespace
 
+void registerStrings()
+{
+    platform::StringTable::registerStrings(kStrings);
+}
+
 std::string load(int id)
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kStrings);
-        return true;
-    }();
-    (void)registered;
     return platform::StringTable::load(id);
 }
 

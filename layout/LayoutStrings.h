@@ -9,6 +9,8 @@ namespace layout_strings {
 inline constexpr int kMemoryLack = 2838;
 inline constexpr int kNoMoreReduction = 2839;
 
+// Registers the layout's texts (once, at start-up).
+void registerStrings();
 std::string load(int id);
 
 // Shows message 2838 (an allocation failure while laying out).

@@ -2,7 +2,7 @@
 
 #include "layout/LayoutStrings.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/msgbox/MsgBox.h"
 
 namespace {
 

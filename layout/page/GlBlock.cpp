@@ -206,7 +206,7 @@ int GlBar::startPiece(GlLayout& layout, GlSymbol& placed)
                 continue;
             const auto& symbols = earlier->getSymbols();
             for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
-                const GlSymbol* other = (*it)->m_layout;
+                const GlSymbol* other = placedSymbol(**it);
                 if (!other)
                     continue;
                 if (other->getLine() != line)

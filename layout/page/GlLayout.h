@@ -12,7 +12,7 @@
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlPage.h"
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 #include "platform/gdi/DrawContext.h"
 
 #include <functional>

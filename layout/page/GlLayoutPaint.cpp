@@ -4,7 +4,7 @@
 #include "layout/page/GlLayout.h"
 #include "layout/page/PrintPagination.h"
 
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -14,7 +14,7 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +134,7 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
         Symbol& symbol = *fetched[i];
         if (!symbol.m_layout)
             continue;
-        symbol.m_layout->attachToBar(layout, *this, symbol);
+        placedSymbol(symbol)->attachToBar(layout, *this, symbol);
         if (isBarLine(symbol.kind()))
             barMeasures.push_back(symbol.getMeasureNo());
     }
@@ -170,7 +170,7 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
         const ScPart* partMeasure = score->getPart(m, part);
         if (partMeasure && !partMeasure->isChanged()) {
             for (const auto& symbol : partMeasure->getSymbols()) {
-                GlSymbol* placed = symbol->m_layout;
+                GlSymbol* placed = placedSymbol(*symbol);
                 const int kind = symbol->kind();
                 if (placed && placed->getId() == symbol->m_id && kind != eDChangeLine && kind != eDChangeBlock)
                     placed->attachToMarks(layout, *placed->getLine(), *symbol);

@@ -10,7 +10,7 @@
 #include "layout/page/GlMarkList.h"
 #include "layout/page/GlSymbolList.h"
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
 
 #include <string>
 

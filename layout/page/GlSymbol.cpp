@@ -93,7 +93,7 @@ void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, co
         const bool plainTranslated = (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0;
         if (line.getKind() == GlLine::kMusicLine || plainTranslated)
             layout.markGrid().addSymbol(layout, line, *this, symbol);
-        Convert* converter = score ? score->getConverter() : nullptr;
+        ScoreConverter* converter = score ? score->getConverter() : nullptr;
         LayoutConverter* hooks = layout_services::converter().get();
         if (converter && hooks && part && !changed && symbol.m_translate != 0)
             hooks->convertAttribute(*converter, symbol, *part, consumed);

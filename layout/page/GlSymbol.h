@@ -6,7 +6,8 @@
 // drawn for it and its display flags. The Symbol points back to it while it
 // lives.
 
-#include "model/services/ScoreView.h"
+#include "model/ModelServices.h"
+#include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolID.h"
 
 #include <cstdint>
@@ -86,3 +87,12 @@ private:
     GlSymbol* m_friend = nullptr;
     std::int16_t m_flags = 0;
 };
+
+// The placed record of a score symbol. Symbols link to their placed record
+// through the model's view handle; in a laid-out score that record is always
+// a GlSymbol, which only the layout makes.
+inline GlSymbol* placedSymbol(const Symbol& symbol)
+{
+    return static_cast<GlSymbol*>(symbol.m_layout);
+}
+

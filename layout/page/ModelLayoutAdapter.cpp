@@ -7,17 +7,12 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-void ModelLayoutAdapter::resetMetrics()
-{
-    ::resetMetrics();
-}
-
 int ModelLayoutAdapter::staffBaseMetric() const
 {
     return metrics().staffSpace;
 }
 
-std::optional<BeatGroupMarkInfo> ModelLayoutAdapter::beatGroupMarkOf(const GlSymbol& /*placed*/) const
+std::optional<BeatGroupMarkInfo> ModelLayoutAdapter::beatGroupMarkOf(const ViewSymbol& /*placed*/) const
 {
     // Beat-group marks come with the staff notation.
     return std::nullopt;
@@ -25,7 +20,7 @@ std::optional<BeatGroupMarkInfo> ModelLayoutAdapter::beatGroupMarkOf(const GlSym
 
 const Symbol* ModelLayoutAdapter::lastSymbolOfLine(const Score& score, const Symbol& symbol) const
 {
-    const GlSymbol* placed = symbol.m_layout;
+    const GlSymbol* placed = placedSymbol(symbol);
     const GlLine* line = placed ? placed->getLine() : nullptr;
     const GlSymbol* last = line ? line->symbols().last() : nullptr;
     return last ? score.findSymbol(last->getId()) : nullptr;

@@ -4,12 +4,11 @@
 // metrics, the staff metric, beat-group marks and the line that holds a
 // symbol. The application installs one at start-up.
 
-#include "model/services/LayoutServices.h"
+#include "model/ModelServices.h"
 
 class ModelLayoutAdapter final : public LayoutServices {
 public:
-    void resetMetrics() override;
     int staffBaseMetric() const override;
-    std::optional<BeatGroupMarkInfo> beatGroupMarkOf(const GlSymbol& placed) const override;
+    std::optional<BeatGroupMarkInfo> beatGroupMarkOf(const ViewSymbol& placed) const override;
     const Symbol* lastSymbolOfLine(const Score& score, const Symbol& symbol) const override;
 };

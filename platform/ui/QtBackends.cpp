@@ -1,6 +1,8 @@
 #include "platform/ui/QtBackends.h"
 
+#include "platform/clipboard/Clipboard.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/ui/QtClipboard.h"
 #include "platform/ui/QtMsgBox.h"
 #include "platform/ui/QtNotify.h"
 
@@ -12,6 +14,7 @@ void installQtBackends()
 {
     MsgBox::useBackend(std::make_shared<QtMsgBox>());
     installQtNoticeDelivery();
+    Clipboard::useBackend(std::make_shared<QtClipboard>());
 }
 
 } // namespace platform

@@ -151,7 +151,7 @@ TEST_F(GlLayoutBuildTest, LineLookupsFollowTheDocumentOrder)
     EXPECT_EQ(layout.prevLineOfKind(*all[1]), nullptr);
 
     const Symbol* note = builder->score().getPart(1, 0)->getSymbol(0);
-    EXPECT_EQ(note->m_layout->getLine(), layout.findLineOfSymbol(note->m_id));
+    EXPECT_EQ(placedSymbol(*note)->getLine(), layout.findLineOfSymbol(note->m_id));
 }
 
 TEST_F(GlLayoutBuildTest, CaretQueriesReadTheCaretLineAndColumn)
@@ -218,7 +218,7 @@ TEST_F(GlLayoutBuildTest, AMeasureOverTwoLinesGivesTwoBarPieces)
     ASSERT_EQ(bar->getPieceCount(), 1);
     // The staff notation counts the measure's symbols into its bar in line order.
     for (const auto& symbol : builder->score().getPart(0, 0)->getSymbols())
-        bar->countCells(layout, *symbol->m_layout);
+        bar->countCells(layout, *placedSymbol(*symbol));
     ASSERT_EQ(bar->getPieceCount(), 3);  // the closing line change opens an empty third
     const GlBarPiece* first = bar->getPiece(0);
     const GlBarPiece* second = bar->getPiece(1);
@@ -256,7 +256,7 @@ TEST_F(GlLayoutBuildTest, PlacedSymbolsLinkTheirSymbolsUntilTheLayoutGoes)
     relayout();
     Symbol* note = builder->score().getPart(0, 0)->getSymbol(0);
     ASSERT_NE(note->m_layout, nullptr);
-    EXPECT_EQ(note->m_layout->findSymbol(), note);
+    EXPECT_EQ(placedSymbol(*note)->findSymbol(), note);
     root.reset();
     EXPECT_EQ(note->m_layout, nullptr);
 }

@@ -3,7 +3,7 @@
 #include "layout/draw/ViewColors.h"
 #include "layout/page/PrintPagination.h"
 
-#include "model/files/FileProgress.h"
+#include "model/ModelServices.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"

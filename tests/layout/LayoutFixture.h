@@ -13,7 +13,6 @@
 
 #include "model/dictionary/DiWord.h"
 
-#include "support/CleanScoreState.h"
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -81,13 +80,12 @@ private:
 
 class LayoutTest : public testing::Test {
 protected:
-    LayoutTest() { layout_state::reset(); }
+    // The test listener resets the layout's state between tests.
     ~LayoutTest() override
     {
         root.reset();
         document.layout = nullptr;
         builder.reset();
-        layout_state::reset();
     }
 
     // A new score of the part kinds (made current).
@@ -122,7 +120,7 @@ protected:
     }
 
     FixtureDictionary dictionary;
-    CleanScoreState clean{22, 32};
+    // The embosser page is the reset default: 22 lines of 32 cells.
     FakeGlView view;
     LayoutDocument document;
     std::unique_ptr<ScoreBuilder> builder;

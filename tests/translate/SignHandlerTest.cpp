@@ -2,7 +2,7 @@
 
 #include "model/score/ScPartType.h"
 #include "model/state/SNoteAttrMode.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 namespace {
 

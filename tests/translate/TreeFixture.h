@@ -10,7 +10,6 @@
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/Score.h"
-#include "support/CleanScoreState.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 #include "translate/tree/TrBits.h"
@@ -143,7 +142,7 @@ protected:
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
 
-    CleanScoreState clean;
+    // The embosser page is the reset default: 22 lines of 32 cells.
     ShippedDictionary dictionary;
     RecordingTreeServices services;
     seams::ServiceSlot<TreeServices>::Scoped installed{TreeServices::slot(), &services};

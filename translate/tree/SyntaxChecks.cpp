@@ -14,7 +14,7 @@
 #include "model/score/Score.h"
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/Symbol.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 #include "translate/tree/CheckTexts.h"
 #include "translate/tree/HandlerTables.h"
 #include "translate/tree/TrBits.h"

@@ -1,7 +1,7 @@
 #include "translate/tree/TreeMessages.h"
 
 #include "platform/encoding/Cp932.h"
-#include "platform/ui/StringTable.h"
+#include "platform/strings/StringTable.h"
 
 #include <array>
 
@@ -569,12 +569,15 @@ std::string clampToMessageBuffer(std::string text)
 
 } // namespace
 
+void registerTreeMessages()
+{
+    platform::StringTable::registerStrings(kTreeMessages);
+}
+
 std::string treeMessageText(int id)
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kTreeMessages);
-        return true;
-    }();
-    (void)registered;
+    // 0 is a reading without a message.
+    if (id == 0)
+        return {};
     return clampToMessageBuffer(platform::StringTable::load(id));
 }

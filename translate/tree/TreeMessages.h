@@ -281,6 +281,9 @@ inline constexpr int kNoteRepeatMarkCannotBeUsed32835 = 32835;
 
 } // namespace msg
 
+// Registers the messages with the string table (once, at start-up).
+void registerTreeMessages();
+
 // The message in the user-interface language, at most 255 bytes; "" for a
 // number without a text.
 std::string treeMessageText(int id);

@@ -1,7 +1,7 @@
 // Renders a laid-out page through the QPainter canvas into a PNG in the build
 // folder (for a look) and checks that braille dots land in their cells.
 
-#include "LayoutFixture.h"
+#include "layout/LayoutFixture.h"
 
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
