@@ -1,5 +1,7 @@
 #include "app/AppStrings.h"
 
+#include "layout/LayoutState.h"
+
 #include "platform/strings/StringTable.h"
 
 #include <array>
@@ -48,16 +50,12 @@ constexpr std::array<platform::StringEntry, 22> kStrings{{
 
 void registerAll()
 {
-    static const bool registered = [] {
-        platform::StringTable::registerStrings(kStrings);
-        return true;
-    }();
-    (void)registered;
+    layout_state::registerStrings();
+    platform::StringTable::registerStrings(kStrings);
 }
 
 std::string load(int id)
 {
-    registerAll();
     return platform::StringTable::load(id);
 }
 

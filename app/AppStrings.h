@@ -31,8 +31,9 @@ inline constexpr int kCredits = 61006;
 inline constexpr int kFileKindNotSaved = 61007;
 inline constexpr int kSaveFailed = 61008;
 
-// Registers the texts on first use and answers one in the user-interface language.
+// A text in the user-interface language.
 std::string load(int id);
+// Registers the application's texts and those of every room below it (once, at start-up).
 void registerAll();
 
 } // namespace app_strings
