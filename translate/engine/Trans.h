@@ -275,8 +275,9 @@ private:
     void recordSymbolsOf(const std::vector<Symbol*>& symbols);
     int toggleNonOutputOf(const std::vector<Symbol*>& symbols);
     int toggleNoTranslateOf(const std::vector<Symbol*>& symbols);
-    int blockChangeRefusal(const CaretMan& caret, bool& insideMeasure) const;
-    void insertBlockChangeInMeasure(Score& score, const CaretMan& caret, bool insideMeasure);
+    int blockChangeRefusal(const CaretMan& caret, bool& insideMeasure);
+    // The block change inserted in the caret's part.
+    Symbol* insertBlockChangeInMeasure(Score& score, const CaretMan& caret, bool insideMeasure);
     void finishLineEdit(Score& score, int layoutMeasure);
 
     // Parts of the part assignment.
