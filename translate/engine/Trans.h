@@ -284,6 +284,9 @@ private:
     void storeTemplateFlags(Score& score);
     bool warnAndStop(std::string_view warning, const ScTempLine& line);
     std::string formatLinePosition(const ViewLine& line) const;
+    static bool lineStartsWith(const ViewLine& line, const std::string& braille);
+    static std::string lineHeadBraille(const ViewLine& line);
+    static bool isRehearsalLine(const ViewLine& line);
     int matchBrailleAt(const ScPart& part, int end, const std::string& braille) const;
     bool matchesPartChord(const ScPart& part, int end) const;
     bool isRehearsalMark(const ScPart& part, int end) const;
