@@ -12,6 +12,7 @@
 
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/SymbolCode.h"
+#include "model/ModelServices.h"
 #include "platform/seams/ServiceSlot.h"
 
 #include <memory>
@@ -26,8 +27,6 @@ class ScPart;
 class Score;
 class ScoreDocument;
 class TextTabExportDialog;
-class ViewLine;
-class ViewSymbol;
 
 // The braille page layout of the score view (its line and page records are
 // read through ScoreView::getPageLayout; these are the layout's own services).
@@ -78,6 +77,9 @@ public:
     virtual void refresh() = 0;
     // Un-inverts the selection highlight and forgets its rectangle and anchor.
     virtual void clearSelection() = 0;
+    // Shows the selection highlight over the rectangle (document units),
+    // in place of the one shown before.
+    virtual void showSelection(const ViewRect& rect) = 0;
     // The document's modified flag.
     virtual void setModified(bool modified) = 0;
     virtual int getSwitch(DocumentSwitch which) const = 0;

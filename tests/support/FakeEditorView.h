@@ -13,6 +13,7 @@
 #include "translate/TranslateServices.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,12 @@ public:
     // EditorView
     CaretMan* getCaret() override { return &caret; }
     void refresh() override { ++refreshes; }
-    void clearSelection() override { ++highlightClears; }
+    void clearSelection() override
+    {
+        ++highlightClears;
+        highlight.reset();
+    }
+    void showSelection(const ViewRect& rect) override { highlight = rect; }
     void setModified(bool value) override { modified = value; }
     int getSwitch(DocumentSwitch which) const override;
     void setSwitch(DocumentSwitch which, int value) override { switches[which] = value; }
@@ -62,6 +68,7 @@ public:
     int relayouts = 0;
     int refreshes = 0;
     int highlightClears = 0;
+    std::optional<ViewRect> highlight;
     bool modified = false;
     int fontRebuilds = 0;
     std::vector<int> zoomSteps;

@@ -19,6 +19,7 @@
 #include "support/RecordingClipboard.h"
 #include "support/RecordingPrompter.h"
 #include "support/RecordingSound.h"
+#include "support/RecordingSpeech.h"
 #include "support/RecordingTalker.h"
 #include "support/ScoreBuilder.h"
 #include "support/TempSettingsFolder.h"
@@ -38,6 +39,8 @@ inline constexpr SymbolCode e8 = codes::note(2, 3);
 inline constexpr SymbolCode f8 = codes::note(3, 3);
 inline constexpr SymbolCode g8 = codes::note(4, 3);
 inline constexpr SymbolCode bar = codes::BarLine;
+inline constexpr SymbolCode lc = codes::LineChange;
+inline constexpr SymbolCode rest = codes::QuarterRest;
 
 // A blank cell typed with Shift: the bar line.
 inline constexpr DotsRecord kBlankDots{0, 0, 0, 0, 0, 0};
@@ -111,6 +114,7 @@ protected:
     TempSettingsFolder settings;
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     std::shared_ptr<RecordingSound> sound = RecordingSound::install();
+    std::shared_ptr<RecordingSpeech> speech = RecordingSpeech::install();
     std::unique_ptr<RecordingClipboard::Holder> clipboard = RecordingClipboard::install();
     RecordingTalker talker;
     FakeScoreView scoreView;

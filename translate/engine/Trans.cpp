@@ -9,7 +9,6 @@
 #include "model/symbols/Symbol.h"
 #include "platform/locale/Locale.h"
 #include "platform/profile/Profile.h"
-#include "platform/speech/Zorod.h"
 #include "translate/TranslateServices.h"
 #include "translate/edit/EditScore.h"
 #include "translate/engine/EngineTexts.h"
@@ -140,6 +139,7 @@ void Trans::clearViewSelection()
 void Trans::clearSelection()
 {
     m_anchorColumn = -1;
+    m_selectionLine = -1;
     m_selectedCodes.clear();
     m_selectedIds.clear();
     m_selectedLength = 0;
@@ -149,6 +149,7 @@ void Trans::clearSelection()
 void Trans::resetDragState()
 {
     m_dragged = 0;
+    m_dragAnchor = -1;
     m_dragCell = -1;
     m_dragColumn = -1;
     m_dragPrevColumn = -1;
@@ -173,70 +174,4 @@ void Trans::refreshSelectedCodes()
         const Symbol* symbol = score ? score->findSymbol(id) : nullptr;
         m_selectedCodes.push_back(symbol ? symbol->code() : kNoSymbolCode);
     }
-}
-
-void Trans::addToSelection(const CaretMan& caret, const SymbolID& id, int side)
-{
-    const Score* score = m_score ? m_score : CurrentScore::score();
-    const Symbol* symbol = score ? score->findSymbol(id) : nullptr;
-    if (!symbol)
-        return;
-    if (m_anchorColumn == -1)
-        m_anchorColumn = caret.getColumn();
-    if (side == 0) {
-        m_selectedIds.insert(m_selectedIds.begin(), id);
-        m_selectedCodes.insert(m_selectedCodes.begin(), symbol->code());
-    } else {
-        m_selectedIds.push_back(id);
-        m_selectedCodes.push_back(symbol->code());
-    }
-    m_selectedLength += static_cast<int>(symbol->braille().size());
-}
-
-int Trans::moveLeft(CaretMan* caret, bool extend)
-{
-    if (!caret)
-        return 0;
-    if (m_talker)
-        platform::Zorod::cancel();
-    if (caret->getColumn() == 0 && caret->getLine() == 0) {
-        if (m_talker)
-            m_talker->talkLang(engine_texts::kSpokenTopOfScore.japanese, engine_texts::kSpokenTopOfScore.english, 0);
-        return 0;
-    }
-    const BrailleLayout* layout = TranslateServices::layout.get();
-    if (extend) {
-        if (caret->getColumn() == 0 || !layout)
-            return 0;
-        const ViewSymbol* before = layout->symbolBeforeCaret(*caret);
-        const Symbol* symbol = before ? before->getScoreSymbol() : nullptr;
-        if (!symbol)
-            return 0;
-        addToSelection(*caret, symbol->m_id, 0);
-        caret->moveByCells(-before->getCellLength());
-        return 1;
-    }
-    clearViewSelection();
-    if (caret->getColumn() == 0) {
-        const ViewLine* line = caretLine(*caret);
-        const ViewLine* previous = nullptr;
-        if (const ScoreView* view = m_score ? m_score->getView() : nullptr)
-            if (const ViewLayout* pages = view->getPageLayout(); pages && line)
-                previous = pages->findLine(line->getLineNumber() - 1);
-        if (!previous || !caret->moveTo(previous->getLineNumber(), previous->getCellCount()))
-            return 0;
-        if (BrailleDisplayLink* display = caret->getBrailleDisplay())
-            display->displayCaretLine();
-        if (m_talker && layout)
-            m_talker->talkSymbol(layout->symbolAtCaret(*caret), 0, "");
-        return 1;
-    }
-    const ViewSymbol* before = layout ? layout->symbolBeforeCaret(*caret) : nullptr;
-    if (!before)
-        return 0;
-    caret->moveByCells(-before->getCellLength());
-    if (m_talker && layout)
-        m_talker->talkSymbol(layout->symbolAtCaret(*caret), 0,
-            caret->getColumn() == 0 ? engine_texts::kSpokenLineHead.text() : "");
-    return 1;
 }

@@ -12,6 +12,8 @@
 
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/SymbolCode.h"
+#include "model/lines/ScTempLine.h"
+#include "model/score/ScPartType.h"
 #include "model/symbols/SymbolID.h"
 #include "model/undo/Undo.h"
 #include "platform/clipboard/ClipboardBackend.h"
@@ -36,6 +38,24 @@ class Symbol;
 class Talker;
 class TextTabExportDialog;
 class ViewLine;
+class ViewSymbol;
+struct ViewRect;
+
+// What the dialog that sets up a part assignment of lines gives the engine:
+// the parts in order, whether blank lines separate blocks, and one template
+// line per laid-out line.
+struct LinePartAssignment {
+    int blankLineFlag = 0;
+    std::vector<ScPartType> partTypes;
+    std::vector<ScTempLine> lines;
+};
+
+// What the dialog that applies a part assignment of lines gives the engine.
+struct LinePartChange {
+    bool autoAssign = false;
+    int language = 1;     // 0 English, 1 Japanese
+    int chordMethod = 0;  // 0 interval, 1 note, 2 note II
+};
 
 // What the typed-text dialog gives the engine.
 struct TypedTextResult {
@@ -99,7 +119,7 @@ public:
     int getClipboardKind() const;
     int getClipboardCount() const { return m_clipboardCount; }
 
-    // ---- selection (the caret moves that build it come with the view's keys) ----
+    // ---- selection ----
     bool hasSelection() const { return m_anchorColumn != -1; }
     int getAnchorColumn() const { return m_anchorColumn; }
     int getSelectedCount() const { return static_cast<int>(m_selectedIds.size()); }
@@ -109,10 +129,81 @@ public:
     // Grows the selection by one symbol at its front (side 0) or end (side 1);
     // the anchor is the caret column when there was no selection.
     void addToSelection(const CaretMan& caret, const SymbolID& id, int side);
+    // Shrinks it by its first (side 0) or last (side 1) symbol, which must be `id`.
+    void removeFromSelection(const CaretMan& caret, const SymbolID& id, int side);
     void clearSelection();
     void resetDragState();
     void refreshSelectedCodes();
+
+    // ---- caret moves (the view's arrow, Home and End keys and the wheel) ----
+    // Each answers 1 when the caret moved.
     int moveLeft(CaretMan* caret, bool extend);
+    int moveRight(CaretMan* caret, bool extend);
+    int moveUp(CaretMan* caret, bool samePart, bool speakPosition);
+    int moveDown(CaretMan* caret, bool samePart, bool speakPosition);
+    void moveToLineHead(bool select, bool file);
+    void moveToLineEnd(bool select, bool file);
+    void moveToPreviousMeasure(CaretMan* caret, bool barLine);
+    void moveToNextMeasure(CaretMan* caret, bool barLine);
+    void moveToPreviousPart(CaretMan* caret, bool barLine);
+    void moveToNextPart(CaretMan* caret, bool barLine);
+    void findNextSymbol(int kind);
+    // The next symbol of the dictionary kind after the position (in the rest
+    // of the part-measure, the later parts of the measure, then all parts of
+    // each later measure); null when there is none.
+    Symbol* findNextOfKind(int kind, int measure, int part, int index) const;
+    void jump();
+
+    // ---- mouse selection ----
+    void beginDrag(int column, int line);
+    void dragTo(int x);
+    void endDrag();
+    bool isDragging() const { return m_dragged != 0; }
+    // Double click: the symbol under the caret becomes the selection; answers
+    // its highlight rectangle, or an empty one.
+    ViewRect selectSymbolAtCaret();
+
+    // ---- speech commands ----
+    void changeSpeechLineMode();
+    void toggleKeyEchoReading();
+    void toggleDetailReading();
+    void setPositionReadingMode(int mode);
+    void cancelSpeech();
+    void speakSymbolDetail();
+    void speakLineByMode();
+    void speakCaretToLineEnd();
+    void speakLineHeadToCaret();
+    void speakCaretLine();
+    void resetKeyEcho();
+    void setKeyEchoOff();
+    void speakBlank();
+
+    // ---- line breaks, page breaks and line attributes ----
+    void insertLineBreak(bool block, bool page);
+    void insertLineChange();
+    void insertHeaderLineChange();
+    void insertBlockChange();
+    void togglePageBreak();
+    // True when the page break was set or cleared (or already was as asked).
+    bool setPageBreak(int on);
+    void toggleNonOutputBraille();
+    void toggleNonOutputLine();
+    void toggleNoTranslateBraille();
+    void toggleNoTranslateLine();
+    void toggleNoTranslateBelow();
+    // 6 when the range was made non-output (not translated), 7 when output (translated).
+    int toggleNonOutputRange(Symbol* first, Symbol* last);
+    int toggleNoTranslateRange(Symbol* first, Symbol* last);
+
+    // ---- part assignment of lines ----
+    void setLinePartAssignment(const LinePartAssignment& dialog);
+    void clearLinePartAssignment();
+    void applyLinePartChange(const LinePartChange& dialog);
+    bool autoAssignLineParts();
+    bool checkLinePartAssignment();
+    int rebuildPartsFromLines(Score* score);
+    int repairMeasureEnds(Score* score);
+    void numberLyricParts(Score* score);
 
     // ---- measure boundaries ----
     ScPart* findRunStart(ScPart* part);
@@ -120,7 +211,8 @@ public:
     int mergeProvisionalMeasures(ScPart* part, int index);
     ScPart* findProvisionalMeasure(ScPart* from, ScPart* to);
     void splitAtBarLines(Score* score, ScPart* part);
-    void insertSymbolAt(Score* score, int measure, int part, int index, int kind, int row, int column, bool record);
+    // The inserted symbol, or null.
+    Symbol* insertSymbolAt(Score* score, int measure, int part, int index, int kind, int row, int column, bool record);
     int insertCell(Score* score, int measure, int part, int index, const DotsRecord& dots, int mode, int noBreak,
         int breakCount, const DiWord*& entry, int pageBreak);
     void insertSymbolsAt(Score* score, int measure, int part, int index, int count, const DiWord* const* entries);
@@ -168,6 +260,40 @@ private:
     bool isCaretOnOutputLine(const CaretMan& caret) const;
     void clearViewSelection();
     void setSelection(int anchorColumn, std::vector<SymbolID> ids, int length);
+    void showSelectionHighlight(const CaretMan& caret);
+    bool extendSelection(CaretMan& caret, const ViewSymbol& placed, bool leftwards);
+    void speakSymbolAtCaret(const CaretMan& caret, std::string_view prefix);
+    void speakSymbolBeforeCaret(const CaretMan& caret);
+    void speakPartAtCaret(const CaretMan& caret);
+    void talkPair(std::string_view japanese, std::string_view english);
+    void showCaretLineOnDisplay(const CaretMan& caret);
+    const ViewLine* findViewLine(int number) const;
+
+    // Parts of the line operations.
+    std::vector<Symbol*> selectedSymbols() const;
+    std::vector<Symbol*> lineSymbols(const ViewLine& line) const;
+    void recordSymbolsOf(const std::vector<Symbol*>& symbols);
+    int toggleNonOutputOf(const std::vector<Symbol*>& symbols);
+    int toggleNoTranslateOf(const std::vector<Symbol*>& symbols);
+    int blockChangeRefusal(const CaretMan& caret, bool& insideMeasure);
+    // The block change inserted in the caret's part.
+    Symbol* insertBlockChangeInMeasure(Score& score, const CaretMan& caret, bool insideMeasure);
+    void finishLineEdit(Score& score, int layoutMeasure);
+
+    // Parts of the part assignment.
+    void storeTemplateFlags(Score& score);
+    bool warnAndStop(std::string_view warning, const ScTempLine& line);
+    std::string formatLinePosition(const ViewLine& line) const;
+    static bool lineStartsWith(const ViewLine& line, const std::string& braille);
+    static std::string lineHeadBraille(const ViewLine& line);
+    static bool isRehearsalLine(const ViewLine& line);
+    int matchBrailleAt(const ScPart& part, int end, const std::string& braille) const;
+    bool matchesPartChord(const ScPart& part, int end) const;
+    bool isRehearsalMark(const ScPart& part, int end) const;
+    void repairLineEnds(Score& score, int part);
+    void repairBlanks(Score& score, int part);
+    void removeTrailingMeasures(Score& score, int part);
+    void closeLastMeasures(Score& score);
 
     // Parts of the larger operations.
     bool isProvisional(const ScPart& part) const;
@@ -197,8 +323,10 @@ private:
     const ViewLine* m_dragLine = nullptr;
     int m_dragLineLength = -1;
     int m_dragDirection = 0;
+    int m_dragAnchor = -1;
     // 5. the selection: ids and codes in line order, one entry per symbol
     int m_anchorColumn = -1;
+    int m_selectionLine = -1;
     std::vector<SymbolCode> m_selectedCodes;
     std::vector<SymbolID> m_selectedIds;
     int m_selectedLength = 0;

@@ -208,14 +208,14 @@ void Trans::translateLinesOf(Score& score, int measure)
         translateTopLineParts(&score, result);
 }
 
-void Trans::insertSymbolAt(Score* score, int measure, int part, int index, int kind, int row, int column, bool record)
+Symbol* Trans::insertSymbolAt(Score* score, int measure, int part, int index, int kind, int row, int column, bool record)
 {
     if (!score)
-        return;
+        return nullptr;
     const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
     ScPart* target = score->getPart(measure, part);
     if (!target || !entry)
-        return;
+        return nullptr;
     if (measure >= 0 && isProvisional(*target)) {
         if (ScPart* runStart = findRunStart(target); runStart && record && m_undoRecorder) {
             const int from = runStart->getMeasureIndex();
@@ -229,7 +229,7 @@ void Trans::insertSymbolAt(Score* score, int measure, int part, int index, int k
             mergeProvisionalMeasures(provisional, -1);
     }
     index = std::clamp(index, 0, target->getSymbolCount());
-    target->createSymbol(entry, index, 0, ScPart::kOrdinarySymbol);
+    Symbol* inserted = target->createSymbol(entry, index, 0, ScPart::kOrdinarySymbol);
     target->setFlags(kUntranslatedOnly);
     if (measure >= 0) {
         if (isBarOrEndLine(kind))
@@ -237,6 +237,7 @@ void Trans::insertSymbolAt(Score* score, int measure, int part, int index, int k
     } else {
         translateLinesOf(*score, measure);
     }
+    return inserted;
 }
 
 int Trans::insertCell(Score* score, int measure, int part, int index, const DotsRecord& dots, int mode, int noBreak,
