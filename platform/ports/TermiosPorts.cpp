@@ -149,18 +149,11 @@ public:
             return fail(ENOTTY);
         if (::tcgetattr(m_fd, &t) != 0)
             return fail(errno);
-        state.baudRate = rateOf(::cfgetospeed(&t));
-        state.byteSize = byteSizeOf(t.c_cflag);
-        state.parity = parityOf(t.c_cflag);
-        state.parityCheck = (t.c_iflag & INPCK) != 0;
-        state.stopBits = (t.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
-        state.ctsFlow = (t.c_cflag & CRTSCTS) != 0;
-        state.dsrFlow = false; // the line discipline has no DSR flow control
-        state.xonXoffOut = (t.c_iflag & IXON) != 0;
-        state.xonXoffIn = (t.c_iflag & IXOFF) != 0;
+        readLineState(t, state);
         readModemLines();
         state.dtrControl = m_dtr;
-        state.rtsControl = state.ctsFlow ? LineControl::Handshake : m_rts;
+        if (!state.ctsFlow)
+            state.rtsControl = m_rts;
         return true;
     }
 
@@ -171,22 +164,8 @@ public:
             return fail(ENOTTY);
         if (::tcgetattr(m_fd, &t) != 0)
             return fail(errno);
-        speed_t code{};
-        if (codeOf(state.baudRate, code) && (::cfsetospeed(&t, code) != 0 || ::cfsetispeed(&t, code) != 0))
+        if (!applyLineState(state, t))
             return fail(errno);
-        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-        if (state.byteSize >= 5 && state.byteSize <= 8) {
-            t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
-            t.c_cflag |= kSizes[state.byteSize - 5];
-        }
-        setParity(t.c_cflag, state.parity);
-        setFlag(t.c_iflag, INPCK, state.parityCheck);
-        if (state.stopBits != StopBits::OnePointFive)
-            setFlag(t.c_cflag, CSTOPB, state.stopBits == StopBits::Two);
-        // One switch covers both directions of the RTS/CTS handshake.
-        setFlag(t.c_cflag, CRTSCTS, state.ctsFlow || state.rtsControl == LineControl::Handshake);
-        setFlag(t.c_iflag, IXON, state.xonXoffOut);
-        setFlag(t.c_iflag, IXOFF, state.xonXoffIn);
         if (::tcsetattr(m_fd, TCSANOW, &t) != 0)
             return fail(errno);
         setModemLine(TIOCM_DTR, state.dtrControl, m_dtr);
@@ -252,6 +231,42 @@ private:
 };
 
 } // namespace
+
+bool applyLineState(const SerialLineState& state, termios& t)
+{
+    speed_t code{};
+    if (codeOf(state.baudRate, code) && (::cfsetospeed(&t, code) != 0 || ::cfsetispeed(&t, code) != 0))
+        return false;
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    if (state.byteSize >= 5 && state.byteSize <= 8) {
+        t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+        t.c_cflag |= kSizes[state.byteSize - 5];
+    }
+    setParity(t.c_cflag, state.parity);
+    setFlag(t.c_iflag, INPCK, state.parityCheck);
+    if (state.stopBits != StopBits::OnePointFive)
+        setFlag(t.c_cflag, CSTOPB, state.stopBits == StopBits::Two);
+    // One switch covers both directions of the RTS/CTS handshake.
+    setFlag(t.c_cflag, CRTSCTS, state.ctsFlow || state.rtsControl == LineControl::Handshake);
+    setFlag(t.c_iflag, IXON, state.xonXoffOut);
+    setFlag(t.c_iflag, IXOFF, state.xonXoffIn);
+    return true;
+}
+
+void readLineState(const termios& t, SerialLineState& state)
+{
+    state.baudRate = rateOf(::cfgetospeed(&t));
+    state.byteSize = byteSizeOf(t.c_cflag);
+    state.parity = parityOf(t.c_cflag);
+    state.parityCheck = (t.c_iflag & INPCK) != 0;
+    state.stopBits = (t.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
+    state.ctsFlow = (t.c_cflag & CRTSCTS) != 0;
+    state.dsrFlow = false; // the line discipline has no DSR flow control
+    if (state.ctsFlow)
+        state.rtsControl = LineControl::Handshake;
+    state.xonXoffOut = (t.c_iflag & IXON) != 0;
+    state.xonXoffIn = (t.c_iflag & IXOFF) != 0;
+}
 
 TermiosPorts::PathTable TermiosPorts::systemTable()
 {

@@ -14,9 +14,15 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <termios.h>
 #include <vector>
 
 namespace platform {
+
+// The line settings in a terminal's attributes (false when the speed cannot
+// be set), and back. The modem lines (DTR, RTS) are not attributes.
+bool applyLineState(const SerialLineState& state, termios& t);
+void readLineState(const termios& t, SerialLineState& state);
 
 class TermiosPorts : public PortBackend {
 public:
