@@ -1,5 +1,7 @@
 #include "app/AppStrings.h"
 
+#include "app/Embossing.h"
+
 #include "platform/strings/StringTable.h"
 
 #include <array>
@@ -50,6 +52,7 @@ void registerAll()
 {
     static const bool registered = [] {
         platform::StringTable::registerStrings(kStrings);
+        embossing_strings::registerStrings();
         return true;
     }();
     (void)registered;
