@@ -13,16 +13,19 @@
 #include "platform/msgbox/DialogResult.h"
 #include "platform/ports/EmbosserPort.h"
 #include "platform/ports/RecordingPorts.h"
+#include "platform/ports/TermiosPorts.h"
 #include "platform/strings/StringTable.h"
 
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
+#include "support/PseudoTerminal.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -49,7 +52,12 @@ public:
         ++checks;
         return checkPasses;
     }
-    void showProgress() override { ++progressShown; }
+    void showProgress() override
+    {
+        ++progressShown;
+        if (onShowProgress)
+            onShowProgress();
+    }
     void hideProgress() override { ++progressHidden; }
     void paint(gdi::DrawContext& dc) override
     {
@@ -66,6 +74,7 @@ public:
 
     bool keyInquiry = false;
     bool checkPasses = true;
+    std::function<void()> onShowProgress;
     std::vector<std::string> spoken;
     int checks = 0;
     int progressShown = 0;
@@ -326,4 +335,51 @@ TEST_F(EmbossingTest, ThePrinterPortJobIsConfirmedFirstAndRefusesTheEsa721)
     EXPECT_TRUE(ports.record.written.empty());
     EXPECT_EQ(ports.record.closes, 1);
     EXPECT_EQ(view.progressHidden, view.progressShown);
+}
+
+TEST_F(EmbossingTest, APseudoTerminalAsTheSerialPortGetsTheLineOfEachRecordAndTheJob)
+{
+    struct Case {
+        SerialPortSetting setting;
+        speed_t speed;
+        bool parityCheck, twoStopBits, rtsCts, xonXoff;
+    };
+    // A pseudo-terminal always frames 8 bits without parity, so the job is
+    // confirmed and sent with what it took; the rest of each record holds.
+    const Case cases[] = {
+        {{1, 4, 1, 3, 3}, B1200, true, true, false, true},    // 7 data bits, odd, 2 stop bits, software flow
+        {{4, 5, 3, 1, 2}, B9600, false, false, true, false},  // 8 data bits, no parity, 1 stop bit, hardware flow
+        {{3, 5, 4, 1, 1}, B4800, true, false, false, false},  // mark parity, no flow control
+        {{2, 5, 5, 1, 1}, B2400, true, false, false, false},  // space parity
+    };
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ready());
+    platform::TermiosPorts serialPorts(pty.table());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.baud * 100 + c.setting.parity * 10 + c.setting.flowControl);
+        usePort(0, c.setting);
+        prompter->answers = {platform::IDOK};
+        ASSERT_EQ(onBraillePrint(view, serialPorts), EmbossOutcome::Sent) << prompter->lastText();
+        const termios t = pty.settings();
+        EXPECT_EQ(::cfgetospeed(&t), c.speed);
+        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parityCheck);
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
+        EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.rtsCts);
+        EXPECT_EQ((t.c_iflag & IXON) != 0, c.xonXoff);
+        EXPECT_EQ(pty.received(), kEscEsc + "F00" + kEscEsc + "F00" + "A\r\n" + "\f" + kEscEsc + "F00");
+    }
+}
+
+TEST_F(EmbossingTest, AnEmbosserThatGoesAwayIsReportedAsAFailure)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ready());
+    platform::TermiosPorts serialPorts(pty.table());
+    usePort(0);
+    prompter->answers = {platform::IDOK};
+    view.onShowProgress = [&] { pty.closePeer(); };  // after the job start went out
+    EXPECT_EQ(onBraillePrint(view, serialPorts), EmbossOutcome::Failed);
+    ASSERT_EQ(prompter->boxes.size(), 2u);
+    EXPECT_NE(prompter->lastText().find(pty.path() + ": Input/output error"), std::string::npos)
+        << prompter->lastText();
 }

@@ -2,15 +2,14 @@
 #include "platform/ports/RecordingPorts.h"
 #include "platform/ports/TermiosPorts.h"
 
+#include "support/PseudoTerminal.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,68 +19,6 @@ using platform::Parity;
 using platform::SerialLineState;
 using platform::StopBits;
 using platform::TermiosPorts;
-
-// A pseudo-terminal standing in for serial port 0 (COM1): the port opens its
-// terminal side; the test reads what the embosser would receive from the
-// other side, and keeps the terminal side open itself so that its settings
-// can be read after the job.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-            return;
-        m_path = ::ptsname(m_master);
-        m_terminal = ::open(m_path.c_str(), O_RDWR | O_NOCTTY);
-        ::fcntl(m_master, F_SETFL, O_NONBLOCK);
-    }
-    ~PseudoTerminal()
-    {
-        closePeer();
-        if (m_terminal >= 0)
-            ::close(m_terminal);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    bool ready() const { return m_master >= 0 && m_terminal >= 0; }
-    const std::string& path() const { return m_path; }
-    TermiosPorts::PathTable table(const std::string& printerPath = "/nonexistent/lp0") const
-    {
-        TermiosPorts::PathTable t;
-        t[0] = {"/nonexistent/ttyUSB0", m_path};
-        t[10] = {printerPath};
-        return t;
-    }
-    // Everything the port sent so far.
-    std::string received()
-    {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(m_master, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        return bytes;
-    }
-    termios settings() const
-    {
-        termios t{};
-        ::tcgetattr(m_terminal, &t);
-        return t;
-    }
-    void closePeer()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
-
-private:
-    int m_master = -1;
-    int m_terminal = -1;
-    std::string m_path;
-};
 
 } // namespace
 
