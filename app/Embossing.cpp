@@ -192,6 +192,8 @@ EmbossOutcome embossParallel(EmbossingView& view, platform::PortBackend& ports, 
 
 } // namespace
 
+// Received NUL bytes are never dropped by the line here, so there is no
+// null-stripping switch to turn off.
 SerialLineState applySerialPortSetting(SerialLineState state, const SerialPortSetting& setting)
 {
     if (const int* baud = listEntry(kBaudRates, setting.baud))
