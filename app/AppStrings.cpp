@@ -1,5 +1,6 @@
 #include "app/AppStrings.h"
 
+#include "app/Embossing.h"
 #include "layout/LayoutState.h"
 
 #include "platform/strings/StringTable.h"
@@ -52,6 +53,7 @@ void registerAll()
 {
     layout_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
+    embossing_strings::registerStrings();
 }
 
 std::string load(int id)

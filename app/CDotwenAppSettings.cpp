@@ -89,6 +89,8 @@ void CDotwenApp::readBPrinterLayout()
     embosser.paper = static_cast<int>(layout[1]);
     embosser.cells = static_cast<int>(size[0]);
     embosser.lines = static_cast<int>(size[1]);
+    // Stored values outside the embosser table read as the nearest consistent set.
+    ScBPrinterLayout::normalize(embosser.model, embosser.paper, embosser.cells, embosser.lines);
     writeBack("BPrinterLayout", formatText("%d:%d", embosser.model, embosser.paper));
     writeBack("BPrinterColLine", formatText("%d:%d", embosser.cells, embosser.lines));
 }

@@ -55,6 +55,11 @@ void GlLayout::draw(BrailleDevice& device)
 
 void GlLayout::draw(gdi::DrawContext& dc)
 {
+    // A braille printer is painted like any context, but gets braille.
+    if (auto* device = dynamic_cast<BrailleDevice*>(&dc)) {
+        draw(*device);
+        return;
+    }
     const int widths = widthsSpanned();
     setOutput(m_view, dc);
     const bool printing = dc.isPrinting();

@@ -262,6 +262,10 @@ void ScoreSerializer::readBPrinterLayout(ScBPrinterLayout& layout)
         cells = a.readWord();
         lines = a.readWord();
         readEmbosserMetrics(layout);
+        // A model or paper outside the embosser table (a damaged file) is
+        // made consistent before anything looks it up.
+        if (!ScBPrinterLayout::isKnown(model, paper))
+            ScBPrinterLayout::normalize(model, paper, cells, lines);
     } else {
         ScBPrinterLayout::normalize(model, paper, cells, lines);
         layout.m_dot_radius = layout.m_dot_pitch_across = layout.m_cell_gap = 0;

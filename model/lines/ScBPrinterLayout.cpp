@@ -150,6 +150,14 @@ void ScBPrinterLayout::normalize(int& model, int& paper, int& cells, int& lines)
     lines = row.lines;
 }
 
+bool ScBPrinterLayout::isKnown(int model, int paper)
+{
+    if (!isModel(model))
+        return false;
+    const auto& papers = papersOf(model);
+    return std::any_of(papers.begin(), papers.end(), [&](const BraillePaperSize& p) { return p.paperKind == paper; });
+}
+
 void ScBPrinterLayout::findModel(int cells, int lines, int& model, int& paper)
 {
     for (const BPrinterModel& m : bPrinterPaperTable())

@@ -63,6 +63,8 @@ public:
 
     void copyFrom(const ScBPrinterLayout& other);
     static void normalize(int& model, int& paper, int& cells, int& lines);
+    // True when the model is in the table and the paper is one of its papers.
+    static bool isKnown(int model, int paper);
     static void findModel(int cells, int lines, int& model, int& paper);
     void setLayout(int model, int paper, int cells, int lines);
 

@@ -104,6 +104,16 @@ TEST_F(AppFixture, FirstStartWritesEveryStartUpKeyInItsForm)
     EXPECT_EQ(platform::Profile::applicationFile().filename(), "Dotwen Writer.ini");
 }
 
+TEST_F(AppFixture, AnEmbosserSettingOutsideTheTableIsReadAsNoEmbosser)
+{
+    platform::Profile::useApplicationTitle("Dotwen Writer");
+    platform::Profile::WriteProfileString("Settings", "BPrinterLayout", "42:9");
+    platform::Profile::WriteProfileString("Settings", "BPrinterColLine", "99:0");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(setting("BPrinterLayout"), "5:0");
+    EXPECT_EQ(setting("BPrinterColLine"), "32:22");
+}
+
 TEST_F(AppFixture, StoredValuesAreReadAndWrittenBackNormalised)
 {
     platform::Profile::useApplicationTitle("Dotwen Writer");

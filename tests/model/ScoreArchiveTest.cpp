@@ -419,6 +419,29 @@ TEST(ScoreArchive, ADifferentEmbosserLayoutAsksWhichToKeep)
     }
 }
 
+TEST(ScoreArchive, AnEmbosserPaperOutsideTheTableIsReadAsTheModelsPaper)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    score->getBPrinterLayout().setLayout(3, 1, 32, 18);
+    currentBPrinterSettings() = BPrinterSettings{3, 1, 32, 18};
+    save(*score, folder.file("emboss.tdo"));
+    std::string text = readFileBytes(folder.file("emboss.tdo"));
+    const auto at = text.find(",3,1,32,18,");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, ",3,7,32,18,");
+    writeFileBytes(folder.file("emboss.tdo"), text);
+
+    auto copy = load(folder.file("emboss.tdo"));
+    const ScBPrinterLayout& layout = copy->getBPrinterLayout();
+    EXPECT_EQ(layout.m_model, 3);
+    EXPECT_EQ(layout.m_paper, 1);  // the model's first row
+    EXPECT_EQ(layout.m_cells, 32);
+    EXPECT_EQ(layout.m_lines, 22);
+}
+
 TEST(ScoreArchive, OlderRecordVariants)
 {
     FixtureDictionary dictionary;
