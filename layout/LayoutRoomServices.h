@@ -2,8 +2,8 @@
 
 // What the layout needs of the rooms above it: the score view it paints for,
 // the score-to-MIDI converter that places song records while symbols are
-// placed, and the progress dialog of the score view that counts embossed
-// lines. The view is handed to each layout root; the others are services that
+// placed, the progress dialog of the score view that counts embossed lines,
+// and the default printer that sizes ink-printed pages. The view is handed to each layout root; the others are services that
 // the application installs in their slots at start-up (tests install fakes).
 
 #include "platform/gdi/DrawContext.h"
@@ -52,11 +52,25 @@ public:
     virtual void endBeamGroup(ScoreConverter& converter, GlSymbol& placed) = 0;
 };
 
+// The default printer as ink printing sizes its pages.
+class PrinterPages {
+public:
+    virtual ~PrinterPages() = default;
+
+    // The printable size of the default printer's page in millimetres; false
+    // when no device context can be made for it.
+    virtual bool defaultPageSizeMm(gdi::Size& size) = 0;
+    // Reads the printer defaults again (before a second try).
+    virtual void reloadDefaults() = 0;
+};
+
 namespace layout_services {
 
 // The converter hooks; empty until the MIDI room installs them.
 seams::ServiceSlot<LayoutConverter>& converter();
 // The progress dialog of the score view; empty when none is shown.
 seams::ServiceSlot<FileProgress>& progress();
+// The default printer; empty when the program has no printer support.
+seams::ServiceSlot<PrinterPages>& printer();
 
 } // namespace layout_services

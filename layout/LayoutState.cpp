@@ -13,6 +13,7 @@ namespace {
 GlLayout* s_current = nullptr;
 seams::ServiceSlot<LayoutConverter> s_converter;
 seams::ServiceSlot<FileProgress> s_progress;
+seams::ServiceSlot<PrinterPages> s_printer;
 
 } // namespace
 
@@ -26,6 +27,11 @@ seams::ServiceSlot<LayoutConverter>& converter()
 seams::ServiceSlot<FileProgress>& progress()
 {
     return s_progress;
+}
+
+seams::ServiceSlot<PrinterPages>& printer()
+{
+    return s_printer;
 }
 
 } // namespace layout_services
@@ -49,6 +55,7 @@ void reset()
     s_current = nullptr;
     s_converter.reset();
     s_progress.reset();
+    s_printer.reset();
     TranslateState::reset();
 }
 
@@ -61,6 +68,8 @@ std::vector<std::string> leftovers()
         held.emplace_back("layout converter");
     if (s_progress.installed())
         held.emplace_back("layout progress");
+    if (s_printer.installed())
+        held.emplace_back("layout printer");
     for (std::string& name : TranslateState::leftovers())
         held.push_back(std::move(name));
     return held;

@@ -8,8 +8,9 @@
 namespace layout_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 3> kStrings{{
+constexpr std::array<platform::StringEntry, 4> kStrings{{
     {kMemoryLack, "メモリ不足です", "Memory lack."},
+    {kSetPrinter, "プリンタが設定されていません", "Set printer."},
     {kNoMoreReduction, "これ以上は縮小できません", "No more recuction."},
     {kEsa721OnPrinterPort, "WindowsNTでのESA721プリンタ出力は、未サポートです",
      "Cannot use ESA721 Braille Printer on WindowsNT."},

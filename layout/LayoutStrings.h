@@ -9,6 +9,7 @@ namespace layout_strings {
 inline constexpr int kMemoryLack = 2838;
 inline constexpr int kNoMoreReduction = 2839;
 inline constexpr int kEsa721OnPrinterPort = 2776;
+inline constexpr int kSetPrinter = 2834;
 
 // Registers the layout's texts (once, at start-up).
 void registerStrings();

@@ -5,6 +5,8 @@
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/page/PrintPagination.h"
 #include "layout/page/StaffMarkGrid.h"
+#include "layout/print/FineLayout.h"
+#include "layout/print/GlPrintPager.h"
 
 #include "model/lines/ScLayout.h"
 #include "model/score/CurrentScore.h"
@@ -57,6 +59,25 @@ bool GlLayout::showAbbreviations() const
 bool GlLayout::showRules() const
 {
     return !m_view || m_view->showRules();
+}
+
+void GlLayout::setFineLayout(const FineLayout* fine)
+{
+    m_fineLayout = fine;
+    if (fine)
+        setStaffPrintSpacing(fine->getUpperHeight(), fine->getLowerHeight());
+}
+
+int GlLayout::getLeftAreaWidth() const
+{
+    if (isStaffPrintMode() && m_fineLayout)
+        return m_fineLayout->leftAreaWidth();
+    return leftAreaWidth();
+}
+
+int GlLayout::getPrintLineWidth() const
+{
+    return m_fineLayout ? m_fineLayout->getLineWidth() : 0;
 }
 
 void GlLayout::setStaffPrintSpacing(int above, int below)
@@ -308,6 +329,16 @@ GlBar* GlLayout::findBar(int part, int measure) const
 {
     const GlBlock* block = findBlockOfMeasure(measure, part);
     return block ? block->findBar(part, measure) : nullptr;
+}
+
+int GlLayout::createPrintPager()
+{
+    auto pager = std::make_unique<GlPrintPager>();
+    pager->setLayout(this);
+    pager->readPrinterPageSize();
+    pager->reset();
+    m_pager = std::move(pager);
+    return 1;
 }
 
 void GlLayout::setPrintPager(std::unique_ptr<PrintPagination> pager)

@@ -21,6 +21,7 @@
 #include <vector>
 
 class BrailleDevice;
+class FineLayout;
 class GlView;
 class PrintPagination;
 class ScLayout;
@@ -64,6 +65,9 @@ public:
     BrailleDevice* getDevice() const { return m_device; }
     void drawBars(int part, int firstMeasure, int lastMeasure);
     // The ink-print pagination, from print preparation to the end of printing.
+    // createPrintPager makes the pager of this layout, sized by the default
+    // printer and reset; 1, or 0 (message 2838) when it cannot be made.
+    int createPrintPager();
     void setPrintPager(std::unique_ptr<PrintPagination> pager);
     void deletePrintPager();
     PrintPagination* getPrintPager() const { return m_pager.get(); }
@@ -106,6 +110,16 @@ public:
     void setStaffPrintSpacing(int above, int below);
     int staffPrintSpaceAbove() const { return m_staffPrintAbove; }
     int staffPrintSpaceBelow() const { return m_staffPrintBelow; }
+    // The staff-print layout that the staff print is laid out by (not owned;
+    // the view keeps it from print preparation until the next one); its row
+    // heights become the staff spacing.
+    void setFineLayout(const FineLayout* fine);
+    const FineLayout* getFineLayout() const { return m_fineLayout; }
+    // The width kept left of the first cell: 21 staff spaces in the braille
+    // view; in staff-print mode 9 staff spaces and the widest key signature.
+    int getLeftAreaWidth() const;
+    // The printable line width of the staff print (0 without a print layout).
+    int getPrintLineWidth() const;
 
     // ---- drawing resources ----
     int createFonts() { return m_fonts.create(); }
@@ -188,4 +202,5 @@ private:
     int m_longestLineExtended = 0;
     int m_staffPrintAbove = 0;
     int m_staffPrintBelow = 0;
+    const FineLayout* m_fineLayout = nullptr;
 };

@@ -21,8 +21,9 @@ public:
 
     virtual void drawPageHeader(GlLayout& layout) = 0;
     virtual int classifyLine(const GlLine& line) = 0;
-    // The next printed page starts after the line with this number.
-    virtual void nextPage(int lineNumber) = 0;
+    // The next printed page starts after the line with this number; 0 when
+    // there is no further page.
+    virtual int nextPage(int lineNumber) = 0;
     // The last cell column of the printed slice of the line being drawn.
     virtual int sliceLastColumn() const = 0;
     // The braille line runs on past the slice: the rest goes on the next slice.

@@ -157,7 +157,11 @@ public:
             return kSkip;
         return line.getNumber() == first + 2 ? kBreakAfter : kDraw;
     }
-    void nextPage(int lineNumber) override { next = lineNumber + 1; }
+    int nextPage(int lineNumber) override
+    {
+        next = lineNumber + 1;
+        return 1;
+    }
     int sliceLastColumn() const override { return 1000; }
     void continueLine() override {}
 

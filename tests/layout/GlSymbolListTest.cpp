@@ -85,11 +85,8 @@ TEST_F(GlSymbolListTest, OutputBitsFollowTheLineSwitch)
 
 class CountedMark : public GlMark {
 public:
-    explicit CountedMark(int& deleted) : m_deleted(deleted) {}
+    explicit CountedMark(int& deleted) : GlMark(kNoteKind), m_deleted(deleted) {}
     ~CountedMark() override { ++m_deleted; }
-    void draw(GlLayout&) override {}
-    int getKind() const override { return kNoteKind; }
-    const DiWord* getEntry() const override { return nullptr; }
 
 private:
     int& m_deleted;

@@ -37,7 +37,7 @@ public:
     bool showRules() const override { return rules; }
     bool showStaff() const override { return staff; }
     bool showAbbreviations() const override { return abbreviations; }
-    bool isStaffPrintMode() const override { return false; }
+    bool isStaffPrintMode() const override { return staffPrint; }
     int caretLine() const override { return line; }
     int caretColumn() const override { return column; }
 
@@ -45,6 +45,7 @@ public:
     bool rules = true;
     bool staff = true;
     bool abbreviations = true;
+    bool staffPrint = false;
     int line = 0;
     int column = 0;
 };
