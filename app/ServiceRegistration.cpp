@@ -4,6 +4,7 @@
 #include "app/CDotwenDoc.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
+#include "layout/ui/QtPrinterPages.h"
 #include "model/ModelServices.h"
 
 #include <memory>
@@ -79,6 +80,7 @@ public:
 std::unique_ptr<CurrentDocumentSong> s_song;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
+QtPrinterPages s_printerPages;
 
 } // namespace
 
@@ -88,6 +90,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::currentSong.install(s_song.get());
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
+    layout_services::printer().install(&s_printerPages);
 }
 
 void unregisterServices()
@@ -98,5 +101,7 @@ void unregisterServices()
         ModelServices::views.reset();
     if (ModelServices::layout.get() == &s_layout)
         ModelServices::layout.reset();
+    if (layout_services::printer().get() == &s_printerPages)
+        layout_services::printer().reset();
     s_song.reset();
 }
