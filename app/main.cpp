@@ -2,13 +2,15 @@
 #include "app/CDotwenApp.h"
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
-#include "layout/LayoutState.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/DialogsState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -58,7 +60,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::installQtBackends();
     // Every room's texts are there before anything can show one.
-    layout_state::registerStrings();
+    dialogs_state::registerStrings();
+    // The dialogs answer the engine, the score document and the view from here on.
+    const std::unique_ptr<DialogServices> dialogs = installDialogServices();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))

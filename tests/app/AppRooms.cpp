@@ -1,10 +1,10 @@
 // The application tests run on the application and every room below it.
-// Until the rooms between have process-wide state of their own, the layout
-// room's reset and texts (which cover translate and the model) stand for them.
-#include "layout/LayoutState.h"
+// Until the application has process-wide state of its own, the dialogs
+// room's reset and texts (which cover the rooms below) stand for it.
+#include "dialogs/DialogsState.h"
 #include "support/GlobalStateListener.h"
 
 namespace {
 [[maybe_unused]] const bool kRooms =
-    useSuiteRooms({&layout_state::registerStrings, &layout_state::reset, &layout_state::leftovers});
+    useSuiteRooms({&dialogs_state::registerStrings, &dialogs_state::reset, &dialogs_state::leftovers});
 }
