@@ -10,10 +10,12 @@
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -41,7 +43,7 @@ TEST_F(NewScorePages, FirstPageAnswersTheButtonPressedAndClosingEndsTheProgram)
         page.show();
         press(page, id);
         EXPECT_EQ(page.choice, choice);
-        EXPECT_EQ(page.result(), QDialog::Accepted);
+        EXPECT_EQ(page.QDialog::result(), QDialog::Accepted);
     }
     DgFileStart page;
     page.show();
@@ -80,7 +82,7 @@ TEST_F(NewScorePages, SettingsPageSecondButtonGoesBackInTheWizard)
     EXPECT_EQ(page.secondButton()->accessibleName(), "戻る<<");
     page.keyBox()->setCurrentIndex(3);
     page.secondButton()->click();
-    EXPECT_EQ(page.result(), QDialog::Rejected);
+    EXPECT_EQ(page.QDialog::result(), QDialog::Rejected);
     EXPECT_EQ(page.result, 0);
     EXPECT_EQ(page.keyIndex, -1);
     EXPECT_EQ(page.timeIndex, -1);
@@ -128,7 +130,7 @@ TEST_F(NewScorePages, SettingsPageAnswersWhatWasFilledIn)
     page.tempoChoiceButton(1)->click();
     page.tempoButton()->click();
     page.okButton()->click();
-    ASSERT_EQ(page.result(), QDialog::Accepted);
+    ASSERT_EQ(page.QDialog::result(), QDialog::Accepted);
     EXPECT_TRUE(prompter->boxes.empty());
     EXPECT_EQ(page.result, 1);
     EXPECT_EQ(page.keyIndex, 9);
@@ -352,7 +354,7 @@ TEST_F(PartsPage, OkNeedsAPartWithNotes)
     page.radio(1567)->click();
     page.checkBox(1268)->click();
     press(page, 1);
-    ASSERT_EQ(page.result(), QDialog::Accepted);
+    ASSERT_EQ(page.QDialog::result(), QDialog::Accepted);
     EXPECT_EQ(page.result, 1);
     EXPECT_EQ(page.lineOverLine, 0);
     EXPECT_EQ(page.blankLineAuto, 1);
@@ -368,7 +370,7 @@ TEST_F(PartsPage, OkNeedsAPartWithNotes)
 TEST_F(PartsPage, BackAnswersResultZero)
 {
     press(page, 1685);
-    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(page.QDialog::result(), QDialog::Accepted);
     EXPECT_EQ(page.result, 0);
 }
 
