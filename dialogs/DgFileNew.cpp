@@ -114,8 +114,8 @@ DgFileNew::DgFileNew(QWidget* parent) : DgDialog(parent)
             for (int clef = kFirstOtherClef; clef <= kLastOtherClef; ++clef)
                 m_otherClef->addItem(fromUtf8(pick(kClefNames[static_cast<std::size_t>(clef)])));
             m_otherClef->setCurrentIndex(-1);
-            name(m_otherClef, 10052, text("音部記号", "Clef"));
-            boxLayout->addWidget(m_otherClef, 0, 1);
+            boxLayout->addWidget(buddyLabel(mnemonics, text("音部記号", "Clef"), m_otherClef, 10052), 0, 1);
+            boxLayout->addWidget(m_otherClef, 0, 2);
         }
         const std::array<std::pair<int, QString>, 3> boxes = {{
             {def.chordLowerBox, text("和音は低音側から書く", "Chord is from lower")},
