@@ -118,6 +118,7 @@ public:
         answer.otherParts = page.partChoice == 1;
         answer.language = page.language;
         answer.mode = page.chordMethod;
+        m_chordMethod = page.chordMethod;
         m_texts = page.m_texts;
         return answer;
     }
@@ -127,6 +128,7 @@ public:
         DgFileNew page(activeParent());
         page.mode = 0;
         FileNew answer;
+        answer.mode = m_chordMethod;
         if (page.exec() != QDialog::Accepted) {
             answer.outcome = FileNew::Outcome::Cancel;
             return answer;
@@ -161,6 +163,7 @@ public:
     }
 
 private:
+    int m_chordMethod = 0;
     std::optional<std::array<std::string, DgEditStart::TextBoxCount>> m_texts;
 };
 
