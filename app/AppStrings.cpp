@@ -1,7 +1,7 @@
 #include "app/AppStrings.h"
 
 #include "app/Embossing.h"
-#include "layout/LayoutState.h"
+#include "dialogs/DialogsState.h"
 
 #include "platform/strings/StringTable.h"
 
@@ -51,7 +51,7 @@ constexpr std::array<platform::StringEntry, 22> kStrings{{
 
 void registerAll()
 {
-    layout_state::registerStrings();
+    dialogs_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
 }

@@ -3,7 +3,7 @@
 #include "app/AppSettings.h"
 #include "app/AppStrings.h"
 #include "app/BufferedSong.h"
-#include "app/NewScoreDialogs.h"
+#include "dialogs/NewScoreDialogs.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CSongLd.h"
 #include "model/dictionary/SymbolCode.h"
@@ -169,9 +169,13 @@ bool CDotwenDoc::runNewScoreFlow(bool notFirst, bool first, int& newScore)
             fresh->setLanguage(edit.language);
             if (!settings::writeInt("Language", edit.language))
                 settings::reportWriteFailure();
-            if (parts)
-                fresh->initNewScore(parts->mode, parts->parts);
-            else
+            if (parts) {
+                // The channel numbering of the parts reads the channel-10 choice.
+                fresh->setChannel10Allowed(parts->channel10ForPart10);
+                fresh->setAutoBlankLines(parts->blankLineAuto);
+                fresh->setBlankLinesBetweenBlocks(parts->blankLineBetweenBlocks);
+                fresh->initNewScore(parts->mode, parts->parts, parts->lineOverLine);
+            } else
                 fresh->init(edit.mode, true);
             dialogs.applyGeneralSettings(*fresh);
             score = std::move(fresh);

@@ -3,12 +3,14 @@
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
 #include "app/AppStrings.h"
+#include "dialogs/DialogServices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
     platform::installQtBackends();
     // Every room's texts are there before anything can show one.
     app_strings::registerAll();
+    // The dialogs answer the engine, the score document and the view from here on.
+    const std::unique_ptr<DialogServices> dialogs = installDialogServices();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))

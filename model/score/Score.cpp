@@ -113,8 +113,9 @@ void Score::setPartTypes(PartTypeVector table)
 void Score::makeCurrent()
 {
     CurrentScore::set(this, 1, &m_layouts[1]);
-    m_layouts[0].setRange(1, m_partCount, 1);
-    m_layouts[1].setRange(1, m_partCount, 1);
+    // The layout type (line over line or bar over bar) is the score's own.
+    m_layouts[0].setRange(1, m_partCount, m_layouts[0].getLayoutMode());
+    m_layouts[1].setRange(1, m_partCount, m_layouts[1].getLayoutMode());
 }
 
 void Score::selectLayout(int target, const ScLayout& snapshot, int index)

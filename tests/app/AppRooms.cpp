@@ -1,11 +1,11 @@
 // The application tests run on the application and every room below it.
-// Until the rooms between have process-wide state of their own, the layout
-// room's reset (which covers translate and the model) stands for them.
+// Until the application has process-wide state of its own, the dialogs
+// room's reset (which covers the rooms below) stands for it.
 #include "app/AppStrings.h"
-#include "layout/LayoutState.h"
+#include "dialogs/DialogsState.h"
 #include "support/GlobalStateListener.h"
 
 namespace {
 [[maybe_unused]] const bool kRooms =
-    useSuiteRooms({&app_strings::registerAll, &layout_state::reset, &layout_state::leftovers});
+    useSuiteRooms({&app_strings::registerAll, &dialogs_state::reset, &dialogs_state::leftovers});
 }

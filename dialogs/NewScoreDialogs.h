@@ -2,8 +2,8 @@
 
 // The three steps of the new-score wizard as the score document asks them of
 // the dialogs: the first step (new, open or cancel), the general settings and
-// the parts. The dialogs room installs the real dialogs; until then a new
-// score has one staff in the user's language, without asking.
+// the parts. The dialogs install the real pages (DialogServices); until then a
+// new score has one staff in the user's language, without asking.
 
 #include "model/score/Score.h"
 #include "platform/seams/ServiceSlot.h"
@@ -21,13 +21,17 @@ public:
         Outcome outcome = Outcome::Ok;
         bool otherParts = false; // false: one staff
         int language = 0;
-        int mode = 0;
+        int mode = 0;            // the chord writing method
     };
     struct FileNew {
         enum class Outcome { Done, Cancel, Back };
         Outcome outcome = Outcome::Done;
-        int mode = 0;
+        int mode = 0;            // the chord writing method
         std::vector<PartDefinition> parts;
+        int lineOverLine = 1;    // 0 bar over bar
+        int blankLineBetweenBlocks = 0;
+        int blankLineAuto = 1;
+        int channel10ForPart10 = 0;
     };
 
     virtual ~NewScoreDialogs() = default;

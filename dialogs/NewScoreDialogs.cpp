@@ -1,4 +1,4 @@
-#include "app/NewScoreDialogs.h"
+#include "dialogs/NewScoreDialogs.h"
 
 #include "platform/locale/Locale.h"
 

@@ -1,0 +1,88 @@
+#include "dialogs/DialogKit.h"
+
+#include "platform/strings/StringTable.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace dialog_kit {
+
+bool japanese()
+{
+    return platform::StringTable::language() == platform::UiLanguage::Japanese;
+}
+
+QString text(std::string_view japaneseText, std::string_view englishText)
+{
+    return fromUtf8(japanese() ? japaneseText : englishText);
+}
+
+QString fromUtf8(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string toUtf8(const QString& value)
+{
+    return value.toUtf8().toStdString();
+}
+
+QString loadText(int id)
+{
+    return fromUtf8(platform::StringTable::load(id));
+}
+
+QString plainLabel(QString label)
+{
+    static const QRegularExpression tail(QStringLiteral("\\(&[A-Za-z0-9]\\)$"));
+    label.remove(tail);
+    label.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    label.remove(QLatin1Char('&'));
+    label.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return label;
+}
+
+QString Mnemonics::add(const QString& label)
+{
+    QString escaped = label;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped.at(i);
+        if (c.unicode() < 128 && c.isLetter() && !m_used.count(c.toUpper())) {
+            m_used.insert(c.toUpper());
+            return escaped.left(i) + QLatin1Char('&') + escaped.mid(i);
+        }
+    }
+    for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+        const QChar letter = QLatin1Char(c);
+        if (!m_used.count(letter)) {
+            m_used.insert(letter);
+            return escaped + QStringLiteral("(&") + letter + QLatin1Char(')');
+        }
+    }
+    return escaped;
+}
+
+void name(QWidget* control, int id, const QString& label)
+{
+    control->setObjectName(QString::number(id));
+    control->setAccessibleName(plainLabel(label));
+}
+
+QLabel* buddyLabel(Mnemonics& mnemonics, const QString& labelText, QWidget* buddy, int buddyId)
+{
+    auto* label = new QLabel(mnemonics.add(labelText), buddy->parentWidget());
+    label->setBuddy(buddy);
+    name(buddy, buddyId, labelText);
+    return label;
+}
+
+void labelButton(Mnemonics& mnemonics, QAbstractButton* button, int id, const QString& labelText)
+{
+    button->setText(mnemonics.add(labelText));
+    name(button, id, labelText);
+}
+
+} // namespace dialog_kit

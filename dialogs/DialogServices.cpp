@@ -1,0 +1,344 @@
+#include "dialogs/DialogServices.h"
+
+#include "dialogs/Dg6Dots.h"
+#include "dialogs/DgEditReflectPartChange.h"
+#include "dialogs/DgEditStart.h"
+#include "dialogs/DgFileNew.h"
+#include "dialogs/DgFilePrintLayout.h"
+#include "dialogs/DgFileProgress.h"
+#include "dialogs/DgFileStart.h"
+#include "dialogs/DgInput.h"
+#include "dialogs/DgJump.h"
+#include "dialogs/DgKeyBinding.h"
+#include "dialogs/DgMessageBoxWithCheckYesNo.h"
+#include "dialogs/DgShowTransInfo.h"
+#include "dialogs/DgShowTransLevel.h"
+#include "dialogs/DgSoundAlarm.h"
+#include "dialogs/DgTransResult.h"
+#include "dialogs/DialogKit.h"
+#include "dialogs/NewScoreDialogs.h"
+#include "dialogs/TransInfoDlg.h"
+#include "dialogs/ViewDialogs.h"
+#include "platform/msgbox/DialogResult.h"
+#include "translate/TranslateServices.h"
+#include "translate/tree/TreeServices.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <optional>
+
+namespace {
+
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+// Splits a CR LF separated text into its lines.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+class EngineDialogs final : public EditorDialogs {
+public:
+    int askYesNoWithCheck(std::string_view message, std::string_view checkText, bool& checked) override
+    {
+        DgMessageBoxWithCheckYesNo box(activeParent());
+        box.setMessage(message, checkText);
+        const bool yes = box.exec() == QDialog::Accepted;
+        checked = box.isChecked() != 0;
+        return yes ? platform::IDYES : platform::IDNO;
+    }
+    bool runJump(int& part, int& measure) override
+    {
+        DgJump jump(activeParent());
+        jump.partNumber = part;
+        jump.measureNumber = measure;
+        if (jump.exec() != QDialog::Accepted)
+            return false;
+        part = jump.partNumber;
+        measure = jump.measureNumber;
+        return true;
+    }
+    bool runAutoLayout(const std::vector<PartNameEntry>&, ConverterOptions&) override
+    {
+        // The automatic layout dialog is not one of these dialogs: nothing to lay out.
+        return false;
+    }
+};
+
+class TranslationInfo final : public TranslationInfoWindow, public TreeServices {
+public:
+    explicit TranslationInfo(TransInfoDlg& window) : m_window(window) {}
+
+    void clear() override { m_window.clear(); }
+    int translationMessageLevel() const override
+    {
+        const EditorSettings* settings = TranslateServices::settings.get();
+        return settings ? settings->translationMessageLevel() : 0;
+    }
+    void addTranslationItem(Leaf* parent, Leaf& leaf, const std::string& text, int level) override
+    {
+        m_window.addItem(parent, &leaf, text, level);
+    }
+
+private:
+    TransInfoDlg& m_window;
+};
+
+class Wizard final : public NewScoreDialogs {
+public:
+    int fileStart() override
+    {
+        DgFileStart page(activeParent());
+        page.exec();
+        return page.choice < 0 ? kChoiceCancel : page.choice;
+    }
+
+    EditStart editStart(bool wizard) override
+    {
+        DgEditStart page(activeParent());
+        page.setWizardMode(wizard ? 1 : 0);
+        EditStart answer;
+        if (page.exec() != QDialog::Accepted || page.result != 1) {
+            answer.outcome = wizard ? EditStart::Outcome::Back : EditStart::Outcome::Cancel;
+            return answer;
+        }
+        answer.otherParts = page.partChoice == 1;
+        answer.language = page.language;
+        answer.mode = page.chordMethod;
+        m_chordMethod = page.chordMethod;
+        m_texts = page.m_texts;
+        return answer;
+    }
+
+    FileNew fileNew() override
+    {
+        DgFileNew page(activeParent());
+        page.mode = 0;
+        FileNew answer;
+        answer.mode = m_chordMethod;
+        if (page.exec() != QDialog::Accepted) {
+            answer.outcome = FileNew::Outcome::Cancel;
+            return answer;
+        }
+        if (page.result == 0) {
+            answer.outcome = FileNew::Outcome::Back;
+            return answer;
+        }
+        answer.parts = page.partDefinitions();
+        answer.lineOverLine = page.lineOverLine;
+        answer.blankLineBetweenBlocks = page.blankLineBetweenBlocks;
+        answer.blankLineAuto = page.blankLineAuto;
+        answer.channel10ForPart10 = page.channel10ForPart10;
+        return answer;
+    }
+
+    void applyGeneralSettings(Score& score) override
+    {
+        if (!m_texts)
+            return;
+        // The title block of the staff print and the song.
+        const std::array<std::pair<int, DgEditStart::TextBox>, 5> lists = {{
+            {0, DgEditStart::Title},
+            {1, DgEditStart::Composer},
+            {2, DgEditStart::Lyricist},
+            {3, DgEditStart::Arranger},
+            {4, DgEditStart::Copyright},
+        }};
+        for (const auto& [list, box] : lists)
+            score.getTextList(list) = splitLines((*m_texts)[static_cast<std::size_t>(box)]);
+        m_texts.reset();
+    }
+
+private:
+    int m_chordMethod = 0;
+    std::optional<std::array<std::string, DgEditStart::TextBoxCount>> m_texts;
+};
+
+class CommandDialogs final : public ViewDialogs {
+public:
+    CommandDialogs(DgShowTransInfo& translationWindow, DgTransResult& checkResults)
+        : m_translationWindow(translationWindow), m_checkResults(checkResults)
+    {
+    }
+
+    bool chooseInputMethod(int& code, std::string& userKeys) override
+    {
+        Dg6Dots dialog(activeParent());
+        dialog.setInputMethod(code, userKeys);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        code = dialog.getInputMethod();
+        userKeys = dialog.userKeys();
+        return true;
+    }
+
+    bool inputText(int mode, const Score* score, const ScPart* part, std::vector<SymbolCode>& codes) override
+    {
+        DgInput dialog(mode, score, part, activeParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        codes = dialog.codes;
+        return true;
+    }
+
+    bool reflectPartChange(ReflectPartChoice& choice) override
+    {
+        DgEditReflectPartChange dialog(activeParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = {dialog.autoAssign, dialog.language, dialog.chordMethod};
+        return true;
+    }
+
+    bool printLayout(PrintLayoutChoice& choice, std::function<void()> selectParts,
+        std::function<void()> printSetup) override
+    {
+        DgFilePrintLayout dialog(activeParent());
+        dialog.printKind = choice.printKind;
+        dialog.autoMeasuresPerLine = choice.autoMeasuresPerLine;
+        dialog.autoBlocksPerPage = choice.autoBlocksPerPage;
+        dialog.measuresPerLine = choice.measuresPerLine;
+        dialog.blocksPerPage = choice.blocksPerPage;
+        dialog.selectParts = std::move(selectParts);
+        dialog.printSetup = std::move(printSetup);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = {dialog.printKind, dialog.autoMeasuresPerLine, dialog.autoBlocksPerPage, dialog.measuresPerLine,
+            dialog.blocksPerPage};
+        return true;
+    }
+
+    bool translationLevel(TranslationLevelChoice& choice) override
+    {
+        DgShowTransLevel dialog(activeParent());
+        dialog.m_currentLevel = choice.level;
+        dialog.m_messagesOn = choice.messagesOn;
+        dialog.showRepeatNotes = static_cast<std::uint8_t>(choice.showRepeatNotes != 0);
+        dialog.confirmBrokenTie = static_cast<std::uint8_t>(choice.confirmBrokenTie != 0);
+        dialog.confirmNoBeatFit = static_cast<std::uint8_t>(choice.confirmNoBeatFit != 0);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const int position = std::max(DgShowTransLevel::positionOfText(dialog.levelText), 0);
+        choice.position = position;
+        choice.level = DgShowTransLevel::kLevels[static_cast<std::size_t>(position)].value;
+        choice.showRepeatNotes = dialog.showRepeatNotes;
+        choice.confirmBrokenTie = dialog.confirmBrokenTie;
+        choice.confirmNoBeatFit = dialog.confirmNoBeatFit;
+        return true;
+    }
+
+    void showKeyBinding() override
+    {
+        DgKeyBinding dialog(activeParent());
+        dialog.exec();
+    }
+
+    bool soundAlarm(int& alarmOn) override
+    {
+        DgSoundAlarm dialog(activeParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        alarmOn = dialog.alarmOn;
+        return true;
+    }
+
+    FileProgress& beginProgress() override
+    {
+        if (!m_progress)
+            m_progress = std::make_unique<DgFileProgress>(activeParent());
+        m_progress->reset();
+        m_progress->show();
+        return *m_progress;
+    }
+
+    void endProgress() override
+    {
+        if (m_progress)
+            m_progress->hide();
+    }
+
+    void showCheckResults(const std::vector<std::string>& lines, std::function<void()> check,
+        std::function<void()> closed) override
+    {
+        m_checkResults.resultLines = lines;
+        m_checkResults.globalCheck = std::move(check);
+        m_checkResults.closed = std::move(closed);
+        m_checkResults.openModeless();
+    }
+
+    void closeCheckResults() override
+    {
+        m_checkResults.onModelessClosed();
+        m_checkResults.hide();
+    }
+
+    void toggleTranslationWindow() override { m_translationWindow.toggle(); }
+    bool isTranslationWindowVisible() const override { return m_translationWindow.isVisible(); }
+
+private:
+    DgShowTransInfo& m_translationWindow;
+    DgTransResult& m_checkResults;
+    std::unique_ptr<DgFileProgress> m_progress;
+};
+
+} // namespace
+
+struct DialogServices::Impl {
+    // The windows first: the services below point at them.
+    DgShowTransInfo translationWindow;
+    TransInfoDlg transInfo;
+    DgTransResult checkResults;
+    EngineDialogs engineDialogs;
+    TranslationInfo translationInfo{transInfo};
+    Wizard wizard;
+    CommandDialogs commandDialogs{translationWindow, checkResults};
+
+    seams::ServiceSlot<EditorDialogs>::Scoped engineGuard{TranslateServices::dialogs, &engineDialogs};
+    seams::ServiceSlot<TranslationInfoWindow>::Scoped infoGuard{TranslateServices::translationInfo, &translationInfo};
+    seams::ServiceSlot<TreeServices>::Scoped treeGuard{TreeServices::slot(), &translationInfo};
+    seams::ServiceSlot<NewScoreDialogs>::Scoped wizardGuard{NewScoreDialogs::slot, &wizard};
+    seams::ServiceSlot<ViewDialogs>::Scoped viewGuard{ViewDialogs::slot, &commandDialogs};
+
+    Impl()
+    {
+        translationWindow.setContent(&transInfo);
+        translationWindow.hide();
+    }
+};
+
+DialogServices::DialogServices() : m_impl(std::make_unique<Impl>()) {}
+
+DialogServices::~DialogServices() = default;
+
+TransInfoDlg& DialogServices::transInfo()
+{
+    return m_impl->transInfo;
+}
+
+DgShowTransInfo& DialogServices::translationWindow()
+{
+    return m_impl->translationWindow;
+}
+
+DgTransResult& DialogServices::checkResults()
+{
+    return m_impl->checkResults;
+}
+
+std::unique_ptr<DialogServices> installDialogServices()
+{
+    return std::make_unique<DialogServices>();
+}

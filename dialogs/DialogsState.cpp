@@ -1,0 +1,33 @@
+#include "dialogs/DialogsState.h"
+
+#include "dialogs/DialogTexts.h"
+#include "dialogs/NewScoreDialogs.h"
+#include "dialogs/ViewDialogs.h"
+#include "layout/LayoutState.h"
+
+namespace dialogs_state {
+
+void reset()
+{
+    NewScoreDialogs::slot.reset();
+    ViewDialogs::slot.reset();
+    layout_state::reset();
+}
+
+std::vector<std::string> leftovers()
+{
+    std::vector<std::string> names = layout_state::leftovers();
+    if (NewScoreDialogs::slot.installed())
+        names.emplace_back("new-score dialogs");
+    if (ViewDialogs::slot.installed())
+        names.emplace_back("view dialogs");
+    return names;
+}
+
+void registerStrings()
+{
+    layout_state::registerStrings();
+    dialog_texts::registerAll();
+}
+
+} // namespace dialogs_state

@@ -1,0 +1,159 @@
+// The engine, the translation and the view reach the dialogs through the
+// services the dialogs room installs, without Qt on their side.
+#include "dialogs/Dg6Dots.h"
+#include "dialogs/DgJump.h"
+#include "dialogs/DgMessageBoxWithCheckYesNo.h"
+#include "dialogs/DgShowTransInfo.h"
+#include "dialogs/DgShowTransLevel.h"
+#include "dialogs/DgTransResult.h"
+#include "dialogs/DialogServices.h"
+#include "dialogs/TransInfoDlg.h"
+#include "dialogs/ViewDialogs.h"
+#include "model/ModelServices.h"
+#include "platform/msgbox/DialogResult.h"
+#include "translate/TranslateServices.h"
+#include "translate/tree/Leaf.h"
+#include "translate/tree/TreeServices.h"
+
+#include "DialogTestSupport.h"
+#include "support/RecordingConverters.h"
+#include "support/ui/ModalScript.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+class DialogServicesTest : public DialogTest {
+protected:
+    UiLanguage english{platform::UiLanguage::English};
+    RecordingEditorSettings editorSettings;
+    std::unique_ptr<DialogServices> services = installDialogServices();
+    ModalScript script;
+};
+
+TEST_F(DialogServicesTest, InstallsEveryServiceAndWithdrawsThemAtTheEnd)
+{
+    EXPECT_TRUE(TranslateServices::dialogs.installed());
+    EXPECT_TRUE(TranslateServices::translationInfo.installed());
+    EXPECT_TRUE(ViewDialogs::slot.installed());
+    services.reset();
+    EXPECT_FALSE(TranslateServices::dialogs.installed());
+    EXPECT_FALSE(TranslateServices::translationInfo.installed());
+    EXPECT_FALSE(ViewDialogs::slot.installed());
+    EXPECT_EQ(TreeServices::get().translationMessageLevel(), 0);
+}
+
+TEST_F(DialogServicesTest, TheEngineAsksYesOrNoWithACheckBox)
+{
+    script.then<DgMessageBoxWithCheckYesNo>([](DgMessageBoxWithCheckYesNo& box) {
+        EXPECT_EQ(box.checkBox()->accessibleName(), "Do not ask again");
+        box.checkBox()->click();
+        press(box, DgMessageBoxWithCheckYesNo::kYes);
+    });
+    script.then<DgMessageBoxWithCheckYesNo>([](DgMessageBoxWithCheckYesNo& box) {
+        box.checkBox()->click();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    EditorDialogs& dialogs = *TranslateServices::dialogs.get();
+    bool checked = false;
+    EXPECT_EQ(dialogs.askYesNoWithCheck("Beats do not fit. Translate anyway?", "Do not ask again", checked),
+        platform::IDYES);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialogs.askYesNoWithCheck("Again?", "Do not ask again", checked), platform::IDNO);
+    EXPECT_FALSE(checked);
+}
+
+TEST_F(DialogServicesTest, TheEngineJumpsToTheTypedMeasureAndPart)
+{
+    script.then<DgJump>([](DgJump& jump) {
+        EXPECT_EQ(jump.measureBox()->value(), 0);
+        EXPECT_EQ(jump.partBox()->value(), 1);
+        jump.measureBox()->setValue(8);
+        jump.partBox()->setValue(2);
+        press(jump, 1);
+    });
+    script.then<DgJump>([](DgJump& jump) { press(jump, 2); });
+    EditorDialogs& dialogs = *TranslateServices::dialogs.get();
+    int part = 1;
+    int measure = 0;
+    EXPECT_TRUE(dialogs.runJump(part, measure));
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(measure, 8);
+    EXPECT_FALSE(dialogs.runJump(part, measure));
+    EXPECT_EQ(measure, 8);
+}
+
+TEST_F(DialogServicesTest, TranslationReportsReachTheTranslationWindow)
+{
+    editorSettings.messageLevel = 9;
+    TreeServices& tree = TreeServices::get();
+    EXPECT_EQ(tree.translationMessageLevel(), 9);
+    Leaf leaf;
+    ViewDialogs& view = *ViewDialogs::slot.get();
+    EXPECT_FALSE(view.isTranslationWindowVisible());
+    view.toggleTranslationWindow();
+    EXPECT_TRUE(view.isTranslationWindowVisible());
+    tree.addTranslationItem(nullptr, leaf, "1[note] ○", 1);
+    EXPECT_EQ(leaf.getText(), "1[note] ○");
+    ASSERT_EQ(services->transInfo().tree()->topLevelItemCount(), 1);
+    TranslateServices::translationInfo.get()->clear();
+    EXPECT_EQ(services->transInfo().tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(DialogServicesTest, TheViewChoosesTheInputMethod)
+{
+    script.then<Dg6Dots>([](Dg6Dots& dialog) {
+        EXPECT_TRUE(control<QAbstractButton>(dialog, 1114)->isChecked());
+        control<QAbstractButton>(dialog, 1093)->click();
+        press(dialog, 1);
+    });
+    int code = 1;
+    std::string keys = "ASDGHJ";
+    ASSERT_TRUE(ViewDialogs::slot.get()->chooseInputMethod(code, keys));
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(keys, "ASDGHJ");
+}
+
+TEST_F(DialogServicesTest, TheViewLearnsTheChosenMessageLevel)
+{
+    script.then<DgShowTransLevel>([](DgShowTransLevel& dialog) {
+        EXPECT_EQ(dialog.levelBox()->currentIndex(), 1);
+        dialog.levelBox()->setCurrentIndex(0);
+        press(dialog, 1);
+    });
+    TranslationLevelChoice choice;
+    choice.level = 1;
+    choice.confirmBrokenTie = 1;
+    ASSERT_TRUE(ViewDialogs::slot.get()->translationLevel(choice));
+    EXPECT_EQ(choice.position, 0);
+    EXPECT_EQ(choice.level, 0);
+    EXPECT_EQ(choice.confirmBrokenTie, 0);
+}
+
+TEST_F(DialogServicesTest, TheViewShowsProgressAndCheckResults)
+{
+    ViewDialogs& view = *ViewDialogs::slot.get();
+    FileProgress& progress = view.beginProgress();
+    progress.setTotal(4);
+    progress.step();
+    view.endProgress();
+
+    int checks = 0;
+    int closes = 0;
+    view.showCheckResults({"measure 1: beats", "1 error"}, [&] { ++checks; }, [&] { ++closes; });
+    DgTransResult& results = services->checkResults();
+    EXPECT_TRUE(results.isVisible());
+    EXPECT_EQ(results.list()->count(), 2);
+    view.showCheckResults({"no errors"}, [&] { ++checks; }, [&] { ++closes; });
+    EXPECT_EQ(results.list()->count(), 1);
+    results.checkButton()->click();
+    EXPECT_EQ(checks, 1);
+    results.closeButton()->click();
+    EXPECT_EQ(closes, 1);
+    view.closeCheckResults();
+    EXPECT_FALSE(results.isOpen());
+}
