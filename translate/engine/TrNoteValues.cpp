@@ -182,8 +182,10 @@ bool TrPart::finishMeasure(int /*measureIndex*/)
             state.afterGroupClosed();
         }
     }
-    for (TrLeaf* leaf : m_leaves)
-        leaf->describe();
+    // The descriptions are read only through the information window.
+    if (TreeServices::get().translationMessageLevel() > 0)
+        for (TrLeaf* leaf : m_leaves)
+            leaf->describe();
     if (!m_warned)
         reportResultItem(tr_texts::load(tr_texts::kTranslationFinished));
     m_noteTables.clear();

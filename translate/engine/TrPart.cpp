@@ -295,8 +295,11 @@ bool TrPart::interpret()
         carryCellOutputMask();
         if (mode == kNormalMode)
             restoreUntranslatedSymbols();
+        // Measures were described when they were finished.
+        const bool describe = part->getMeasureIndex() < 0 && TreeServices::get().translationMessageLevel() > 0;
         for (TrLeaf* leaf : m_leaves) {
-            leaf->describe();
+            if (describe)
+                leaf->describe();
             leaf->applyChosenReadingEffects();
         }
         return true;

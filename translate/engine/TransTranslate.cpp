@@ -244,8 +244,9 @@ int Trans::translatePart(Score* score, ScPart* part, int& result, int mode)
             }
             if (!closed && passed) {
                 const int shown = score->getPickupFlag() != 0 ? measure : measure + 1;
-                platform::MsgBox::show(tr_texts::format(tr_texts::kInputTillBar,
-                                                        {std::to_string(partIndex + 1), std::to_string(shown)}));
+                if (m_trPart.getInteractive() != 0)
+                    platform::MsgBox::show(tr_texts::format(tr_texts::kInputTillBar,
+                                                            {std::to_string(partIndex + 1), std::to_string(shown)}));
                 m_transError = 1;
                 return 0;
             }
