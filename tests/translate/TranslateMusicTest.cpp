@@ -132,7 +132,6 @@ TEST_F(TranslationTest, ATieAndASlurGiveTheirEndNoteTheStartNote)
     translate();
     const Symbol* tiedFrom = partMeasure(0).getSymbol(1);
     const Symbol* tiedTo = partMeasure(1).getSymbol(0);
-    const SymbolID* head = nullptr;
     ASSERT_NE(tiedTo->getNoteState(), nullptr);
     EXPECT_EQ(tiedTo->getNoteState()->m_tie_head, tiedFrom->m_id);
     EXPECT_EQ(partMeasure(0).getEndMode().countStartSymbols(eDTie), 1) << "the tie is open at the bar line";
@@ -140,7 +139,6 @@ TEST_F(TranslationTest, ATieAndASlurGiveTheirEndNoteTheStartNote)
     const Symbol* slurTo = partMeasure(1).getSymbol(2);
     ASSERT_EQ(slurTo->kind(), eDNote);
     EXPECT_EQ(slurTo->getNoteState()->m_slur_head, tiedTo->m_id);
-    (void)head;
 }
 
 TEST_F(TranslationTest, ATieToAnotherPitchIsReported)
@@ -210,4 +208,20 @@ TEST_F(TranslationTest, ANoteAfterAnEndLineNeedsASpace)
     EXPECT_EQ(prompter->boxes.front().request.text, "2th Measure 1th Part After Endline or DoubleBarLine, needs a space.\r\n"
                                     "Do you want to go ahead?");
     EXPECT_TRUE(partMeasure(1).isChanged());
+}
+
+TEST_F(TranslationTest, ACrescendoRunsAcrossTheBarToItsEnd)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"345 14 5 13456 |"});  // crescendo from the C
+    typeMeasure({"13456 345 25 |"});    // to the next C
+    start();
+    translate();
+    ASSERT_FALSE(partMeasure(1).isChanged()) << prompter->lastText();
+    EXPECT_EQ(partMeasure(0).getEndMode().countStartSymbols(eDCresStart), 1);
+    EXPECT_EQ(partMeasure(1).getEndMode().countStartSymbols(eDCresStart), 0);
+    const Symbol* from = partMeasure(0).getSymbol(2);
+    const Symbol* to = partMeasure(1).getSymbol(0);
+    ASSERT_EQ(from->kind(), eDNote);
+    EXPECT_EQ(to->getNoteState()->m_cres_head, from->m_id);
 }
