@@ -503,11 +503,7 @@ bool TrPart::tryGroupedRun(std::size_t tableIndex)
 
 // ---- tuplets ----
 
-namespace {
-
-// The four values of a tuplet of n notes of a class: two large, two small,
-// the larger first in each pair.
-std::array<double, 4> tupletValues(int cls, int n)
+std::array<double, 4> TrPart::tupletValues(int cls, int n)
 {
     const double c = kLarge[cls];
     const double s = kSmall[cls];
@@ -516,8 +512,6 @@ std::array<double, 4> tupletValues(int cls, int n)
     return {std::max(c * e / n, c * l / n), std::min(c * e / n, c * l / n), std::max(s * e / n, s * l / n),
             std::min(s * e / n, s * l / n)};
 }
-
-} // namespace
 
 bool TrPart::tryTuplet(std::size_t tableIndex)
 {

@@ -472,9 +472,7 @@ int TrPart::chooseBeatGroupKind(const TrLeaf& leaf, const std::vector<TrLeaf*>& 
     return groupKind;
 }
 
-namespace {
-
-bool holdsLyricText(const Symbol& symbol)
+bool TrPart::kindSetsHaveLyric(const Symbol& symbol)
 {
     auto isText = [](const DiWord* w) {
         if (w == nullptr)
@@ -493,8 +491,6 @@ bool holdsLyricText(const Symbol& symbol)
             return true;
     return false;
 }
-
-} // namespace
 
 void TrPart::joinLyricBeatGroups()
 {
@@ -515,7 +511,7 @@ void TrPart::joinLyricBeatGroups()
         nearest = group;
         if (group->m_group_kind != kLyricGroup)
             continue;
-        const bool text = holdsLyricText(*group);
+        const bool text = kindSetsHaveLyric(*group);
         if (current == nullptr || (text && currentHoldsText)) {
             current = group;
             currentHoldsText = text;

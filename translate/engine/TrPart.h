@@ -20,6 +20,7 @@
 #include "translate/tree/TrBranch.h"
 #include "translate/tree/TrState.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +97,8 @@ private:
     void buildSymbols(TrLeaf* chosenEnd);
     int chooseBeatGroupKind(const TrLeaf& leaf, const std::vector<TrLeaf*>& path, std::size_t index);
     void joinLyricBeatGroups();
+    // The symbol or its attached signs hold lyric text.
+    static bool kindSetsHaveLyric(const Symbol& symbol);
     void carryCellOutputMask();
     void restoreUntranslatedSymbols();
     void carryOverPlayData();
@@ -117,6 +120,9 @@ private:
     // ---- note values ----
     int buildNoteTables();
     void buildCandidates();
+    // The four values of a tuplet of n notes of a class: two large, two
+    // small, the larger first in each pair.
+    static std::array<double, 4> tupletValues(int valueClass, int n);
     bool tryTuplet(std::size_t tableIndex);
     bool tupletEqualClasses(std::size_t first, int n);
     bool tupletGrouped(std::size_t first, int n);
