@@ -4,6 +4,7 @@
 #include "model/ModelStrings.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
+#include "translate/engine/TrPartTexts.h"
 #include "translate/tree/TreeMessages.h"
 #include "translate/tree/TreeServices.h"
 
@@ -28,5 +29,6 @@ void registerTranslateStrings()
 {
     registerModelStrings();
     engine_texts::registerStrings();
+    tr_texts::registerStrings();
     registerTreeMessages();
 }

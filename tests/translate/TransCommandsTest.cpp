@@ -90,7 +90,7 @@ TEST_F(TransCommandsTest, ChoosingTheSameLanguageChangesNothing)
     EXPECT_EQ(settingsRecord.languages, std::vector<int>{other});
     EXPECT_EQ(platform::Profile::GetProfileInt("Settings", "Language", -1), other);
     EXPECT_TRUE(score().getPart(0, 1)->isChanged()) << "lyric parts are translated again";
-    EXPECT_TRUE(score().getPart(Score::HeaderMeasure, 0)->isChanged());
+    EXPECT_FALSE(score().getPart(Score::HeaderMeasure, 0)->isChanged()) << "header lines are translated again";
     trans->undo();
     EXPECT_EQ(score().getLanguage(), language);
 }

@@ -171,5 +171,5 @@ TEST_F(TransInputTest, ASignEnteredInAHeaderLineGoesIntoItsHeaderPart)
     ASSERT_TRUE(caret().moveTo(editor.findLineOfKind(ViewLine::HeaderKind)->getLineNumber(), 1));
     trans->inputSymbol(&score(), &caret(), eDLetter, 0, 1);
     EXPECT_EQ(score().getPart(Score::HeaderMeasure, 0)->getSymbolCount(), 3);
-    EXPECT_TRUE(score().getPart(Score::HeaderMeasure, 0)->isChanged());
+    EXPECT_FALSE(score().getPart(Score::HeaderMeasure, 0)->isChanged()) << "translated again at once";
 }

@@ -218,10 +218,17 @@ public:
     void insertSymbolsAt(Score* score, int measure, int part, int index, int count, const DiWord* const* entries);
     void deleteRange(Score* score, Symbol* first, Symbol* last, bool record);
 
-    // ---- translation (filled by the translate command) ----
+    // ---- the Translate command ----
+    void translateAll(int withUndo);
     void translateScore(Score* score);
     void translateTopLineParts(Score* score, int& result);
     void translateHeaderParts(Score* score, int& result);
+    void initFirstMeasureStates(Score* score);
+    void translateChangedParts(Score* score, int& result);
+    // 1 translated (or nothing to do), 0 not translated; result 7 stops the run.
+    int translatePart(Score* score, ScPart* part, int& result, int mode);
+    int prepareStartState(Score* score, ScPart* part);
+    void insertRepeatPlaceholders(ScPart* part, int count, std::uint32_t flag);
 
     // ---- undo, redo and score-wide commands ----
     void undo();

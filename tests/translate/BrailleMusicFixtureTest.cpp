@@ -1,0 +1,161 @@
+// Real music in the braille music code (tests/data/braille-music.txt), typed
+// cell by cell and translated: the notes get the expected pitches, octaves,
+// start steps and durations; typed with a mistake, the measure is refused at
+// the right column and left exactly as it was typed.
+
+#include "TranslationFixture.h"
+
+#include "model/score/PartKind.h"
+#include "platform/msgbox/DialogResult.h"
+#include "support/ScoreSnapshot.h"
+#include "support/TestFiles.h"
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+struct Mistake {
+    int measure = 0;
+    int column = 0;
+    std::string cells;
+};
+
+struct MusicFixture {
+    std::string name;
+    std::vector<SymbolCode> header;
+    bool pickup = false;
+    std::vector<std::string> measures;
+    std::map<int, std::vector<NoteResult>> expected;
+    std::vector<Mistake> mistakes;
+};
+
+NoteResult parseNote(const std::string& text)
+{
+    // C4@0+480/1 or R@0+480
+    NoteResult n;
+    std::size_t at = text.find('@');
+    std::size_t plus = text.find('+');
+    std::size_t slash = text.find('/');
+    const std::string head = text.substr(0, at);
+    if (head == "R") {
+        n.kind = eDRest;
+    } else {
+        n.kind = eDNote;
+        n.pitch = static_cast<int>(std::string("CDEFGAB").find(head[0]));
+        n.octave = std::stoi(head.substr(1));
+    }
+    n.start = std::stod(text.substr(at + 1, plus - at - 1));
+    n.duration = std::stod(text.substr(plus + 1, slash == std::string::npos ? std::string::npos : slash - plus - 1));
+    n.voice2 = slash == std::string::npos ? 0 : std::stoi(text.substr(slash + 1));
+    return n;
+}
+
+std::vector<MusicFixture> loadFixtures()
+{
+    std::vector<MusicFixture> fixtures;
+    std::ifstream in(testDataPath("braille-music.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest[0] == ' ')
+            rest.erase(0, 1);
+        if (keyword == "fixture") {
+            fixtures.push_back({});
+            fixtures.back().name = rest;
+            continue;
+        }
+        MusicFixture& f = fixtures.back();
+        std::istringstream values(rest);
+        if (keyword == "header") {
+            std::string code;
+            while (values >> code) {
+                int kind = 0, row = 0, column = 0;
+                char dot = 0;
+                std::istringstream(code) >> kind >> dot >> row >> dot >> column;
+                f.header.push_back(makeSymbolCode(kind, row, column));
+            }
+        } else if (keyword == "pickup") {
+            f.pickup = true;
+        } else if (keyword == "measure") {
+            f.measures.push_back(rest);
+        } else if (keyword == "expect") {
+            int measure = 0;
+            values >> measure;
+            std::string note;
+            while (values >> note)
+                f.expected[measure].push_back(parseNote(note));
+        } else if (keyword == "mistake") {
+            Mistake m;
+            values >> m.measure >> m.column;
+            std::getline(values, m.cells);
+            f.mistakes.push_back(m);
+        }
+    }
+    return fixtures;
+}
+
+} // namespace
+
+class BrailleMusicFixtureTest : public TranslationTest {
+protected:
+    void typeFixture(const MusicFixture& f, int mistakeMeasure = -1, const std::string& mistakeCells = "")
+    {
+        begin({kStaffPart}, f.header);
+        for (std::size_t m = 0; m < f.measures.size(); ++m)
+            typeMeasure({static_cast<int>(m) == mistakeMeasure ? mistakeCells : f.measures[m]});
+        start();
+        if (f.pickup)
+            score().setPickupFlag(1);
+    }
+};
+
+TEST_F(BrailleMusicFixtureTest, EveryFixtureTranslatesToItsNotes)
+{
+    const std::vector<MusicFixture> fixtures = loadFixtures();
+    ASSERT_GE(fixtures.size(), 9u);
+    for (const MusicFixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        prompter->boxes.clear();
+        typeFixture(f);
+        translate();
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        for (const auto& [measure, expected] : f.expected) {
+            EXPECT_EQ(notes(measure), expected) << "measure " << measure;
+            EXPECT_FALSE(partMeasure(measure).isChanged()) << "measure " << measure;
+        }
+        trans.reset();
+    }
+}
+
+TEST_F(BrailleMusicFixtureTest, AMistakeIsReportedAtItsColumnAndChangesNothing)
+{
+    int checked = 0;
+    for (const MusicFixture& f : loadFixtures()) {
+        for (const Mistake& mistake : f.mistakes) {
+            SCOPED_TRACE(f.name + ": " + mistake.cells);
+            prompter->boxes.clear();
+            talker.lines.clear();
+            typeFixture(f, mistake.measure, mistake.cells);
+            const std::vector<SymbolCode> typed = codesOf(mistake.measure);
+            prompter->answers = {platform::IDNO};
+            translate();
+            ASSERT_FALSE(prompter->boxes.empty());
+            EXPECT_NE(prompter->boxes.front().request.text.find("column " + std::to_string(mistake.column)),
+                      std::string::npos)
+                << prompter->boxes.front().request.text;
+            EXPECT_EQ(codesOf(mistake.measure), typed);
+            EXPECT_TRUE(partMeasure(mistake.measure).isChanged());
+            EXPECT_NE(talker.last(), "talk0: translation okey");
+            trans.reset();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
