@@ -22,6 +22,7 @@
 
 class CaretMan;
 class DiWord;
+class Leaf;
 class ScPart;
 class Score;
 class ScoreDocument;
@@ -196,12 +197,31 @@ public:
     virtual void exportScore(Score& score, const TextTabExportDialog& dialog) = 0;
 };
 
-// The translation information window.
-class TranslationInfoWindow {
+// The translation information window: the sink of the translation's report.
+// Each analysed reading of a part-measure adds one entry under the entry of the
+// reading it follows; translation runs the same without one installed.
+class TransInfoDlg {
 public:
-    virtual ~TranslationInfoWindow() = default;
+    virtual ~TransInfoDlg() = default;
+
+    // Shows one message for `object` under the entry of `parent` (top level
+    // when null or without an entry); an object that already has an entry is
+    // relabelled instead. The text is the caller's, handed over.
+    virtual void addItem(Leaf* parent, Leaf* object, std::string text, int level) = 0;
+    // Deletes every entry.
     virtual void clear() = 0;
+
+    // The label of a new entry: the text, followed by "(L<level>)" when the
+    // level suffix is on and the entry has a parent (the level read as a
+    // signed 8-bit value).
+    static std::string itemLabel(const std::string& text, int level, bool hasParent, bool levelSuffix);
 };
+
+// Reports one message: the object keeps the text whether or not a window is
+// there, and the installed window shows it.
+void addTranslationInfoItem(Leaf* parent, Leaf* object, const std::string& text, int level);
+// The "TransMessageLevel" setting: 0 (nothing reported) without settings.
+int translationMessageLevel();
 
 struct TranslateServices {
     static inline seams::ServiceSlot<BrailleLayout> layout;
@@ -212,7 +232,7 @@ struct TranslateServices {
     static inline seams::ServiceSlot<SongConverter> songConverter;
     static inline seams::ServiceSlot<MusicXmlServices> musicXml;
     static inline seams::ServiceSlot<TextTabServices> textTab;
-    static inline seams::ServiceSlot<TranslationInfoWindow> translationInfo;
+    static inline seams::ServiceSlot<TransInfoDlg> translationInfo;
 
     // The names of the slots that hold a service.
     static std::vector<std::string> installed();

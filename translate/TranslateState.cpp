@@ -4,21 +4,18 @@
 #include "model/ModelStrings.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
+#include "translate/text/TextToBraille.h"
 #include "translate/tree/TreeMessages.h"
-#include "translate/tree/TreeServices.h"
 
 void TranslateState::reset()
 {
     TranslateServices::reset();
-    TreeServices::slot().reset();
     ModelState::reset();
 }
 
 std::vector<std::string> TranslateState::leftovers()
 {
     std::vector<std::string> held = TranslateServices::installed();
-    if (TreeServices::slot().installed())
-        held.emplace_back("tree services");
     for (std::string& name : ModelState::leftovers())
         held.push_back(std::move(name));
     return held;
@@ -29,4 +26,5 @@ void registerTranslateStrings()
     registerModelStrings();
     engine_texts::registerStrings();
     registerTreeMessages();
+    text_braille_texts::registerStrings();
 }

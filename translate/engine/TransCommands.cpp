@@ -34,7 +34,7 @@ void Trans::undo()
 {
     if (m_undo.canUndo() && m_score) {
         Backup::instance().tick();
-        if (TranslationInfoWindow* info = TranslateServices::translationInfo.get())
+        if (TransInfoDlg* info = TranslateServices::translationInfo.get())
             info->clear();
         m_undo.undo();
         m_score->updateLineLayout(Score::PageTopMeasure);
