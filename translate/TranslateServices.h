@@ -41,6 +41,9 @@ public:
     virtual int relayout() = 0;
     // The line's output test: true when the line is embossed.
     virtual bool isOutputLine(const ViewLine& line) const = 0;
+    // The lines of page `page` (0-based) in order, the page's top line first
+    // when it shows one; empty when there is no such page.
+    virtual std::vector<const ViewLine*> pageLines(int page) const = 0;
     // The placed symbol under the caret column, or the one just before it, in
     // the caret's line; null when there is none.
     virtual const ViewSymbol* symbolAtCaret(const CaretMan& caret) const = 0;
@@ -87,6 +90,9 @@ public:
     virtual int readingOption(int index) const = 0;
     // Flips the main frame's small and large toolbars.
     virtual void toggleToolBarSize() = 0;
+    // Replaces the list of the view's global-check result window with the
+    // texts and opens the window (or brings it up to date).
+    virtual void showGlobalCheckResult(const std::vector<std::string>& texts) = 0;
 };
 
 // An entry of the converter's part-name list that the automatic layout dialog shows.
