@@ -3,13 +3,14 @@
 #include "translate/check/TestGlobal.h"
 
 #include "model/dictionary/BrailleCell.h"
-#include <algorithm>
 #include "model/lines/ScLayout.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "model/score/SharedUtilities.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"
+
+#include <algorithm>
 
 namespace texts = test_global_texts;
 using namespace symbol_access;

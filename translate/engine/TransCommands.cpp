@@ -161,7 +161,7 @@ void Trans::changeClef(int part, int clef)
     EditScore::instance().refresh();
 }
 
-void Trans::applyGeneralSettings(const DgEditStart& start, const DgFileNew& parts)
+void Trans::applyGeneralSettings(const EditStartValues& start, const FileNewValues& parts)
 {
     if (!m_score)
         return;
@@ -189,7 +189,7 @@ void Trans::changeLanguage(int language)
     editor.refresh();
 }
 
-void Trans::changeScoreStructure(const DgFileNew& parts)
+void Trans::changeScoreStructure(const FileNewValues& parts)
 {
     if (!m_score)
         return;
