@@ -9,7 +9,7 @@
 #include "model/score/Score.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/profile/Profile.h"
-#include "translate/edit/UnsupportedChars.h"
+#include "translate/text/TextToBraille.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

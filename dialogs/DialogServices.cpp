@@ -21,7 +21,6 @@
 #include "dialogs/ViewDialogs.h"
 #include "platform/msgbox/DialogResult.h"
 #include "translate/TranslateServices.h"
-#include "translate/tree/TreeServices.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -78,19 +77,14 @@ public:
     }
 };
 
-class TranslationInfo final : public TranslationInfoWindow, public TreeServices {
+class TranslationInfo final : public TransInfoSink {
 public:
     explicit TranslationInfo(TransInfoDlg& window) : m_window(window) {}
 
     void clear() override { m_window.clear(); }
-    int translationMessageLevel() const override
+    void addItem(Leaf* parent, Leaf* object, std::string text, int level) override
     {
-        const EditorSettings* settings = TranslateServices::settings.get();
-        return settings ? settings->translationMessageLevel() : 0;
-    }
-    void addTranslationItem(Leaf* parent, Leaf& leaf, const std::string& text, int level) override
-    {
-        m_window.addItem(parent, &leaf, text, level);
+        m_window.addItem(parent, object, text, level);
     }
 
 private:
@@ -307,8 +301,7 @@ struct DialogServices::Impl {
     CommandDialogs commandDialogs{translationWindow, checkResults};
 
     seams::ServiceSlot<EditorDialogs>::Scoped engineGuard{TranslateServices::dialogs, &engineDialogs};
-    seams::ServiceSlot<TranslationInfoWindow>::Scoped infoGuard{TranslateServices::translationInfo, &translationInfo};
-    seams::ServiceSlot<TreeServices>::Scoped treeGuard{TreeServices::slot(), &translationInfo};
+    seams::ServiceSlot<TransInfoSink>::Scoped infoGuard{TranslateServices::translationInfo, &translationInfo};
     seams::ServiceSlot<NewScoreDialogs>::Scoped wizardGuard{NewScoreDialogs::slot, &wizard};
     seams::ServiceSlot<ViewDialogs>::Scoped viewGuard{ViewDialogs::slot, &commandDialogs};
 

@@ -1,5 +1,30 @@
 #include "translate/TranslateServices.h"
 
+#include "translate/tree/Leaf.h"
+
+#include <cstdint>
+
+std::string TransInfoSink::itemLabel(const std::string& text, int level, bool hasParent, bool levelSuffix)
+{
+    if (!levelSuffix || !hasParent)
+        return text;
+    return text + "(L" + std::to_string(static_cast<std::int8_t>(level)) + ")";
+}
+
+void addTranslationInfoItem(Leaf* parent, Leaf* object, const std::string& text, int level)
+{
+    if (object)
+        object->setText(text);
+    if (TransInfoSink* window = TranslateServices::translationInfo.get())
+        window->addItem(parent, object, text, level);
+}
+
+int translationMessageLevel()
+{
+    const EditorSettings* settings = TranslateServices::settings.get();
+    return settings ? settings->translationMessageLevel() : 0;
+}
+
 std::vector<std::string> TranslateServices::installed()
 {
     std::vector<std::string> names;

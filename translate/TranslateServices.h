@@ -23,6 +23,7 @@
 
 class CaretMan;
 class DiWord;
+class Leaf;
 class ScPart;
 class Score;
 class ScoreDocument;
@@ -39,6 +40,9 @@ public:
     virtual int relayout() = 0;
     // The line's output test: true when the line is embossed.
     virtual bool isOutputLine(const ViewLine& line) const = 0;
+    // The lines of page `page` (0-based) in order, the page's top line first
+    // when it shows one; empty when there is no such page.
+    virtual std::vector<const ViewLine*> pageLines(int page) const = 0;
     // The placed symbol under the caret column, or the one just before it, in
     // the caret's line; null when there is none.
     virtual const ViewSymbol* symbolAtCaret(const CaretMan& caret) const = 0;
@@ -88,6 +92,9 @@ public:
     virtual int readingOption(int index) const = 0;
     // Flips the main frame's small and large toolbars.
     virtual void toggleToolBarSize() = 0;
+    // Replaces the list of the view's global-check result window with the
+    // texts and opens the window (or brings it up to date).
+    virtual void showGlobalCheckResult(const std::vector<std::string>& texts) = 0;
 };
 
 // An entry of the converter's part-name list that the automatic layout dialog shows.
@@ -198,12 +205,32 @@ public:
     virtual void exportScore(Score& score, const TextTabExportDialog& dialog) = 0;
 };
 
-// The translation information window.
-class TranslationInfoWindow {
+// The sink of the translation's report: the translation-information window
+// (TransInfoDlg of the dialogs room) shows it.
+// Each analysed reading of a part-measure adds one entry under the entry of the
+// reading it follows; translation runs the same without one installed.
+class TransInfoSink {
 public:
-    virtual ~TranslationInfoWindow() = default;
+    virtual ~TransInfoSink() = default;
+
+    // Shows one message for `object` under the entry of `parent` (top level
+    // when null or without an entry); an object that already has an entry is
+    // relabelled instead. The text is the caller's, handed over.
+    virtual void addItem(Leaf* parent, Leaf* object, std::string text, int level) = 0;
+    // Deletes every entry.
     virtual void clear() = 0;
+
+    // The label of a new entry: the text, followed by "(L<level>)" when the
+    // level suffix is on and the entry has a parent (the level read as a
+    // signed 8-bit value).
+    static std::string itemLabel(const std::string& text, int level, bool hasParent, bool levelSuffix);
 };
+
+// Reports one message: the object keeps the text whether or not a window is
+// there, and the installed window shows it.
+void addTranslationInfoItem(Leaf* parent, Leaf* object, const std::string& text, int level);
+// The "TransMessageLevel" setting: 0 (nothing reported) without settings.
+int translationMessageLevel();
 
 struct TranslateServices {
     static inline seams::ServiceSlot<BrailleLayout> layout;
@@ -214,7 +241,7 @@ struct TranslateServices {
     static inline seams::ServiceSlot<SongConverter> songConverter;
     static inline seams::ServiceSlot<MusicXmlServices> musicXml;
     static inline seams::ServiceSlot<TextTabServices> textTab;
-    static inline seams::ServiceSlot<TranslationInfoWindow> translationInfo;
+    static inline seams::ServiceSlot<TransInfoSink> translationInfo;
 
     // The names of the slots that hold a service.
     static std::vector<std::string> installed();

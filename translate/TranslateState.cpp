@@ -5,21 +5,18 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 #include "translate/engine/TrPartTexts.h"
+#include "translate/text/TextToBraille.h"
 #include "translate/tree/TreeMessages.h"
-#include "translate/tree/TreeServices.h"
 
 void TranslateState::reset()
 {
     TranslateServices::reset();
-    TreeServices::slot().reset();
     ModelState::reset();
 }
 
 std::vector<std::string> TranslateState::leftovers()
 {
     std::vector<std::string> held = TranslateServices::installed();
-    if (TreeServices::slot().installed())
-        held.emplace_back("tree services");
     for (std::string& name : ModelState::leftovers())
         held.push_back(std::move(name));
     return held;
@@ -31,4 +28,5 @@ void registerTranslateStrings()
     engine_texts::registerStrings();
     tr_texts::registerStrings();
     registerTreeMessages();
+    text_braille_texts::registerStrings();
 }

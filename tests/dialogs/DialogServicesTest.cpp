@@ -13,7 +13,6 @@
 #include "platform/msgbox/DialogResult.h"
 #include "translate/TranslateServices.h"
 #include "translate/tree/Leaf.h"
-#include "translate/tree/TreeServices.h"
 
 #include "DialogTestSupport.h"
 #include "support/RecordingConverters.h"
@@ -44,7 +43,10 @@ TEST_F(DialogServicesTest, InstallsEveryServiceAndWithdrawsThemAtTheEnd)
     EXPECT_FALSE(TranslateServices::dialogs.installed());
     EXPECT_FALSE(TranslateServices::translationInfo.installed());
     EXPECT_FALSE(ViewDialogs::slot.installed());
-    EXPECT_EQ(TreeServices::get().translationMessageLevel(), 0);
+    // Without the window a report still lands on its object.
+    Leaf leaf;
+    addTranslationInfoItem(nullptr, &leaf, "report", 1);
+    EXPECT_EQ(leaf.getText(), "report");
 }
 
 TEST_F(DialogServicesTest, TheEngineAsksYesOrNoWithACheckBox)
@@ -90,14 +92,13 @@ TEST_F(DialogServicesTest, TheEngineJumpsToTheTypedMeasureAndPart)
 TEST_F(DialogServicesTest, TranslationReportsReachTheTranslationWindow)
 {
     editorSettings.messageLevel = 9;
-    TreeServices& tree = TreeServices::get();
-    EXPECT_EQ(tree.translationMessageLevel(), 9);
+    EXPECT_EQ(translationMessageLevel(), 9);
     Leaf leaf;
     ViewDialogs& view = *ViewDialogs::slot.get();
     EXPECT_FALSE(view.isTranslationWindowVisible());
     view.toggleTranslationWindow();
     EXPECT_TRUE(view.isTranslationWindowVisible());
-    tree.addTranslationItem(nullptr, leaf, "1[note] ○", 1);
+    addTranslationInfoItem(nullptr, &leaf, "1[note] ○", 1);
     EXPECT_EQ(leaf.getText(), "1[note] ○");
     ASSERT_EQ(services->transInfo().tree()->topLevelItemCount(), 1);
     TranslateServices::translationInfo.get()->clear();

@@ -31,6 +31,14 @@ bool FakeEditorView::isOutputLine(const ViewLine& line) const
     return !last || (last->m_output_mask & 1) != 0;
 }
 
+std::vector<const ViewLine*> FakeEditorView::pageLines(int page) const
+{
+    std::vector<const ViewLine*> lines;
+    for (int i = 0; i < view.getPageLineCount(page); ++i)
+        lines.push_back(view.getPageLine(page, i));
+    return lines;
+}
+
 const ViewSymbol* FakeEditorView::symbolAtCaret(const CaretMan& at) const
 {
     const ViewLine* line = view.findLine(at.getLine());

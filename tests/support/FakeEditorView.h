@@ -27,6 +27,7 @@ public:
     // BrailleLayout
     int relayout() override;
     bool isOutputLine(const ViewLine& line) const override;
+    std::vector<const ViewLine*> pageLines(int page) const override;
     const ViewSymbol* symbolAtCaret(const CaretMan& caret) const override;
     const ViewSymbol* symbolBeforeCaret(const CaretMan& caret) const override;
     int caretSymbolIndex(const CaretMan& caret) const override;
@@ -53,6 +54,7 @@ public:
     void setSwitch(DocumentSwitch which, int value) override { switches[which] = value; }
     int readingOption(int) const override { return 0; }
     void toggleToolBarSize() override { ++toolBarToggles; }
+    void showGlobalCheckResult(const std::vector<std::string>& texts) override { checkResults.push_back(texts); }
 
     // EditorDialogs
     int askYesNoWithCheck(std::string_view message, std::string_view checkText, bool& checked) override;
@@ -74,6 +76,7 @@ public:
     std::vector<int> zoomSteps;
     std::vector<int> zoomPercents;
     int toolBarToggles = 0;
+    std::vector<std::vector<std::string>> checkResults;
     std::map<DocumentSwitch, int> switches;
 
     // Scripted dialog answers and what the dialogs were shown.

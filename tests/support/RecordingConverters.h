@@ -54,14 +54,28 @@ private:
     seams::ServiceSlot<TextTabServices>::Scoped m_guard;
 };
 
-class RecordingTranslationInfo : public TranslationInfoWindow {
+class Leaf;
+
+// Records every item and clear the translation reaches the window with.
+class RecordingTranslationInfo : public TransInfoSink {
 public:
+    struct Item {
+        Leaf* parent;
+        Leaf* leaf;
+        std::string text;
+        int level;
+    };
     RecordingTranslationInfo() : m_guard(TranslateServices::translationInfo, this) {}
+    void addItem(Leaf* parent, Leaf* object, std::string text, int level) override
+    {
+        items.push_back({parent, object, std::move(text), level});
+    }
     void clear() override { ++clears; }
+    std::vector<Item> items;
     int clears = 0;
 
 private:
-    seams::ServiceSlot<TranslationInfoWindow>::Scoped m_guard;
+    seams::ServiceSlot<TransInfoSink>::Scoped m_guard;
 };
 
 class RecordingEditorSettings : public EditorSettings {

@@ -15,7 +15,7 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "translate/engine/Trans.h"
-#include "translate/tree/TreeServices.h"
+#include "support/RecordingConverters.h"
 
 #include "support/FakeEditorView.h"
 #include "support/FakeScoreView.h"
@@ -32,17 +32,11 @@
 #include <string>
 #include <vector>
 
-// Report lines of the translation-information window.
-class RecordingInfoItems : public TreeServices {
-public:
-    int translationMessageLevel() const override { return level; }
-    void addTranslationItem(Leaf*, Leaf& leaf, const std::string& text, int) override
-    {
-        leaf.setText(text);
-        items.push_back(text);
-    }
-    int level = 9;
-    std::vector<std::string> items;
+// The settings ask for every report line; the window records them.
+struct RecordingInfoItems {
+    RecordingInfoItems() { settings.messageLevel = 9; }
+    RecordingEditorSettings settings;
+    RecordingTranslationInfo window;
 };
 
 // One note or rest as the translation leaves it.
@@ -168,7 +162,6 @@ protected:
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     RecordingTalker talker;
     RecordingInfoItems info;
-    seams::ServiceSlot<TreeServices>::Scoped installedInfo{TreeServices::slot(), &info};
     FakeScoreView scoreView;
     FakeEditorView editor{scoreView};
     std::unique_ptr<Trans> trans;

@@ -11,11 +11,11 @@
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/Score.h"
 #include "support/FixtureDictionary.h"
+#include "support/RecordingConverters.h"
 #include "support/ScoreBuilder.h"
 #include "translate/tree/TrBits.h"
 #include "translate/tree/TrLeaf.h"
 #include "translate/tree/TreeMessages.h"
-#include "translate/tree/TreeServices.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +28,13 @@ constexpr SymbolCode C(int kind, int row, int column)
     return makeSymbolCode(kind, row, column);
 }
 
-// Records every report line the tree sends, at the level it is set to.
-class RecordingTreeServices : public TreeServices {
-public:
-    struct Item {
-        Leaf* parent;
-        Leaf* leaf;
-        std::string text;
-        int level;
-    };
-    int translationMessageLevel() const override { return level; }
-    void addTranslationItem(Leaf* parent, Leaf& leaf, const std::string& text, int itemLevel) override
-    {
-        leaf.setText(text);
-        items.push_back({parent, &leaf, text, itemLevel});
-    }
-
-    int level = 9;
-    std::vector<Item> items;
+// Records every report line the tree sends, at the message level it is set to.
+struct RecordingTreeServices {
+    RecordingTreeServices() { settings.messageLevel = 9; }
+    RecordingEditorSettings settings;
+    RecordingTranslationInfo window;
+    std::vector<RecordingTranslationInfo::Item>& items = window.items;
+    int& level = settings.messageLevel;
 };
 
 struct Outcome {
@@ -145,7 +134,6 @@ protected:
     // The embosser page is the reset default: 22 lines of 32 cells.
     ShippedDictionary dictionary;
     RecordingTreeServices services;
-    seams::ServiceSlot<TreeServices>::Scoped installed{TreeServices::slot(), &services};
     std::unique_ptr<ScoreBuilder> builder;
     TrState start;
     int partIndex = 0;

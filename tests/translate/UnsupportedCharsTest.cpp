@@ -1,4 +1,4 @@
-#include "translate/edit/UnsupportedChars.h"
+#include "translate/text/TextToBraille.h"
 
 #include <gtest/gtest.h>
 

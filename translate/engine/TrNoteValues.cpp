@@ -21,7 +21,6 @@
 #include "translate/engine/TrPartTexts.h"
 #include "translate/tree/TrBits.h"
 #include "translate/tree/TrLeaf.h"
-#include "translate/tree/TreeServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +182,7 @@ bool TrPart::finishMeasure(int /*measureIndex*/)
         }
     }
     // The descriptions are read only through the information window.
-    if (TreeServices::get().translationMessageLevel() > 0)
+    if (translationMessageLevel() > 0)
         for (TrLeaf* leaf : m_leaves)
             leaf->describe();
     if (!m_warned)

@@ -16,7 +16,6 @@
 #include "translate/engine/TrPartTexts.h"
 #include "translate/tree/TrBits.h"
 #include "translate/tree/TrLeaf.h"
-#include "translate/tree/TreeServices.h"
 
 #include <algorithm>
 
@@ -134,7 +133,7 @@ bool TrPart::translate()
         rollBack();
         return false;
     }
-    if (TranslationInfoWindow* info = TranslateServices::translationInfo.get())
+    if (TransInfoSink* info = TranslateServices::translationInfo.get())
         info->clear();
     root.reset();
     m_resultItems.clear();
@@ -296,7 +295,7 @@ bool TrPart::interpret()
         if (mode == kNormalMode)
             restoreUntranslatedSymbols();
         // Measures were described when they were finished.
-        const bool describe = part->getMeasureIndex() < 0 && TreeServices::get().translationMessageLevel() > 0;
+        const bool describe = part->getMeasureIndex() < 0 && translationMessageLevel() > 0;
         for (TrLeaf* leaf : m_leaves) {
             if (describe)
                 leaf->describe();
@@ -316,7 +315,7 @@ bool TrPart::interpret()
     if (interactive == 0)
         return false;
     std::string text = locationLine();
-    const int level = TreeServices::get().translationMessageLevel();
+    const int level = translationMessageLevel();
     const std::string column = std::to_string(furthestCell + 1);
     if (count > 1) {
         text += tr_texts::format(tr_texts::kSeveralMeanings, {std::to_string(count)});
@@ -367,11 +366,10 @@ std::string TrPart::collectFailureReasons() const
 
 void TrPart::reportResultItem(const std::string& text)
 {
-    TreeServices& services = TreeServices::get();
-    if (services.translationMessageLevel() < 1)
+    if (translationMessageLevel() < 1)
         return;
     auto item = std::make_unique<Leaf>();
-    services.addTranslationItem(nullptr, *item, text, 1);
+    addTranslationInfoItem(nullptr, item.get(), text, 1);
     m_resultItems.push_back(std::move(item));
 }
 

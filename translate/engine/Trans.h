@@ -28,8 +28,8 @@
 #include <vector>
 
 class CaretMan;
-class DgEditStart;
-class DgFileNew;
+struct EditStartValues;
+struct FileNewValues;
 class DiWord;
 class ScPart;
 class Score;
@@ -237,9 +237,9 @@ public:
     void divideToBraille();
     void changeChordMethod(int method, int applyToBraille);
     void changeClef(int part, int clef);
-    void applyGeneralSettings(const DgEditStart& start, const DgFileNew& parts);
+    void applyGeneralSettings(const EditStartValues& start, const FileNewValues& parts);
     void changeLanguage(int language);
-    void changeScoreStructure(const DgFileNew& parts);
+    void changeScoreStructure(const FileNewValues& parts);
     void applyPartQuickSettings(int part, int volume, int program);
     void applyBPrinterLayout(Score* score, int model, int paper, int cellsPerLine, int linesPerPage);
     void autoLayout();

@@ -34,7 +34,7 @@ void Trans::undo()
 {
     if (m_undo.canUndo() && m_score) {
         Backup::instance().tick();
-        if (TranslationInfoWindow* info = TranslateServices::translationInfo.get())
+        if (TransInfoSink* info = TranslateServices::translationInfo.get())
             info->clear();
         m_undo.undo();
         m_score->updateLineLayout(Score::PageTopMeasure);
@@ -161,7 +161,7 @@ void Trans::changeClef(int part, int clef)
     EditScore::instance().refresh();
 }
 
-void Trans::applyGeneralSettings(const DgEditStart& start, const DgFileNew& parts)
+void Trans::applyGeneralSettings(const EditStartValues& start, const FileNewValues& parts)
 {
     if (!m_score)
         return;
@@ -189,7 +189,7 @@ void Trans::changeLanguage(int language)
     editor.refresh();
 }
 
-void Trans::changeScoreStructure(const DgFileNew& parts)
+void Trans::changeScoreStructure(const FileNewValues& parts)
 {
     if (!m_score)
         return;

@@ -7,7 +7,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "translate/tree/TrBits.h"
 #include "translate/tree/TreeMessages.h"
-#include "translate/tree/TreeServices.h"
+#include "translate/TranslateServices.h"
 
 namespace {
 
@@ -139,12 +139,11 @@ void TrLeaf::afterAcceptance()
 
 void TrLeaf::report(const std::string& message)
 {
-    TreeServices& services = TreeServices::get();
-    if (services.translationMessageLevel() < level || word == nullptr)
+    if (translationMessageLevel() < level || word == nullptr)
         return;
     std::string line = std::to_string(column + 1) + "[" + word->getKindName() + "：" + word->displayName + "] ";
     line += result == Accepted ? " ○" : " ×:" + message;
-    services.addTranslationItem(previous, *this, line, level);
+    addTranslationInfoItem(previous, this, line, level);
     describe();
 }
 
