@@ -1,6 +1,7 @@
 #include "app/ServiceRegistration.h"
 
 #include "app/CDotwenApp.h"
+#include "app/AppViewDialogs.h"
 #include "app/CDotwenDoc.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
@@ -77,6 +78,7 @@ public:
 };
 
 std::unique_ptr<CurrentDocumentSong> s_song;
+AppViewDialogs s_dialogs;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 
@@ -88,6 +90,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::currentSong.install(s_song.get());
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
+    AppServices::dialogs.install(&s_dialogs);
 }
 
 void unregisterServices()
@@ -98,5 +101,7 @@ void unregisterServices()
         ModelServices::views.reset();
     if (ModelServices::layout.get() == &s_layout)
         ModelServices::layout.reset();
+    if (AppServices::dialogs.get() == &s_dialogs)
+        AppServices::dialogs.reset();
     s_song.reset();
 }

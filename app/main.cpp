@@ -2,7 +2,7 @@
 #include "app/CDotwenApp.h"
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
-#include "layout/LayoutState.h"
+#include "app/AppState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::installQtBackends();
     // Every room's texts are there before anything can show one.
-    layout_state::registerStrings();
+    app_state::registerStrings();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))
