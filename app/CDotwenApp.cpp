@@ -9,6 +9,7 @@
 #include "app/FrameMessages.h"
 #include "app/MidiFramePlaceholder.h"
 #include "app/CDotwenView.h"
+#include "app/ScoreViewAccessible.h"
 #include "app/ServiceRegistration.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/files/Backup.h"
@@ -111,6 +112,7 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
     platform::Profile::useApplicationTitle(app_strings::load(app_strings::kApplicationTitle));
     platform::MsgBox::setDefaultCaption("Dot'wenX");
     registerServices(*this);
+    installScoreViewAccessibility();
 
     scoreTemplate.createFrame = [this](CDwScrDoc& document) -> QMdiSubWindow* {
         return new CTenjiFrame(static_cast<CDotwenDoc&>(document), m_mainFrame.get());

@@ -106,7 +106,12 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
     setAccessibleName(name);
     verticalScrollBar()->setAccessibleName(QString::fromUtf8(platform::isJapaneseLocale() ? "行" : "Lines"));
     horizontalScrollBar()->setAccessibleName(QString::fromUtf8(platform::isJapaneseLocale() ? "マス" : "Cells"));
+    viewport()->setAccessibleName(name);
     installScoreViewAccessibility();
+    // An interface asked for while the base classes were being built is of
+    // the plain scroll area; the next question gets the braille text.
+    if (QAccessibleInterface* generic = QAccessible::queryAccessibleInterface(this); generic && !generic->textInterface())
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(generic));
     createShortcuts();
     m_trans.registerClipboardFormats();
     if (m_document.score)

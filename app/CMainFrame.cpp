@@ -274,11 +274,13 @@ QAction* CMainFrame::action(int id)
     a->setData(id);
     a->setToolTip(plainText(text));
     a->setStatusTip(plainText(text));
-    // The score window's keys belong to its view; the menu only shows them.
-    if (score_commands::find(id) && !accelerator.isEmpty())
-        a->setText(text + QLatin1Char('\t') + accelerator);
-    else if (!accelerator.isEmpty())
+    if (!accelerator.isEmpty()) {
         a->setShortcut(QKeySequence(accelerator));
+        // The score window's keys belong to its view: here they are shown
+        // (and read to the screen reader) and work only inside an open menu.
+        if (score_commands::find(id))
+            a->setShortcutContext(Qt::WidgetShortcut);
+    }
     connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
     m_actions.emplace(id, a);
     return a;

@@ -30,6 +30,7 @@
 #include "support/RecordingTalker.h"
 #include "support/ScoreBuilder.h"
 
+#include <QAccessible>
 #include <QKeySequence>
 
 #include <map>
@@ -621,8 +622,12 @@ TEST_F(ScoreViewTest, TheCaretIsDrawnAndTheScreenReaderFollowsIt)
     ViewPoint point = view->caret()->getCaretPoint();
     ASSERT_TRUE(view->docToDevicePoint(point));
     EXPECT_EQ(caret.topLeft(), QPoint(point.x, point.y));
-    const QString text = view->accessibleText();
-    const int offset = view->accessibleCaretOffset();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    const QString text = accessible->textInterface()->text(0, -1);
+    const int offset = accessible->textInterface()->cursorPosition();
     const int lineStart = static_cast<int>(text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
     EXPECT_EQ(offset - lineStart, 2);
     // Device and document points convert both ways.
