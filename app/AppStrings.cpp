@@ -10,7 +10,24 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 22> kStrings{{
+constexpr std::array<platform::StringEntry, 38> kStrings{{
+    {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
+    {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
+    // The English text names the time signature the refusal is about.
+    {kTimeSignatureExists, "拍子はすでに入力されています。", "Time sign already exist."},
+    {kHeaderLineLabel, "ヘッダ部", "Header line"},
+    {kTopLineLabel, "トップ部", "Top line"},
+    {kBlankLineLabel, "空白行", "Blank line"},
+    {kPagePosition, "%1 頁, ", "%1 page, "},
+    {kLinePosition, "%1 行, ", "%1 line, "},
+    {kColumnPosition, "%1 マス", "%1 col"},
+    {kMeasurePosition, "%1 小節, ", "%1 measure, "},
+    {kCellInMeasure, "小節内%1 マス目", "%1 col in measure"},
+    {kIntervalsMethod, "音程法", "intervals type"},
+    {kLowerNoteMethod1, "音符法Ⅰ", "lower note 1"},
+    {kLowerNoteMethod2, "音符法Ⅱ", "lower note 2"},
+    {kCannotChangeTopLine, "トップ行は変更できません", "Cannot change Top line"},
+    {kNotAvailable, "この機能はまだ使えません。", "This command is not available yet."},
     {kBackupExists, "バックアップファイルがあります。読み込みますか？", "Backup File exist. Do you read this?"},
     {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
     {kFileNotFound, "ファイルが見つかりません。", "File not found"},

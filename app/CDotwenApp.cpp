@@ -8,7 +8,8 @@
 #include "app/CTenjiFrame.h"
 #include "app/FrameMessages.h"
 #include "app/MidiFramePlaceholder.h"
-#include "app/ScorePreview.h"
+#include "app/CDotwenView.h"
+#include "app/ScoreViewAccessible.h"
 #include "app/ServiceRegistration.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/files/Backup.h"
@@ -111,8 +112,11 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
     platform::Profile::useApplicationTitle(app_strings::load(app_strings::kApplicationTitle));
     platform::MsgBox::setDefaultCaption("Dot'wenX");
     registerServices(*this);
+    installScoreViewAccessibility();
 
-    scoreTemplate.createFrame = [this](CDwScrDoc&) -> QMdiSubWindow* { return new CTenjiFrame(m_mainFrame.get()); };
+    scoreTemplate.createFrame = [this](CDwScrDoc& document) -> QMdiSubWindow* {
+        return new CTenjiFrame(static_cast<CDotwenDoc&>(document), m_mainFrame.get());
+    };
     listTemplate.createFrame = [this](CDwScrDoc& document) -> QMdiSubWindow* {
         return new MidiFramePlaceholder(MidiFramePlaceholder::kListWindow, document, m_mainFrame.get());
     };
@@ -183,7 +187,7 @@ void CDotwenApp::connectDocument()
         [this](const QString& text) { m_mainFrame->setTitleText(text); });
     connect(&doc, &CDotwenDoc::scoreReplaced, m_mainFrame.get(), [this] {
         if (scoreFrame)
-            scoreFrame->scoreView()->refresh();
+            scoreFrame->scoreView()->resetForDocument();
     });
 }
 
@@ -213,6 +217,7 @@ int CDotwenApp::createScoreDocument(const std::string& path)
         return 1;
     }
     scoreFrame->setWindowTitle(title);
+    connect(scoreFrame.data(), &CTenjiFrame::statusChanged, m_mainFrame.get(), [this] { m_mainFrame->updateStatusPanes(); });
     scoreFrame->scoreView()->refresh();
     scoreFrame->show();
     m_mainFrame->setFrameMenu(CMainFrame::kMenuScore);
@@ -402,7 +407,7 @@ void CDotwenApp::onFileNew()
 
 void CDotwenApp::onFileOpen()
 {
-    const std::optional<std::string> path = m_chooseOpenPath();
+    const std::optional<std::string> path = chooseOpenPath();
     if (!path)
         return;
     if (scoreDocument) {
@@ -419,6 +424,11 @@ void CDotwenApp::onFileOpen()
         raiseMaximized(scoreFrame);
         m_mainFrame->setFrameMenu(CMainFrame::kMenuScore);
     }
+}
+
+std::optional<std::string> CDotwenApp::chooseOpenPath()
+{
+    return m_chooseOpenPath ? m_chooseOpenPath() : std::nullopt;
 }
 
 void CDotwenApp::onFilePrintSetup()

@@ -92,6 +92,8 @@ public:
     bool onCommand(int id);
     void onFileNew();
     void onFileOpen();
+    // Asks for a file to open; nothing when cancelled.
+    std::optional<std::string> chooseOpenPath();
     void onFilePrintSetup();
     void onAppAbout();
     // Asks to save a modified score; false when the program must stay (the

@@ -101,10 +101,10 @@ bool CDotwenDoc::OnNewDocument()
     } else if (!runNewScoreFlow(true, false, newScore)) {
         return false;
     }
-    emit scoreReplaced();
-    emit lowerPaneRequested(0);
     if (score)
         score->makeCurrent();
+    emit scoreReplaced();
+    emit lowerPaneRequested(0);
     if (!first) {
         updateAllViews(nullptr, 0);
         songChanged = 0;

@@ -7,6 +7,8 @@
 #include "app/CDotwenDoc.h"
 #include "app/CTenjiFrame.h"
 #include "app/CommandTexts.h"
+#include "app/CDotwenView.h"
+#include "app/ScoreCommands.h"
 #include "app/FrameMessages.h"
 #include "app/ToolbarIcons.h"
 #include "model/score/SharedUtilities.h"
@@ -91,10 +93,23 @@ constexpr int kHelpSearch = 57668;
 constexpr int kHelpIndex = 57671;
 constexpr int kHelpContext = 57669;
 
+// A menu entry: a command, a separator (0), or a submenu with its texts.
+struct MenuItem {
+    MenuItem(int command) : id(command) {} // NOLINT: the tables list commands by id
+    MenuItem(const char* jp, const char* en, std::vector<MenuItem> entries)
+        : japanese(jp), english(en), items(std::move(entries))
+    {
+    }
+    int id = 0;
+    const char* japanese = nullptr;
+    const char* english = nullptr;
+    std::vector<MenuItem> items;
+};
+
 struct MenuSpec {
     const char* japanese;
     const char* english;
-    std::vector<int> commands; // 0 is a separator
+    std::vector<MenuItem> commands; // 0 is a separator
 };
 
 const std::vector<MenuSpec>& menuOf(int id)
@@ -103,12 +118,43 @@ const std::vector<MenuSpec>& menuOf(int id)
         {"ファイル(&F)", "&File", {57600, 57601, 0, 57665}},
         {"ヘルプ(&H)", "&Help", {57664}},
     };
+    // The score window: every command of the score view, its frame's palettes
+    // and windows, and the application's.
     static const std::vector<MenuSpec> kScore = {
-        {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57606, 0, 57665}},
-        {"表示(&V)", "&View", {42570, 42571, 42572, 42573, 42574, 42741, 42575, 42576, 0, 42824}},
-        {"ツール(&T)", "&Tools", {42631, 42587}},
+        {"ファイル(&F)", "&File",
+         {57600, 57601, 57603, 57604, 0, 42531, 0, 42474, 42549, 0, 42619, 57609, 57607, 0,
+          MenuItem("テキスト出力(&T)", "&Text Export", {42949, 42960}),
+          MenuItem("MusicXML(&M)", "&MusicXML", {42665, 42666}), 0, 57606, 0, 57665}},
+        {"編集(&E)", "&Edit",
+         {57643, 57644, 0, 57635, 57634, 57637, 57636, 0, 42629, 42630, 0, 42550, 42808, 42473, 42774, 0, 42465,
+          42562, 42628,
+          MenuItem("初期設定の変更(&H)", "Change &Header and Initial Setting...", {42798, 42806, 42799, 42801}),
+          42668, 42705, 42753, 42754, 42483}},
+        {"表示(&V)", "Show(&V)",
+         {42412, 42414, 42415, 0,
+          MenuItem("表示色の変更 (&C)", "Change &Color",
+              {42421, 42423, 42422, 42424, 42566, 42567, 42568, 42569, 42635, 42637, 42638, 42565, 0, 42564}),
+          MenuItem("拡大/縮小 (&S)", "Zoom In/Out(&S)", {42457, 42458, 42460, 42461, 42462, 0, 42463, 42464}), 0,
+          42570, 42571, 42572, 42573, 42574, 42741, 42575, 42576, 0, 42824, 0, 42578}},
+        {"入力(&I)", "Input(&I)", {42579, 42580, 42581, 0, 42468}},
+        {"前記号(&B)", "Prefix Symbol(&B)",
+         {42490, 42491, 42747, 42492, 42493, 42413, 42494, 42720, 42495, 42723, 42726, 42496, 42497, 42419, 42498,
+          42499, 42500, 42501, 42728, 42502, 42503, 42724}},
+        {"音符(&N)", "&Note",
+         {42426, 42427, 42428, 42429, 42430, 42431, 42432, 42769, 42484, 0, 42433, 42434, 42435, 42436, 42437, 42438,
+          42440, 0, 42488, 0, 42554, 42555, 42556, 0, 42480}},
+        {"休符(&R)", "&Rest", {42441, 42442, 42443, 42444, 42445, 42446, 42447, 42770}},
+        {"後記号(&A)", "Suffix Symbol(&A)",
+         {42504, 42505, 42732, 42507, 42508, 42509, 42510, 42511, 42459, 42749, 42512, 42513, 42514, 42475}},
+        {"楽譜記号(&K)", "Score Symbol(&K)",
+         {42515, 42516, 42517, 42518, 42535, 42536, 42537, 42557, 42519, 42520, 42466, 42467, 42639, 0, 42662,
+          42663}},
+        {"一般記号(&G)", "&General Symbols",
+         {42521, 42522, 42525, 42523, 42526, 42527, 0, 42539, 42528, 42530, 0, 42470, 42941}},
+        {"翻訳(&T)", "&Translate", {42477, 42478, 42489, 42703, 0, 42524, 42479, 42481, 42482}},
+        {"演奏(&P)", "&Play", {42541, 42538, 42487, 0, 42633, 42952, 42767, 0, 42631, 42587, 42588}},
         {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
-        {"ヘルプ(&H)", "&Help", {57666, 57671, 57668, 0, 57664}},
+        {"ヘルプ(&H)", "&Help", {57666, 57671, 57668, 0, 42406, 42559, 0, 57664}},
     };
     static const std::vector<MenuSpec> kMidiExtended = {
         {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57665}},
@@ -153,10 +199,13 @@ QString uiText(const char* japanese, const char* english)
 // The menu text and the accelerator after the tab.
 std::pair<QString, QString> commandText(int id)
 {
-    const CommandText* text = findCommandText(id);
-    if (!text)
+    std::string_view chosen;
+    if (const ScoreCommand* command = score_commands::find(id))
+        chosen = japaneseUi() ? command->japanese : command->english;
+    else if (const CommandText* text = findCommandText(id))
+        chosen = japaneseUi() ? text->japanese : text->english;
+    if (chosen.empty())
         return {QStringLiteral("%1").arg(id), {}};
-    const std::string_view chosen = japaneseUi() ? text->japanese : text->english;
     const QString full = QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size()));
     const qsizetype tab = full.indexOf(QLatin1Char('\t'));
     if (tab < 0)
@@ -170,6 +219,20 @@ QString plainText(QString text)
     text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
     text.remove(QLatin1Char('&'));
     return text.trimmed();
+}
+
+void fillMenu(CMainFrame& frame, QMenu* menu, const std::vector<MenuItem>& items)
+{
+    menu->setAccessibleName(plainText(menu->title()));
+    for (const MenuItem& item : items) {
+        if (item.japanese)
+            fillMenu(frame, menu->addMenu(uiText(item.japanese, item.english)), item.items);
+        else if (item.id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(frame.action(item.id));
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, [&frame] { frame.updateCommandUI(); });
 }
 
 } // namespace
@@ -211,8 +274,13 @@ QAction* CMainFrame::action(int id)
     a->setData(id);
     a->setToolTip(plainText(text));
     a->setStatusTip(plainText(text));
-    if (!accelerator.isEmpty())
+    if (!accelerator.isEmpty()) {
         a->setShortcut(QKeySequence(accelerator));
+        // The score window's keys belong to its view: here they are shown
+        // (and read to the screen reader) and work only inside an open menu.
+        if (score_commands::find(id))
+            a->setShortcutContext(Qt::WidgetShortcut);
+    }
     connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
     m_actions.emplace(id, a);
     return a;
@@ -225,14 +293,7 @@ void CMainFrame::setFrameMenu(int menuId)
     bar->clear();
     for (const MenuSpec& spec : menuOf(menuId)) {
         QMenu* menu = bar->addMenu(uiText(spec.japanese, spec.english));
-        menu->setAccessibleName(plainText(menu->title()));
-        for (int id : spec.commands) {
-            if (id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(action(id));
-        }
-        connect(menu, &QMenu::aboutToShow, this, [this] { updateCommandUI(); });
+        fillMenu(*this, menu, spec.commands);
     }
     updateCommandUI();
 }
@@ -321,11 +382,34 @@ void CMainFrame::toggleToolBarSize()
     updateCommandUI();
 }
 
+CTenjiFrame* CMainFrame::activeScoreFrame() const
+{
+    if (!m_app.scoreFrame || m_mdi->activeSubWindow() != m_app.scoreFrame)
+        return nullptr;
+    return m_app.scoreFrame.data();
+}
+
 void CMainFrame::runCommand(int id)
 {
+    if (CTenjiFrame* frame = activeScoreFrame()) {
+        if (frame->scoreView()->runCommand(id) || frame->runCommand(id)) {
+            updateCommandUI();
+            return;
+        }
+    }
     if (!m_app.onCommand(id))
         handleFrameCommand(id);
     updateCommandUI();
+}
+
+void CMainFrame::updateStatusPanes()
+{
+    const CTenjiFrame* frame = m_app.scoreFrame.data();
+    if (!frame)
+        return;
+    if (const std::string caret = frame->caretPositionText(); !caret.empty())
+        m_caretPane->setText(QString::fromStdString(caret));
+    m_chordPane->setText(QString::fromStdString(frame->chordMethodText()));
 }
 
 bool CMainFrame::handleFrameCommand(int id)
@@ -397,8 +481,20 @@ bool CMainFrame::isFrameCommandChecked(int id, bool& checkable) const
 
 void CMainFrame::updateCommandUI()
 {
+    CTenjiFrame* scoreFrame = activeScoreFrame();
     for (auto& [id, a] : m_actions) {
         bool enabled = false;
+        bool viewCheckable = false;
+        bool viewChecked = false;
+        if (scoreFrame
+            && (scoreFrame->scoreView()->commandState(id, enabled, viewCheckable, viewChecked)
+                || scoreFrame->commandState(id, enabled, viewCheckable, viewChecked))) {
+            a->setCheckable(viewCheckable);
+            if (viewCheckable)
+                a->setChecked(viewChecked);
+            a->setEnabled(enabled);
+            continue;
+        }
         if (!m_app.commandState(id, enabled)) {
             bool unused = false;
             enabled = isFrameCommandChecked(id, unused) || unused || id == kPowerUserOff || id == kHelpContents

@@ -11,12 +11,16 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 class CDotwenApp;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
 class QLabel;
+class QMenu;
+class CDotwenView;
+class CTenjiFrame;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -53,6 +57,10 @@ public:
     void runCommand(int id);
     // Enables and checks every command by the current state.
     void updateCommandUI();
+    // The caret position and chord method panes from the score frame.
+    void updateStatusPanes();
+    // The score frame when it is the active child window.
+    CTenjiFrame* activeScoreFrame() const;
 
     QToolBar* bar(bool small, int index) const;
     QLabel* messagePane() const { return m_messagePane; }

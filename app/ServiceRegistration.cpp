@@ -1,6 +1,7 @@
 #include "app/ServiceRegistration.h"
 
 #include "app/CDotwenApp.h"
+#include "app/AppViewDialogs.h"
 #include "app/CDotwenDoc.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
@@ -78,6 +79,7 @@ public:
 };
 
 std::unique_ptr<CurrentDocumentSong> s_song;
+AppViewDialogs s_dialogs;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
@@ -91,6 +93,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
+    AppServices::dialogs.install(&s_dialogs);
 }
 
 void unregisterServices()
@@ -103,5 +106,7 @@ void unregisterServices()
         ModelServices::layout.reset();
     if (layout_services::printer().get() == &s_printerPages)
         layout_services::printer().reset();
+    if (AppServices::dialogs.get() == &s_dialogs)
+        AppServices::dialogs.reset();
     s_song.reset();
 }

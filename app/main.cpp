@@ -2,7 +2,7 @@
 #include "app/CDotwenApp.h"
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
-#include "app/AppStrings.h"
+#include "app/AppState.h"
 #include "dialogs/DialogServices.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     platform::installQtBackends();
     // Every room's texts are there before anything can show one.
-    app_strings::registerAll();
+    app_state::registerStrings();
     // The dialogs answer the engine, the score document and the view from here on.
     const std::unique_ptr<DialogServices> dialogs = installDialogServices();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));

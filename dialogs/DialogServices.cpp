@@ -18,7 +18,7 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/NewScoreDialogs.h"
 #include "dialogs/TransInfoDlg.h"
-#include "dialogs/ViewDialogs.h"
+#include "dialogs/CommandDialogs.h"
 #include "platform/msgbox/DialogResult.h"
 #include "translate/TranslateServices.h"
 
@@ -161,9 +161,9 @@ private:
     std::optional<std::array<std::string, DgEditStart::TextBoxCount>> m_texts;
 };
 
-class CommandDialogs final : public ViewDialogs {
+class QtCommandDialogs final : public CommandDialogs {
 public:
-    CommandDialogs(DgShowTransInfo& translationWindow, DgTransResult& checkResults)
+    QtCommandDialogs(DgShowTransInfo& translationWindow, DgTransResult& checkResults)
         : m_translationWindow(translationWindow), m_checkResults(checkResults)
     {
     }
@@ -197,7 +197,7 @@ public:
         return true;
     }
 
-    bool printLayout(PrintLayoutChoice& choice, std::function<void()> selectParts,
+    bool printLayout(PrintLayoutValues& choice, std::function<void()> selectParts,
         std::function<void()> printSetup) override
     {
         DgFilePrintLayout dialog(activeParent());
@@ -298,12 +298,12 @@ struct DialogServices::Impl {
     EngineDialogs engineDialogs;
     TranslationInfo translationInfo{transInfo};
     Wizard wizard;
-    CommandDialogs commandDialogs{translationWindow, checkResults};
+    QtCommandDialogs commandDialogs{translationWindow, checkResults};
 
     seams::ServiceSlot<EditorDialogs>::Scoped engineGuard{TranslateServices::dialogs, &engineDialogs};
     seams::ServiceSlot<TransInfoSink>::Scoped infoGuard{TranslateServices::translationInfo, &translationInfo};
     seams::ServiceSlot<NewScoreDialogs>::Scoped wizardGuard{NewScoreDialogs::slot, &wizard};
-    seams::ServiceSlot<ViewDialogs>::Scoped viewGuard{ViewDialogs::slot, &commandDialogs};
+    seams::ServiceSlot<CommandDialogs>::Scoped viewGuard{CommandDialogs::slot, &commandDialogs};
 
     Impl()
     {

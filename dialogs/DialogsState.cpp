@@ -2,7 +2,7 @@
 
 #include "dialogs/DialogTexts.h"
 #include "dialogs/NewScoreDialogs.h"
-#include "dialogs/ViewDialogs.h"
+#include "dialogs/CommandDialogs.h"
 #include "layout/LayoutState.h"
 
 namespace dialogs_state {
@@ -10,7 +10,7 @@ namespace dialogs_state {
 void reset()
 {
     NewScoreDialogs::slot.reset();
-    ViewDialogs::slot.reset();
+    CommandDialogs::slot.reset();
     layout_state::reset();
 }
 
@@ -19,7 +19,7 @@ std::vector<std::string> leftovers()
     std::vector<std::string> names = layout_state::leftovers();
     if (NewScoreDialogs::slot.installed())
         names.emplace_back("new-score dialogs");
-    if (ViewDialogs::slot.installed())
+    if (CommandDialogs::slot.installed())
         names.emplace_back("view dialogs");
     return names;
 }

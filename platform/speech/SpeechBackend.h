@@ -37,6 +37,10 @@ public:
     virtual void cancel() = 0;
 
     virtual void stateChanged(SpeechStateChange) { }
+
+    // True while a phrase handed over is still being spoken (an engine that
+    // cannot tell answers false).
+    virtual bool isSpeaking() const { return false; }
 };
 
 } // namespace platform

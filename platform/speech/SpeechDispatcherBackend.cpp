@@ -3,6 +3,7 @@
 #include <libspeechd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,22 @@ void connectInBackground(const std::shared_ptr<Attempt>& attempt, std::optional<
     }).detach();
 }
 
+// The last message handed to the server and the last one it finished or
+// dropped. The server reports from its own thread, with no user data, so the
+// one connection of the program keeps them here.
+std::atomic<long long> s_lastSaid{-1};
+std::atomic<long long> s_lastEnded{-1};
+
+void onMessageEvent(std::size_t messageId, std::size_t, SPDNotificationType type)
+{
+    if (type != SPD_EVENT_END && type != SPD_EVENT_CANCEL)
+        return;
+    long long ended = s_lastEnded.load();
+    const auto id = static_cast<long long>(messageId);
+    while (id > ended && !s_lastEnded.compare_exchange_weak(ended, id)) {
+    }
+}
+
 void reportSilenceOnce(const std::string& reason)
 {
     static std::once_flag reported;
@@ -102,6 +119,10 @@ SpeechDispatcherBackend::SpeechDispatcherBackend(std::optional<std::filesystem::
         failure_ = "the server did not answer in time";
     } else if (attempt->connection) {
         connection_ = std::make_unique<Connection>(attempt->connection);
+        connection_->handle->callback_end = onMessageEvent;
+        connection_->handle->callback_cancel = onMessageEvent;
+        spd_set_notification_on(connection_->handle, SPD_END);
+        spd_set_notification_on(connection_->handle, SPD_CANCEL);
     } else {
         failure_ = attempt->error.empty() ? "cannot connect" : attempt->error;
     }
@@ -138,7 +159,11 @@ bool SpeechDispatcherBackend::speak(std::string_view text, long tone)
     spd_cancel(connection_->handle);
     applyVoice(text, tone);
     std::string zeroTerminated(text);
-    return spd_say(connection_->handle, SPD_TEXT, zeroTerminated.c_str()) >= 0;
+    const int id = spd_say(connection_->handle, SPD_TEXT, zeroTerminated.c_str());
+    if (id < 0)
+        return false;
+    s_lastSaid = id;
+    return true;
 }
 
 void SpeechDispatcherBackend::cancel()
@@ -146,6 +171,12 @@ void SpeechDispatcherBackend::cancel()
     std::scoped_lock lock(mutex_);
     if (connection_)
         spd_cancel(connection_->handle);
+}
+
+bool SpeechDispatcherBackend::isSpeaking() const
+{
+    std::scoped_lock lock(mutex_);
+    return connection_ && s_lastSaid.load() > s_lastEnded.load();
 }
 
 } // namespace platform

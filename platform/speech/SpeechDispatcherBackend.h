@@ -32,6 +32,7 @@ public:
     bool isAvailable() const override;
     bool speak(std::string_view text, long tone) override;
     void cancel() override;
+    bool isSpeaking() const override;
 
     // Why no connection was made (empty when connected).
     const std::string& failureReason() const { return failure_; }

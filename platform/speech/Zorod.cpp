@@ -132,6 +132,17 @@ void Zorod::toggleTalkState()
     backend->stateChanged(on ? SpeechStateChange::TalkOn : SpeechStateChange::TalkOff);
 }
 
+bool Zorod::isSpeaking()
+{
+    std::shared_ptr<SpeechBackend> backend;
+    {
+        SpeechState& s = state();
+        std::scoped_lock lock(s.mutex);
+        backend = s.backend;
+    }
+    return backend && backend->isSpeaking();
+}
+
 bool Zorod::isTalkOn()
 {
     SpeechState& s = state();

@@ -54,6 +54,8 @@ public:
     // Switches all speech on or off; switching off silences the current phrase.
     static void toggleTalkState();
     static bool isTalkOn();
+    // True while the engine is still speaking the last phrase.
+    static bool isSpeaking();
 
     static int setKeyEchoON();
     static int setKeyEchoOFF();

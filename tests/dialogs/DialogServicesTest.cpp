@@ -8,7 +8,7 @@
 #include "dialogs/DgTransResult.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/TransInfoDlg.h"
-#include "dialogs/ViewDialogs.h"
+#include "dialogs/CommandDialogs.h"
 #include "model/ModelServices.h"
 #include "platform/msgbox/DialogResult.h"
 #include "translate/TranslateServices.h"
@@ -38,11 +38,11 @@ TEST_F(DialogServicesTest, InstallsEveryServiceAndWithdrawsThemAtTheEnd)
 {
     EXPECT_TRUE(TranslateServices::dialogs.installed());
     EXPECT_TRUE(TranslateServices::translationInfo.installed());
-    EXPECT_TRUE(ViewDialogs::slot.installed());
+    EXPECT_TRUE(CommandDialogs::slot.installed());
     services.reset();
     EXPECT_FALSE(TranslateServices::dialogs.installed());
     EXPECT_FALSE(TranslateServices::translationInfo.installed());
-    EXPECT_FALSE(ViewDialogs::slot.installed());
+    EXPECT_FALSE(CommandDialogs::slot.installed());
     // Without the window a report still lands on its object.
     Leaf leaf;
     addTranslationInfoItem(nullptr, &leaf, "report", 1);
@@ -94,7 +94,7 @@ TEST_F(DialogServicesTest, TranslationReportsReachTheTranslationWindow)
     editorSettings.messageLevel = 9;
     EXPECT_EQ(translationMessageLevel(), 9);
     Leaf leaf;
-    ViewDialogs& view = *ViewDialogs::slot.get();
+    CommandDialogs& view = *CommandDialogs::slot.get();
     EXPECT_FALSE(view.isTranslationWindowVisible());
     view.toggleTranslationWindow();
     EXPECT_TRUE(view.isTranslationWindowVisible());
@@ -114,7 +114,7 @@ TEST_F(DialogServicesTest, TheViewChoosesTheInputMethod)
     });
     int code = 1;
     std::string keys = "ASDGHJ";
-    ASSERT_TRUE(ViewDialogs::slot.get()->chooseInputMethod(code, keys));
+    ASSERT_TRUE(CommandDialogs::slot.get()->chooseInputMethod(code, keys));
     EXPECT_EQ(code, 6);
     EXPECT_EQ(keys, "ASDGHJ");
 }
@@ -129,7 +129,7 @@ TEST_F(DialogServicesTest, TheViewLearnsTheChosenMessageLevel)
     TranslationLevelChoice choice;
     choice.level = 1;
     choice.confirmBrokenTie = 1;
-    ASSERT_TRUE(ViewDialogs::slot.get()->translationLevel(choice));
+    ASSERT_TRUE(CommandDialogs::slot.get()->translationLevel(choice));
     EXPECT_EQ(choice.position, 0);
     EXPECT_EQ(choice.level, 0);
     EXPECT_EQ(choice.confirmBrokenTie, 0);
@@ -137,7 +137,7 @@ TEST_F(DialogServicesTest, TheViewLearnsTheChosenMessageLevel)
 
 TEST_F(DialogServicesTest, TheViewShowsProgressAndCheckResults)
 {
-    ViewDialogs& view = *ViewDialogs::slot.get();
+    CommandDialogs& view = *CommandDialogs::slot.get();
     FileProgress& progress = view.beginProgress();
     progress.setTotal(4);
     progress.step();

@@ -23,7 +23,7 @@ struct ReflectPartChoice {
 };
 
 // The staff-notation print layout of the score.
-struct PrintLayoutChoice {
+struct PrintLayoutValues {
     int printKind = 0;          // 0 hard copy of the screen, 1 staff notation
     int autoMeasuresPerLine = 0;
     int autoBlocksPerPage = 0;
@@ -41,9 +41,9 @@ struct TranslationLevelChoice {
     int confirmNoBeatFit = 0;
 };
 
-class ViewDialogs {
+class CommandDialogs {
 public:
-    virtual ~ViewDialogs() = default;
+    virtual ~CommandDialogs() = default;
 
     // The six-key input method: in the current code and user keys, out the chosen ones.
     virtual bool chooseInputMethod(int& code, std::string& userKeys) = 0;
@@ -52,7 +52,7 @@ public:
     virtual bool inputText(int mode, const Score* score, const ScPart* part, std::vector<SymbolCode>& codes) = 0;
     virtual bool reflectPartChange(ReflectPartChoice& choice) = 0;
     // `selectParts` and `printSetup` run for the dialog's two buttons.
-    virtual bool printLayout(PrintLayoutChoice& choice, std::function<void()> selectParts,
+    virtual bool printLayout(PrintLayoutValues& choice, std::function<void()> selectParts,
         std::function<void()> printSetup) = 0;
     virtual bool translationLevel(TranslationLevelChoice& choice) = 0;
     virtual void showKeyBinding() = 0;
@@ -74,5 +74,5 @@ public:
     virtual void toggleTranslationWindow() = 0;
     virtual bool isTranslationWindowVisible() const = 0;
 
-    static inline seams::ServiceSlot<ViewDialogs> slot;
+    static inline seams::ServiceSlot<CommandDialogs> slot;
 };

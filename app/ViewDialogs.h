@@ -1,0 +1,146 @@
+#pragma once
+
+// The dialogs of the score window, as the score view and its frame open them.
+// Each call answers whether the user confirmed, cancelled, or whether the
+// dialog is not part of the program yet; the view then says the command is
+// not available and does nothing else. The application installs its
+// implementation in AppServices::dialogs at start-up; tests install scripted
+// ones. With the slot empty every dialog is "not available".
+
+#include "model/dictionary/SymbolCode.h"
+#include "platform/gdi/DrawContext.h"
+#include "platform/seams/ServiceSlot.h"
+
+#include <string>
+#include <vector>
+
+class CaretMan;
+class Score;
+class Trans;
+
+enum class DialogOutcome { Ok, Cancelled, NotAvailable };
+
+// What a dialog that enters or changes braille itself works on.
+struct ScoreEditing {
+    Trans& trans;
+    Score* score;
+    CaretMan* caret;
+};
+
+// A sign chosen in a palette.
+struct SignChoice {
+    int kind = 0;
+    int row = 0;
+    int column = 0;
+};
+
+// The tempo dialog's choices: the note's list position, 0 to 3 dots, the first
+// tempo text and, when the second value is not 0, the second text.
+struct TempoChoice {
+    int noteIndex = 0;
+    int dots = 0;
+    std::string firstText;
+    int secondValue = 0;
+    std::string secondText;
+};
+
+// The typed-text dialog's text and the codes it made for the caret's part-measure.
+struct TypedInput {
+    std::string text;
+    std::vector<SymbolCode> codes;
+};
+
+// The clef dialog's contents: the parts that are neither lyric nor chord
+// lines, their clefs, the current part and the preset clef choice.
+struct ClefRequest {
+    std::vector<int> parts;
+    std::vector<int> clefs;
+    int currentPart = 0;
+    int presetClef = 0;
+};
+
+// The translation message level dialog: the chosen text and the three check boxes.
+struct TransLevelChoice {
+    std::string levelText;
+    bool repeatNotes = true;
+    bool openTies = true;
+    bool beatCombination = true;
+};
+
+// The braille display dialog's choices.
+struct PinChoice {
+    int on = 0;
+    std::string modelName;
+    int portNumber = 0;
+    std::string speed;
+    int shift = 0;
+    int keysOn = 0;
+    int realtimeMove = 1;
+};
+
+// The ink-print layout of the score.
+struct PrintLayoutChoice {
+    int printMode = 0;
+    int autoMeasures = 0;
+    int measuresPerLine = 0;
+    int autoSystems = 0;
+    int systemsPerPage = 0;
+};
+
+class ViewDialogs {
+public:
+    virtual ~ViewDialogs() = default;
+
+    // ---- symbol entry ----
+    // A palette that answers one sign (template id of the palette).
+    virtual DialogOutcome palette(int templateId, SignChoice& choice) = 0;
+    // A dialog that enters its signs itself through the engine; `argument`
+    // is what the dialog is opened with (the caret's header line for the key
+    // signature, the caret's part for part names; 0 otherwise).
+    virtual DialogOutcome selfEntry(int templateId, ScoreEditing& editing, int argument) = 0;
+    // A dialog that answers one column of a fixed kind (fermata, special line).
+    virtual DialogOutcome columnChoice(int templateId, int& column) = 0;
+    // The time signature dialog: the column of the chosen signature.
+    virtual DialogOutcome timeSignature(int& column) = 0;
+    virtual DialogOutcome tempo(TempoChoice& choice) = 0;
+    // The typed-text dialog in mode 1 (music symbols), 2 (alphabet) or 3 (kana).
+    virtual DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) = 0;
+
+    // ---- editing and translation ----
+    // The clef dialog applies the change itself.
+    virtual DialogOutcome changeClef(const ClefRequest& request, ScoreEditing& editing) = 0;
+    // The general settings flow (header page, parts page, back and forth); it
+    // applies the settings through the engine itself.
+    virtual DialogOutcome generalSettings(ScoreEditing& editing) = 0;
+    virtual DialogOutcome language(int& language) = 0;
+    virtual DialogOutcome chordType(int& method, int& applyToBraille) = 0;
+    // The parts dialog in structure mode; applies the new structure itself.
+    virtual DialogOutcome partFormation(ScoreEditing& editing) = 0;
+    // The line-part dialog: the template-line parts chosen (empty: none).
+    virtual DialogOutcome lineParts(ScoreEditing& editing, std::vector<int>& parts) = 0;
+    virtual DialogOutcome transLevel(TransLevelChoice& choice) = 0;
+    // The main frame's modeless easy copy and easy paste windows.
+    virtual DialogOutcome easyCopy() = 0;
+    virtual DialogOutcome easyPaste() = 0;
+    virtual bool isEasyCopyShown() const = 0;
+    virtual bool isEasyPasteShown() const = 0;
+
+    // ---- files, display and settings ----
+    // The automatic backup interval (0 off); in: the current one.
+    virtual DialogOutcome backup(int& interval) = 0;
+    virtual DialogOutcome printLayout(PrintLayoutChoice& layout) = 0;
+    virtual DialogOutcome pinDisplay(PinChoice& choice) = 0;
+    virtual DialogOutcome sixDots(int& mode, std::string& freeKeys) = 0;
+    // The system colour dialog preset with a colour (0x00BBGGRR).
+    virtual DialogOutcome color(gdi::Color& color) = 0;
+    // The save dialog of the MusicXML export; in: the suggested name.
+    virtual DialogOutcome exportPath(std::string& path) = 0;
+
+    // ---- the modeless windows of the score frame ----
+    virtual DialogOutcome modeless(int command) = 0;
+    virtual bool isModelessShown(int command) const = 0;
+};
+
+struct AppServices {
+    static inline seams::ServiceSlot<ViewDialogs> dialogs;
+};
