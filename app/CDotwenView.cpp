@@ -455,13 +455,13 @@ int CDotwenView::wheelMoveCaret(int delta, int linesPerNotch)
         return 0;
     const int n = static_cast<int>(std::lround(-static_cast<double>(delta) * linesPerNotch / 120.0));
     for (int i = 0; i < std::abs(n); ++i) {
-        const bool moved = vertical ? engine_calls::moveVertically(m_trans, n > 0, shiftDown != 0)
-                                    : engine_calls::moveHorizontally(m_trans, n > 0, shiftDown != 0);
-        if (!moved) {
-            // Until the engine moves the caret itself, the wheel scrolls.
-            QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
-            bar->setValue(bar->value() + (n > 0 ? bar->singleStep() : -bar->singleStep()));
-        }
+        // The wheel moves the caret line by line (with Shift, within its part)
+        // or, on a page wider than the window only, cell by cell.
+        if (vertical)
+            n > 0 ? m_trans.moveDown(m_caret.get(), shiftDown != 0, false)
+                  : m_trans.moveUp(m_caret.get(), shiftDown != 0, false);
+        else
+            n > 0 ? m_trans.moveRight(m_caret.get(), false) : m_trans.moveLeft(m_caret.get(), false);
     }
     return 0;
 }

@@ -134,24 +134,13 @@ void CDotwenView::onMarking(const ScoreCommand& command)
             return;
         }
     }
-    bool done = false;
     switch (which) {
-    case 0:
-        done = engine_calls::toggleNoTranslateBraille(m_trans, score(), m_caret.get());
-        break;
-    case 1:
-        done = engine_calls::toggleNoTranslateLine(m_trans, score(), m_caret.get());
-        break;
-    case 2:
-        done = engine_calls::toggleNonOutputBraille(m_trans, score(), m_caret.get());
-        break;
-    default:
-        done = engine_calls::toggleNonOutputLine(m_trans, score(), m_caret.get());
-        break;
+    case 0: m_trans.toggleNoTranslateBraille(); break;
+    case 1: m_trans.toggleNoTranslateLine(); break;
+    case 2: m_trans.toggleNonOutputBraille(); break;
+    default: m_trans.toggleNonOutputLine(); break;
     }
     shiftDown = 0;
-    if (!done)
-        tellNotAvailable();
 }
 
 void CDotwenView::onPickup(const ScoreCommand&)

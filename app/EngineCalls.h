@@ -15,46 +15,6 @@ class Score;
 namespace engine_calls {
 
 template <class Engine>
-bool toggleNoTranslateBraille(Engine& trans, Score* score, CaretMan* caret)
-{
-    if constexpr (requires { trans.toggleNoTranslateBraille(score, caret); }) {
-        trans.toggleNoTranslateBraille(score, caret);
-        return true;
-    }
-    return false;
-}
-
-template <class Engine>
-bool toggleNoTranslateLine(Engine& trans, Score* score, CaretMan* caret)
-{
-    if constexpr (requires { trans.toggleNoTranslateLine(score, caret); }) {
-        trans.toggleNoTranslateLine(score, caret);
-        return true;
-    }
-    return false;
-}
-
-template <class Engine>
-bool toggleNonOutputBraille(Engine& trans, Score* score, CaretMan* caret)
-{
-    if constexpr (requires { trans.toggleNonOutputBraille(score, caret); }) {
-        trans.toggleNonOutputBraille(score, caret);
-        return true;
-    }
-    return false;
-}
-
-template <class Engine>
-bool toggleNonOutputLine(Engine& trans, Score* score, CaretMan* caret)
-{
-    if constexpr (requires { trans.toggleNonOutputLine(score, caret); }) {
-        trans.toggleNonOutputLine(score, caret);
-        return true;
-    }
-    return false;
-}
-
-template <class Engine>
 bool jump(Engine& trans)
 {
     if constexpr (requires { trans.jump(); }) {
@@ -100,34 +60,6 @@ bool clearLinePartAssignment(Engine& trans)
 {
     if constexpr (requires { trans.clearLinePartAssignment(); }) {
         trans.clearLinePartAssignment();
-        return true;
-    }
-    return false;
-}
-
-// The four caret moves of the wheel: `samePart` keeps the caret in its part,
-// the line is not read.
-template <class Engine>
-bool moveVertically(Engine& trans, bool down, bool samePart)
-{
-    if constexpr (requires { trans.moveUp(samePart, false); trans.moveDown(samePart, false); }) {
-        if (down)
-            trans.moveDown(samePart, false);
-        else
-            trans.moveUp(samePart, false);
-        return true;
-    }
-    return false;
-}
-
-template <class Engine>
-bool moveHorizontally(Engine& trans, bool right, bool samePart)
-{
-    if constexpr (requires { trans.moveLeft(samePart); trans.moveRight(samePart); }) {
-        if (right)
-            trans.moveRight(samePart);
-        else
-            trans.moveLeft(samePart);
         return true;
     }
     return false;
