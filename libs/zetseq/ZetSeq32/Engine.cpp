@@ -50,7 +50,8 @@ void Engine::releaseAll()
 {
     StopTimer();
     if (auto thru = m_thruThread.exchange(nullptr))
-        thru->stop(kThreadStopWait);
+        if (thru->stop(kThreadStopWait))
+            releaseRelayHolds();
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {
