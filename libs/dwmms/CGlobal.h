@@ -59,6 +59,9 @@ public:
     int MmsNewPage(long* pageId);
     int MmsDisposPage(long pageId);
     tagAEPAGE* MmsPagePtr(long pageId) const;
+    // The page even when its data or show count is wrong (its record count still
+    // within the page), for the stream that recounts it.
+    tagAEPAGE* repairablePage(long pageId) const;
 
     // Root figures, for tests and statistics (read under the pool's lock).
     tagAEROOT RootSnapshot() const;

@@ -42,6 +42,20 @@ void addCounts(tagAEPAGE& p, const Counts& c, long sign)
     p.showCount += static_cast<std::int32_t>(sign * c.show);
 }
 
+// Sets a page's data and show counts from its records and answers how much they
+// grew. A record whose flags were changed in place leaves the counts stale until
+// MmsRefreshSteps, so wherever records leave a page, or move between pages, the
+// page is recounted instead of having the leaving records' counts taken off: a
+// subtraction by the new flags could leave counts that no page can have.
+Counts recount(tagAEPAGE& p)
+{
+    const Counts c = countRange(p.rec, p.count);
+    const Counts grown{0, c.data - p.dataCount, c.show - p.showCount};
+    p.dataCount = static_cast<std::int32_t>(c.data);
+    p.showCount = static_cast<std::int32_t>(c.show);
+    return grown;
+}
+
 } // namespace
 
 CStream::CStream() : m_streamId(++m_lStreamIdx) {}
@@ -153,14 +167,16 @@ int CStream::rebalance()
     tagAEPAGE* prev = page(p->prev);
     if (prev && prev->count < kPrevFillTarget) {
         const long moved = kPrevFillTarget - prev->count;
-        const Counts c = countRange(p->rec, moved);
         std::memcpy(&prev->rec[prev->count], p->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
         std::memmove(p->rec, &p->rec[moved], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - moved));
-        addCounts(*prev, c, 1);
-        addCounts(*p, c, -1);
-        m_saveBase += c.save;
-        m_dataBase += c.data;
-        m_showBase += c.show;
+        prev->count += static_cast<std::int32_t>(moved);
+        p->count -= static_cast<std::int32_t>(moved);
+        // The bases of the cursor's page follow the growth of the page before it.
+        const Counts grown = recount(*prev);
+        recount(*p);
+        m_saveBase += moved;
+        m_dataBase += grown.data;
+        m_showBase += grown.show;
         m_index -= moved;
         if (m_index < 0) {
             _MmsPrevPage();
@@ -188,11 +204,12 @@ int CStream::rebalance()
         moved = kSplitTail;
     }
     const long keep = p->count - moved;
-    const Counts c = countRange(&p->rec[keep], moved);
     std::memmove(&next->rec[moved], next->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(next->count));
     std::memcpy(next->rec, &p->rec[keep], sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
-    addCounts(*next, c, 1);
-    addCounts(*p, c, -1);
+    next->count += static_cast<std::int32_t>(moved);
+    p->count = static_cast<std::int32_t>(keep);
+    recount(*next);
+    recount(*p);
     if (m_index >= keep) {
         _MmsNextPage();
         m_index -= keep;
@@ -223,9 +240,10 @@ int CStream::MmsDelRec()
         return MmsStatus::OffTop;
     if (m_index >= p->count)
         return MmsStatus::OffBottom;
-    addCounts(*p, countRange(&p->rec[m_index], 1), -1);
     std::memmove(&p->rec[m_index], &p->rec[m_index + 1],
-                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index));
+                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index - 1));
+    p->count -= 1;
+    recount(*p);
     m_index -= 1;
     if (p->count > 0) {
         if (m_index < 0)
@@ -280,7 +298,8 @@ void CStream::MmsClear()
         mms.MmsDisposPage(id);
         return;
     }
-    addCounts(*p, countRange(&p->rec[keep], p->count - keep), -1);
+    p->count = static_cast<std::int32_t>(keep);
+    recount(*p);
 }
 
 void CStream::MmsClearStream()
@@ -303,10 +322,9 @@ int CStream::MmsTrashRec(int remove, unsigned short id)
     if (m_index >= p->count)
         return MmsStatus::OffBottom;
     tagAEFORM& r = p->rec[m_index];
-    addCounts(*p, countRange(&r, 1), -1);
     r.setFlags(r.flags() | AeFlag::Trashed);
     r.setPhraseId(id);
-    addCounts(*p, countRange(&r, 1), 1);
+    recount(*p);
     return MmsStatus::Ok;
 }
 
@@ -602,11 +620,9 @@ long CStream::MmsShowRecCount() { return sumOverPages(&tagAEPAGE::showCount); }
 int CStream::MmsRefreshSteps()
 {
     Lock lock(m_mutex);
-    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next)) {
-        const Counts c = countRange(p->rec, p->count);
-        p->dataCount = static_cast<std::int32_t>(c.data);
-        p->showCount = static_cast<std::int32_t>(c.show);
-    }
+    // Pages whose counts went wrong are repaired, not skipped.
+    for (tagAEPAGE* p = mms.repairablePage(m_firstPage); p; p = mms.repairablePage(p->next))
+        recount(*p);
     // The bases of the current page follow from the recounted pages before it.
     m_saveBase = m_dataBase = m_showBase = 1;
     for (tagAEPAGE* p = page(m_firstPage); p && p->id != m_currentPage; p = page(p->next)) {

@@ -254,6 +254,72 @@ TEST_F(Stream, TrashRecordLowersCountsAndTagsIt)
     EXPECT_EQ(s.MmsTrashRec(0, 1), MmsStatus::OffTop);
 }
 
+// The record API lets a caller change a record's flags in place until MmsRefreshSteps.
+// Whatever then happens to the record or its page, no record is lost, the page goes
+// back to the pool, and the refresh leaves every page's counts right.
+TEST_F(Stream, RecordsWhoseFlagsChangedInPlaceAreNeverLost)
+{
+    struct Change {
+        std::uint8_t inserted, changedTo;
+    };
+    const Change changes[] = { { 0, AeFlag::Trashed }, { AeFlag::Trashed, 0 }, { 0, AeFlag::Hidden }, { AeFlag::Hidden, 0 } };
+    struct Edit {
+        const char* name;
+        long remaining;  // of the 100 records, in the save view
+        void (*apply)(TestStream&);
+    };
+    const Edit edits[] = {
+        { "delete it", 99, [](TestStream& s) { s.MmsDelRec(); } },
+        { "delete it and the next", 98, [](TestStream& s) { s.MmsDelRec(); s.MmsNextSaveRec(nullptr); s.MmsDelRec(); } },
+        { "trash it", 100, [](TestStream& s) { s.MmsTrashRec(0, 1); } },
+        { "clear from before it", 5, [](TestStream& s) { s.MmsSeekSaveRec(5); s.MmsClear(); } },
+        { "split its page", 160, [](TestStream& s) {
+              for (int i = 0; i < 60; ++i) {
+                  tagAEFORM r = noteAt(10);
+                  s.MmsInsRec(&r);
+              }
+          } },
+    };
+    for (const Change& change : changes) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " after flags " + std::to_string(change.inserted) + " became " +
+                         std::to_string(change.changedTo));
+            {
+                TestStream s;
+                for (long i = 0; i < 100; ++i)
+                    ASSERT_EQ(insertAt(s, noteAt(i, 60, i == 10 ? change.inserted : 0)), 0);
+                tagAEFORM* r = nullptr;
+                ASSERT_EQ(s.MmsReadSaveRec(11, &r), 0);
+                r->setFlags(change.changedTo);
+                edit.apply(s);
+                EXPECT_EQ(ticksOf(s).size(), static_cast<std::size_t>(edit.remaining));
+                EXPECT_EQ(s.MmsRefreshSteps(), 0);
+                expectChainConsistent(s);
+                EXPECT_EQ(s.MmsSaveRecCount(), edit.remaining);
+            }
+            EXPECT_EQ(mms.RootSnapshot().inUse, 0);
+        }
+    }
+}
+
+TEST_F(Stream, RefreshRepairsAPageWhoseCountsWentWrong)
+{
+    TestStream s;
+    for (long i = 0; i < 100; ++i)
+        ASSERT_EQ(insertAt(s, noteAt(i)), 0);
+    tagAEPAGE* first = mms.MmsPagePtr(s.firstPage());
+    ASSERT_NE(first, nullptr);
+    tagAEPAGE* second = mms.MmsPagePtr(first->next);
+    ASSERT_NE(second, nullptr);
+    second->dataCount = second->count + 1;
+    second->showCount = -1;
+    ASSERT_LT(ticksOf(s).size(), 100u);
+    EXPECT_EQ(s.MmsRefreshSteps(), 0);
+    EXPECT_EQ(ticksOf(s).size(), 100u);
+    expectChainConsistent(s);
+    EXPECT_EQ(s.MmsDataRecCount(), 100);
+}
+
 TEST_F(Stream, SavePositionRestoresTheCursor)
 {
     TestStream s;
