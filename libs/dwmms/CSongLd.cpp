@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double kTrackEnded = 2147483647.0;
-constexpr double kCentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
 
 // Meta events whose data length is fixed: type and length.
 struct FixedMeta {
@@ -297,11 +296,9 @@ int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t fi
         return insert(r);
     }
     default: {  // 0xE0
-        const int raw = (second << 7) | (first & 0x7F);
-        const int v = raw == 0 ? -8191 : raw - 8192;
         const std::uint8_t range = m_lines[line].bendRange;
         tagAEFORM r = recordOf(AeKind::PitchBend, line, t.index, t.time);
-        r.setF64(4, v * range * kCentsPerBendUnit);
+        r.setF64(4, smfBendCents((second << 7) | (first & 0x7F), range));
         r.setU8(12, range);
         return insert(r);
     }
@@ -478,7 +475,7 @@ int CSongLd::readMeta(CPhLoad& t)
         if (micros == 0)
             return SongStatus::BadFile;
         r = recordOf(AeKind::Tempo, line, t.index, t.time);
-        r.setF64(4, 60000000.0 / static_cast<double>(micros));
+        r.setF64(4, smfTempoBpm(micros));
         break;
     }
     case 0x54:

@@ -293,18 +293,14 @@ int CSongSv::writeEvent(tagAEFORM& r)
         bytes[n++] = r.u8(8) & 0x7F;
         break;
     case AeKind::PitchBend: {
-        const int range = r.u8(12) == 0 ? 1 : r.u8(12);
-        const double scaled = r.f64(4) * 8191.0 / (range * 100.0) + 0.5;
-        const int v = std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(std::trunc(scaled), -8192.0, 8191.0));
+        const int raw = smfBendValue(r.f64(4), r.u8(12));
         bytes[n++] = 0xE0 | ch;
-        bytes[n++] = static_cast<std::uint8_t>(v & 0x7F);
-        bytes[n++] = static_cast<std::uint8_t>(((v >> 7) + 64) & 0x7F);
+        bytes[n++] = static_cast<std::uint8_t>(raw & 0x7F);
+        bytes[n++] = static_cast<std::uint8_t>(raw >> 7);
         break;
     }
     case AeKind::Tempo: {
-        const double bpm = r.f64(4);
-        const double micros = bpm > 0 ? std::trunc(60000000.0 / bpm) : 0xFFFFFF;
-        const auto t = static_cast<std::uint32_t>(std::clamp(std::isnan(micros) ? 500000.0 : micros, 1.0, 16777215.0));
+        const auto t = static_cast<std::uint32_t>(smfTempoMicros(r.f64(4)));
         const std::uint8_t tempo[] = { 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(t >> 16),
                                        static_cast<std::uint8_t>(t >> 8), static_cast<std::uint8_t>(t) };
         n = static_cast<int>(std::size(tempo));
