@@ -137,7 +137,7 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
 void CSongLd::reset()
 {
     m_tracks.clear();
-    m_notes = {};
+    m_notes.clear();
     m_conts = {};
     m_lines = {};
     m_cursorAway = true;
@@ -170,6 +170,9 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
 int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
     const unsigned count = GetWordBE(data + 10);
+    // A record keeps its track in one byte: a file with more tracks is refused, not folded.
+    if (count > kMaxTracks)
+        return SongStatus::TooManyTracks;
     const double factor = 480.0 / (m_song->m_division > 0 ? m_song->m_division : 480);
     m_tracks.reserve(std::min<std::size_t>(count, size / 8));
     for (unsigned i = 0; i < count; ++i) {
@@ -312,13 +315,12 @@ int CSongLd::noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::
     r.setVelocity(velocity);
     if (int rc = insert(r); rc != MmsStatus::Ok)
         return rc;
-    // With every slot taken the note is kept but never gets its gate.
-    for (CPendNote& slot : m_notes) {
-        if (slot.pos == 0) {
-            slot = { t.index, line, key, m_pStream->MmsCurSaveRecPos() };
-            break;
-        }
-    }
+    const CPendNote sounding{ t.index, line, key, m_pStream->MmsCurSaveRecPos() };
+    const auto free = std::find_if(m_notes.begin(), m_notes.end(), [](const CPendNote& slot) { return slot.pos == 0; });
+    if (free != m_notes.end())
+        *free = sounding;
+    else
+        m_notes.push_back(sounding);
     return MmsStatus::Ok;
 }
 

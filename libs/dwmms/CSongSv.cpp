@@ -168,8 +168,8 @@ int CSongSv::writeTrack(int track)
                 held = true;
             }
         }
-        if (!m_pending.empty() && (!held || record.tick() >= m_pending.front().tick)) {
-            const CPendNote off = m_pending.front();
+        if (!m_pending.empty() && (!held || record.tick() >= m_pending.begin()->second.tick)) {
+            const CPendNote off = m_pending.begin()->second;
             m_pending.erase(m_pending.begin());
             if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
                 return rc;
@@ -214,16 +214,11 @@ void CSongSv::putNumber(std::uint32_t v)
     m_out->insert(m_out->end(), bytes, bytes + n);
 }
 
-// Kept in note-off order: by tick, then by line.
+// Kept in note-off order: by tick, then by line. Any number of notes may sound at once.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    if (static_cast<int>(m_pending.size()) >= kMaxPendingNotes)
-        return SongStatus::TooManyNotes;
     const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
-    const auto at = std::find_if(m_pending.begin(), m_pending.end(), [&](const CPendNote& p) {
-        return p.tick > off.tick || (p.tick == off.tick && p.line > off.line);
-    });
-    m_pending.insert(at, off);
+    m_pending.emplace(std::pair<long, int>(off.tick, off.line), off);
     return MmsStatus::Ok;
 }
 

@@ -7,6 +7,7 @@
 // built in memory and replaces the target only when it is complete.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,13 +27,11 @@ public:
     int AttachStream(CStream* source);
 
     // 0, or -101 format 2, -106 an unknown format, -100 a broken event,
-    // -109 too many notes sounding at once, -105 the file could not be
-    // written, -120 nothing attached. On any failure the file is left as it was.
+    // -105 the file could not be written, -120 nothing attached. On any
+    // failure the file is left as it was.
     int WritePhrase(const char* path, short format, short division);
     // The file's bytes as WritePhrase would write them.
     int SaveSMF(std::vector<std::uint8_t>& out, short format, short division);
-
-    static constexpr int kMaxPendingNotes = 64;
 
 private:
     struct CPendNote {
@@ -55,7 +54,8 @@ private:
     short m_format = 0;
     short m_division = 480;
     std::vector<std::uint8_t>* m_out = nullptr;
-    std::vector<CPendNote> m_pending;
+    // Note-offs waiting, by tick and then line; equal ones in the order queued.
+    std::multimap<std::pair<long, int>, CPendNote> m_pending;
     double m_factor = 1.0;
     long m_lastTick = 0;
     long m_fileTick = 0;

@@ -265,11 +265,24 @@ TEST_F(SmfWriter, AFailedWriteLeavesTheFileAsItWas)
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(SmfWriter, MoreThanSixtyFourSoundingNotesAreRefused)
+TEST_F(SmfWriter, AnyNumberOfSoundingNotesIsWritten)
 {
-    for (int i = 0; i < 65; ++i)
-        insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000));
-    write(0, 480, SongStatus::TooManyNotes);
+    // 100 notes sound together; their note-offs come by tick, then line, then as queued.
+    for (int i = 0; i < 100; ++i)
+        insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000 - i, static_cast<std::uint8_t>(i % 2)));
+    const Bytes file = write(0, 480);
+    CStream back;
+    CSong backSong;
+    CSongLd ld;
+    ld.AttachStream(&back);
+    ld.AttachSong(&backSong);
+    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    const auto notes = eventRecords(back);
+    ASSERT_EQ(notes.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(notes[static_cast<std::size_t>(i)].noteNumber(), i);
+        EXPECT_EQ(notes[static_cast<std::size_t>(i)].gate(), 1000 - i);
+    }
 }
 
 TEST_F(SmfWriter, TimingDeviationsAreWrittenIntoTheTimes)
