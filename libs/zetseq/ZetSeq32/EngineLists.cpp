@@ -242,12 +242,10 @@ void Engine::releaseRelayHolds()
     });
 }
 
+// Forgetting buffers that an input may still hold would leave it writing into freed
+// memory: the inputs give them back first, as for a clear.
 int Engine::InitRecSysList()
 {
-    // Forgetting buffers that an input may still hold would leave it writing into freed memory:
-    // the inputs give them back first.
-    bool failed = false;
-    resetInputs(failed);
     clearInputBuffers();
     return 0;
 }
@@ -262,6 +260,10 @@ int Engine::ClearRecSysList()
 // freed by its last holder.
 void Engine::clearInputBuffers()
 {
+    // The inputs give their buffers back first. A reset waits out a delivery in
+    // progress, which takes buffer holds itself, so it comes before the buffers' lock.
+    bool failed = false;
+    resetInputs(failed);
     std::lock_guard lock(m_recSysExMutex);
     for (std::size_t port = 0; port < 2; ++port) {
         auto in = input(static_cast<int>(port));
@@ -274,9 +276,9 @@ void Engine::clearInputBuffers()
                 b = InputBuffer{};
                 continue;
             }
-            // A buffer still queued to the input must come back before it is freed.
-            if (in && (header->dwFlags.load() & platform::MHDR_INQUEUE) != 0)
-                in->reset();
+            // Queued again meanwhile: it stays until a later clear finds it back.
+            if ((header->dwFlags.load() & platform::MHDR_INQUEUE) != 0)
+                continue;
             if (in && (header->dwFlags.load() & platform::MHDR_PREPARED) != 0)
                 in->unprepareHeader(header);
             b = InputBuffer{};
