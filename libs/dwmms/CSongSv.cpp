@@ -58,14 +58,24 @@ int CSongSv::AttachStream(CStream* source)
     source->MmsSeekTop();
     tagAEFORM* r = nullptr;
     int rc = MmsStatus::Ok;
+    // The rebuild that takes the timing deviations out is needed only when a
+    // record carries one, or when the records are out of tick order.
+    bool rebuild = false;
+    long lastTick = LONG_MIN;
     while ((rc = source->MmsNextDataRec(&r)) == MmsStatus::Ok) {
         tagAEFORM copy = *r;
         copy.setFlags(static_cast<std::uint8_t>(copy.flags() & ~AeFlag::Hidden));
+        rebuild = rebuild || copy.deviation() != 0 || copy.tick() < lastTick;
+        lastTick = copy.tick();
         if (int inserted = m_copy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
             return inserted;
     }
     if (rc != MmsStatus::OffBottom && rc != MmsStatus::EmptyStream)
         return rc;
+    if (!rebuild) {
+        m_copy->MmsSeekTop();
+        return MmsStatus::Ok;
+    }
     return m_copy->MmsCancelDeviation();
 }
 
