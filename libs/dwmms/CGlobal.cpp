@@ -138,6 +138,18 @@ tagAEPAGE* CGlobal::repairablePage(long pageId) const
     return page->id == pageId && page->count >= 0 && page->count <= kPageRecords ? page : nullptr;
 }
 
+CGlobal::BulkLock::BulkLock() : m_block(mms.IsAvailable() ? mms.m_hFileMap.get() : nullptr)
+{
+    if (m_block)
+        m_block->lock();
+}
+
+CGlobal::BulkLock::~BulkLock()
+{
+    if (m_block)
+        m_block->unlock();
+}
+
 tagAEROOT CGlobal::RootSnapshot() const
 {
     tagAEROOT copy{};

@@ -69,6 +69,20 @@ public:
 
     static std::string DefaultShmName();
 
+    // Holds the pool's lock across a bulk operation (a load, a copy, a clear),
+    // so that its page operations do not take it page by page. Taken after the
+    // locks of the streams involved, never before one.
+    class BulkLock {
+    public:
+        BulkLock();
+        ~BulkLock();
+        BulkLock(const BulkLock&) = delete;
+        BulkLock& operator=(const BulkLock&) = delete;
+
+    private:
+        platform::SharedMemory* m_block;
+    };
+
 private:
     int newBlockLocked();
     bool rootIsSound() const;

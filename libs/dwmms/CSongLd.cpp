@@ -1,5 +1,6 @@
 #include "libs/dwmms/CSongLd.h"
 
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
@@ -116,6 +117,7 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
     if (size > kMaxFileSize)
         return SongStatus::NoMemory;
     std::scoped_lock lock(*m_pStream);
+    CGlobal::BulkLock pool;
     reset();
     std::size_t offset = 0;
     int rc = readHeader(data, size, offset);

@@ -1,6 +1,7 @@
 #include "libs/dwmms/CSongSv.h"
 
 #include "libs/dwmms/CCurStream.h"
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
@@ -53,7 +54,8 @@ int CSongSv::AttachStream(CStream* source)
     if (!source)
         return SongStatus::NoStream;
     m_copy = std::make_unique<CStream>();
-    std::scoped_lock lock(*source);  // no edit may come between the copied records
+    std::scoped_lock lock(*source, *m_copy);  // no edit may come between the copied records
+    CGlobal::BulkLock pool;
     CCurStream guard(source);
     source->MmsSeekTop();
     tagAEFORM* r = nullptr;

@@ -276,6 +276,7 @@ int CStream::MmsDelRec()
 void CStream::MmsClear()
 {
     Lock lock(m_mutex);
+    CGlobal::BulkLock pool;
     tagAEPAGE* p = current();
     if (!p || (m_currentPage == m_firstPage && m_index < 0)) {
         _MmsFreePage(m_firstPage);
