@@ -106,11 +106,19 @@ void CStream::_MmsPrevPage()
     m_currentPage = prev->id;
 }
 
+void CStream::addToTotals(long save, long data, long show)
+{
+    m_saveTotal += save;
+    m_dataTotal += data;
+    m_showTotal += show;
+}
+
 int CStream::_MmsFreePage(long pageId)
 {
     int rc = MmsStatus::Ok;
     while (tagAEPAGE* p = page(pageId)) {
         pageId = p->next;
+        addToTotals(-p->count, -p->dataCount, -p->showCount);
         if (int r = mms.MmsDisposPage(p->id); r != MmsStatus::Ok)
             rc = r;
     }
@@ -134,6 +142,7 @@ int CStream::MmsInsRec(tagAEFORM* r)
         p->count = 1;
         p->dataCount = inData(rec);
         p->showCount = inShow(rec);
+        addToTotals(1, p->dataCount, p->showCount);
         m_firstPage = m_lastPage = m_currentPage = id;
         m_saveBase = m_dataBase = m_showBase = 1;
         m_index = 0;
@@ -151,7 +160,9 @@ int CStream::MmsInsRec(tagAEFORM* r)
     const long slot = m_index + 1;
     std::memmove(&p->rec[slot + 1], &p->rec[slot], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - slot));
     p->rec[slot] = rec;
-    addCounts(*p, countRange(&rec, 1), 1);
+    const Counts added = countRange(&rec, 1);
+    addCounts(*p, added, 1);
+    addToTotals(added.save, added.data, added.show);
     m_index = slot;
     if (p->count < kFullPage)
         return MmsStatus::Ok;
@@ -173,7 +184,8 @@ int CStream::rebalance()
         p->count -= static_cast<std::int32_t>(moved);
         // The bases of the cursor's page follow the growth of the page before it.
         const Counts grown = recount(*prev);
-        recount(*p);
+        const Counts grownHere = recount(*p);
+        addToTotals(0, grown.data + grownHere.data, grown.show + grownHere.show);
         m_saveBase += moved;
         m_dataBase += grown.data;
         m_showBase += grown.show;
@@ -208,8 +220,9 @@ int CStream::rebalance()
     std::memcpy(next->rec, &p->rec[keep], sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
     next->count += static_cast<std::int32_t>(moved);
     p->count = static_cast<std::int32_t>(keep);
-    recount(*next);
-    recount(*p);
+    const Counts grownNext = recount(*next);
+    const Counts grownHere = recount(*p);
+    addToTotals(0, grownNext.data + grownHere.data, grownNext.show + grownHere.show);
     if (m_index >= keep) {
         _MmsNextPage();
         m_index -= keep;
@@ -243,7 +256,8 @@ int CStream::MmsDelRec()
     std::memmove(&p->rec[m_index], &p->rec[m_index + 1],
                  sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index - 1));
     p->count -= 1;
-    recount(*p);
+    const Counts grown = recount(*p);
+    addToTotals(-1, grown.data, grown.show);
     m_index -= 1;
     if (p->count > 0) {
         if (m_index < 0)
@@ -280,6 +294,7 @@ void CStream::MmsClear()
     tagAEPAGE* p = current();
     if (!p || (m_currentPage == m_firstPage && m_index < 0)) {
         _MmsFreePage(m_firstPage);
+        m_saveTotal = m_dataTotal = m_showTotal = 0;
         m_firstPage = m_lastPage = m_currentPage = 0;
         m_saveBase = m_dataBase = m_showBase = 1;
         m_index = -1;
@@ -292,6 +307,7 @@ void CStream::MmsClear()
     if (keep <= 0) {
         // Before the first record of a later page: the page goes too.
         const long id = p->id;
+        addToTotals(-p->count, -p->dataCount, -p->showCount);
         moveCursorToPrevPageEnd();
         tagAEPAGE* last = current();
         last->next = 0;
@@ -299,8 +315,10 @@ void CStream::MmsClear()
         mms.MmsDisposPage(id);
         return;
     }
+    const long dropped = p->count - keep;
     p->count = static_cast<std::int32_t>(keep);
-    recount(*p);
+    const Counts grown = recount(*p);
+    addToTotals(-dropped, grown.data, grown.show);
 }
 
 void CStream::MmsClearStream()
@@ -325,7 +343,8 @@ int CStream::MmsTrashRec(int remove, unsigned short id)
     tagAEFORM& r = p->rec[m_index];
     r.setFlags(r.flags() | AeFlag::Trashed);
     r.setPhraseId(id);
-    recount(*p);
+    const Counts grown = recount(*p);
+    addToTotals(0, grown.data, grown.show);
     return MmsStatus::Ok;
 }
 
@@ -605,25 +624,33 @@ long CStream::MmsCurShowRecPos()
     return m_showBase + countRange(p->rec, last + 1).show - 1;
 }
 
-long CStream::sumOverPages(std::int32_t tagAEPAGE::*count)
+long CStream::MmsSaveRecCount()
 {
     Lock lock(m_mutex);
-    long n = 0;
-    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next))
-        n += p->*count;
-    return n;
+    return m_saveTotal;
 }
 
-long CStream::MmsSaveRecCount() { return sumOverPages(&tagAEPAGE::count); }
-long CStream::MmsDataRecCount() { return sumOverPages(&tagAEPAGE::dataCount); }
-long CStream::MmsShowRecCount() { return sumOverPages(&tagAEPAGE::showCount); }
+long CStream::MmsDataRecCount()
+{
+    Lock lock(m_mutex);
+    return m_dataTotal;
+}
+
+long CStream::MmsShowRecCount()
+{
+    Lock lock(m_mutex);
+    return m_showTotal;
+}
 
 int CStream::MmsRefreshSteps()
 {
     Lock lock(m_mutex);
     // Pages whose counts went wrong are repaired, not skipped.
-    for (tagAEPAGE* p = mms.repairablePage(m_firstPage); p; p = mms.repairablePage(p->next))
+    m_saveTotal = m_dataTotal = m_showTotal = 0;
+    for (tagAEPAGE* p = mms.repairablePage(m_firstPage); p; p = mms.repairablePage(p->next)) {
         recount(*p);
+        addToTotals(p->count, p->dataCount, p->showCount);
+    }
     // The bases of the current page follow from the recounted pages before it.
     m_saveBase = m_dataBase = m_showBase = 1;
     for (tagAEPAGE* p = page(m_firstPage); p && p->id != m_currentPage; p = page(p->next)) {

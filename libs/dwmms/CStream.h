@@ -188,7 +188,7 @@ private:
     int insertEventCopy(tagAEFORM* r, CStream* payloadSource, unsigned char** buffer, long* capacity);
     int _MmsSortEffectDev(bool effect);
     long remainingSaveRecords();
-    long sumOverPages(std::int32_t tagAEPAGE::*count);
+    void addToTotals(long save, long data, long show);
     int searchKind(unsigned char kind, unsigned char mask, tagAEFORM** out,
                    int (CStream::*step)(tagAEFORM**, unsigned char));
 
@@ -196,4 +196,8 @@ private:
     static thread_local tagAEFORM nullRec;
 
     mutable std::recursive_mutex m_mutex;
+    // The sums of the page counts of the chain, kept as the counts change.
+    long m_saveTotal = 0;
+    long m_dataTotal = 0;
+    long m_showTotal = 0;
 };
