@@ -132,6 +132,86 @@ TEST_F(Stream, RandomInsertsByTickKeepTickOrderAcrossManyPages)
     }
 }
 
+namespace {
+
+// How many records come before the place a tick seek left the cursor, as an insert would see it.
+long insertionPoint(CStream& s)
+{
+    tagAEFORM* r = nullptr;
+    const int rc = s.MmsCurrentRec(&r);
+    return rc == MmsStatus::OffBottom ? s.MmsCurSaveRecPos() - 1 : s.MmsCurSaveRecPos();
+}
+
+// Seeks to ticks all over the stream, far from the cursor and near it, and checks
+// each against the sorted ticks of the records.
+void expectSeeksAgree(CStream& s, const std::vector<long>& ticks, std::mt19937& rng)
+{
+    const long last = ticks.empty() ? 0 : ticks.back();
+    for (int i = 0; i < 300; ++i) {
+        const long t = static_cast<long>(rng() % static_cast<unsigned long>(last + 200)) - 100;
+        for (bool after : {false, true}) {
+            long found = t;
+            ASSERT_EQ(after ? s.MmsSeekTickLast(&found) : s.MmsSeekTickTop(&found), 0);
+            const auto end = after ? std::upper_bound(ticks.begin(), ticks.end(), t)
+                                   : std::lower_bound(ticks.begin(), ticks.end(), t);
+            const long before = end - ticks.begin();
+            ASSERT_EQ(insertionPoint(s), before) << "tick " << t << (after ? " last" : " top");
+            ASSERT_EQ(found, before > 0 ? ticks[static_cast<std::size_t>(before - 1)] : t);
+        }
+    }
+}
+
+} // namespace
+
+// Tick seeks find their page through a directory of the pages, and a far jump
+// leaves the positions to be summed when asked for: every answer stays what a
+// walk from the cursor gives, through inserts, deletes, moved ticks and guards.
+TEST_F(Stream, TickSeeksAgreeWithTheRecordsWhereverTheCursorWas)
+{
+    TestStream s;
+    std::mt19937 rng(11);
+    std::vector<long> ticks;
+    for (int i = 0; i < 4000; ++i) {
+        const long t = static_cast<long>(rng() % 3000) * 10;
+        ASSERT_EQ(insertAt(s, noteAt(t)), 0);
+        ticks.insert(std::upper_bound(ticks.begin(), ticks.end(), t), t);
+        if (i % 5 == 4) {
+            const long n = static_cast<long>(rng() % ticks.size()) + 1;
+            ASSERT_EQ(s.MmsSeekSaveRec(n), 0);
+            ASSERT_EQ(s.MmsDelRec(), 0);
+            ticks.erase(ticks.begin() + (n - 1));
+        }
+    }
+    expectSeeksAgree(s, ticks, rng);
+
+    // Ticks moved by the stream itself, and by a caller through the records' pointers.
+    ASSERT_EQ(s.MmsMoveAllPhrase(1000), 0);
+    for (long& t : ticks)
+        t += 1000;
+    expectSeeksAgree(s, ticks, rng);
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    while (s.MmsNextSaveRec(&r) == 0)
+        r->setTick(r->tick() + 7);
+    for (long& t : ticks)
+        t += 7;
+    expectSeeksAgree(s, ticks, rng);
+
+    // A guard taken after a far jump puts the cursor back with its positions.
+    long far = ticks[ticks.size() / 2];
+    s.MmsSeekTop();
+    ASSERT_EQ(s.MmsSeekTickLast(&far), 0);
+    const long at = s.MmsCurSaveRecPos();
+    s.MmsSeekTop();
+    ASSERT_EQ(s.MmsSeekTickLast(&far), 0);
+    {
+        CCurStream guard(&s);
+        s.MmsSeekTop();
+    }
+    EXPECT_EQ(s.MmsCurSaveRecPos(), at);
+    expectChainConsistent(s);
+}
+
 TEST_F(Stream, EqualTicksKeepInsertionOrder)
 {
     TestStream s;
