@@ -1,6 +1,7 @@
 // The song store under load: one million note records inserted in tick order
-// and in random order, then walked. Reports records per second and the bytes
-// of shared memory each record takes.
+// and in random order, then walked; a seek to a random tick and the record
+// count of streams of 10 k, 100 k and 1 M records. Reports records per second
+// and the bytes of shared memory each record takes.
 
 #include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CStream.h"
@@ -110,8 +111,36 @@ void BM_WalkShowView(benchmark::State& state)
     report(state, kRecords);
 }
 
+void BM_SeekRandomTick(benchmark::State& state)
+{
+    OwnStore store;
+    const long records = state.range(0);
+    CStream s;
+    std::vector<long> order(static_cast<std::size_t>(records));
+    for (long i = 0; i < records; ++i)
+        order[static_cast<std::size_t>(i)] = i * 10;
+    insertAll(s, order);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long> tick(0, records * 10);
+    for (auto _ : state) {
+        long t = tick(random);
+        benchmark::DoNotOptimize(s.MmsSeekTickLast(&t));
+    }
+}
+
+void BM_SaveRecCount(benchmark::State& state)
+{
+    OwnStore store;
+    CStream s;
+    insertAll(s, ticks(false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.MmsSaveRecCount());
+}
+
 } // namespace
 
+BENCHMARK(BM_SeekRandomTick)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRecCount)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertInTickOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertInRandomOrder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkShowView)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// Reading and writing a Standard MIDI File of about 1 MB (format 1, 16
-// tracks of notes, controllers and pitch bends with running status);
-// bytes_per_second gives the MB/s of each.
+// Reading and writing a Standard MIDI File of about 1 MB (format 1, the same
+// notes, controllers and pitch bends with running status spread over 1, 16 or
+// 250 tracks); bytes_per_second gives the MB/s of each. Attach-and-save times
+// the writer's whole work on a song: its copy of the stream and the file.
 
 #include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
@@ -47,11 +48,13 @@ Bytes makeTrack(int channel, std::size_t targetBytes)
     return t;
 }
 
-Bytes makeFile()
+Bytes makeFile(int tracks)
 {
-    Bytes out = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 16, 0x01, 0xE0 };
-    for (int ch = 0; ch < 16; ++ch) {
-        const Bytes t = makeTrack(ch, (1u << 20) / 16 - 8);
+    Bytes out = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1 };
+    putBE(out, static_cast<std::uint32_t>(tracks), 2);
+    putBE(out, 480, 2);
+    for (int i = 0; i < tracks; ++i) {
+        const Bytes t = makeTrack(i % 16, (1u << 20) / static_cast<unsigned>(tracks) - 8);
         out.insert(out.end(), { 'M', 'T', 'r', 'k' });
         putBE(out, static_cast<std::uint32_t>(t.size()), 4);
         out.insert(out.end(), t.begin(), t.end());
@@ -85,7 +88,7 @@ Store& store()
 void BM_ReadSmf(benchmark::State& state)
 {
     store();
-    const Bytes file = makeFile();
+    const Bytes file = makeFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         CStream stream;
         CSong song;
@@ -98,12 +101,12 @@ void BM_ReadSmf(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
 }
-BENCHMARK(BM_ReadSmf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSmf)->Arg(1)->Arg(16)->Arg(250)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSmf(benchmark::State& state)
 {
     store();
-    const Bytes file = makeFile();
+    const Bytes file = makeFile(static_cast<int>(state.range(0)));
     CStream stream;
     CSong song;
     CSongLd ld;
@@ -124,6 +127,32 @@ void BM_WriteSmf(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(written));
 }
-BENCHMARK(BM_WriteSmf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSmf)->Arg(1)->Arg(16)->Arg(250)->Unit(benchmark::kMillisecond);
+
+void BM_AttachAndSave(benchmark::State& state)
+{
+    store();
+    const Bytes file = makeFile(static_cast<int>(state.range(0)));
+    CStream stream;
+    CSong song;
+    CSongLd ld;
+    ld.AttachStream(&stream);
+    ld.AttachSong(&song);
+    if (ld.ReadImage(file.data(), file.size()) != 0)
+        state.SkipWithError("read failed");
+    std::size_t written = 0;
+    for (auto _ : state) {
+        CSongSv sv;
+        sv.AttachSong(&song);
+        sv.AttachStream(&stream);
+        Bytes out;
+        if (sv.SaveSMF(out, -1, -1) != 0)
+            state.SkipWithError("write failed");
+        written = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(written));
+}
+BENCHMARK(BM_AttachAndSave)->Arg(1)->Arg(16)->Arg(250)->Unit(benchmark::kMillisecond);
 
 } // namespace

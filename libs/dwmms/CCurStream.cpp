@@ -24,6 +24,7 @@ void CCurStream::BackupCur(CStream* stream)
     m_dataBase = stream->m_dataBase;
     m_showBase = stream->m_showBase;
     m_index = stream->m_index;
+    m_basesKnown = stream->m_basesKnown;
 }
 
 void CCurStream::RestoreCur(CStream* stream)
@@ -35,5 +36,6 @@ void CCurStream::RestoreCur(CStream* stream)
     stream->m_saveBase = m_saveBase;
     stream->m_dataBase = m_dataBase;
     stream->m_showBase = m_showBase;
+    stream->m_basesKnown = m_basesKnown;
     stream->m_index = m_index;
 }

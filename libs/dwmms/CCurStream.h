@@ -24,4 +24,5 @@ private:
     long m_dataBase = 1;
     long m_showBase = 1;
     long m_index = -1;
+    bool m_basesKnown = true;
 };

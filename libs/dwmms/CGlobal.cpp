@@ -124,12 +124,30 @@ bool CGlobal::rootIsSound() const
 
 tagAEPAGE* CGlobal::MmsPagePtr(long pageId) const
 {
+    tagAEPAGE* page = repairablePage(pageId);
+    return page && countsAreSound(*page) ? page : nullptr;
+}
+
+tagAEPAGE* CGlobal::repairablePage(long pageId) const
+{
     if (!IsAvailable() || pageId < 1 || pageId > kMaxPageId)
         return nullptr;
     if (loadFlag(m_pRoot->blockFlag[(pageId - 1) / kBlockPages]) == 0)
         return nullptr;
     auto* page = reinterpret_cast<tagAEPAGE*>(m_pFileMap + pageOffset(pageId));
-    return page->id == pageId && countsAreSound(*page) ? page : nullptr;
+    return page->id == pageId && page->count >= 0 && page->count <= kPageRecords ? page : nullptr;
+}
+
+CGlobal::BulkLock::BulkLock() : m_block(mms.IsAvailable() ? mms.m_hFileMap.get() : nullptr)
+{
+    if (m_block)
+        m_block->lock();
+}
+
+CGlobal::BulkLock::~BulkLock()
+{
+    if (m_block)
+        m_block->unlock();
 }
 
 tagAEROOT CGlobal::RootSnapshot() const

@@ -59,12 +59,29 @@ public:
     int MmsNewPage(long* pageId);
     int MmsDisposPage(long pageId);
     tagAEPAGE* MmsPagePtr(long pageId) const;
+    // The page even when its data or show count is wrong (its record count still
+    // within the page), for the stream that recounts it.
+    tagAEPAGE* repairablePage(long pageId) const;
 
     // Root figures, for tests and statistics (read under the pool's lock).
     tagAEROOT RootSnapshot() const;
     bool IsAvailable() const { return m_fAvail.load(std::memory_order_acquire) != 0; }
 
     static std::string DefaultShmName();
+
+    // Holds the pool's lock across a bulk operation (a load, a copy, a clear),
+    // so that its page operations do not take it page by page. Taken after the
+    // locks of the streams involved, never before one.
+    class BulkLock {
+    public:
+        BulkLock();
+        ~BulkLock();
+        BulkLock(const BulkLock&) = delete;
+        BulkLock& operator=(const BulkLock&) = delete;
+
+    private:
+        platform::SharedMemory* m_block;
+    };
 
 private:
     int newBlockLocked();

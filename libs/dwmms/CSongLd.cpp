@@ -1,5 +1,6 @@
 #include "libs/dwmms/CSongLd.h"
 
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr double kTrackEnded = 2147483647.0;
-constexpr double kCentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
 
 // Meta events whose data length is fixed: type and length.
 struct FixedMeta {
@@ -117,6 +117,7 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
     if (size > kMaxFileSize)
         return SongStatus::NoMemory;
     std::scoped_lock lock(*m_pStream);
+    CGlobal::BulkLock pool;
     reset();
     std::size_t offset = 0;
     int rc = readHeader(data, size, offset);
@@ -138,7 +139,7 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
 void CSongLd::reset()
 {
     m_tracks.clear();
-    m_notes = {};
+    m_notes.clear();
     m_conts = {};
     m_lines = {};
     m_cursorAway = true;
@@ -171,6 +172,9 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
 int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset)
 {
     const unsigned count = GetWordBE(data + 10);
+    // A record keeps its track in one byte: a file with more tracks is refused, not folded.
+    if (count > kMaxTracks)
+        return SongStatus::TooManyTracks;
     const double factor = 480.0 / (m_song->m_division > 0 ? m_song->m_division : 480);
     m_tracks.reserve(std::min<std::size_t>(count, size / 8));
     for (unsigned i = 0; i < count; ++i) {
@@ -297,11 +301,9 @@ int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t fi
         return insert(r);
     }
     default: {  // 0xE0
-        const int raw = (second << 7) | (first & 0x7F);
-        const int v = raw == 0 ? -8191 : raw - 8192;
         const std::uint8_t range = m_lines[line].bendRange;
         tagAEFORM r = recordOf(AeKind::PitchBend, line, t.index, t.time);
-        r.setF64(4, v * range * kCentsPerBendUnit);
+        r.setF64(4, smfBendCents((second << 7) | (first & 0x7F), range));
         r.setU8(12, range);
         return insert(r);
     }
@@ -315,13 +317,12 @@ int CSongLd::noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::
     r.setVelocity(velocity);
     if (int rc = insert(r); rc != MmsStatus::Ok)
         return rc;
-    // With every slot taken the note is kept but never gets its gate.
-    for (CPendNote& slot : m_notes) {
-        if (slot.pos == 0) {
-            slot = { t.index, line, key, m_pStream->MmsCurSaveRecPos() };
-            break;
-        }
-    }
+    const CPendNote sounding{ t.index, line, key, m_pStream->MmsCurSaveRecPos() };
+    const auto free = std::find_if(m_notes.begin(), m_notes.end(), [](const CPendNote& slot) { return slot.pos == 0; });
+    if (free != m_notes.end())
+        *free = sounding;
+    else
+        m_notes.push_back(sounding);
     return MmsStatus::Ok;
 }
 
@@ -478,7 +479,7 @@ int CSongLd::readMeta(CPhLoad& t)
         if (micros == 0)
             return SongStatus::BadFile;
         r = recordOf(AeKind::Tempo, line, t.index, t.time);
-        r.setF64(4, 60000000.0 / static_cast<double>(micros));
+        r.setF64(4, smfTempoBpm(micros));
         break;
     }
     case 0x54:

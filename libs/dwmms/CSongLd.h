@@ -27,7 +27,8 @@ public:
     void AttachSong(CSong* song) { m_song = song; }
 
     // 0, -105 the file cannot be opened, -102 it cannot be held in memory,
-    // -106 bad data, -107 all controller-pair slots taken, or a stream code.
+    // -106 bad data, -107 all controller-pair slots taken, -111 more tracks
+    // than a record can name (nothing is read then), or a stream code.
     // Records read before an error stay in the stream.
     int ReadPhrase(const char* path);
     // The same for a file image already in memory.
@@ -35,6 +36,8 @@ public:
 
     // Larger files are refused with -102; the page store could not hold them.
     static constexpr std::size_t kMaxFileSize = 64u << 20;
+    // Track numbers 0-255: the one byte a record keeps its track in.
+    static constexpr unsigned kMaxTracks = 256;
 
 private:
     struct CPhLoad {
@@ -94,7 +97,8 @@ private:
     CStream* m_pStream = nullptr;
     CSong* m_song = nullptr;
     std::vector<CPhLoad> m_tracks;
-    std::array<CPendNote, 64> m_notes{};
+    // Notes sounding, waiting for their note-offs: as many as the file holds at once.
+    std::vector<CPendNote> m_notes;
     std::array<CPendCont, 64> m_conts{};
     std::array<LinePairs, 256> m_lines{};
     std::vector<std::uint8_t> m_scratch;

@@ -1,6 +1,7 @@
 #include "libs/dwmms/CSongSv.h"
 
 #include "libs/dwmms/CCurStream.h"
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
@@ -10,6 +11,7 @@
 #include "platform/files/BinaryFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -52,19 +54,30 @@ int CSongSv::AttachStream(CStream* source)
     if (!source)
         return SongStatus::NoStream;
     m_copy = std::make_unique<CStream>();
-    std::scoped_lock lock(*source);  // no edit may come between the copied records
+    std::scoped_lock lock(*source, *m_copy);  // no edit may come between the copied records
+    CGlobal::BulkLock pool;
     CCurStream guard(source);
     source->MmsSeekTop();
     tagAEFORM* r = nullptr;
     int rc = MmsStatus::Ok;
+    // The rebuild that takes the timing deviations out is needed only when a
+    // record carries one, or when the records are out of tick order.
+    bool rebuild = false;
+    long lastTick = LONG_MIN;
     while ((rc = source->MmsNextDataRec(&r)) == MmsStatus::Ok) {
         tagAEFORM copy = *r;
         copy.setFlags(static_cast<std::uint8_t>(copy.flags() & ~AeFlag::Hidden));
+        rebuild = rebuild || copy.deviation() != 0 || copy.tick() < lastTick;
+        lastTick = copy.tick();
         if (int inserted = m_copy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
             return inserted;
     }
     if (rc != MmsStatus::OffBottom && rc != MmsStatus::EmptyStream)
         return rc;
+    if (!rebuild) {
+        m_copy->MmsSeekTop();
+        return MmsStatus::Ok;
+    }
     return m_copy->MmsCancelDeviation();
 }
 
@@ -110,8 +123,6 @@ int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short divisio
         m_format = 1;
 
     out.clear();
-    m_out = &out;
-    m_pending.clear();
     m_factor = 480.0 / m_division;
     const int tracks = m_format == 1 ? largestTrack + 1 : 1;
     m_song->m_trackCount = static_cast<short>(tracks);
@@ -126,83 +137,95 @@ int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short divisio
         return SongStatus::FormatTwo;
     if (m_format != 0 && m_format != 1)
         return SongStatus::UnknownFormat;
-    for (int t = 0; t < tracks; ++t) {
-        if (int rc = writeTrack(m_format == 1 ? t : -1); rc != MmsStatus::Ok)
+    std::vector<TrackOut> outs(static_cast<std::size_t>(tracks));
+    const int rc = writeTracks(outs);
+    for (TrackOut& t : outs) {
+        m_track = &t;
+        closeTrack(out);
+    }
+    m_track = nullptr;
+    return rc;
+}
+
+// Every track is written in one walk over the stream: each event goes to its
+// track (every event to the one track of format 0), after the note-offs of that
+// track that are due by its tick. The file's time of every track starts at the
+// song's first event.
+int CSongSv::writeTracks(std::vector<TrackOut>& tracks)
+{
+    const long firstTick = m_copy->MmsGetTopTick();
+    for (TrackOut& t : tracks) {
+        t.lastTick = firstTick;
+        t.fileTick = static_cast<long>(firstTick / m_factor);
+        t.endTick = firstTick;
+    }
+    m_copy->MmsSeekTop();
+    for (;;) {
+        tagAEFORM* r = nullptr;
+        const int rc = m_copy->MmsNextEvntRec(&r);
+        if (rc == MmsStatus::OffBottom || rc == MmsStatus::EmptyStream)
+            break;
+        if (rc != MmsStatus::Ok)
             return rc;
+        TrackOut& t = tracks[tracks.size() == 1 ? 0 : std::min<std::size_t>(r->track(), tracks.size() - 1)];
+        if (t.ended)
+            continue;
+        m_track = &t;
+        tagAEFORM record = *r;
+        if (int w = writePendingOffs(record.tick()); w != MmsStatus::Ok)
+            return w;
+        if (int w = writeEvent(record); w != MmsStatus::Ok)
+            return w;
+    }
+    for (TrackOut& t : tracks) {
+        m_track = &t;
+        if (int w = writePendingOffs(LONG_MAX); w != MmsStatus::Ok)
+            return w;
     }
     return MmsStatus::Ok;
 }
 
-// One track: every event of the track (all events when track is -1), its
-// pending note-offs in time order, and the end of track.
-int CSongSv::writeTrack(int track)
+// The note-offs of the current track due at or before a tick: a note-off and a
+// record of the same tick, the note-off first.
+int CSongSv::writePendingOffs(long upTo)
 {
-    std::vector<std::uint8_t>& out = *m_out;
-    const std::size_t lengthField = out.size() + 4;
+    auto& pending = m_track->pending;
+    while (!pending.empty() && pending.begin()->second.tick <= upTo) {
+        const CPendNote off = pending.begin()->second;
+        pending.erase(pending.begin());
+        if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
+            return rc;
+        put(static_cast<std::uint8_t>(0x80 | (off.line & 15)));
+        put(off.key);
+        put(0x40);
+    }
+    return MmsStatus::Ok;
+}
+
+// The track's chunk: its events, a delta to its last tick and the end of track.
+void CSongSv::closeTrack(std::vector<std::uint8_t>& out)
+{
+    TrackOut& t = *m_track;
+    if (writeDelta(std::max(t.endTick, t.lastTick)) == MmsStatus::Ok) {
+        put(0xFF);
+        put(0x2F);
+        put(0x00);
+    }
     const std::uint8_t head[] = { 'M', 'T', 'r', 'k', 0, 0, 0, 0 };
     out.insert(out.end(), std::begin(head), std::end(head));
-
-    const long firstTick = m_copy->MmsGetTopTick();
-    m_lastTick = firstTick;
-    m_fileTick = static_cast<long>(firstTick / m_factor);
-    m_endTick = firstTick;
-    m_trackEnds = false;
-    m_pending.clear();
-    m_copy->MmsSeekTop();
-
-    bool held = false;
-    bool ended = false;
-    tagAEFORM record{};
-    for (;;) {
-        if (!held && !ended) {
-            tagAEFORM* r = nullptr;
-            int rc = MmsStatus::Ok;
-            while ((rc = m_copy->MmsNextEvntRec(&r)) == MmsStatus::Ok && track >= 0 && r->track() != track) {
-            }
-            if (rc == MmsStatus::OffBottom || rc == MmsStatus::EmptyStream)
-                ended = true;
-            else if (rc != MmsStatus::Ok)
-                return rc;
-            else {
-                record = *r;
-                held = true;
-            }
-        }
-        if (!m_pending.empty() && (!held || record.tick() >= m_pending.front().tick)) {
-            const CPendNote off = m_pending.front();
-            m_pending.erase(m_pending.begin());
-            if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
-                return rc;
-            put(static_cast<std::uint8_t>(0x80 | (off.line & 15)));
-            put(off.key);
-            put(0x40);
-            continue;
-        }
-        if (!held)
-            break;
-        held = false;
-        if (int rc = writeEvent(record); rc != MmsStatus::Ok)
-            return rc;
-        // An end-of-track record ends the track once its notes have ended.
-        if (m_trackEnds)
-            ended = true;
-    }
-    if (int rc = writeDelta(std::max(m_endTick, m_lastTick)); rc != MmsStatus::Ok)
-        return rc;
-    put(0xFF);
-    put(0x2F);
-    put(0x00);
-    PutLongBE(&out[lengthField], static_cast<unsigned long>(out.size() - lengthField - 4));
-    return MmsStatus::Ok;
+    PutLongBE(&out[out.size() - 4], static_cast<unsigned long>(t.bytes.size()));
+    out.insert(out.end(), t.bytes.begin(), t.bytes.end());
+    t.bytes = {};
 }
 
 int CSongSv::writeDelta(long tick)
 {
-    const double delta = std::trunc(tick / m_factor - static_cast<double>(m_fileTick));
+    TrackOut& t = *m_track;
+    const double delta = std::trunc(tick / m_factor - static_cast<double>(t.fileTick));
     if (delta < 0 || delta > kLargestDelta)
         return MmsStatus::BadStructure;
-    m_lastTick = tick;
-    m_fileTick += static_cast<long>(delta);
+    t.lastTick = tick;
+    t.fileTick += static_cast<long>(delta);
     putNumber(static_cast<std::uint32_t>(delta));
     return MmsStatus::Ok;
 }
@@ -211,19 +234,14 @@ void CSongSv::putNumber(std::uint32_t v)
 {
     unsigned char bytes[4];
     const unsigned short n = PutNumber(bytes, v);
-    m_out->insert(m_out->end(), bytes, bytes + n);
+    m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
 }
 
-// Kept in note-off order: by tick, then by line.
+// Kept in note-off order: by tick, then by line. Any number of notes may sound at once.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    if (static_cast<int>(m_pending.size()) >= kMaxPendingNotes)
-        return SongStatus::TooManyNotes;
     const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
-    const auto at = std::find_if(m_pending.begin(), m_pending.end(), [&](const CPendNote& p) {
-        return p.tick > off.tick || (p.tick == off.tick && p.line > off.line);
-    });
-    m_pending.insert(at, off);
+    m_track->pending.emplace(std::pair<long, int>(off.tick, off.line), off);
     return MmsStatus::Ok;
 }
 
@@ -247,8 +265,8 @@ int CSongSv::writeEvent(tagAEFORM& r)
     case AeKind::OtherMeta:
         return writeMultiRecord(r, false);
     case AeKind::EndOfTrack:
-        m_endTick = r.tick();
-        m_trackEnds = true;
+        m_track->endTick = r.tick();
+        m_track->ended = true;
         return MmsStatus::Ok;
     default:
         break;
@@ -275,7 +293,7 @@ int CSongSv::writeEvent(tagAEFORM& r)
         if (isPairMsb(c)) {
             if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
                 return rc;
-            m_out->insert(m_out->end(), bytes, bytes + n);
+            m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
             // The LSB half follows at once.
             n = 0;
             bytes[n++] = 0xB0 | ch;
@@ -293,18 +311,14 @@ int CSongSv::writeEvent(tagAEFORM& r)
         bytes[n++] = r.u8(8) & 0x7F;
         break;
     case AeKind::PitchBend: {
-        const int range = r.u8(12) == 0 ? 1 : r.u8(12);
-        const double scaled = r.f64(4) * 8191.0 / (range * 100.0) + 0.5;
-        const int v = std::isnan(scaled) ? 0 : static_cast<int>(std::clamp(std::trunc(scaled), -8192.0, 8191.0));
+        const int raw = smfBendValue(r.f64(4), r.u8(12));
         bytes[n++] = 0xE0 | ch;
-        bytes[n++] = static_cast<std::uint8_t>(v & 0x7F);
-        bytes[n++] = static_cast<std::uint8_t>(((v >> 7) + 64) & 0x7F);
+        bytes[n++] = static_cast<std::uint8_t>(raw & 0x7F);
+        bytes[n++] = static_cast<std::uint8_t>(raw >> 7);
         break;
     }
     case AeKind::Tempo: {
-        const double bpm = r.f64(4);
-        const double micros = bpm > 0 ? std::trunc(60000000.0 / bpm) : 0xFFFFFF;
-        const auto t = static_cast<std::uint32_t>(std::clamp(std::isnan(micros) ? 500000.0 : micros, 1.0, 16777215.0));
+        const auto t = static_cast<std::uint32_t>(smfTempoMicros(r.f64(4)));
         const std::uint8_t tempo[] = { 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(t >> 16),
                                        static_cast<std::uint8_t>(t >> 8), static_cast<std::uint8_t>(t) };
         n = static_cast<int>(std::size(tempo));
@@ -369,7 +383,7 @@ int CSongSv::writeEvent(tagAEFORM& r)
     }
     if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
         return rc;
-    m_out->insert(m_out->end(), bytes, bytes + n);
+    m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
     return MmsStatus::Ok;
 }
 
@@ -396,12 +410,12 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     if (sysEx) {
         put(m_payload[0]);
         putNumber(static_cast<std::uint32_t>(length - 1));
-        m_out->insert(m_out->end(), m_payload.begin() + 1, m_payload.end());
+        m_track->bytes.insert(m_track->bytes.end(), m_payload.begin() + 1, m_payload.end());
     } else {
         put(0xFF);
         put(head.u8(4));
         putNumber(static_cast<std::uint32_t>(length));
-        m_out->insert(m_out->end(), m_payload.begin(), m_payload.end());
+        m_track->bytes.insert(m_track->bytes.end(), m_payload.begin(), m_payload.end());
     }
     return MmsStatus::Ok;
 }

@@ -7,6 +7,7 @@
 // built in memory and replaces the target only when it is complete.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,13 +27,11 @@ public:
     int AttachStream(CStream* source);
 
     // 0, or -101 format 2, -106 an unknown format, -100 a broken event,
-    // -109 too many notes sounding at once, -105 the file could not be
-    // written, -120 nothing attached. On any failure the file is left as it was.
+    // -105 the file could not be written, -120 nothing attached. On any
+    // failure the file is left as it was.
     int WritePhrase(const char* path, short format, short division);
     // The file's bytes as WritePhrase would write them.
     int SaveSMF(std::vector<std::uint8_t>& out, short format, short division);
-
-    static constexpr int kMaxPendingNotes = 64;
 
 private:
     struct CPendNote {
@@ -42,24 +41,32 @@ private:
         long tick = 0;
     };
 
-    int writeTrack(int track);
+    // What is being written into one track of the file.
+    struct TrackOut {
+        std::vector<std::uint8_t> bytes;
+        // Note-offs waiting, by tick and then line; equal ones in the order queued.
+        std::multimap<std::pair<long, int>, CPendNote> pending;
+        long lastTick = 0;
+        long fileTick = 0;  // sum of the deltas written
+        long endTick = 0;
+        bool ended = false;  // its end-of-track record came: later records are not its own
+    };
+
+    int writeTracks(std::vector<TrackOut>& tracks);
+    int writePendingOffs(long upTo);
+    void closeTrack(std::vector<std::uint8_t>& out);
     int writeEvent(tagAEFORM& r);
     int writeMultiRecord(tagAEFORM& head, bool sysEx);
     int writeDelta(long tick);
     int queueNoteOff(const tagAEFORM& r);
-    void put(std::uint8_t b) { m_out->push_back(b); }
+    void put(std::uint8_t b) { m_track->bytes.push_back(b); }
     void putNumber(std::uint32_t v);
 
     std::unique_ptr<CStream> m_copy;
     CSong* m_song = nullptr;
     short m_format = 0;
     short m_division = 480;
-    std::vector<std::uint8_t>* m_out = nullptr;
-    std::vector<CPendNote> m_pending;
+    TrackOut* m_track = nullptr;  // the track being written to
     double m_factor = 1.0;
-    long m_lastTick = 0;
-    long m_fileTick = 0;
-    long m_endTick = 0;
-    bool m_trackEnds = false;
     std::vector<std::uint8_t> m_payload;
 };

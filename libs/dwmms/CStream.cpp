@@ -16,6 +16,7 @@ namespace {
 constexpr int kFullPage = kPageRecords;  // 64
 constexpr int kPrevFillTarget = 56;       // a full page gives its front to a previous page below this
 constexpr int kSplitTail = 8;             // records that a split moves into a new page
+constexpr long kShortWalk = 2;            // pages a tick seek walks rather than jump
 
 bool inData(const tagAEFORM& r) { return !r.hasFlag(CStream::kDataMask); }
 bool inShow(const tagAEFORM& r) { return !r.hasFlag(CStream::kShowMask); }
@@ -40,6 +41,20 @@ void addCounts(tagAEPAGE& p, const Counts& c, long sign)
     p.count += static_cast<std::int32_t>(sign * c.save);
     p.dataCount += static_cast<std::int32_t>(sign * c.data);
     p.showCount += static_cast<std::int32_t>(sign * c.show);
+}
+
+// Sets a page's data and show counts from its records and answers how much they
+// grew. A record whose flags were changed in place leaves the counts stale until
+// MmsRefreshSteps, so wherever records leave a page, or move between pages, the
+// page is recounted instead of having the leaving records' counts taken off: a
+// subtraction by the new flags could leave counts that no page can have.
+Counts recount(tagAEPAGE& p)
+{
+    const Counts c = countRange(p.rec, p.count);
+    const Counts grown{0, c.data - p.dataCount, c.show - p.showCount};
+    p.dataCount = static_cast<std::int32_t>(c.data);
+    p.showCount = static_cast<std::int32_t>(c.show);
+    return grown;
 }
 
 } // namespace
@@ -92,11 +107,117 @@ void CStream::_MmsPrevPage()
     m_currentPage = prev->id;
 }
 
+void CStream::addToTotals(long save, long data, long show)
+{
+    m_saveTotal += save;
+    m_dataTotal += data;
+    m_showTotal += show;
+}
+
+// ---- the tick directory ----
+
+void CStream::rebuildDirectory()
+{
+    m_directory.clear();
+    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next))
+        m_directory.push_back({static_cast<std::int32_t>(p->id), p->rec[0].tick()});
+    m_directoryValid = true;
+    m_directoryHint = 0;
+}
+
+// The page's place in the directory, looked for near where the last one was
+// found first; -1 (and the directory given up until the next seek) when it is
+// not there.
+long CStream::directoryPos(long pageId)
+{
+    if (!m_directoryValid)
+        return -1;
+    const long n = static_cast<long>(m_directory.size());
+    for (long d : {0L, 1L, -1L, 2L, -2L}) {
+        const long i = m_directoryHint + d;
+        if (i >= 0 && i < n && m_directory[static_cast<std::size_t>(i)].page == pageId)
+            return m_directoryHint = i;
+    }
+    const auto it = std::find_if(m_directory.begin(), m_directory.end(),
+                                 [pageId](const DirEntry& e) { return e.page == pageId; });
+    if (it == m_directory.end()) {
+        m_directoryValid = false;
+        return -1;
+    }
+    return m_directoryHint = it - m_directory.begin();
+}
+
+void CStream::noteFirstTick(const tagAEPAGE* p)
+{
+    if (p && p->count > 0)
+        if (const long i = directoryPos(p->id); i >= 0)
+            m_directory[static_cast<std::size_t>(i)].firstTick = p->rec[0].tick();
+}
+
+void CStream::notePageAdded(long after, const tagAEPAGE* added)
+{
+    const long i = directoryPos(after);
+    if (i < 0)
+        return;
+    m_directory.insert(m_directory.begin() + i + 1,
+                       {static_cast<std::int32_t>(added->id), added->count > 0 ? added->rec[0].tick() : 0});
+    m_directoryHint = i + 1;
+}
+
+void CStream::notePageRemoved(long pageId)
+{
+    if (const long i = directoryPos(pageId); i >= 0)
+        m_directory.erase(m_directory.begin() + i);
+}
+
+// Puts the cursor on the page where a tick seek's walk would end, found in the
+// directory, when that page is more than a short walk away. The bases are then
+// left to be summed when next asked for.
+void CStream::jumpNearTick(long t, bool after)
+{
+    if (!m_directoryValid)
+        rebuildDirectory();
+    const long here = directoryPos(m_currentPage);
+    if (here < 0 || m_directory.empty())
+        return;
+    const auto end = std::partition_point(m_directory.begin(), m_directory.end(), [t, after](const DirEntry& e) {
+        return after ? e.firstTick <= t : e.firstTick < t;
+    });
+    const long target = std::max<long>(0, static_cast<long>(end - m_directory.begin()) - 1);
+    if (std::labs(target - here) <= kShortWalk)
+        return;
+    // The page must still sit in the chain where the directory has it.
+    tagAEPAGE* p = page(m_directory[static_cast<std::size_t>(target)].page);
+    const long prevId = target > 0 ? m_directory[static_cast<std::size_t>(target - 1)].page : 0;
+    tagAEPAGE* prev = page(prevId);
+    if (!p || p->prev != prevId || (prevId != 0 && (!prev || prev->next != p->id))) {
+        m_directoryValid = false;
+        return;
+    }
+    m_currentPage = p->id;
+    m_directoryHint = target;
+    m_basesKnown = false;
+}
+
+void CStream::ensureBases()
+{
+    if (m_basesKnown)
+        return;
+    m_saveBase = m_dataBase = m_showBase = 1;
+    for (tagAEPAGE* p = page(m_firstPage); p && p->id != m_currentPage; p = page(p->next)) {
+        m_saveBase += p->count;
+        m_dataBase += p->dataCount;
+        m_showBase += p->showCount;
+    }
+    m_basesKnown = true;
+}
+
 int CStream::_MmsFreePage(long pageId)
 {
     int rc = MmsStatus::Ok;
     while (tagAEPAGE* p = page(pageId)) {
         pageId = p->next;
+        addToTotals(-p->count, -p->dataCount, -p->showCount);
         if (int r = mms.MmsDisposPage(p->id); r != MmsStatus::Ok)
             rc = r;
     }
@@ -120,9 +241,14 @@ int CStream::MmsInsRec(tagAEFORM* r)
         p->count = 1;
         p->dataCount = inData(rec);
         p->showCount = inShow(rec);
+        addToTotals(1, p->dataCount, p->showCount);
         m_firstPage = m_lastPage = m_currentPage = id;
         m_saveBase = m_dataBase = m_showBase = 1;
+        m_basesKnown = true;
         m_index = 0;
+        m_directory.assign(1, {static_cast<std::int32_t>(id), rec.tick()});
+        m_directoryValid = true;
+        m_directoryHint = 0;
         return MmsStatus::Ok;
     }
     if (m_index >= p->count)
@@ -137,8 +263,12 @@ int CStream::MmsInsRec(tagAEFORM* r)
     const long slot = m_index + 1;
     std::memmove(&p->rec[slot + 1], &p->rec[slot], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - slot));
     p->rec[slot] = rec;
-    addCounts(*p, countRange(&rec, 1), 1);
+    const Counts added = countRange(&rec, 1);
+    addCounts(*p, added, 1);
+    addToTotals(added.save, added.data, added.show);
     m_index = slot;
+    if (slot == 0)
+        noteFirstTick(p);
     if (p->count < kFullPage)
         return MmsStatus::Ok;
     return rebalance();
@@ -153,14 +283,18 @@ int CStream::rebalance()
     tagAEPAGE* prev = page(p->prev);
     if (prev && prev->count < kPrevFillTarget) {
         const long moved = kPrevFillTarget - prev->count;
-        const Counts c = countRange(p->rec, moved);
         std::memcpy(&prev->rec[prev->count], p->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
         std::memmove(p->rec, &p->rec[moved], sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - moved));
-        addCounts(*prev, c, 1);
-        addCounts(*p, c, -1);
-        m_saveBase += c.save;
-        m_dataBase += c.data;
-        m_showBase += c.show;
+        prev->count += static_cast<std::int32_t>(moved);
+        p->count -= static_cast<std::int32_t>(moved);
+        // The bases of the cursor's page follow the growth of the page before it.
+        const Counts grown = recount(*prev);
+        const Counts grownHere = recount(*p);
+        addToTotals(0, grown.data + grownHere.data, grown.show + grownHere.show);
+        noteFirstTick(p);
+        m_saveBase += moved;
+        m_dataBase += grown.data;
+        m_showBase += grown.show;
         m_index -= moved;
         if (m_index < 0) {
             _MmsPrevPage();
@@ -186,13 +320,17 @@ int CStream::rebalance()
             m_lastPage = next->id;
         p->next = next->id;
         moved = kSplitTail;
+        notePageAdded(p->id, next);
     }
     const long keep = p->count - moved;
-    const Counts c = countRange(&p->rec[keep], moved);
     std::memmove(&next->rec[moved], next->rec, sizeof(tagAEFORM) * static_cast<std::size_t>(next->count));
     std::memcpy(next->rec, &p->rec[keep], sizeof(tagAEFORM) * static_cast<std::size_t>(moved));
-    addCounts(*next, c, 1);
-    addCounts(*p, c, -1);
+    next->count += static_cast<std::int32_t>(moved);
+    p->count = static_cast<std::int32_t>(keep);
+    const Counts grownNext = recount(*next);
+    const Counts grownHere = recount(*p);
+    addToTotals(0, grownNext.data + grownHere.data, grownNext.show + grownHere.show);
+    noteFirstTick(next);
     if (m_index >= keep) {
         _MmsNextPage();
         m_index -= keep;
@@ -209,6 +347,7 @@ void CStream::moveCursorToPrevPageEnd()
     } else {
         m_currentPage = m_firstPage;
         m_saveBase = m_dataBase = m_showBase = 1;
+        m_basesKnown = true;
         m_index = -1;
     }
 }
@@ -223,17 +362,22 @@ int CStream::MmsDelRec()
         return MmsStatus::OffTop;
     if (m_index >= p->count)
         return MmsStatus::OffBottom;
-    addCounts(*p, countRange(&p->rec[m_index], 1), -1);
     std::memmove(&p->rec[m_index], &p->rec[m_index + 1],
-                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index));
+                 sizeof(tagAEFORM) * static_cast<std::size_t>(p->count - m_index - 1));
+    p->count -= 1;
+    const Counts grown = recount(*p);
+    addToTotals(-1, grown.data, grown.show);
     m_index -= 1;
     if (p->count > 0) {
-        if (m_index < 0)
+        if (m_index < 0) {
+            noteFirstTick(p);
             moveCursorToPrevPageEnd();
+        }
         return MmsStatus::Ok;
     }
     // The page became empty: unlink it and give it back.
     const long emptied = p->id;
+    notePageRemoved(emptied);
     if (tagAEPAGE* prev = page(p->prev))
         prev->next = p->next;
     else
@@ -248,6 +392,7 @@ int CStream::MmsDelRec()
     } else {
         m_currentPage = m_firstPage;
         m_saveBase = m_dataBase = m_showBase = 1;
+        m_basesKnown = true;
         m_index = -1;
     }
     if (m_firstPage == 0)
@@ -258,14 +403,21 @@ int CStream::MmsDelRec()
 void CStream::MmsClear()
 {
     Lock lock(m_mutex);
+    CGlobal::BulkLock pool;
     tagAEPAGE* p = current();
     if (!p || (m_currentPage == m_firstPage && m_index < 0)) {
         _MmsFreePage(m_firstPage);
+        m_saveTotal = m_dataTotal = m_showTotal = 0;
         m_firstPage = m_lastPage = m_currentPage = 0;
         m_saveBase = m_dataBase = m_showBase = 1;
+        m_basesKnown = true;
         m_index = -1;
+        m_directory.clear();
+        m_directoryValid = true;
         return;
     }
+    if (const long i = directoryPos(p->id); i >= 0)
+        m_directory.resize(static_cast<std::size_t>(i + 1));
     _MmsFreePage(p->next);
     p->next = 0;
     m_lastPage = p->id;
@@ -273,6 +425,8 @@ void CStream::MmsClear()
     if (keep <= 0) {
         // Before the first record of a later page: the page goes too.
         const long id = p->id;
+        addToTotals(-p->count, -p->dataCount, -p->showCount);
+        notePageRemoved(id);
         moveCursorToPrevPageEnd();
         tagAEPAGE* last = current();
         last->next = 0;
@@ -280,7 +434,10 @@ void CStream::MmsClear()
         mms.MmsDisposPage(id);
         return;
     }
-    addCounts(*p, countRange(&p->rec[keep], p->count - keep), -1);
+    const long dropped = p->count - keep;
+    p->count = static_cast<std::int32_t>(keep);
+    const Counts grown = recount(*p);
+    addToTotals(-dropped, grown.data, grown.show);
 }
 
 void CStream::MmsClearStream()
@@ -303,10 +460,10 @@ int CStream::MmsTrashRec(int remove, unsigned short id)
     if (m_index >= p->count)
         return MmsStatus::OffBottom;
     tagAEFORM& r = p->rec[m_index];
-    addCounts(*p, countRange(&r, 1), -1);
     r.setFlags(r.flags() | AeFlag::Trashed);
     r.setPhraseId(id);
-    addCounts(*p, countRange(&r, 1), 1);
+    const Counts grown = recount(*p);
+    addToTotals(0, grown.data, grown.show);
     return MmsStatus::Ok;
 }
 
@@ -317,6 +474,7 @@ int CStream::MmsSeekTop()
     Lock lock(m_mutex);
     m_currentPage = m_firstPage;
     m_saveBase = m_dataBase = m_showBase = 1;
+    m_basesKnown = true;
     m_index = -1;
     return MmsStatus::Ok;
 }
@@ -421,6 +579,7 @@ int CStream::seekTick(long* tick, bool after)
     }
     const long t = *tick;
     auto beyond = [t, after](const tagAEFORM& r) { return after ? r.tick() > t : r.tick() >= t; };
+    jumpNearTick(t, after);
     tagAEPAGE* p = current();
     auto stepForward = [this, &p](tagAEPAGE* next) {
         m_saveBase += p->count;
@@ -445,6 +604,7 @@ int CStream::seekTick(long* tick, bool after)
             stepBack(step);
     }
     m_currentPage = p->id;
+    noteFirstTick(p);
     for (long slot = 0; slot < p->count; ++slot) {
         if (beyond(p->rec[slot])) {
             m_index = slot - 1;
@@ -492,6 +652,7 @@ int CStream::readViewRec(View view, long n, tagAEFORM** out)
     handOut(out, nullptr);
     if (!current())
         return MmsStatus::EmptyStream;
+    ensureBases();
     const int v = static_cast<int>(view);
     long& base = baseOf(m_saveBase, m_dataBase, m_showBase, v);
     while (n < base) {
@@ -563,6 +724,7 @@ long CStream::MmsCurSaveRecPos()
     Lock lock(m_mutex);
     if (!current())
         return 0;
+    ensureBases();
     return m_saveBase + m_index;
 }
 
@@ -572,6 +734,7 @@ long CStream::MmsCurDataRecPos()
     tagAEPAGE* p = current();
     if (!p)
         return 0;
+    ensureBases();
     const long last = std::min<long>(m_index, p->count - 1);
     return m_dataBase + countRange(p->rec, last + 1).data - 1;
 }
@@ -582,37 +745,40 @@ long CStream::MmsCurShowRecPos()
     tagAEPAGE* p = current();
     if (!p)
         return 0;
+    ensureBases();
     const long last = std::min<long>(m_index, p->count - 1);
     return m_showBase + countRange(p->rec, last + 1).show - 1;
 }
 
-long CStream::sumOverPages(std::int32_t tagAEPAGE::*count)
+long CStream::MmsSaveRecCount()
 {
     Lock lock(m_mutex);
-    long n = 0;
-    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next))
-        n += p->*count;
-    return n;
+    return m_saveTotal;
 }
 
-long CStream::MmsSaveRecCount() { return sumOverPages(&tagAEPAGE::count); }
-long CStream::MmsDataRecCount() { return sumOverPages(&tagAEPAGE::dataCount); }
-long CStream::MmsShowRecCount() { return sumOverPages(&tagAEPAGE::showCount); }
+long CStream::MmsDataRecCount()
+{
+    Lock lock(m_mutex);
+    return m_dataTotal;
+}
+
+long CStream::MmsShowRecCount()
+{
+    Lock lock(m_mutex);
+    return m_showTotal;
+}
 
 int CStream::MmsRefreshSteps()
 {
     Lock lock(m_mutex);
-    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next)) {
-        const Counts c = countRange(p->rec, p->count);
-        p->dataCount = static_cast<std::int32_t>(c.data);
-        p->showCount = static_cast<std::int32_t>(c.show);
+    // Pages whose counts went wrong are repaired, not skipped.
+    m_saveTotal = m_dataTotal = m_showTotal = 0;
+    for (tagAEPAGE* p = mms.repairablePage(m_firstPage); p; p = mms.repairablePage(p->next)) {
+        recount(*p);
+        addToTotals(p->count, p->dataCount, p->showCount);
     }
     // The bases of the current page follow from the recounted pages before it.
-    m_saveBase = m_dataBase = m_showBase = 1;
-    for (tagAEPAGE* p = page(m_firstPage); p && p->id != m_currentPage; p = page(p->next)) {
-        m_saveBase += p->count;
-        m_dataBase += p->dataCount;
-        m_showBase += p->showCount;
-    }
+    m_basesKnown = false;
+    ensureBases();
     return MmsStatus::Ok;
 }

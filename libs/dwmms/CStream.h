@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 struct tagAEPAGE;
 class CChannelBit;
@@ -163,6 +164,9 @@ protected:
     long m_showBase = 1;
     long m_index = -1;
     unsigned long m_streamId = 0;
+    // False after a seek jumped to a page without walking to it: the bases are
+    // summed from the first page when next asked for.
+    bool m_basesKnown = true;
 
 private:
     enum class View { Save, Data, Show };
@@ -188,7 +192,15 @@ private:
     int insertEventCopy(tagAEFORM* r, CStream* payloadSource, unsigned char** buffer, long* capacity);
     int _MmsSortEffectDev(bool effect);
     long remainingSaveRecords();
-    long sumOverPages(std::int32_t tagAEPAGE::*count);
+    void addToTotals(long save, long data, long show);
+    void ensureBases();
+    // The tick directory.
+    void rebuildDirectory();
+    long directoryPos(long pageId);
+    void noteFirstTick(const tagAEPAGE* p);
+    void notePageAdded(long after, const tagAEPAGE* added);
+    void notePageRemoved(long pageId);
+    void jumpNearTick(long t, bool after);
     int searchKind(unsigned char kind, unsigned char mask, tagAEFORM** out,
                    int (CStream::*step)(tagAEFORM**, unsigned char));
 
@@ -196,4 +208,20 @@ private:
     static thread_local tagAEFORM nullRec;
 
     mutable std::recursive_mutex m_mutex;
+    // An in-process directory of the chain: each page's id and the tick of its
+    // first record, in chain order, so that a tick seek finds its page by a
+    // binary search. Its ticks are hints, since a record's tick may be changed
+    // in place: a seek walks from the page they give as the walk from any page
+    // would, which ends at the same page while the records are in tick order.
+    struct DirEntry {
+        std::int32_t page;
+        std::int32_t firstTick;
+    };
+    std::vector<DirEntry> m_directory;
+    bool m_directoryValid = false;  // rebuilt by the next seek when false
+    long m_directoryHint = 0;       // where a page was last found in it
+    // The sums of the page counts of the chain, kept as the counts change.
+    long m_saveTotal = 0;
+    long m_dataTotal = 0;
+    long m_showTotal = 0;
 };

@@ -106,6 +106,7 @@ int CStream::MmsInsertSpace(long tick, unsigned long width)
     int rc;
     while ((rc = MmsNextSaveRec(&r)) == MmsStatus::Ok)
         r->setTick(static_cast<std::int32_t>(r->tick() + static_cast<long>(width)));
+    m_directoryValid = false;  // the first ticks it holds moved
     return rc == MmsStatus::OffBottom ? MmsStatus::Ok : rc;
 }
 
@@ -151,6 +152,7 @@ int CStream::MmsDeleteRegion(long t1, long t2, int inclusive)
     MmsSeekTickTop(&t);
     while (MmsNextSaveRec(&r) == MmsStatus::Ok)
         r->setTick(static_cast<std::int32_t>(r->tick() - (to - from)));
+    m_directoryValid = false;  // the first ticks it holds moved
     return MmsStatus::Ok;
 }
 
@@ -176,6 +178,7 @@ int CStream::MmsMoveAllPhrase(long delta)
     tagAEFORM* r = nullptr;
     while (MmsNextSaveRec(&r) == MmsStatus::Ok)
         r->setTick(static_cast<std::int32_t>(r->tick() + delta));
+    m_directoryValid = false;  // the first ticks it holds moved
     return MmsStatus::Ok;
 }
 

@@ -2,7 +2,9 @@
 
 #include "libs/dwmms/MmsStatus.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <atomic>
 #include <cstring>
 
@@ -170,4 +172,36 @@ unsigned long GetLongBE(const unsigned char* bytes)
 {
     return (static_cast<unsigned long>(bytes[0]) << 24) | (static_cast<unsigned long>(bytes[1]) << 16) |
            (static_cast<unsigned long>(bytes[2]) << 8) | bytes[3];
+}
+
+namespace {
+constexpr double kCentsPerBendUnit = 0.012208521548040533;  // 100 / 8191, per semitone of range
+constexpr double kMicrosPerMinute = 60000000.0;
+constexpr unsigned long kLongestTempo = 0xFFFFFF;  // the 24 bits of a tempo meta event
+} // namespace
+
+// Raw 0 counts as -8191, so that the scale is the same both ways of the centre.
+double smfBendCents(int raw, int range)
+{
+    const int v = raw == 0 ? -8191 : raw - 8192;
+    return v * range * kCentsPerBendUnit;
+}
+
+// A range of 0 counts as 1.
+int smfBendValue(double cents, int range)
+{
+    const double scaled = cents * 8191.0 / ((range == 0 ? 1 : range) * 100.0);
+    if (std::isnan(scaled))
+        return 8192;
+    return static_cast<int>(std::clamp(std::round(scaled), -8192.0, 8191.0)) + 8192;
+}
+
+double smfTempoBpm(unsigned long micros) { return kMicrosPerMinute / static_cast<double>(micros); }
+
+// No tempo, or none that 24 bits can hold, gives the slowest.
+unsigned long smfTempoMicros(double bpm)
+{
+    if (!(bpm > 0))
+        return kLongestTempo;
+    return static_cast<unsigned long>(std::clamp(std::round(kMicrosPerMinute / bpm), 1.0, double(kLongestTempo)));
 }

@@ -25,3 +25,12 @@ void PutWordBE(unsigned char* bytes, unsigned long value);
 unsigned short GetWordBE(const unsigned char* bytes);
 void PutLongBE(unsigned char* bytes, unsigned long value);
 unsigned long GetLongBE(const unsigned char* bytes);
+
+// A file's pitch-bend value (0..16383, centre 8192) as the cents the song keeps
+// for a bend range, and a file's tempo (microseconds per quarter note) as beats
+// per minute. Each way back rounds to the nearest whole value, so that it is the
+// exact inverse of the way in and saving a song read from a file moves nothing.
+double smfBendCents(int raw, int range);
+int smfBendValue(double cents, int range);
+double smfTempoBpm(unsigned long micros);
+unsigned long smfTempoMicros(double bpm);

@@ -16,5 +16,6 @@ inline constexpr int UnknownFormat = -106;  // the writer knows no such format
 inline constexpr int PairTableFull = -107;  // all controller-pair slots taken
 inline constexpr int TooManyNotes = -109;   // more notes sounding at once than can be tracked
 inline constexpr int PortOpen = -110;       // the device of an open port cannot be changed
+inline constexpr int TooManyTracks = -111;  // the file has more tracks than a song can hold (256)
 inline constexpr int NoStream = MmsStatus::NoStream;  // no stream attached
 }  // namespace SongStatus

@@ -1,6 +1,12 @@
 #include "platform/midiport/AlsaMidi.h"
 
 #include <RtMidi.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -8,9 +14,58 @@ namespace {
 // RtMidi reports through this instead of printing or throwing.
 void quietErrors(RtMidiError::Type, const std::string&, void*) {}
 
+std::mutex alsaErrorMutex;
+std::string lastAlsaError;
+
+// The ALSA library prints every failure on stderr unless given a handler: its
+// messages are kept for our own report instead.
+void keepAlsaError(const char*, int, const char*, int err, const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::lock_guard lock(alsaErrorMutex);
+    lastAlsaError = text;
+    if (err != 0)
+        lastAlsaError += std::string(": ") + snd_strerror(err);
+}
+
+std::string takeAlsaError()
+{
+    std::lock_guard lock(alsaErrorMutex);
+    return std::exchange(lastAlsaError, {});
+}
+
+void reportNoSequencerOnce(const std::string& reason)
+{
+    static std::once_flag reported;
+    std::call_once(reported, [&] {
+        std::fprintf(stderr, "Dotwen: no MIDI ports (the ALSA sequencer is not available%s%s).\n",
+                     reason.empty() ? "" : ": ", reason.c_str());
+    });
+}
+
+// Asked before every use of RtMidi, which prints on stderr when it cannot
+// reach the sequencer before its error handler can be set.
+bool sequencerAvailable()
+{
+    installAlsaErrorHandler();
+    snd_seq_t* seq = nullptr;
+    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) {
+        reportNoSequencerOnce(takeAlsaError());
+        return false;
+    }
+    snd_seq_close(seq);
+    return true;
+}
+
 template <typename Port>
 std::unique_ptr<Port> makePort()
 {
+    if (!sequencerAvailable())
+        return nullptr;
     try {
         auto port = std::make_unique<Port>(RtMidi::LINUX_ALSA, "Dotwen");
         port->setErrorCallback(&quietErrors, nullptr);
@@ -49,6 +104,12 @@ std::unique_ptr<Port> openPort(int device, const char* name)
 }
 
 } // namespace
+
+void installAlsaErrorHandler()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { snd_lib_error_set_handler(&keepAlsaError); });
+}
 
 int alsaMidiOutputCount() { return portCount<RtMidiOut>(); }
 int alsaMidiInputCount() { return portCount<RtMidiIn>(); }

@@ -20,6 +20,10 @@ std::string alsaMidiOutputName(int device);
 std::string alsaMidiInputName(int device);
 // Why there are no MIDI ports, or empty when the ALSA sequencer answers.
 std::string alsaMidiProblem();
+// Keeps the ALSA library's own messages off stderr; done before anything here
+// (or the synthesizer's audio driver) first calls the library. Without the
+// sequencer the MIDI ports report that once, in the program's own words.
+void installAlsaErrorHandler();
 
 class AlsaMidiOut : public MidiOutBackend {
 public:

@@ -69,6 +69,7 @@ bool MidiIn::stop()
 bool MidiIn::reset()
 {
     started_.store(false);
+    std::lock_guard delivery(deliveryMutex_);
     std::lock_guard lock(mutex_);
     for (MidiHeader* header : buffers_) {
         header->dwFlags.fetch_and(~MHDR_INQUEUE);
@@ -111,6 +112,7 @@ bool MidiIn::addBuffer(MidiHeader* header)
 
 void MidiIn::deliver(const unsigned char* bytes, std::size_t length)
 {
+    std::lock_guard delivery(deliveryMutex_);
     if (!started_.load() || length == 0 || bytes[0] < 0x80)
         return;
     const auto timeMs = static_cast<std::uint32_t>((MmTimer::timeNs() - startNs_.load()) / 1'000'000);

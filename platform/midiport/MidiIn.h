@@ -44,6 +44,8 @@ public:
     bool start();
     bool stop();
     // Stops the input and hands back every buffer still waiting (marked done, no callback).
+    // It returns once a delivery in progress has ended, so that no callback holds a
+    // buffer the caller is about to free; it must not be called from the callback.
     bool reset();
     bool prepareHeader(MidiHeader* header);
     bool unprepareHeader(MidiHeader* header);
@@ -55,6 +57,7 @@ private:
     Callback callback_;
     std::unique_ptr<MidiInBackend> backend_;
     std::mutex mutex_;
+    std::mutex deliveryMutex_;  // held while a message is delivered, callback included
     std::deque<MidiHeader*> buffers_;
     std::atomic<bool> started_{false};
     std::atomic<std::int64_t> startNs_{0};

@@ -1,5 +1,7 @@
 #include "platform/midiport/SynthMidiOut.h"
 
+#include "platform/midiport/AlsaMidi.h"
+
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -27,6 +29,7 @@ SynthAudio synthAudio() { return chosenAudio.load(); }
 std::unique_ptr<SynthMidiOut> SynthMidiOut::create(SynthAudio audio)
 {
     silenceFluidLog();
+    installAlsaErrorHandler();
     std::unique_ptr<SynthMidiOut> out(new SynthMidiOut);
     out->settings_ = new_fluid_settings();
     if (out->settings_ == nullptr)

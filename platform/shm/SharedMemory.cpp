@@ -129,12 +129,21 @@ bool SharedMemory::commit(std::size_t offset, std::size_t length)
 
 void SharedMemory::lock()
 {
+    if (m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+        ++m_depth;
+        return;
+    }
     m_threadMutex.lock();
     rangeLock(m_fd, ChangeLockByte, F_WRLCK, true);
+    m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_depth = 1;
 }
 
 void SharedMemory::unlock()
 {
+    if (--m_depth > 0)
+        return;
+    m_owner.store(std::thread::id{}, std::memory_order_relaxed);
     rangeLock(m_fd, ChangeLockByte, F_UNLCK, false);
     m_threadMutex.unlock();
 }

@@ -10,11 +10,13 @@
 // process that opens the block while no other holds it knows the content is
 // stale (left by processes that are gone) and is handed a cleared block.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -47,7 +49,8 @@ public:
     bool commit(std::size_t offset, std::size_t length);
 
     // Exclusion between the threads and processes that change shared
-    // structures of the block (BasicLockable).
+    // structures of the block (BasicLockable). A thread that holds it may take
+    // it again at no cost, so that a bulk operation takes the file lock once.
     void lock();
     void unlock();
 
@@ -60,6 +63,8 @@ private:
     std::size_t m_size = 0;
     bool m_fresh = false;
     std::mutex m_threadMutex;  // file locks do not exclude threads sharing one descriptor
+    std::atomic<std::thread::id> m_owner{};
+    int m_depth = 0;  // times the owner took the lock
 };
 
 } // namespace platform

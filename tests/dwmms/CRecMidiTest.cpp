@@ -4,7 +4,11 @@
 #include "libs/dwmms/CRecMidi.h"
 #include "libs/dwmms/SongStatus.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 class RecordControl : public SongEngineTest {
 protected:
@@ -125,4 +129,95 @@ TEST_F(RecordControl, MoreThanSixtyFourHeldNotesAreNotRecorded)
         ASSERT_EQ(rec.RecShortMsg(0, key, shortMsg(0x90, static_cast<std::uint8_t>(key), 64)), 0);
     EXPECT_EQ(rec.RecShortMsg(0, 100, shortMsg(0x90, 100, 64)), SongStatus::TooManyNotes);
     EXPECT_EQ(eventRecords(stream).size(), 64u);
+}
+
+namespace {
+
+// Message n of a stress run: F0 7D, then 20 + 4v bytes of value v (v = n mod 100), F7; a
+// message is whole when its length and every byte of its body agree.
+std::vector<unsigned char> stressSysEx(int n)
+{
+    const auto v = static_cast<unsigned char>(n % 100);
+    std::vector<unsigned char> bytes{ 0xF0, 0x7D };
+    bytes.insert(bytes.end(), 20 + 4 * v, v);
+    bytes.push_back(0xF7);
+    return bytes;
+}
+
+bool isWholeStressSysEx(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() < 23 || bytes[0] != 0xF0 || bytes[1] != 0x7D || bytes.back() != 0xF7)
+        return false;
+    const unsigned char v = bytes[2];
+    return bytes.size() == 23u + 4u * v &&
+           std::all_of(bytes.begin() + 2, bytes.end() - 1, [v](unsigned char b) { return b == v; });
+}
+
+// The SysEx payloads of the stream, read from their heads and continuation records.
+std::vector<std::vector<unsigned char>> recordedSysEx(CStream& stream)
+{
+    std::vector<std::vector<unsigned char>> out;
+    const auto all = allRecords(stream);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].kind() != AeKind::SysEx || !all[i].hasFlag(0x08))
+            continue;
+        std::vector<unsigned char> bytes;
+        const auto n = static_cast<std::size_t>(all[i].payloadLength());
+        for (std::size_t k = i + 1; k < all.size() && bytes.size() < n; ++k)
+            for (int b = 4; b < 14 && bytes.size() < n; ++b)
+                bytes.push_back(all[k].u8(b));
+        out.push_back(bytes);
+    }
+    return out;
+}
+
+} // namespace
+
+// SysEx input pours in while recording starts and stops with MIDI thru on and off,
+// and the record service drains the ring as fast as it can: every input buffer is
+// relayed and recorded whole, and freed or reused only after both have done with it.
+TEST_F(RecordControl, SysExInputSurvivesThruAndRecordingStartingAndStopping)
+{
+    std::atomic<bool> done{ false };
+    std::thread serviceThread([&] {
+        while (!done.load())
+            service();
+    });
+    std::thread inputThread([&] {
+        for (int n = 0; n < 3000; ++n) {
+            loopback.receive(0, stressSysEx(n));
+            loopback.receive(0, { 0x90, static_cast<unsigned char>(n % 128), 0x40 });
+            loopback.receive(0, { 0x80, static_cast<unsigned char>(n % 128), 0x00 });
+            if (n % 16 == 0)
+                std::this_thread::yield();
+        }
+        done.store(true);
+    });
+    for (int round = 0; !done.load(); ++round) {
+        if (round % 3 == 0)
+            sqx_StartThru();
+        recorder.MidStartRec();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (round % 3 == 2)
+            sqx_StopThru();
+        recorder.MidStopRec();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    inputThread.join();
+    serviceThread.join();
+    recorder.MidStopRec();
+    sqx_StopThru();
+
+    int relayed = 0;
+    for (const auto& m : loopback.sent()) {
+        if (m.bytes.empty() || m.bytes[0] != 0xF0)
+            continue;
+        ++relayed;
+        EXPECT_TRUE(isWholeStressSysEx(m.bytes)) << "relayed SysEx of " << m.bytes.size() << " bytes";
+    }
+    const auto recorded = recordedSysEx(stream);
+    for (const auto& bytes : recorded)
+        EXPECT_TRUE(isWholeStressSysEx(bytes)) << "recorded SysEx of " << bytes.size() << " bytes";
+    EXPECT_GT(relayed, 0);
+    EXPECT_FALSE(recorded.empty());
 }

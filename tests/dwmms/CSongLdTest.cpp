@@ -218,6 +218,44 @@ TEST_F(SmfReader, MetaAndSystemExclusiveEventsBecomeTheirRecords)
     EXPECT_EQ(std::memcmp(&(head + 1)->bytes[4], expected, 8), 0);
 }
 
+TEST_F(SmfReader, TracksBeyondWhatARecordCanNameAreRefusedNotFolded)
+{
+    // Each track sounds one note named after its number.
+    const auto tracks = [](int count) {
+        std::vector<Bytes> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(track({ 0x00, 0x90, static_cast<std::uint8_t>(i % 128), 0x40, 0x60, 0x80,
+                                  static_cast<std::uint8_t>(i % 128), 0x40 }));
+        return out;
+    };
+    ASSERT_EQ(read(smfFile(1, 480, tracks(256))), 0);
+    const auto notes = events();
+    ASSERT_EQ(notes.size(), 256u);
+    EXPECT_EQ(notes.back().track(), 255);
+    EXPECT_EQ(notes.back().noteNumber(), 255 % 128);
+
+    stream.MmsClearStream();
+    EXPECT_EQ(read(smfFile(1, 480, tracks(300))), SongStatus::TooManyTracks);
+    EXPECT_EQ(stream.MmsSaveRecCount(), 0);
+}
+
+TEST_F(SmfReader, EveryNoteOfAHugeChordGetsItsGate)
+{
+    Bytes t;
+    for (int key = 0; key < 100; ++key)
+        t.insert(t.end(), { 0x00, 0x90, static_cast<std::uint8_t>(key), 0x40 });
+    t.insert(t.end(), { 0x83, 0x60, 0x80, 0, 0x40 });  // a quarter later
+    for (int key = 1; key < 100; ++key)
+        t.insert(t.end(), { 0x00, 0x80, static_cast<std::uint8_t>(key), 0x40 });
+    ASSERT_EQ(read(smfFile(0, 480, { track(t) })), 0);
+    const auto notes = events();
+    ASSERT_EQ(notes.size(), 100u);
+    for (const tagAEFORM& n : notes) {
+        EXPECT_EQ(n.kind(), AeKind::Note);
+        EXPECT_EQ(n.gate(), 480);
+    }
+}
+
 TEST_F(SmfReader, DamagedFilesGiveBadDataAndNeverReadPastTheirEnd)
 {
     const Bytes good = smfFile(0, 480, { track({ 0x00, 0x90, 0x3C, 0x40 }) });

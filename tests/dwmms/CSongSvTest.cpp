@@ -4,6 +4,7 @@
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CSongLd.h"
 #include "libs/dwmms/CSongSv.h"
+#include "libs/dwmms/MmsUtil.h"
 #include "libs/dwmms/SongStatus.h"
 
 #include <filesystem>
@@ -99,7 +100,7 @@ TEST_F(SmfWriter, RecordsBecomeTheirMessages)
         { "pan hard left", panLeft, { 0x00, 0xB0, 0x0A, 0x00 } },
         { "pan hard right", panRight, { 0x00, 0xB0, 0x0A, 0x7F } },
         { "bend up", bendUp, { 0x00, 0xE0, 0x7F, 0x7F } },
-        { "bend down", bendDown, { 0x00, 0xE0, 0x02, 0x00 } },
+        { "bend down", bendDown, { 0x00, 0xE0, 0x01, 0x00 } },  // -8191, as the reader takes 0x0000
         { "time signature", timeSig, { 0x00, 0xFF, 0x58, 0x04, 6, 3, 36, 8 } },
         { "mode message", mode, { 0x00, 0xB1, 123, 0 } },
     };
@@ -182,6 +183,59 @@ TEST_F(SmfWriter, WhatIsWrittenReadsBackAsTheSameRecords)
     EXPECT_EQ(backSong.m_trackCount, 2);
 }
 
+// Saving must not move a value: the writer's way back from cents and beats per
+// minute is the exact inverse of the reader's way in.
+TEST(SmfValues, EveryBendAndTempoComesBackAsItWasRead)
+{
+    for (int range : { 0, 1, 2, 12, 24, 127 }) {
+        for (int raw = 0; raw <= 16383; ++raw) {
+            const double cents = smfBendCents(raw, range);
+            const int written = smfBendValue(cents, range);
+            ASSERT_EQ(smfBendCents(written, range), cents) << "bend " << raw << " range " << range;
+            if (range > 0) {
+                ASSERT_EQ(written, raw == 0 ? 1 : raw) << "bend " << raw << " range " << range;
+            }
+        }
+    }
+    for (unsigned long micros = 1; micros <= 16777215; ++micros)
+        ASSERT_EQ(smfTempoMicros(smfTempoBpm(micros)), micros);
+}
+
+TEST_F(SmfWriter, BendsAndTemposSurviveReadSaveRead)
+{
+    Bytes bends;
+    for (int raw = 0; raw <= 16383; ++raw)
+        bends.insert(bends.end(), { 0x01, 0xE0, static_cast<std::uint8_t>(raw & 0x7F), static_cast<std::uint8_t>(raw >> 7) });
+    Bytes tempos;
+    const auto addTempo = [&tempos](std::uint32_t micros) {
+        tempos.insert(tempos.end(), { 0x01, 0xFF, 0x51, 0x03 });
+        appendBE(tempos, micros, 3);
+    };
+    for (std::uint32_t micros : { 1u, 2u, 3u, 7u, 499999u, 500000u, 500001u, 16777214u, 16777215u })
+        addTempo(micros);
+    for (std::uint32_t micros = 11; micros < 16777215; micros += 997)
+        addTempo(micros);
+    const Bytes source = smfFile(1, 480, { track(tempos), track(bends) });
+    CSongLd ld;
+    ld.AttachStream(&stream);
+    ld.AttachSong(&song);
+    ASSERT_EQ(ld.ReadImage(source.data(), source.size()), 0);
+    ASSERT_EQ(stream.MmsGetNumEvent(AeKind::PitchBend), 16384);
+
+    const Bytes file = write();
+    CStream back;
+    CSong backSong;
+    CSongLd again;
+    again.AttachStream(&back);
+    again.AttachSong(&backSong);
+    ASSERT_EQ(again.ReadImage(file.data(), file.size()), 0);
+    const auto before = eventRecords(stream);
+    const auto after = eventRecords(back);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(after[i].f64(4), before[i].f64(4)) << "record " << i << " of kind " << int(before[i].kind());
+}
+
 TEST_F(SmfWriter, AFailedWriteLeavesTheFileAsItWas)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("dwmms-sv-" + m_name.substr(1));
@@ -211,11 +265,24 @@ TEST_F(SmfWriter, AFailedWriteLeavesTheFileAsItWas)
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(SmfWriter, MoreThanSixtyFourSoundingNotesAreRefused)
+TEST_F(SmfWriter, AnyNumberOfSoundingNotesIsWritten)
 {
-    for (int i = 0; i < 65; ++i)
-        insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000));
-    write(0, 480, SongStatus::TooManyNotes);
+    // 100 notes sound together; their note-offs come by tick, then line, then as queued.
+    for (int i = 0; i < 100; ++i)
+        insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000 - i, static_cast<std::uint8_t>(i % 2)));
+    const Bytes file = write(0, 480);
+    CStream back;
+    CSong backSong;
+    CSongLd ld;
+    ld.AttachStream(&back);
+    ld.AttachSong(&backSong);
+    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    const auto notes = eventRecords(back);
+    ASSERT_EQ(notes.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(notes[static_cast<std::size_t>(i)].noteNumber(), i);
+        EXPECT_EQ(notes[static_cast<std::size_t>(i)].gate(), 1000 - i);
+    }
 }
 
 TEST_F(SmfWriter, TimingDeviationsAreWrittenIntoTheTimes)

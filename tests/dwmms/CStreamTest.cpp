@@ -132,6 +132,86 @@ TEST_F(Stream, RandomInsertsByTickKeepTickOrderAcrossManyPages)
     }
 }
 
+namespace {
+
+// How many records come before the place a tick seek left the cursor, as an insert would see it.
+long insertionPoint(CStream& s)
+{
+    tagAEFORM* r = nullptr;
+    const int rc = s.MmsCurrentRec(&r);
+    return rc == MmsStatus::OffBottom ? s.MmsCurSaveRecPos() - 1 : s.MmsCurSaveRecPos();
+}
+
+// Seeks to ticks all over the stream, far from the cursor and near it, and checks
+// each against the sorted ticks of the records.
+void expectSeeksAgree(CStream& s, const std::vector<long>& ticks, std::mt19937& rng)
+{
+    const long last = ticks.empty() ? 0 : ticks.back();
+    for (int i = 0; i < 300; ++i) {
+        const long t = static_cast<long>(rng() % static_cast<unsigned long>(last + 200)) - 100;
+        for (bool after : {false, true}) {
+            long found = t;
+            ASSERT_EQ(after ? s.MmsSeekTickLast(&found) : s.MmsSeekTickTop(&found), 0);
+            const auto end = after ? std::upper_bound(ticks.begin(), ticks.end(), t)
+                                   : std::lower_bound(ticks.begin(), ticks.end(), t);
+            const long before = end - ticks.begin();
+            ASSERT_EQ(insertionPoint(s), before) << "tick " << t << (after ? " last" : " top");
+            ASSERT_EQ(found, before > 0 ? ticks[static_cast<std::size_t>(before - 1)] : t);
+        }
+    }
+}
+
+} // namespace
+
+// Tick seeks find their page through a directory of the pages, and a far jump
+// leaves the positions to be summed when asked for: every answer stays what a
+// walk from the cursor gives, through inserts, deletes, moved ticks and guards.
+TEST_F(Stream, TickSeeksAgreeWithTheRecordsWhereverTheCursorWas)
+{
+    TestStream s;
+    std::mt19937 rng(11);
+    std::vector<long> ticks;
+    for (int i = 0; i < 4000; ++i) {
+        const long t = static_cast<long>(rng() % 3000) * 10;
+        ASSERT_EQ(insertAt(s, noteAt(t)), 0);
+        ticks.insert(std::upper_bound(ticks.begin(), ticks.end(), t), t);
+        if (i % 5 == 4) {
+            const long n = static_cast<long>(rng() % ticks.size()) + 1;
+            ASSERT_EQ(s.MmsSeekSaveRec(n), 0);
+            ASSERT_EQ(s.MmsDelRec(), 0);
+            ticks.erase(ticks.begin() + (n - 1));
+        }
+    }
+    expectSeeksAgree(s, ticks, rng);
+
+    // Ticks moved by the stream itself, and by a caller through the records' pointers.
+    ASSERT_EQ(s.MmsMoveAllPhrase(1000), 0);
+    for (long& t : ticks)
+        t += 1000;
+    expectSeeksAgree(s, ticks, rng);
+    s.MmsSeekTop();
+    tagAEFORM* r = nullptr;
+    while (s.MmsNextSaveRec(&r) == 0)
+        r->setTick(r->tick() + 7);
+    for (long& t : ticks)
+        t += 7;
+    expectSeeksAgree(s, ticks, rng);
+
+    // A guard taken after a far jump puts the cursor back with its positions.
+    long far = ticks[ticks.size() / 2];
+    s.MmsSeekTop();
+    ASSERT_EQ(s.MmsSeekTickLast(&far), 0);
+    const long at = s.MmsCurSaveRecPos();
+    s.MmsSeekTop();
+    ASSERT_EQ(s.MmsSeekTickLast(&far), 0);
+    {
+        CCurStream guard(&s);
+        s.MmsSeekTop();
+    }
+    EXPECT_EQ(s.MmsCurSaveRecPos(), at);
+    expectChainConsistent(s);
+}
+
 TEST_F(Stream, EqualTicksKeepInsertionOrder)
 {
     TestStream s;
@@ -254,6 +334,72 @@ TEST_F(Stream, TrashRecordLowersCountsAndTagsIt)
     EXPECT_EQ(s.MmsTrashRec(0, 1), MmsStatus::OffTop);
 }
 
+// The record API lets a caller change a record's flags in place until MmsRefreshSteps.
+// Whatever then happens to the record or its page, no record is lost, the page goes
+// back to the pool, and the refresh leaves every page's counts right.
+TEST_F(Stream, RecordsWhoseFlagsChangedInPlaceAreNeverLost)
+{
+    struct Change {
+        std::uint8_t inserted, changedTo;
+    };
+    const Change changes[] = { { 0, AeFlag::Trashed }, { AeFlag::Trashed, 0 }, { 0, AeFlag::Hidden }, { AeFlag::Hidden, 0 } };
+    struct Edit {
+        const char* name;
+        long remaining;  // of the 100 records, in the save view
+        void (*apply)(TestStream&);
+    };
+    const Edit edits[] = {
+        { "delete it", 99, [](TestStream& s) { s.MmsDelRec(); } },
+        { "delete it and the next", 98, [](TestStream& s) { s.MmsDelRec(); s.MmsNextSaveRec(nullptr); s.MmsDelRec(); } },
+        { "trash it", 100, [](TestStream& s) { s.MmsTrashRec(0, 1); } },
+        { "clear from before it", 5, [](TestStream& s) { s.MmsSeekSaveRec(5); s.MmsClear(); } },
+        { "split its page", 160, [](TestStream& s) {
+              for (int i = 0; i < 60; ++i) {
+                  tagAEFORM r = noteAt(10);
+                  s.MmsInsRec(&r);
+              }
+          } },
+    };
+    for (const Change& change : changes) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " after flags " + std::to_string(change.inserted) + " became " +
+                         std::to_string(change.changedTo));
+            {
+                TestStream s;
+                for (long i = 0; i < 100; ++i)
+                    ASSERT_EQ(insertAt(s, noteAt(i, 60, i == 10 ? change.inserted : 0)), 0);
+                tagAEFORM* r = nullptr;
+                ASSERT_EQ(s.MmsReadSaveRec(11, &r), 0);
+                r->setFlags(change.changedTo);
+                edit.apply(s);
+                EXPECT_EQ(ticksOf(s).size(), static_cast<std::size_t>(edit.remaining));
+                EXPECT_EQ(s.MmsRefreshSteps(), 0);
+                expectChainConsistent(s);
+                EXPECT_EQ(s.MmsSaveRecCount(), edit.remaining);
+            }
+            EXPECT_EQ(mms.RootSnapshot().inUse, 0);
+        }
+    }
+}
+
+TEST_F(Stream, RefreshRepairsAPageWhoseCountsWentWrong)
+{
+    TestStream s;
+    for (long i = 0; i < 100; ++i)
+        ASSERT_EQ(insertAt(s, noteAt(i)), 0);
+    tagAEPAGE* first = mms.MmsPagePtr(s.firstPage());
+    ASSERT_NE(first, nullptr);
+    tagAEPAGE* second = mms.MmsPagePtr(first->next);
+    ASSERT_NE(second, nullptr);
+    second->dataCount = second->count + 1;
+    second->showCount = -1;
+    ASSERT_LT(ticksOf(s).size(), 100u);
+    EXPECT_EQ(s.MmsRefreshSteps(), 0);
+    EXPECT_EQ(ticksOf(s).size(), 100u);
+    expectChainConsistent(s);
+    EXPECT_EQ(s.MmsDataRecCount(), 100);
+}
+
 TEST_F(Stream, SavePositionRestoresTheCursor)
 {
     TestStream s;
@@ -357,7 +503,8 @@ TEST_F(Stream, SpoiledLinksAndCountsEndWalksInsteadOfLeavingThePage)
         long t = 99;
         EXPECT_EQ(s.MmsSeekTickLast(&t), 0);
         EXPECT_EQ(t, kept - 1);
-        EXPECT_EQ(s.MmsSaveRecCount(), kept);
+        // The count is the stream's own reckoning of what it holds, not a walk of the pages.
+        EXPECT_EQ(s.MmsSaveRecCount(), 100);
 
         // Mended, so that the stream can give its pages back.
         *first = firstBefore;

@@ -19,7 +19,7 @@ inline void appendBE(Bytes& out, std::uint32_t v, int width)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-inline Bytes smfFile(int format, int division, std::initializer_list<Bytes> tracks)
+inline Bytes smfFile(int format, int division, const std::vector<Bytes>& tracks)
 {
     Bytes out = { 'M', 'T', 'h', 'd', 0, 0, 0, 6 };
     appendBE(out, static_cast<std::uint32_t>(format), 2);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -80,6 +82,8 @@ TEST(MidiLoopback, InputDeliversOnlyWhileStarted)
 
 TEST(AlsaMidi, NoPortsIsAnAnswerNotAFailure)
 {
+    // Without a sequencer the libraries' own complaints stay off stderr; ours comes once at most.
+    testing::internal::CaptureStderr();
     const int outputs = platform::alsaMidiOutputCount();
     const int inputs = platform::alsaMidiInputCount();
     EXPECT_GE(outputs, 0);
@@ -87,8 +91,14 @@ TEST(AlsaMidi, NoPortsIsAnAnswerNotAFailure)
     if (outputs == 0 && inputs == 0) {
         EXPECT_FALSE(platform::alsaMidiProblem().empty());
     }
-    EXPECT_FALSE(platform::MidiOut::open(outputs + 5));
-    EXPECT_FALSE(platform::MidiIn::open(inputs + 5, {}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(platform::MidiOut::open(outputs + 5));
+        EXPECT_FALSE(platform::MidiIn::open(inputs + 5, {}));
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Alsa::"), std::string::npos) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST(SynthMidiOut, PlaysGeneralMidiWithoutASoundDevice)

@@ -32,6 +32,17 @@ TEST_F(PlayEngine, PlaysTheListInOrderWithStartAndClock)
     EXPECT_EQ(sqx_GetQlStack(), 0);
 }
 
+TEST_F(PlayEngine, DataBytesAboveSevenBitsGoOutMasked)
+{
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    insert(entry(0, 0x90, 0, 60, 200));   // a velocity kept from a bad file
+    insert(entry(0, 0xB0, 0, 10, 164));   // pan stored as 100, sent as value + 64
+    insert(entry(0, 0xE0, 0, 0x17F, 0xFF));
+    ASSERT_EQ(sqx_TriggerPlay(), 0);
+    clock.advance(2);
+    EXPECT_EQ(sentTo(kMapper), (std::vector<std::uint32_t>{0xFA, kClockByte, 0x483C90, 0x240AB0, 0x7F7FE0}));
+}
+
 TEST_F(PlayEngine, OneSecondAt120BeatsReachesTick959WithFortyEightClocks)
 {
     ASSERT_EQ(sqx_ReadyPlay(), 0);

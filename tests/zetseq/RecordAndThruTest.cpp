@@ -88,6 +88,32 @@ TEST_F(Recording, SysExLostToAFullRingGivesItsBufferBack)
     EXPECT_EQ(sysExStacked, 1);
 }
 
+TEST_F(Recording, ABufferTakenFromTheRingOutlivesAStopUntilItIsRecycled)
+{
+    ASSERT_EQ(sqx_ReadyRec(), 0);
+    ASSERT_EQ(sqx_TriggerRec(), 0);
+    ASSERT_TRUE(loopback.receive(0, sysEx));
+    tagAEXRECLIST taken{};
+    ASSERT_EQ(sqx_PopupRecList(&taken), 0);
+    MIDIHDR* header = taken.header;
+    ASSERT_NE(header, nullptr);
+    // Stopping clears the input buffers while the reader still copies this one.
+    ASSERT_EQ(sqx_StopRec(), 0);
+    ASSERT_EQ(header->dwBytesRecorded, sysEx.size());
+    EXPECT_TRUE(std::equal(sysEx.begin(), sysEx.end(), reinterpret_cast<unsigned char*>(header->lpData)));
+    EXPECT_EQ(sqx_RecycleHdrRecSysEx(0, header), 0);
+    // The next recording has its full set of buffers.
+    ASSERT_EQ(sqx_ReadyRec(), 0);
+    ASSERT_EQ(sqx_TriggerRec(), 0);
+    for (int i = 0; i < SQX_RECSYSEX_SLOTS; ++i)
+        loopback.receive(0, sysEx);
+    int stacked = 0;
+    tagAEXRECLIST out{};
+    while (sqx_PopupRecList(&out) == 0)
+        ++stacked;
+    EXPECT_EQ(stacked, SQX_RECSYSEX_SLOTS);
+}
+
 TEST_F(Recording, LongMessageWithoutBytesIsNotStacked)
 {
     ASSERT_EQ(sqx_ReadyRec(), 0);

@@ -17,7 +17,8 @@ protected:
     void TearDown() override { sqx_InitAeStrm(); }
     static void insert(int tick)
     {
-        tagAEXPLAYLIST e = entry(tick, 0x90, 0, static_cast<std::uint16_t>(tick), 1);
+        // The tick in the two 7-bit data bytes.
+        tagAEXPLAYLIST e = entry(tick, 0x90, 0, static_cast<std::uint16_t>(tick & 0x7F), static_cast<std::uint16_t>(tick >> 7));
         ASSERT_EQ(sqx_InsPlayList(&e), 0);
     }
     platform::MidiLoopback loopback;
@@ -46,7 +47,7 @@ TEST_F(RealTime, ListFilledWhilePlayingIsSentInTickOrder)
     for (const auto& m : sent) {
         if (m.reset || m.bytes.size() != 3 || m.bytes[0] != 0x90)
             continue;
-        const int tick = m.bytes[1];
+        const int tick = m.bytes[1] | (m.bytes[2] << 7);
         int& last = tick % 2 == 0 ? lastEven : lastOdd;
         EXPECT_GT(tick, last);
         last = tick;

@@ -50,7 +50,8 @@ void Engine::releaseAll()
 {
     StopTimer();
     if (auto thru = m_thruThread.exchange(nullptr))
-        thru->stop(kThreadStopWait);
+        if (thru->stop(kThreadStopWait))
+            releaseRelayHolds();
     bool failed = false;
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {
@@ -303,8 +304,9 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
     const bool audible = ((m_lineFilter.load() >> (node.line & 31)) & 1) != 0;
     if (!audible && (status == 0x80 || status == 0x90))
         return;
-    sendToOutput(port, status | static_cast<std::uint32_t>(channel) | (std::uint32_t(node.data1 & 0xFF) << 8) |
-                           (std::uint32_t(node.data2 & 0xFF) << 16));
+    // Data bytes keep to 7 bits: a value above 127 kept from a bad file must not go out as a status byte.
+    sendToOutput(port, status | static_cast<std::uint32_t>(channel) | (std::uint32_t(node.data1 & 0x7F) << 8) |
+                           (std::uint32_t(node.data2 & 0x7F) << 16));
     m_sentCount[static_cast<std::size_t>(port)].fetch_add(1);
 }
 

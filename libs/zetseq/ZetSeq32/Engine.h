@@ -17,12 +17,14 @@
 #include "libs/zetseq/ZetSeq32/MessageThread.h"
 #include "libs/zetseq/ZetSeq32/PlayList.h"
 #include "libs/zetseq/ZetSeq32/RecordRing.h"
+#include "libs/zetseq/ZetSeq32/SharedSlot.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 class MidiIn;
@@ -61,7 +63,8 @@ public:
     // The stand-in for the 16-bit engine posts device messages to the window
     // given to ReqWndCallback instead of running a thru thread.
     void setPostDeviceMessagesToWindow(bool on) { m_postToWindow = on; }
-    void setWindowThru(bool on) { m_windowThru.store(on); }
+    // Ending it also lets go of the buffers whose notices the window will no longer receive.
+    void setWindowThru(bool on);
     // Acts on one device message of MIDI thru (963, 964 or 969): relays it to
     // the output and tells the notify window (when set) what was relayed.
     void relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -74,6 +77,15 @@ private:
         std::int32_t tick = 0;
         std::uint16_t port = 0;
         bool pending = false;
+    };
+    // A SysEx input buffer and who holds it: the record ring, or the caller that
+    // took the entry from the ring until it recycles it (holds), and the thru
+    // relay (relayHolds, counted in holds too). It goes back to its input when
+    // the last holder lets go; one cleared while held is freed by its last holder.
+    struct InputBuffer {
+        OwnedHeader buffer;
+        int holds = 0;
+        int relayHolds = 0;
     };
     struct TimedEvent {
         std::int32_t due = -1;
@@ -104,6 +116,14 @@ private:
     void onInput(int port, std::uint32_t message, std::uintptr_t param, std::uint32_t timeMs);
     void onOutputDone(int port, MIDIHDR* header);
     void runThru(MessageThread& thread);
+    InputBuffer* findInputBuffer(std::uint16_t port, const MIDIHDR* header, bool* retired);
+    void holdInputBuffer(std::uint16_t port, MIDIHDR* header, bool relay);
+    int releaseInputBuffer(std::uint16_t port, MIDIHDR* header, bool relay);
+    void releaseRelayHolds();
+    bool requeueInputBuffer(std::uint16_t port, MIDIHDR* header);
+    void relayLongInput(std::uint16_t port, MIDIHDR* header);
+    void dropRecList();
+    void clearInputBuffers();
     std::shared_ptr<platform::MidiOut> output(int port) const;
     std::shared_ptr<platform::MidiIn> input(int port) const;
 
@@ -112,8 +132,8 @@ private:
     std::array<std::atomic<int>, 2> m_outOpen{};
     std::array<std::atomic<std::int32_t>, 2> m_inDevice{};
     std::array<std::atomic<std::int32_t>, 2> m_outDevice{};
-    std::array<std::atomic<std::shared_ptr<platform::MidiIn>>, 2> m_inHandle;
-    std::array<std::atomic<std::shared_ptr<platform::MidiOut>>, 2> m_outHandle;
+    std::array<SharedSlot<platform::MidiIn>, 2> m_inHandle;
+    std::array<SharedSlot<platform::MidiOut>, 2> m_outHandle;
     std::recursive_mutex m_portMutex;
 
     // timer
@@ -136,7 +156,8 @@ private:
     std::atomic<std::uint32_t> m_recordStartMs{0};
     std::atomic<std::int32_t> m_recTick{0};
     std::mutex m_recSysExMutex;
-    std::array<std::array<OwnedHeader, SQX_RECSYSEX_SLOTS>, 2> m_recSysExHdr;
+    std::array<std::array<InputBuffer, SQX_RECSYSEX_SLOTS>, 2> m_recSysExHdr;
+    std::vector<InputBuffer> m_retiredRecSysEx;
 
     // playing
     std::atomic<std::int32_t> m_playTarget{-1};
@@ -184,7 +205,7 @@ private:
 
     // thru
     std::recursive_mutex m_thruMutex;
-    std::atomic<std::shared_ptr<MessageThread>> m_thruThread;
+    SharedSlot<MessageThread> m_thruThread;
     std::atomic<platform::WindowHandle> m_wndCallback{0};
     std::atomic<platform::WindowHandle> m_thruCallback{0};
     std::recursive_mutex m_thruHdrMutex;

@@ -122,8 +122,17 @@ int Engine::SysExUnprepare()
 
 int Engine::InitRecList()
 {
-    m_recList.init();
+    dropRecList();
     return 0;
+}
+
+// The entries dropped from the ring let go of their input buffers.
+void Engine::dropRecList()
+{
+    std::vector<tagAEXRECLIST> dropped;
+    m_recList.init(&dropped);
+    for (const tagAEXRECLIST& entry : dropped)
+        releaseInputBuffer(entry.port, entry.header, false);
 }
 
 int Engine::ClearRecList()
@@ -141,12 +150,14 @@ int Engine::StackRecList(std::uint16_t port, std::int32_t ms, std::uint32_t mess
     const auto time = static_cast<std::int32_t>(m_inputStartMs.load() - m_recordStartMs.load() +
                                                 static_cast<std::uint32_t>(ms));
     const tagAEXRECLIST entry{port, time, message, header};
+    if (header != nullptr)
+        holdInputBuffer(port, header, false);
     tagAEXRECLIST lost{};
     if (m_recList.push(entry, &lost))
         return 0;
     // Nobody will read the lost message: its input buffer goes back to the input.
     if (lost.header != nullptr)
-        RecycleHdrRecSysEx(lost.port, lost.header);
+        releaseInputBuffer(lost.port, lost.header, false);
     return SQX_ERR_RECLIST_FULL;
 }
 
@@ -154,36 +165,125 @@ int Engine::PopupRecList(tagAEXRECLIST* out) { return out == nullptr ? 1 : m_rec
 
 // ---- SysEx input buffers ----
 
+Engine::InputBuffer* Engine::findInputBuffer(std::uint16_t port, const MIDIHDR* header, bool* retired)
+{
+    *retired = false;
+    if (header == nullptr)
+        return nullptr;
+    if (port < 2)
+        for (InputBuffer& b : m_recSysExHdr[port])
+            if (b.buffer.header.get() == header)
+                return &b;
+    for (InputBuffer& b : m_retiredRecSysEx)
+        if (b.buffer.header.get() == header) {
+            *retired = true;
+            return &b;
+        }
+    return nullptr;
+}
+
+void Engine::holdInputBuffer(std::uint16_t port, MIDIHDR* header, bool relay)
+{
+    std::lock_guard lock(m_recSysExMutex);
+    bool retired = false;
+    if (InputBuffer* b = findInputBuffer(port, header, &retired)) {
+        ++b->holds;
+        b->relayHolds += relay ? 1 : 0;
+    }
+}
+
+// 0 when the buffer was let go of (and, being the last hold, given back to its
+// input or freed); 1 when it is not the engine's or could not go back.
+int Engine::releaseInputBuffer(std::uint16_t port, MIDIHDR* header, bool relay)
+{
+    std::lock_guard lock(m_recSysExMutex);
+    bool retired = false;
+    InputBuffer* b = findInputBuffer(port, header, &retired);
+    if (b == nullptr)
+        return 1;
+    // A relay hold already let go of when the relay ended.
+    if (relay && b->relayHolds == 0)
+        return 0;
+    if (b->holds > 0) {
+        --b->holds;
+        b->relayHolds -= relay ? 1 : 0;
+    }
+    if (b->holds > 0)
+        return 0;
+    if (retired) {
+        std::erase_if(m_retiredRecSysEx, [header](const InputBuffer& r) { return r.buffer.header.get() == header; });
+        return 0;
+    }
+    return requeueInputBuffer(port, header) ? 0 : 1;
+}
+
+bool Engine::requeueInputBuffer(std::uint16_t port, MIDIHDR* header)
+{
+    auto in = input(port);
+    return in && in->unprepareHeader(header) && in->prepareHeader(header) && in->addBuffer(header);
+}
+
+void Engine::releaseRelayHolds()
+{
+    std::lock_guard lock(m_recSysExMutex);
+    for (std::uint16_t port = 0; port < 2; ++port)
+        for (InputBuffer& b : m_recSysExHdr[port]) {
+            if (b.relayHolds == 0)
+                continue;
+            b.holds -= b.relayHolds;
+            b.relayHolds = 0;
+            if (b.holds == 0)
+                requeueInputBuffer(port, b.buffer.header.get());
+        }
+    std::erase_if(m_retiredRecSysEx, [](InputBuffer& b) {
+        b.holds -= b.relayHolds;
+        b.relayHolds = 0;
+        return b.holds == 0;
+    });
+}
+
+// Forgetting buffers that an input may still hold would leave it writing into freed
+// memory: the inputs give them back first, as for a clear.
 int Engine::InitRecSysList()
 {
-    // Forgetting buffers that an input may still hold would leave it writing into freed memory:
-    // the inputs give them back first.
-    bool failed = false;
-    resetInputs(failed);
-    std::lock_guard lock(m_recSysExMutex);
-    for (auto& port : m_recSysExHdr)
-        for (OwnedHeader& h : port)
-            h.reset();
+    clearInputBuffers();
     return 0;
 }
 
 int Engine::ClearRecSysList()
 {
+    clearInputBuffers();
+    return 0;
+}
+
+// Buffers nobody holds are freed once their input gave them back; a held one is
+// freed by its last holder.
+void Engine::clearInputBuffers()
+{
+    // The inputs give their buffers back first. A reset waits out a delivery in
+    // progress, which takes buffer holds itself, so it comes before the buffers' lock.
+    bool failed = false;
+    resetInputs(failed);
     std::lock_guard lock(m_recSysExMutex);
     for (std::size_t port = 0; port < 2; ++port) {
         auto in = input(static_cast<int>(port));
-        for (OwnedHeader& h : m_recSysExHdr[port]) {
-            if (!h.header)
+        for (InputBuffer& b : m_recSysExHdr[port]) {
+            MIDIHDR* header = b.buffer.header.get();
+            if (header == nullptr)
                 continue;
-            // A buffer still queued to the input must come back before it is freed.
-            if (in && (h.header->dwFlags.load() & platform::MHDR_INQUEUE) != 0)
-                in->reset();
-            if (in && (h.header->dwFlags.load() & platform::MHDR_PREPARED) != 0)
-                in->unprepareHeader(h.header.get());
-            h.reset();
+            if (b.holds > 0) {
+                m_retiredRecSysEx.push_back(std::move(b));
+                b = InputBuffer{};
+                continue;
+            }
+            // Queued again meanwhile: it stays until a later clear finds it back.
+            if ((header->dwFlags.load() & platform::MHDR_INQUEUE) != 0)
+                continue;
+            if (in && (header->dwFlags.load() & platform::MHDR_PREPARED) != 0)
+                in->unprepareHeader(header);
+            b = InputBuffer{};
         }
     }
-    return 0;
 }
 
 int Engine::PrepHdrRecSysEx(std::uint16_t port)
@@ -193,33 +293,17 @@ int Engine::PrepHdrRecSysEx(std::uint16_t port)
         return SQX_ERR_MIDIIN;
     int result = 0;
     std::lock_guard lock(m_recSysExMutex);
-    for (OwnedHeader& h : m_recSysExHdr[port]) {
-        if (h.header)
+    for (InputBuffer& b : m_recSysExHdr[port]) {
+        if (b.buffer.header)
             continue;
-        h = OwnedHeader::make(SQX_RECSYSEX_BYTES);
-        if (!in->prepareHeader(h.header.get()) || !in->addBuffer(h.header.get()))
+        b.buffer = OwnedHeader::make(SQX_RECSYSEX_BYTES);
+        if (!in->prepareHeader(b.buffer.header.get()) || !in->addBuffer(b.buffer.header.get()))
             result = SQX_ERR_MIDIIN;
     }
     return result;
 }
 
-int Engine::RecycleHdrRecSysEx(std::uint16_t port, MIDIHDR* header)
-{
-    auto in = port < 2 ? input(port) : nullptr;
-    if (!in || header == nullptr)
-        return 1;
-    {
-        // Only the engine's own buffers of that input go back to it.
-        std::lock_guard lock(m_recSysExMutex);
-        bool own = false;
-        for (const OwnedHeader& h : m_recSysExHdr[port])
-            own = own || h.header.get() == header;
-        if (!own)
-            return 1;
-    }
-    if (!in->unprepareHeader(header) || !in->prepareHeader(header) || !in->addBuffer(header))
-        return 1;
-    return 0;
-}
+// The caller that took a long message from the ring has done with its buffer.
+int Engine::RecycleHdrRecSysEx(std::uint16_t port, MIDIHDR* header) { return releaseInputBuffer(port, header, false); }
 
 } // namespace zetseq

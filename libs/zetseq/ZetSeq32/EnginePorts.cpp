@@ -270,17 +270,39 @@ std::int32_t Engine::GetRecTick() { return m_recTick.load(); }
 void Engine::onInput(int port, std::uint32_t message, std::uintptr_t param, std::uint32_t timeMs)
 {
     const auto p = static_cast<std::uint16_t>(port);
-    if (message == platform::MIM_DATA)
+    if (message == platform::MIM_DATA) {
         StackRecList(p, static_cast<std::int32_t>(timeMs), static_cast<std::uint32_t>(param), nullptr);
-    else if (message == platform::MIM_LONGDATA)
-        StackRecList(p, static_cast<std::int32_t>(timeMs), 0, reinterpret_cast<MIDIHDR*>(param));
-    else
-        return;
+        if (m_postToWindow) {
+            if (const platform::WindowHandle window = m_wndCallback.load())
+                platform::postNotice(window, message, p, static_cast<std::intptr_t>(param));
+        } else if (auto thru = m_thruThread.load()) {
+            thru->post(message, p, static_cast<std::intptr_t>(param));
+        }
+    } else if (message == platform::MIM_LONGDATA) {
+        auto* header = reinterpret_cast<MIDIHDR*>(param);
+        // The callback holds the buffer while it hands it to the ring and to the relay, so
+        // that it goes back to the input only after the last of them has done with it.
+        holdInputBuffer(p, header, false);
+        StackRecList(p, static_cast<std::int32_t>(timeMs), 0, header);
+        relayLongInput(p, header);
+        releaseInputBuffer(p, header, false);
+    }
+}
+
+void Engine::relayLongInput(std::uint16_t port, MIDIHDR* header)
+{
+    const auto lParam = reinterpret_cast<std::intptr_t>(header);
     if (m_postToWindow) {
-        if (const platform::WindowHandle window = m_wndCallback.load())
-            platform::postNotice(window, message, p, static_cast<std::intptr_t>(param));
+        const platform::WindowHandle window = m_wndCallback.load();
+        if (window == 0)
+            return;
+        holdInputBuffer(port, header, true);
+        if (!platform::postNotice(window, MM_MIM_LONGDATA, port, lParam))
+            releaseInputBuffer(port, header, true);
     } else if (auto thru = m_thruThread.load()) {
-        thru->post(message, p, static_cast<std::intptr_t>(param));
+        holdInputBuffer(port, header, true);
+        if (!thru->post(MM_MIM_LONGDATA, port, lParam))
+            releaseInputBuffer(port, header, true);
     }
 }
 
@@ -312,9 +334,7 @@ void Engine::relayThru(std::uint32_t message, std::uintptr_t wParam, std::intptr
         ThruSendLong(port, header);
         if (notifyWindow)
             platform::postNotice(notifyWindow, SQX_MSG_THRU_LONG, wParam, lParam);
-        // Nobody records it in thru-only operation: the input gets its buffer back.
-        if (m_recMode.load() == RM_THRU)
-            RecycleHdrRecSysEx(port, header);
+        releaseInputBuffer(port, header, true);
         break;
     }
     case MM_MOM_DONE:
@@ -360,8 +380,11 @@ int Engine::StopThru()
 {
     std::lock_guard lock(m_thruMutex);
     if (auto thru = m_thruThread.load()) {
-        if (thru->stop(kThreadStopWait))
+        if (thru->stop(kThreadStopWait)) {
             m_thruThread.store(nullptr);
+            // Messages the relay did not reach hold their input buffers no longer.
+            releaseRelayHolds();
+        }
     }
     if (m_recMode.load() == RM_THRU) {
         m_recMode.store(RM_STOPPING);
@@ -371,6 +394,14 @@ int Engine::StopThru()
     if (m_playMode.load() == PM_IDLE)
         CloseMidiOut();
     return 0;
+}
+
+void Engine::setWindowThru(bool on)
+{
+    m_windowThru.store(on);
+    // The window is gone: the notices it will not receive hold their input buffers no longer.
+    if (!on)
+        releaseRelayHolds();
 }
 
 int Engine::IsMidiThru() { return m_thruThread.load() || m_windowThru.load() ? 1 : 0; }

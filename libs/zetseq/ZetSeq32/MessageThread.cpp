@@ -31,11 +31,14 @@ MessageThread::~MessageThread()
     m_thread.join();
 }
 
-void MessageThread::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+bool MessageThread::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     std::lock_guard lock(m_mutex);
+    if (m_finished)
+        return false;
     m_queue.push_back(ThreadMessage{message, wParam, lParam});
     m_arrived.notify_one();
+    return true;
 }
 
 ThreadMessage MessageThread::wait()

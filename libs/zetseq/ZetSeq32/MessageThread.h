@@ -35,7 +35,8 @@ public:
     MessageThread(const MessageThread&) = delete;
     MessageThread& operator=(const MessageThread&) = delete;
 
-    void post(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // False once the thread has ended: nobody will take the message.
+    bool post(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     // Blocks until a message arrives.
     ThreadMessage wait();
     // A message, or nothing once the deadline passed.

@@ -4,10 +4,18 @@
 
 namespace zetseq {
 
-void RecordRing::init()
+void RecordRing::init(std::vector<tagAEXRECLIST>* dropped)
 {
     while (m_writer.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
+    if (dropped) {
+        for (std::int16_t i = 0, at = m_read; i < m_count.load(std::memory_order_relaxed); ++i) {
+            const tagAEXRECLIST& entry = m_entries[static_cast<std::size_t>(at)];
+            if (entry.header != nullptr)
+                dropped->push_back(entry);
+            at = static_cast<std::int16_t>((at + 1) % SQX_RECLIST_ENTRIES);
+        }
+    }
     m_entries = {};
     m_count.store(0, std::memory_order_relaxed);
     m_read = m_write = 0;

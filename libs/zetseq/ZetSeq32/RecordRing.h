@@ -10,12 +10,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace zetseq {
 
 class RecordRing {
 public:
-    void init();
+    // Empties the ring; the entries that carried an input buffer are copied to *dropped.
+    void init(std::vector<tagAEXRECLIST>* dropped = nullptr);
     // Appends an entry. When the ring was full the oldest entry is overwritten, copied to
     // *lost, and false is returned.
     bool push(const tagAEXRECLIST& entry, tagAEXRECLIST* lost);
