@@ -24,6 +24,7 @@
 #include "platform/gdi/QtDrawContext.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/ports/EmbosserPort.h"
 #include "platform/speech/Zorod.h"
 
 #include <QAccessible>
@@ -91,6 +92,7 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_document(document)
     , m_caret(std::make_unique<CaretMan>())
+    , m_embosserPorts(&platform::EmbosserPort::systemPorts())
     , m_layoutGuard(TranslateServices::layout, this)
     , m_viewGuard(TranslateServices::view, this)
 {
@@ -587,7 +589,11 @@ void CDotwenView::showSelection(const ViewRect& rect)
 void CDotwenView::showGlobalCheckResult(const std::vector<std::string>& texts)
 {
     if (CommandDialogs* dialogs = CommandDialogs::slot.get()) {
-        dialogs->showCheckResults(texts, {}, {});
+        // The window can outlive the view: it checks again only while the view is there.
+        dialogs->showCheckResults(texts, [view = QPointer<CDotwenView>(this)] {
+            if (view)
+                view->runGlobalCheck();
+        }, {});
         return;
     }
     std::string joined;

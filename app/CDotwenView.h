@@ -20,6 +20,7 @@
 #include "layout/LayoutRoomServices.h"
 #include "model/ModelServices.h"
 #include "model/lines/CaretMan.h"
+#include "platform/ports/PortBackend.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/Trans.h"
 
@@ -227,11 +228,16 @@ public:
     void onZoom(const ScoreCommand& command);
     void onZoomStep(const ScoreCommand& command);
     void onSixDots(const ScoreCommand& command);
+    void onSoundAlarm(const ScoreCommand& command);
+    void onBraillePrint(const ScoreCommand& command);
     // commands whose work is not part of the program yet
     void onNotAvailable(const ScoreCommand& command);
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();
+
+    // The ports the braille print command opens: the system's, or a test's.
+    void useEmbosserPorts(platform::PortBackend& ports) { m_embosserPorts = &ports; }
 
 signals:
     // The caret moved (after every placement).
@@ -263,6 +269,7 @@ private:
     int caretPartKind() const;
     ScoreEditing editing();
     bool handleDialog(DialogOutcome outcome);
+    void runGlobalCheck();
     void applyViewColor(int index, gdi::Color color);
     // The layout's colours from the settings record.
     void syncViewColors();
@@ -281,6 +288,7 @@ private:
     QSize m_caretSize{2, 24};
     QPoint m_caretPosition;
     QString m_lastAccessibleText;
+    platform::PortBackend* m_embosserPorts;
     seams::ServiceSlot<BrailleLayout>::Scoped m_layoutGuard;
     seams::ServiceSlot<EditorView>::Scoped m_viewGuard;
 };

@@ -28,20 +28,6 @@
 
 namespace {
 
-// The texts of the translation message levels in the order of the level
-// dialog's list, and the level each stores.
-struct MessageLevel {
-    std::string_view japanese;
-    std::string_view english;
-    int level; // 0: none stored, the messages go off
-};
-constexpr std::array<MessageLevel, 4> kMessageLevels{{
-    {"表示しない", "No Message", 0},
-    {"エラー表示のみ", "Only Error Message", 1},
-    {"通常表示", "Normal Message", 3},
-    {"詳しく表示", "Detail Message", 9},
-}};
-
 void message(std::string_view japanese, std::string_view english)
 {
     platform::MsgBox::show(platform::isJapaneseLocale() ? japanese : english);
@@ -307,23 +293,23 @@ void CDotwenView::onTranslate(const ScoreCommand&)
 
 void CDotwenView::onTransLevel(const ScoreCommand&)
 {
+    AppSettings& record = AppSettings::instance();
     TransLevelChoice choice;
+    choice.level = record.messageLevel;
+    choice.messagesOn = m_document.translationMessagesOn != 0;
+    choice.repeatNotes = m_document.showRepeatNotes != 0;
+    choice.openTies = m_document.confirmOpenTies != 0;
+    choice.beatCombination = m_document.confirmBeatCombination != 0;
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!handleDialog(dialogs ? dialogs->transLevel(choice) : DialogOutcome::NotAvailable))
         return;
-    const bool japanese = platform::StringTable::language() == platform::UiLanguage::Japanese;
-    int position = -1;
-    for (std::size_t i = 0; i < kMessageLevels.size() && position < 0; ++i)
-        if ((japanese ? kMessageLevels[i].japanese : kMessageLevels[i].english) == choice.levelText)
-            position = static_cast<int>(i);
-    AppSettings& record = AppSettings::instance();
-    if (position >= 1) {
-        record.messageLevel = static_cast<std::uint16_t>(kMessageLevels[static_cast<std::size_t>(position)].level);
+    if (choice.position >= 1) {
+        record.messageLevel = static_cast<std::uint16_t>(choice.level);
         record.messageLevelOption = 1;
         if (!settings::writeString("TransMessageLevel", std::to_string(record.messageLevel) + ":1"))
             settings::reportWriteFailure();
     }
-    m_document.translationMessagesOn = position == 0 ? 0 : 1;
+    m_document.translationMessagesOn = choice.position == 0 ? 0 : 1;
     m_document.showRepeatNotes = choice.repeatNotes ? 1 : 0;
     m_document.confirmOpenTies = choice.openTies ? 1 : 0;
     m_document.confirmBeatCombination = choice.beatCombination ? 1 : 0;
@@ -338,6 +324,11 @@ void CDotwenView::onGlobalCheck(const ScoreCommand&)
 {
     if (inquire("グローバルチェック", "grobal check"))
         return;
+    runGlobalCheck();
+}
+
+void CDotwenView::runGlobalCheck()
+{
     TestGlobal& checker = m_trans.getTestGlobal();
     checker.setScore(score());
     checker.setLayout(CurrentScore::layout());

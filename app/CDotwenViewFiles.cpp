@@ -8,6 +8,8 @@
 #include "app/CMainFrame.h"
 #include "app/EngineCalls.h"
 #include "app/FrameMessages.h"
+#include "app/ViewEmbossing.h"
+#include "dialogs/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/draw/ViewColors.h"
 #include "layout/page/GlLayout.h"
@@ -352,4 +354,25 @@ void CDotwenView::onSixDots(const ScoreCommand&)
     record.inputDotsFreeKey = freeKeys;
     if (!settings::writeString("InputDotsMode", std::to_string(mode)) || !settings::writeString("InputDotsFreeKey", freeKeys))
         settings::reportWriteFailure();
+}
+
+void CDotwenView::onSoundAlarm(const ScoreCommand&)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs) {
+        tellNotAvailable();
+        return;
+    }
+    int alarmOn = AppSettings::instance().alarm;
+    if (!dialogs->soundAlarm(alarmOn))
+        return;
+    AppSettings::instance().alarm = alarmOn;
+    if (!settings::writeInt("Alarm", alarmOn))
+        settings::reportWriteFailure();
+}
+
+void CDotwenView::onBraillePrint(const ScoreCommand&)
+{
+    ViewEmbossing embossing(*this);
+    ::onBraillePrint(embossing, *m_embosserPorts);
 }

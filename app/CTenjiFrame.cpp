@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kDictionaryCommand = 42406;
 constexpr int kChordPalette = 42480;
-constexpr int kTransInfoCommand = 42482;
+constexpr int kTransInfoCommand = ViewDialogs::kTranslationWindow;
 constexpr int kOctavePalette = 42503;
 constexpr int kSlurPalette = 42510;
 

@@ -123,7 +123,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42538, "現在の小節以降の演奏 (&M)\tP", "Play From Caret &Measure\tP", "P;Shift+F4", "", &V::onNotAvailable, 0, 0, 0, N, E::Always, C::None},
     {42539, "数符 (&O)", "Number Sign(&O)", "", "", &V::onDirect, eDNumberMode, 0, 0, F, E::Always, C::None},
     {42541, "全体演奏 (&A)\tF4", "Play &All\tF4", "F4", "", &V::onNotAvailable, 0, 0, 0, N, E::Always, C::None},
-    {42549, "点字印刷 (&B)...", "&Braille Print...", "", "", &V::onNotAvailable, 0, 0, 0, F, E::Always, C::None},
+    {42549, "点字印刷 (&B)...", "&Braille Print...", "", "", &V::onBraillePrint, 0, 0, 0, F, E::Always, C::None},
     {42550, "非翻訳点字指定/解除 (&N)\tShift+N", "Set/Unset Braille Trans(&N)\tShift+N", "Shift+N", "", &V::onMarking, 0, 0, 0, F, E::Always, C::None},
     {42554, "くりかえし (&R)", "Notes &Repeat", "", "", &V::onDirect, eDNote, 7, 2, F, E::ModeNot2, C::None},
     {42555, "くりかえし１ (&P)", "Notes Re&peat 1", "", "", &V::onDirect, eDNote, 7, 3, F, E::Mode1, C::None},
@@ -170,7 +170,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42749, "ポジション記号終了(&I)", "Position Sign End(&I)", "", "", &V::onDirect, eDPositionEnd, 0, 0, F, E::Always, C::None},
     {42753, "行のパート割当て(&E)...\tShift+M", "Apply Part to Line(&E)...\tShift+M", "Shift+M", "", &V::onLineParts, 0, 0, 0, F, E::Always, C::None},
     {42754, "行のパート割当ての反映(&M)\tCtrl+M", "Reflect Part to Line(&M)...\tCtrl+M", "Ctrl+M", "", &V::onReflectLineParts, 0, 0, 0, F, E::Always, C::None},
-    {42767, "アラーム(&L)...", "Alarm On/Off(&L)...", "", "", &V::onNotAvailable, 0, 0, 0, F, E::Always, C::None},
+    {42767, "アラーム(&L)...", "Alarm On/Off(&L)...", "", "", &V::onSoundAlarm, 0, 0, 0, F, E::Always, C::None},
     {42769, "128分音符(&M)", "128ths(&M)", "", "", &V::onNoteValue, 7, 0, 0, F, E::Always, C::None},
     {42770, "128分休符(&M)", "128ths(&M)", "", "", &V::onDirect, eDRest, 0, 7, F, E::Always, C::None},
     // The English menu lists the output-line toggle with its own label; Shift+L is in the Japanese table only.

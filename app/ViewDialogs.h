@@ -59,9 +59,14 @@ struct ClefRequest {
     int presetClef = 0;
 };
 
-// The translation message level dialog: the chosen text and the three check boxes.
+// The translation message level dialog, preset with the stored level, the
+// document's message switch and its three confirmations; it answers the
+// position chosen in its list (0 "no message"), that entry's level and the
+// three check boxes.
 struct TransLevelChoice {
-    std::string levelText;
+    int level = 3;
+    int position = 2;
+    bool messagesOn = true;
     bool repeatNotes = true;
     bool openTies = true;
     bool beatCombination = true;
@@ -137,6 +142,8 @@ public:
     virtual DialogOutcome exportPath(std::string& path) = 0;
 
     // ---- the modeless windows of the score frame ----
+    // The translation window's command.
+    static constexpr int kTranslationWindow = 42482;
     virtual DialogOutcome modeless(int command) = 0;
     virtual bool isModelessShown(int command) const = 0;
 };

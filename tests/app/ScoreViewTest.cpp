@@ -13,18 +13,25 @@
 #include "app/CTenjiFrame.h"
 #include "app/ScoreCommands.h"
 #include "app/ViewDialogs.h"
+#include "dialogs/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
+#include "layout/LayoutRoomServices.h"
 #include "layout/draw/ViewColors.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/files/CDWArchive.h"
+#include "model/lines/ScSPrinterLayout.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/RecordingDrawContext.h"
+#include "platform/msgbox/DialogResult.h"
+#include "platform/ports/EmbosserPort.h"
+#include "platform/ports/RecordingPorts.h"
 #include "platform/speech/Zorod.h"
 #include "platform/strings/StringTable.h"
+#include "translate/check/TestGlobalTexts.h"
 
 #include "support/RecordingSpeech.h"
 #include "support/RecordingTalker.h"
@@ -33,8 +40,10 @@
 #include <QAccessible>
 #include <QKeySequence>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -555,12 +564,12 @@ TEST_F(ScoreViewTest, ColoursAreChosenKeptAndReset)
 TEST_F(ScoreViewTest, TranslationLevelStoresTheChosenLevel)
 {
     startOnScore();
-    dialogs.level = {"Detail Message", false, true, true};
+    dialogs.level = {9, 3, true, false, true, true};
     run(42479);
     EXPECT_EQ(AppSettings::instance().messageLevel, 9);
     EXPECT_EQ(setting("TransMessageLevel"), "9:1");
     EXPECT_EQ(app->scoreDocument->showRepeatNotes, 0);
-    dialogs.level = {"No Message", true, true, true};
+    dialogs.level = {0, 0, true, true, true, true};
     run(42479);
     EXPECT_EQ(AppSettings::instance().messageLevel, 9);
     EXPECT_EQ(app->scoreDocument->translationMessagesOn, 0);
@@ -574,6 +583,179 @@ TEST_F(ScoreViewTest, BrailleDisplaySettingsShowTheStoredRealtimeMove)
     EXPECT_EQ(setting("PinRealtimeMove"), "0");
     run(42578);
     EXPECT_EQ(dialogs.shownPin.realtimeMove, 0);
+}
+
+// ---- the dialogs room's dialogs behind the program's own view dialogs ----
+
+// The dialogs room's command dialogs as a test scripts them: each call is
+// recorded by name and answers `accept` with the scripted values.
+class RecordingCommandDialogs : public CommandDialogs, public FileProgress {
+public:
+    bool chooseInputMethod(int& code, std::string& userKeys) override
+    {
+        calls.push_back("inputMethod " + std::to_string(code));
+        code = inputMethod;
+        userKeys = "sdf";
+        return accept;
+    }
+    bool inputText(int mode, const Score*, const ScPart* part, std::vector<SymbolCode>& codes) override
+    {
+        calls.push_back("inputText " + std::to_string(mode) + (part ? " at a part" : ""));
+        codes = typed;
+        return accept;
+    }
+    bool reflectPartChange(ReflectPartChoice&) override
+    {
+        calls.push_back("reflectPartChange");
+        return false;
+    }
+    bool printLayout(PrintLayoutValues& choice, std::function<void()>, std::function<void()>) override
+    {
+        calls.push_back("printLayout");
+        choice = layout;
+        return accept;
+    }
+    bool translationLevel(TranslationLevelChoice& choice) override
+    {
+        calls.push_back("translationLevel " + std::to_string(choice.level) + " " + std::to_string(choice.messagesOn));
+        choice.level = 1;
+        choice.position = 1;
+        return accept;
+    }
+    void showKeyBinding() override { calls.push_back("keyBinding"); }
+    bool soundAlarm(int& alarmOn) override
+    {
+        calls.push_back("soundAlarm");
+        alarmOn = 0;
+        return accept;
+    }
+    FileProgress& beginProgress() override
+    {
+        calls.push_back("beginProgress");
+        return *this;
+    }
+    void endProgress() override { calls.push_back("endProgress"); }
+    void showCheckResults(const std::vector<std::string>&, std::function<void()>, std::function<void()>) override {}
+    void closeCheckResults() override {}
+    void toggleTranslationWindow() override
+    {
+        calls.push_back("translationWindow");
+        translationWindowShown = !translationWindowShown;
+    }
+    bool isTranslationWindowVisible() const override { return translationWindowShown; }
+
+    // FileProgress: the layout's steps while the lines go out.
+    void setTotal(int units) override { total = units; }
+    void reset() override {}
+    void rescale(int) override {}
+    void step() override { ++steps; }
+
+    bool accept = true;
+    int inputMethod = 2;
+    std::vector<SymbolCode> typed;
+    PrintLayoutValues layout{1, 0, 1, 4, 3};
+    bool translationWindowShown = false;
+    int total = 0;
+    int steps = 0;
+    std::vector<std::string> calls;
+};
+
+class DialogsRoomViewTest : public ScoreViewTest {
+protected:
+    void startWithTheProgramsDialogs()
+    {
+        startOnScore();
+        dialogsGuard.reset();
+    }
+    RecordingCommandDialogs commandDialogs;
+};
+
+TEST_F(DialogsRoomViewTest, ViewCommandsOpenTheDialogsRoomsDialogsAndKeepWhatTheyAnswer)
+{
+    startWithTheProgramsDialogs();
+    auto guard = CommandDialogs::slot.scopedInstall(commandDialogs);
+    AppSettings::instance().inputDotsMode = 1;
+    run(42468);
+    EXPECT_EQ(AppSettings::instance().inputDotsMode, 2);
+    EXPECT_EQ(setting("InputDotsFreeKey"), "sdf");
+    run(42767);
+    EXPECT_EQ(setting("Alarm"), "0");
+    run(42559);
+    AppSettings::instance().messageLevel = 9;
+    run(42479);
+    EXPECT_EQ(AppSettings::instance().messageLevel, 1);
+    run(42619);
+    const ScSPrinterLayout& ink = score().getSPrinterLayout();
+    EXPECT_EQ(std::tie(ink.m_print_mode, ink.m_auto_systems, ink.m_measures_per_line, ink.m_systems_per_page),
+        std::make_tuple(1, 1, 4, 3));
+    caretTo(lineOfMeasure(0, 0), 0);
+    commandDialogs.typed = {codes::Dot};
+    run(42580);
+    EXPECT_EQ(part(0, 0).getSymbol(0)->code(), codes::Dot);
+    app->scoreFrame->runCommand(ViewDialogs::kTranslationWindow);
+    EXPECT_TRUE(commandDialogs.translationWindowShown);
+    EXPECT_EQ(commandDialogs.calls,
+        (std::vector<std::string>{"inputMethod 1", "soundAlarm", "keyBinding", "translationLevel 9 1", "printLayout",
+            "inputText 2 at a part", "translationWindow"}));
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
+TEST_F(DialogsRoomViewTest, WithoutTheDialogsRoomTheCommandsAreNotAvailable)
+{
+    startWithTheProgramsDialogs();
+    for (int id : {42468, 42767, 42479}) {
+        prompter->boxes.clear();
+        run(id);
+        ASSERT_EQ(prompter->boxes.size(), 1u) << id;
+        EXPECT_NE(prompter->lastText().find("not available"), std::string::npos) << id;
+    }
+    AppSettings::instance().inputDotsMode = 1;
+    auto guard = CommandDialogs::slot.scopedInstall(commandDialogs);
+    commandDialogs.accept = false;
+    run(42468);
+    EXPECT_EQ(AppSettings::instance().inputDotsMode, 1);
+}
+
+class BraillePrintViewTest : public DialogsRoomViewTest {
+protected:
+    void startEmbossing(int cells)
+    {
+        startWithTheProgramsDialogs();
+        // Model 4 on the printer port; lines wider than its cells fail the check.
+        score().getBPrinterLayout().setLayout(4, 1, 32, 22);
+        score().getBPrinterLayout().m_cells = cells;
+        AppSettings::instance().embosserPort = platform::EmbosserPort::kPrinterPort;
+        view->useEmbosserPorts(ports);
+    }
+    platform::RecordingPorts ports;
+};
+
+TEST_F(BraillePrintViewTest, BraillePrintSendsTheLaidOutPagesWithTheProgressShown)
+{
+    startEmbossing(32);
+    auto guard = CommandDialogs::slot.scopedInstall(commandDialogs);
+    prompter->answers = {platform::IDOK};
+    run(42549);
+    ASSERT_EQ(ports.record.opened, std::vector<int>{platform::EmbosserPort::kPrinterPort});
+    const std::string& sent = ports.record.written;
+    // The header's letters, then the first part's three measures a line each, the page end and the model's end.
+    EXPECT_NE(sent.find("\r\nAB\r\nDE \r\nEF \r\nFG \r\n"), std::string::npos) << testing::PrintToString(sent);
+    const std::string end = "\f\x1b\x1b" "F00";
+    ASSERT_GE(sent.size(), end.size());
+    EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
+    EXPECT_EQ(commandDialogs.calls, (std::vector<std::string>{"beginProgress", "endProgress"}));
+    EXPECT_GT(commandDialogs.total, 0);
+    EXPECT_EQ(layout_services::progress().get(), nullptr);
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+}
+
+TEST_F(BraillePrintViewTest, BraillePrintOfLinesWiderThanTheEmbossersRefusesWithTheCheck)
+{
+    startEmbossing(1);
+    run(42549);
+    EXPECT_TRUE(ports.record.opened.empty());
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_NE(prompter->lastText().find(test_global_texts::kRefusePrinter), std::string::npos) << prompter->lastText();
 }
 
 // A speech engine that is still speaking for a few questions.
