@@ -7,6 +7,7 @@
 
 #include "SongFixture.h"
 #include "libs/dwmms/MmsStatus.h"
+#include "model/dictionary/DiWord.h"
 #include "support/ScoreBuilder.h"
 
 #include <gtest/gtest.h>
@@ -453,6 +454,70 @@ TEST_F(ConvertTest, BindingForAConversionDropsEveryOldSongRecord)
     EXPECT_FALSE(n.m_mms.isSet());
     EXPECT_EQ(n.m_mms.linkedWord(), 0);
     EXPECT_TRUE(n.m_mms_links.empty());
+}
+
+} // namespace
+
+namespace {
+
+// ---- signs of the header lines ----
+
+TEST_F(ConvertTest, MetronomeMarksGiveTheTempoInQuarterNotes)
+{
+    const auto number = [](int d) { return makeSymbolCode(eDNumber, 0, d); };
+    const auto tempo = [](int column) { return makeSymbolCode(eDTempoNote, 0, column); };
+    struct Case {
+        ScoreBuilder::Codes codes;
+        double expected;
+    };
+    const Case cases[] = {
+        {{tempo(4), tempo(0), tempo(1), number(6), number(0)}, 90.0},             // dotted quarter = 60
+        {{tempo(3), tempo(1), number(4), number(0)}, 80.0},                       // half = 40
+        {{tempo(4), tempo(1), number(6), number(0), tempo(2), number(7), number(2)}, 66.0},  // quarter = 60-72
+    };
+    for (const Case& c : cases) {
+        builder->score().getHeader().getHeaderParts().clear();
+        builder->header(c.codes);
+        ASSERT_EQ(convert(), 1);
+        const auto tempos = recordsOfKind(AeKind::Tempo);
+        ASSERT_EQ(tempos.size(), 1u);
+        EXPECT_DOUBLE_EQ(tempos[0].f64(4), c.expected);
+        EXPECT_EQ(tempos[0].tick(), 0);
+        EXPECT_EQ(records().front().kind(), AeKind::Tempo);  // before everything else of its tick
+    }
+}
+
+TEST_F(ConvertTest, HeaderSignsOfAnyLineLandAtTheStart)
+{
+    builder->header({codes::Space});
+    builder->header({makeSymbolCode(eDKey, 2, 0), findTimeSignatureEntry(3, 8)->code});
+    ASSERT_EQ(convert(), 1);
+    const auto keys = recordsOfKind(AeKind::KeySignature);
+    ASSERT_EQ(keys.size(), 1u);  // the header's own key: no default one
+    EXPECT_EQ(keys[0].tick(), 0);
+    EXPECT_EQ(keys[0].i8(4), 0);
+    const auto times = recordsOfKind(AeKind::TimeSignature);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0].tick(), 0);
+    EXPECT_EQ(times[0].u8(8), 3);
+    EXPECT_EQ(times[0].u16(10), 240);
+    for (const tagAEFORM& r : records())
+        EXPECT_GE(r.tick(), 0);
+}
+
+TEST_F(ConvertTest, TimeSignatureBeatLengthFollowsTheDenominator)
+{
+    for (const auto& [beatType, length] : {std::pair{2, 960}, {4, 480}, {8, 240}, {16, 120}, {32, 60}}) {
+        const DiWord* time = findTimeSignatureEntry(2, beatType);
+        if (!time)
+            continue;
+        builder->score().getHeader().getHeaderParts().clear();
+        builder->header({time->code});
+        ASSERT_EQ(convert(), 1);
+        const auto times = recordsOfKind(AeKind::TimeSignature);
+        ASSERT_EQ(times.size(), 1u);
+        EXPECT_EQ(times[0].u16(10), length) << "2/" << beatType;
+    }
 }
 
 } // namespace
