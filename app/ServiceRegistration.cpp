@@ -5,6 +5,9 @@
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
+#include "app/Playback.h"
+#include "midiedit/convert/ConvertLayoutHooks.h"
+#include "translate/TranslateServices.h"
 #include "model/ModelServices.h"
 
 #include <memory>
@@ -81,6 +84,8 @@ std::unique_ptr<CurrentDocumentSong> s_song;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
+ConvertLayoutHooks s_convertHooks;
+playback::DocumentTransposer s_transposer;
 
 } // namespace
 
@@ -91,6 +96,8 @@ void registerServices(CDotwenApp& app)
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
+    layout_services::converter().install(&s_convertHooks);
+    TranslateServices::songConverter.install(&s_transposer);
 }
 
 void unregisterServices()
@@ -103,5 +110,9 @@ void unregisterServices()
         ModelServices::layout.reset();
     if (layout_services::printer().get() == &s_printerPages)
         layout_services::printer().reset();
+    if (layout_services::converter().get() == &s_convertHooks)
+        layout_services::converter().reset();
+    if (TranslateServices::songConverter.get() == &s_transposer)
+        TranslateServices::songConverter.reset();
     s_song.reset();
 }
