@@ -1,5 +1,6 @@
 #include "app/AppStrings.h"
 
+#include "midiedit/convert/ConvertState.h"
 #include "app/Embossing.h"
 #include "dialogs/DialogsState.h"
 
@@ -69,6 +70,7 @@ constexpr std::array<platform::StringEntry, 38> kStrings{{
 void registerAll()
 {
     dialogs_state::registerStrings();
+    convert_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
 }

@@ -6,6 +6,9 @@
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
+#include "app/Playback.h"
+#include "midiedit/convert/ConvertLayoutHooks.h"
+#include "translate/TranslateServices.h"
 #include "model/ModelServices.h"
 
 #include <memory>
@@ -83,6 +86,8 @@ AppViewDialogs s_dialogs;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
+ConvertLayoutHooks s_convertHooks;
+playback::DocumentTransposer s_transposer;
 
 } // namespace
 
@@ -94,6 +99,8 @@ void registerServices(CDotwenApp& app)
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
     AppServices::dialogs.install(&s_dialogs);
+    layout_services::converter().install(&s_convertHooks);
+    TranslateServices::songConverter.install(&s_transposer);
 }
 
 void unregisterServices()
@@ -108,5 +115,9 @@ void unregisterServices()
         layout_services::printer().reset();
     if (AppServices::dialogs.get() == &s_dialogs)
         AppServices::dialogs.reset();
+    if (layout_services::converter().get() == &s_convertHooks)
+        layout_services::converter().reset();
+    if (TranslateServices::songConverter.get() == &s_transposer)
+        TranslateServices::songConverter.reset();
     s_song.reset();
 }

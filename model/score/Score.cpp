@@ -5,6 +5,7 @@
 #include "model/ModelServices.h"
 #include "model/files/CFileBase.h"
 #include "model/symbols/Symbol.h"
+#include "model/symbols/SyRest.h"
 #include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/SymbolDictionary.h"
 
@@ -145,9 +146,15 @@ void Score::clearMidiRecords(bool keep)
         for (const auto& symbol : part->getSymbols())
             symbol->m_mms.clear();
     for (auto& measure : m_measures)
-        for (auto& part : measure->parts())
-            for (const auto& symbol : part->getSymbols())
+        for (auto& part : measure->parts()) {
+            // Lyric and chord-name parts too: a record or linked word left from
+            // the last conversion would come back into the next song.
+            for (const auto& symbol : part->getSymbols()) {
                 symbol->m_mms.clear();
+                if (auto* rest = dynamic_cast<SyRest*>(symbol.get()))
+                    rest->m_mms_links.clear();
+            }
+        }
 }
 
 // ---- access ----

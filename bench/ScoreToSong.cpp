@@ -1,0 +1,89 @@
+// Converting a 500-measure, 4-part score into the song: the note hooks that
+// the layout calls for every note, then the insertion of every record in tick
+// order. Goal: 50 ms or less for the whole conversion.
+
+#include "libs/dwmms/CGlobal.h"
+#include "libs/dwmms/CStream.h"
+#include "midiedit/convert/Convert.h"
+#include "midiedit/convert/SongDocument.h"
+#include "model/score/Score.h"
+#include "model/symbols/SyNote.h"
+#include "platform/shm/SharedMemory.h"
+#include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScoreBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMeasures = 500;
+constexpr int kParts = 4;
+constexpr int kNotesPerMeasure = 4;
+
+class BenchDocument : public SongDocument {
+public:
+    Score* getScore() override { return score; }
+    CStream& songStream() override { return stream; }
+    void clearSongStreams() override { stream.MmsClearStream(); }
+    void updateAllViews() override {}
+
+    Score* score = nullptr;
+    CStream stream;
+};
+
+void BM_ConvertScoreToSong(benchmark::State& state)
+{
+    const std::string shm = "/ScoreToSongBench." + std::to_string(getpid());
+    mms.GlobalInit(shm);
+    {
+        auto prompter = RecordingPrompter::install();
+        FixtureDictionary dictionary;
+        ScoreBuilder builder(std::vector<int>(kParts, kStaffPart));
+        for (int m = 0; m < kMeasures; ++m) {
+            std::vector<ScoreBuilder::Codes> parts(kParts);
+            for (auto& codes : parts)
+                for (int n = 0; n < kNotesPerMeasure; ++n)
+                    codes.push_back(codes::note(n % 7, 2));
+            builder.measure(parts);
+        }
+        for (const auto& measure : builder.score().getMeasures())
+            for (const auto& part : measure->parts()) {
+                part->setFlags(0);
+                int index = 0;
+                for (const auto& s : part->getSymbols()) {
+                    auto& note = static_cast<SyNote&>(*s);
+                    note.m_note_pitch_octave.setPitch(index % 7);
+                    note.m_note_pitch_octave.setOctave(4);
+                    note.setStartStep(480.0 * index++);
+                    note.setDuration(480);
+                    note.setPlayLength(480);
+                }
+            }
+        for (int p = 0; p < kParts; ++p) {
+            builder.score().getPartType(p)->m_track = p + 2;
+            builder.score().getPartType(p)->m_channel = p + 1;
+        }
+        BenchDocument document;
+        document.score = &builder.score();
+        for (auto _ : state) {
+            Convert converter(true);
+            converter.setDocument(document);
+            converter.layoutMeasureTicks();
+            for (const auto& measure : builder.score().getMeasures())
+                for (const auto& part : measure->parts())
+                    for (const auto& s : part->getSymbols())
+                        converter.setNoteNotation(*s, nullptr, 0);
+            benchmark::DoNotOptimize(converter.convertScore(-1));
+        }
+        state.counters["notes"] = kMeasures * kParts * kNotesPerMeasure;
+    }
+    mms.GlobalExit();
+    platform::SharedMemory::remove(shm);
+}
+BENCHMARK(BM_ConvertScoreToSong)->Unit(benchmark::kMillisecond);
+
+} // namespace

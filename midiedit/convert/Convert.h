@@ -1,0 +1,128 @@
+#pragma once
+
+// Turns the braille music score into the song of its document: the fixed
+// records (titles, part set-up, default key, GM System On, the end note and
+// the ends of track), and the records that every translated symbol carries.
+// The records of signs, notes and rests are filled while the converter is
+// bound to the score, by the layout's hooks as it places each symbol; the
+// conversion then inserts them in score order, each after the last record of
+// its tick or earlier. The same class transposes every note of a song.
+
+#include "model/ModelServices.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CStream;
+class GlSymbol;
+class ScMMSRecord;
+class ScPart;
+class ScPartType;
+class Score;
+class SongDocument;
+class Symbol;
+struct SymbolID;
+
+class Convert : public ScoreConverter {
+public:
+    static constexpr int kEndNoteLength = 480;
+    static constexpr std::uint8_t kEndNoteNumber = 60;
+    static constexpr std::uint8_t kEndNoteVelocity = 1;
+
+    // write = true: the converter writes into the song; false: it only binds (transposition).
+    explicit Convert(bool write);
+    virtual ~Convert();
+    Convert(const Convert&) = delete;
+    Convert& operator=(const Convert&) = delete;
+
+    // Binds to the document's score and sets the score's converter link; a
+    // writing converter empties the song streams and the score's song records.
+    void setDocument(SongDocument& document);
+    // Sets the start tick of every measure after the first from the longest
+    // translated part of the measure before it.
+    void layoutMeasureTicks();
+    // Writes the song from the filled records: 1; 0 when there is nothing to
+    // convert (no score, no measures, a lyric or chord-name part chosen).
+    int convertScore(int part);
+    // The first insertion error of this conversion, 0 when none.
+    int firstError() const { return m_firstError; }
+
+    virtual int writeSymbol(Symbol& symbol);
+    virtual int writeNoteRecords(Symbol& symbol, bool& handled);
+
+    // ---- hooks the layout calls while the converter is bound ----
+    int convertAttribute(Symbol& symbol, ScPart& part);
+    int setNoteNotation(Symbol& note, const GlSymbol* placed, int transposition);
+    int setRestNotation(Symbol& rest, const GlSymbol* placed);
+    int setBeamNotation(const GlSymbol& placed);
+    int endBeamGroup() { return 1; }
+    int setTupletNotation() { return 1; }
+
+    // Adds the amount to every note of the song, keeping each within 0-127.
+    void transpose(int semitones);
+
+    // ---- record placement ----
+    std::uint8_t trackOf(const Symbol& symbol) const;
+    std::int32_t tickOf(const Symbol& symbol) const;
+    bool isLeftHandPart(const Symbol& symbol) const;
+
+    // ---- insertion into the song ----
+    int tdo2mms(ScMMSRecord* record);
+    int writeRecord(ScMMSRecord& record);
+
+    // ---- the fixed records ----
+    void writeTitle(std::uint8_t kind, const std::string& text);
+    void writePartHeaders(int part);
+    void writePartSetup(int part, const ScPartType& type, bool newChannel);
+    void writeDefaultKey();
+    void writeGMSystemOn();
+    int writeEndNote(std::int32_t tick);
+    void writeEndOfTrack(std::int32_t tick, int trackNumber);
+
+    // ---- note rules ----
+    void notePitch(const Symbol& note, int step, int octave, int& accidental, int& number);
+    void noteMarks(const Symbol& note, int& staccato, int& accent, int& tuplet) const;
+    static int accidentalColumnOf(const Symbol& note);
+    int durationIdOf(const Symbol& symbol) const;
+    int tiedDuration(const Symbol& note) const;
+    void writeChordMembers(Symbol& note, int transposition);
+
+    // An accidental that a chord's octave doubling took from its note's sign,
+    // carried to later notes of the same part-measure.
+    struct RememberedAccidental {
+        const Symbol* note = nullptr;
+        int step = 0;
+        int octave = 0;
+        int column = 0;
+    };
+    const std::vector<RememberedAccidental>& rememberedAccidentals() const { return m_accidentals; }
+
+private:
+    ScPartType* partTypeOf(const Symbol& symbol) const;
+    ScPart* partOf(const Symbol& symbol) const;
+    std::uint8_t lineOf(const Symbol& symbol) const;
+    std::uint8_t velocityOf(const Symbol& symbol) const;
+    std::int32_t measureStart(int measure) const;
+    void noteError(int result);
+    void writeTempo(Symbol& symbol, ScPart& part);
+    void writePlaceholder(Symbol& symbol, ScPart& part);
+    void collectText(Symbol& symbol, ScPart& part, std::uint8_t kind);
+    void collectWordRun(Symbol& symbol, ScPart& part);
+    void writeBar(Symbol& symbol, ScPart& part, int type);
+    void writeEndBar(Symbol& symbol, ScPart& part);
+    void writeKey(Symbol& symbol);
+    void writeTime(Symbol& symbol);
+    void writeOtherSign(Symbol& symbol, std::int32_t tick, int value);
+    bool keyFromWalk(const Symbol& note, int step, int octave, int& accidental, int& offset, int& count,
+                     int& type) const;
+
+    bool m_write;
+    Score* m_score = nullptr;
+    SongDocument* m_document = nullptr;
+    std::vector<RememberedAccidental> m_accidentals;
+    int m_firstError = 0;
+};
+
+// True when the two ids name the same symbol.
+bool sameSymbolID(const SymbolID& a, const SymbolID& b);

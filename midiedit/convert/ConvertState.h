@@ -1,0 +1,24 @@
+#pragma once
+
+// The process-wide state of the conversion room: the memory that the message
+// about unsupported repeat signs was shown, and its string table.
+
+#include <string>
+#include <vector>
+
+namespace convert_state {
+
+inline constexpr int kRepeatNotConverted = 2777;
+
+// Shows the message about repeat signs that the song cannot hold, the first
+// time in a program run only.
+void reportUnsupportedRepeat();
+bool unsupportedRepeatReported();
+
+// The repeat message's memory cleared; then the rooms below.
+void reset();
+std::vector<std::string> leftovers();
+// Registers the string tables of this room and the rooms below it.
+void registerStrings();
+
+} // namespace convert_state

@@ -1,0 +1,523 @@
+// The score-to-song conversion, checked byte by byte on the records it puts
+// into a real song stream.
+
+#include "midiedit/convert/Convert.h"
+#include "midiedit/convert/ConvertState.h"
+#include "midiedit/convert/TDStream.h"
+
+#include "SongFixture.h"
+#include "libs/dwmms/MmsStatus.h"
+#include "model/dictionary/DiWord.h"
+#include "support/ScoreBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class ConvertTest : public SongFixture {
+protected:
+    void SetUp() override
+    {
+        SongFixture::SetUp();
+        builder = std::make_unique<ScoreBuilder>(std::vector<int>{kStaffPart});
+        builder->measure({{}}).measure({{}});
+        for (const auto& m : score().getMeasures())
+            m->getPart(0)->setFlags(0);
+        ScPartType& type = *score().getPartType(0);
+        type.m_track = 2;
+        type.m_channel = 1;
+        type.m_sound[ScPartType::Volume] = {0, 100};
+        document->score = &score();
+    }
+    void TearDown() override
+    {
+        builder.reset();
+        SongFixture::TearDown();
+    }
+
+    Score& score() { return builder->score(); }
+    ScPart& part(int measure, int index = 0) { return *score().getPart(measure, index); }
+
+    // A translated note: entry (22, step, column), pitch and octave, start and length in ticks.
+    SyNote& note(ScPart& p, int step, int octave, double start, double length, int column = 2)
+    {
+        auto* n = static_cast<SyNote*>(p.createSymbol(entry(eDNote, step, column)));
+        n->m_note_pitch_octave.setPitch(step);
+        n->m_note_pitch_octave.setOctave(octave);
+        n->setStartStep(start);
+        n->setDuration(length);
+        n->setPlayLength(static_cast<int>(length));
+        return *n;
+    }
+    Symbol& sign(ScPart& p, int kind, int row, int column) { return *p.createSymbol(entry(kind, row, column)); }
+
+    // Binds, fills every note's record as the layout would, and converts.
+    int convert(int chosenPart = -1, int transposition = 0)
+    {
+        Convert c(true);
+        c.setDocument(*document);
+        c.layoutMeasureTicks();
+        for (const auto& m : score().getMeasures())
+            for (const auto& p : m->parts())
+                for (const auto& s : p->getSymbols()) {
+                    if (s->kind() == eDNote)
+                        c.setNoteNotation(*s, nullptr, transposition);
+                    else if (s->kind() == eDRest)
+                        c.setRestNotation(*s, nullptr);
+                    else
+                        c.convertAttribute(*s, *p);
+                }
+        for (const auto& p : score().getHeader().getHeaderParts())
+            for (const auto& s : p->getSymbols())
+                c.convertAttribute(*s, *p);
+        const int result = c.convertScore(chosenPart);
+        error = c.firstError();
+        return result;
+    }
+
+    std::unique_ptr<ScoreBuilder> builder;
+    int error = 0;
+};
+
+// ---- the SysEx writer ----
+
+TEST_F(ConvertTest, SysExIsWrittenAsAHeadAndTenByteContinuations)
+{
+    std::vector<std::uint8_t> message(26);
+    message[0] = 0xF0;
+    for (std::size_t i = 1; i < message.size(); ++i)
+        message[i] = static_cast<std::uint8_t>(i);
+    ASSERT_EQ(TDStream::insertSysEx(document->stream, message.data(), 25, 3, 7, 960), 0);
+
+    const auto all = records();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].kind(), AeKind::SysEx);
+    EXPECT_EQ(all[0].flags(), AeFlag::MultiHead);
+    EXPECT_EQ(all[0].u8(4), 0xF0);
+    EXPECT_EQ(all[0].i32(8), 25);
+    EXPECT_EQ(all[0].track(), 3);
+    EXPECT_EQ(all[0].phraseId(), 7);
+    EXPECT_EQ(all[0].tick(), 960);
+    const int sizes[] = {10, 10, 5};
+    int next = 1;
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(all[i].flags(), AeFlag::Continuation);
+        EXPECT_EQ(all[i].tick(), 960);
+        for (int b = 0; b < 10; ++b)
+            EXPECT_EQ(all[i].u8(4 + b), b < sizes[i - 1] ? next + b : 0) << "record " << i << " byte " << b;
+        next += sizes[i - 1];
+    }
+}
+
+TEST_F(ConvertTest, SysExRefusesABadStartAndANegativeCount)
+{
+    const std::uint8_t noteOn[] = {0x90, 0x3C, 0x40};
+    EXPECT_EQ(TDStream::insertSysEx(document->stream, noteOn, 2, 0, 0, 0), MmsStatus::BadData);
+    const std::uint8_t start[] = {0xF0, 0xF7};
+    EXPECT_EQ(TDStream::insertSysEx(document->stream, start, -1, 0, 0, 0), MmsStatus::BadData);
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(ConvertTest, FixedMessagesCarryTheirBytes)
+{
+    struct Case {
+        int (*write)(CStream&, std::int32_t, std::uint16_t);
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {&TDStream::insertGMSystemOn, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        {&TDStream::insertGSReset, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}},
+        {&TDStream::insertXGSystemOn, {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}},
+        {&TDStream::insertMasterVolume, {0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x60, 0xF7}},
+        {&TDStream::insertMasterBalance, {0xF0, 0x7F, 0x7F, 0x04, 0x02, 0x00, 0x40, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        document->stream.MmsClearStream();
+        ASSERT_EQ(c.write(document->stream, 0, 0), 0);
+        const auto all = records();
+        ASSERT_FALSE(all.empty());
+        std::vector<std::uint8_t> got{all[0].u8(4)};
+        for (std::size_t i = 1; i < all.size(); ++i)
+            for (int b = 0; b < 10 && got.size() < c.bytes.size(); ++b)
+                got.push_back(all[i].u8(4 + b));
+        EXPECT_EQ(all[0].i32(8), static_cast<std::int32_t>(c.bytes.size() - 1));
+        EXPECT_EQ(got, c.bytes);
+    }
+}
+
+// ---- the fixed records ----
+
+TEST_F(ConvertTest, TitleLinesBecomeSequenceNameAndTextWithATrailingZero)
+{
+    score().getTextList(0) = {"Song", "Two"};
+    ASSERT_EQ(convert(), 1);
+    const auto names = recordsOfKind(AeKind::TextMetaFirst + 2);
+    const auto texts = recordsOfKind(AeKind::TextMetaFirst);
+    ASSERT_GE(names.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(names[0].tick(), 0);
+    EXPECT_EQ(names[0].track(), 0);
+    EXPECT_EQ(names[0].i32(8), 5);  // "Song" and its zero byte
+    EXPECT_EQ(texts[0].i32(8), 4);
+}
+
+TEST_F(ConvertTest, PartSetupWritesBankProgramAndControllers)
+{
+    ScPartType& type = *score().getPartType(0);
+    type.m_sound[ScPartType::Bank] = {0, 130};
+    type.m_sound[ScPartType::Program] = {0, 1};
+    type.m_sound[ScPartType::Reverb] = {0, 40};
+    ASSERT_EQ(convert(), 1);
+
+    const auto controllers = recordsOfKind(AeKind::ControlChange);
+    ASSERT_EQ(controllers.size(), 3u);  // bank, reverb, volume in that order
+    EXPECT_EQ(controllers[0].u8(4), 0);
+    EXPECT_EQ(controllers[0].u8(8), 1);
+    EXPECT_EQ(controllers[0].u8(9), 2);
+    EXPECT_EQ(controllers[1].u8(4), 91);
+    EXPECT_EQ(controllers[2].u8(4), 7);
+    EXPECT_EQ(controllers[2].u8(8), 100);
+    const auto programs = recordsOfKind(AeKind::ProgramChange);
+    ASSERT_EQ(programs.size(), 1u);
+    EXPECT_EQ(programs[0].u8(4), 0);
+    EXPECT_EQ(programs[0].track(), 1);
+
+    type.m_sound[ScPartType::Program] = {0, 0};
+    ASSERT_EQ(convert(), 1);
+    EXPECT_TRUE(recordsOfKind(AeKind::ProgramChange).empty());
+}
+
+TEST_F(ConvertTest, APartSharingChannelAndPortGetsOnlyItsName)
+{
+    auto builder2 = std::make_unique<ScoreBuilder>(std::vector<int>{kStaffPart, kStaffPart});
+    builder2->measure({{}, {}});
+    for (int i = 0; i < 2; ++i) {
+        ScPartType& t = *builder2->score().getPartType(i);
+        t.m_track = 2 + i;
+        t.m_channel = 1;
+        t.m_sound[ScPartType::Volume] = {0, 90};
+    }
+    document->score = &builder2->score();
+    ASSERT_EQ(convert(), 1);
+    document->score = &score();
+    EXPECT_EQ(recordsOfKind(AeKind::TextMetaFirst + 2).size(), 2u);
+    EXPECT_EQ(recordsOfKind(AeKind::ControlChange).size(), 1u);
+}
+
+TEST_F(ConvertTest, TheSongEndsWithTheEndNoteAndEndsOfTrack)
+{
+    builder->measure({{}});
+    score().getMeasure(2).getPart(0)->setFlags(0);
+    note(part(0), 0, 4, 0, 1920, 0);
+    note(part(1), 0, 4, 0, 1920, 0);
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_EQ(notes.size(), 3u);
+    const tagAEFORM& end = notes.back();
+    EXPECT_EQ(end.tick(), 3840);
+    EXPECT_EQ(end.noteNumber(), 60);
+    EXPECT_EQ(end.velocity(), 1);
+    EXPECT_EQ(end.gate(), 480);
+    EXPECT_EQ(end.track(), 1);
+    const auto ends = recordsOfKind(AeKind::EndOfTrack);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].tick(), 4320);
+    EXPECT_EQ(ends[0].track(), 0);
+    EXPECT_EQ(ends[1].track(), 1);
+}
+
+TEST_F(ConvertTest, ARecordOfKindZeroIsNotInserted)
+{
+    Convert c(true);
+    c.setDocument(*document);
+    ScMMSRecord empty;
+    EXPECT_EQ(c.tdo2mms(&empty), 1);
+    EXPECT_TRUE(records().empty());
+}
+
+// ---- the conversion ----
+
+TEST_F(ConvertTest, APickupQuarterMovesTheSecondMeasureTo480)
+{
+    note(part(0), 0, 4, 0, 480);
+    Convert c(true);
+    c.setDocument(*document);
+    c.layoutMeasureTicks();
+    EXPECT_EQ(score().getMeasure(1).getStartOffset(), 480);
+}
+
+TEST_F(ConvertTest, AChangedPartCountsNothingTowardsTheMeasureLength)
+{
+    note(part(0), 0, 4, 0, 960);
+    part(0).setFlags(ScPart::kChangedFlag);
+    Convert c(true);
+    c.setDocument(*document);
+    c.layoutMeasureTicks();
+    EXPECT_EQ(score().getMeasure(1).getStartOffset(), 0);
+}
+
+TEST_F(ConvertTest, ALyricPartOrNoMeasuresConvertsNothing)
+{
+    score().getPartType(0)->m_kind = kLyricPart;
+    Convert c(true);
+    c.setDocument(*document);
+    EXPECT_EQ(c.convertScore(0), 0);
+
+    ScoreBuilder empty({kStaffPart});
+    document->score = &empty.score();
+    Convert d(true);
+    d.setDocument(*document);
+    EXPECT_EQ(d.convertScore(-1), 0);
+    document->score = &score();
+}
+
+TEST_F(ConvertTest, RecordsOfTickZeroKeepTheirOrder)
+{
+    score().getTextList(0) = {"T"};
+    note(part(0), 0, 4, 0, 480);
+    ASSERT_EQ(convert(), 1);
+    std::vector<std::uint8_t> kinds;
+    for (const tagAEFORM& r : records())
+        if (r.tick() == 0 && !r.hasFlag(AeFlag::Continuation))
+            kinds.push_back(r.kind());
+    const std::vector<std::uint8_t> expected{AeKind::TextMetaFirst + 2, AeKind::TextMetaFirst + 2,
+                                             AeKind::ControlChange, AeKind::KeySignature, AeKind::SysEx,
+                                             AeKind::Note};
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(ConvertTest, ASecondConversionStartsFromAnEmptySong)
+{
+    note(part(0), 0, 4, 0, 480);
+    ASSERT_EQ(convert(), 1);
+    const std::size_t first = records().size();
+    ASSERT_EQ(convert(), 1);
+    EXPECT_EQ(records().size(), first);
+    EXPECT_EQ(document->clears, 2);
+}
+
+TEST_F(ConvertTest, TheConverterLinkLastsWhileTheConverterLives)
+{
+    {
+        Convert c(false);
+        c.setDocument(*document);
+        EXPECT_EQ(score().getConverter(), &c);
+        EXPECT_EQ(document->clears, 0);
+    }
+    EXPECT_EQ(score().getConverter(), nullptr);
+}
+
+// ---- notes ----
+
+TEST_F(ConvertTest, MiddleCOnChannelOneSoundsAtThePartVolume)
+{
+    note(part(0), 0, 4, 0, 480);
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].line(), 0);
+    EXPECT_EQ(notes[0].track(), 1);
+    EXPECT_EQ(notes[0].noteNumber(), 60);
+    EXPECT_EQ(notes[0].velocity(), 100);
+    EXPECT_EQ(notes[0].gate(), 480);
+    EXPECT_EQ(notes[0].tick(), 0);
+}
+
+TEST_F(ConvertTest, VelocityStaysAValidNoteOn)
+{
+    note(part(0), 0, 4, 0, 480);
+    for (const auto& [volume, velocity] : {std::pair{0, 1}, {200, 127}, {64, 64}}) {
+        score().getPartType(0)->m_sound[ScPartType::Volume] = {0, volume};
+        ASSERT_EQ(convert(), 1);
+        EXPECT_EQ(recordsOfKind(AeKind::Note)[0].velocity(), velocity) << "volume " << volume;
+    }
+}
+
+TEST_F(ConvertTest, TranspositionMovesTheNoteAndStaysInRange)
+{
+    note(part(0), 0, 4, 0, 480);
+    ASSERT_EQ(convert(-1, 2), 1);
+    EXPECT_EQ(recordsOfKind(AeKind::Note)[0].noteNumber(), 62);
+    ASSERT_EQ(convert(-1, 100), 1);
+    EXPECT_EQ(recordsOfKind(AeKind::Note)[0].noteNumber(), 127);
+}
+
+TEST_F(ConvertTest, KeyOfThreeSharpsRaisesFCAndGButNotD)
+{
+    part(0).getStartMode().m_key_count = 3;
+    part(0).getStartMode().m_key_kind = 0;
+    note(part(0), 3, 4, 0, 120);    // F
+    note(part(0), 0, 4, 120, 120);  // C
+    note(part(0), 4, 4, 240, 120);  // G
+    note(part(0), 1, 4, 360, 120);  // D
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_GE(notes.size(), 4u);
+    EXPECT_EQ(notes[0].noteNumber(), 66);
+    EXPECT_EQ(notes[1].noteNumber(), 61);
+    EXPECT_EQ(notes[2].noteNumber(), 68);
+    EXPECT_EQ(notes[3].noteNumber(), 62);
+}
+
+TEST_F(ConvertTest, KeyOfFourFlatsLowersBEAAndD)
+{
+    part(0).getStartMode().m_key_count = 4;
+    part(0).getStartMode().m_key_kind = 1;
+    const int steps[] = {6, 2, 5, 1, 0};
+    const int expected[] = {70, 63, 68, 61, 60};
+    for (int i = 0; i < 5; ++i)
+        note(part(0), steps[i], 4, i * 120, 120);
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(notes[static_cast<std::size_t>(i)].noteNumber(), expected[i]) << "note " << i;
+}
+
+TEST_F(ConvertTest, TiedNotesSoundAsOneAcrossTheBarLine)
+{
+    SyNote& first = note(part(0), 0, 4, 0, 480);
+    sign(part(0), eDTie, 0, 0);
+    SyNote& second = note(part(1), 0, 4, 0, 240);
+    second.m_note_state.m_tie_head = first.m_id;
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_EQ(notes.size(), 2u);  // the tied pair and the end note
+    EXPECT_EQ(notes[0].gate(), 720);
+}
+
+TEST_F(ConvertTest, AChordTiedToAChordGivesNoEmptyNotes)
+{
+    auto chord = [&](ScPart& p) -> SyNote& {
+        SyNote& n = note(p, 0, 4, 0, 480);
+        n.m_note_state.m_state_bits |= SNoteAttrMode::ChordContinues;
+        SyNotePitchOctave third;
+        third.setPitch(2);
+        third.setOctave(4);
+        n.addChordPitch(third);
+        return n;
+    };
+    SyNote& first = chord(part(0));
+    sign(part(0), eDTie, 0, 0);
+    SyNote& second = chord(part(1));
+    second.m_note_state.m_tie_head = first.m_id;
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_EQ(notes.size(), 3u);  // E and C of the first chord (members first), and the end note
+    EXPECT_EQ(notes[0].noteNumber(), 64);
+    EXPECT_EQ(notes[0].gate(), 960);
+    EXPECT_EQ(notes[1].noteNumber(), 60);
+    EXPECT_EQ(notes[1].gate(), 960);
+}
+
+TEST_F(ConvertTest, RestsCarryTheirLengthOnTheirTrack)
+{
+    auto* rest = static_cast<SyRest*>(part(0).createSymbol(entry(eDRest, 0, 2)));
+    rest->setStartStep(0);
+    rest->setDuration(480);
+    rest->setPlayLength(480);
+    ASSERT_EQ(convert(), 1);
+    const auto rests = recordsOfKind(AeKind::Rest);
+    ASSERT_EQ(rests.size(), 1u);
+    EXPECT_EQ(rests[0].gate(), 480);
+    EXPECT_EQ(rests[0].track(), 1);
+    EXPECT_EQ(CStream::MmsGetDurId(const_cast<tagAEFORM*>(&rests[0])), 4);
+}
+
+TEST_F(ConvertTest, TransposeMovesEverySongNoteWithinRange)
+{
+    note(part(0), 0, 4, 0, 480);
+    note(part(0), 4, 9, 480, 480);  // G9, the highest note
+    ASSERT_EQ(convert(), 1);
+    Convert c(false);
+    c.setDocument(*document);
+    c.transpose(5);
+    const auto notes = recordsOfKind(AeKind::Note);
+    EXPECT_EQ(notes[0].noteNumber(), 65);
+    EXPECT_EQ(notes[1].noteNumber(), 127);
+    EXPECT_EQ(document->updates, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConvertTest, BindingForAConversionDropsEveryOldSongRecord)
+{
+    SyNote& n = note(part(0), 0, 4, 0, 480);
+    n.m_mms.record().setKind(AeKind::Note);
+    n.m_mms.setLinkedWord(1);
+    n.m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    Convert c(true);
+    c.setDocument(*document);
+    EXPECT_FALSE(n.m_mms.isSet());
+    EXPECT_EQ(n.m_mms.linkedWord(), 0);
+    EXPECT_TRUE(n.m_mms_links.empty());
+}
+
+} // namespace
+
+namespace {
+
+// ---- signs of the header lines ----
+
+TEST_F(ConvertTest, MetronomeMarksGiveTheTempoInQuarterNotes)
+{
+    const auto number = [](int d) { return makeSymbolCode(eDNumber, 0, d); };
+    const auto tempo = [](int column) { return makeSymbolCode(eDTempoNote, 0, column); };
+    struct Case {
+        ScoreBuilder::Codes codes;
+        double expected;
+    };
+    const Case cases[] = {
+        {{tempo(4), tempo(0), tempo(1), number(6), number(0)}, 90.0},             // dotted quarter = 60
+        {{tempo(3), tempo(1), number(4), number(0)}, 80.0},                       // half = 40
+        {{tempo(4), tempo(1), number(6), number(0), tempo(2), number(7), number(2)}, 66.0},  // quarter = 60-72
+    };
+    for (const Case& c : cases) {
+        builder->score().getHeader().getHeaderParts().clear();
+        builder->header(c.codes);
+        ASSERT_EQ(convert(), 1);
+        const auto tempos = recordsOfKind(AeKind::Tempo);
+        ASSERT_EQ(tempos.size(), 1u);
+        EXPECT_DOUBLE_EQ(tempos[0].f64(4), c.expected);
+        EXPECT_EQ(tempos[0].tick(), 0);
+        EXPECT_EQ(records().front().kind(), AeKind::Tempo);  // before everything else of its tick
+    }
+}
+
+TEST_F(ConvertTest, HeaderSignsOfAnyLineLandAtTheStart)
+{
+    builder->header({codes::Space});
+    builder->header({makeSymbolCode(eDKey, 2, 0), findTimeSignatureEntry(3, 8)->code});
+    ASSERT_EQ(convert(), 1);
+    const auto keys = recordsOfKind(AeKind::KeySignature);
+    ASSERT_EQ(keys.size(), 1u);  // the header's own key: no default one
+    EXPECT_EQ(keys[0].tick(), 0);
+    EXPECT_EQ(keys[0].i8(4), 0);
+    const auto times = recordsOfKind(AeKind::TimeSignature);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0].tick(), 0);
+    EXPECT_EQ(times[0].u8(8), 3);
+    EXPECT_EQ(times[0].u16(10), 240);
+    for (const tagAEFORM& r : records())
+        EXPECT_GE(r.tick(), 0);
+}
+
+TEST_F(ConvertTest, TimeSignatureBeatLengthFollowsTheDenominator)
+{
+    for (const auto& [beatType, length] : {std::pair{2, 960}, {4, 480}, {8, 240}, {16, 120}, {32, 60}}) {
+        const DiWord* time = findTimeSignatureEntry(2, beatType);
+        if (!time)
+            continue;
+        builder->score().getHeader().getHeaderParts().clear();
+        builder->header({time->code});
+        ASSERT_EQ(convert(), 1);
+        const auto times = recordsOfKind(AeKind::TimeSignature);
+        ASSERT_EQ(times.size(), 1u);
+        EXPECT_EQ(times[0].u16(10), length) << "2/" << beatType;
+    }
+}
+
+} // namespace
