@@ -232,6 +232,9 @@ public:
     void onBraillePrint(const ScoreCommand& command);
     // commands whose work is not part of the program yet
     void onNotAvailable(const ScoreCommand& command);
+    void onPlayAll(const ScoreCommand& command);
+    void onPlayFromCaret(const ScoreCommand& command);
+    void onStopPlay(const ScoreCommand& command);
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();

@@ -431,6 +431,23 @@ TEST_F(ScoreViewTest, KeyInquirySpeaksAndDoesNothingElse)
     EXPECT_TRUE(prompter->boxes.empty());
 }
 
+TEST_F(ScoreViewTest, PlayCommandsUnderKeyInquiryOnlySayWhatTheyDo)
+{
+    startOnScore();
+    const struct {
+        int id;
+        const char* english;
+    } cases[] = {{42541, "play whole score"}, {42538, "play from caret measure"},
+        {42664, "play from caret measure, only caret part"}};
+    for (const auto& c : cases) {
+        view->keyInquiry = 1;
+        run(c.id);
+        EXPECT_EQ(view->keyInquiry, 0) << c.id;
+        EXPECT_NE(talker.last().find(c.english), std::string::npos) << c.id << ": " << talker.last();
+    }
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
 TEST_F(ScoreViewTest, PalettesAndMissingDialogs)
 {
     startOnScore();
