@@ -80,11 +80,13 @@ bool CFileBase::refill()
 bool CFileBase::readLine(std::string& line, int& emptyLines)
 {
     line.clear();
-    // The run of control bytes before the line: CR LF, a lone CR and a lone LF
-    // are one line end each (other control bytes only separate). The first
-    // line end closes the previous line; each further one is an empty line.
+    // The run of control bytes before the line. A run of CRs closed by an LF
+    // (CR LF, and the CR CR LF some braille translators write) is one line
+    // end, and so are a lone LF and a lone CR; other control bytes only
+    // separate. The first line end closes the previous line; each further one
+    // is an empty line.
     int breaks = 0;
-    char previous = '\0';
+    int pendingCrs = 0;
     for (;;) {
         if (m_position >= m_bytesInBuffer && !refill())
             return false;
@@ -92,10 +94,17 @@ bool CFileBase::readLine(std::string& line, int& emptyLines)
         if (!isControl(c))
             break;
         ++m_position;
-        if ((c == '\r') || (c == '\n' && previous != '\r'))
+        if (c == '\r') {
+            ++pendingCrs;
+        } else if (c == '\n') {
             ++breaks;
-        previous = c;
+            pendingCrs = 0;
+        } else {
+            breaks += pendingCrs;
+            pendingCrs = 0;
+        }
     }
+    breaks += pendingCrs;
     emptyLines = breaks > 1 ? breaks - 1 : 0;
     m_emptyLines = emptyLines;
     for (;;) {

@@ -118,6 +118,41 @@ TEST(CFileBase, LineEndsCellsAndOrdinaryText)
     EXPECT_EQ(lines, expected);
 }
 
+TEST(CFileBase, EveryLineEndStyleGivesItsLines)
+{
+    FixtureDictionary dictionary;
+    TempFolder folder;
+    // The lines of the text after the header record: page top line, header
+    // lines, and the closing empty line of every read.
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        { "A\r\nB\r\n", { "A", "B", "" } },
+        { "A\nB\n", { "A", "B", "" } },
+        { "A\rB\r", { "A", "B", "" } },
+        { "A\r\r\nB\r\r\n", { "A", "B", "" } },                 // CR CR LF is one line end
+        { "A\r\r\r\nB", { "A", "B", "" } },                       // so is any run of CRs before LF
+        { "A\r\r\n\r\r\nB\r\r\n", { "A", "", "B", "" } },       // two of them: one empty line
+        { "A\r\n\r\nB", { "A", "", "B", "" } },
+        { "A\n\nB", { "A", "", "B", "" } },
+        { "A\r\rB", { "A", "", "B", "" } },                         // lone CRs each end a line
+        { "A\n\rB", { "A", "", "B", "" } },
+        { "A\r\x0c\r\nB", { "A", "", "B", "" } },                  // a form feed only separates
+        // a line end across the second and third 512-byte reads
+        { std::string(509, 'C') + "\r\r\nB", { std::string(32, 'C'), "B", "" } },
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(0, 24)));
+        writeFileBytes(folder.file("f.bse"), header("32", "22") + "\r\n" + text);
+        CFileBase reader(nullptr, CFileBase::FileKind::Base);
+        auto score = readFile(reader, folder.file("f.bse"));
+        std::vector<std::string> lines;
+        for (const auto& part : score->getHeader().getPageTopParts())
+            lines.push_back(cellsOf(*part));
+        for (const auto& part : score->getHeader().getHeaderParts())
+            lines.push_back(cellsOf(*part));
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
 {
     FixtureDictionary dictionary;
