@@ -6,6 +6,7 @@
 
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -413,9 +414,17 @@ TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)
 
 TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    struct RestoreNumbers {
+        std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        ~RestoreNumbers() { std::setlocale(LC_NUMERIC, previous.c_str()); }
+    } restore;
+    {
+        // The locale the build makes for this test.
+        ScopedEnvironment environment;
+        environment.set("LOCPATH", DOTWEN_TEST_LOCALE_DIR);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    }
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     auto prompter = RecordingPrompter::install();
     TempFolder folder;
     writeFile(folder.file("c.tdo"), [](CDWArchive& a) {
@@ -429,7 +438,6 @@ TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)
     CDWArchive probe(nullptr);
     probe.setProbe(true);
     EXPECT_EQ(probe.openMusicFile(folder.file("p.tdm")), 0);
-    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(CDWArchive, ADoubleBelowTheSmallestReadsAsZero)

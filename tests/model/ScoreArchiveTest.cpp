@@ -226,6 +226,29 @@ TEST(ScoreArchive, ScoresReadBackIntoTheSameModel)
     EXPECT_TRUE(prompter->boxes.empty());
 }
 
+TEST(ScoreArchive, AScoreReadBackWritesTheSameBytes)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    MemorySong song;
+    song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(0x4D, 480, { 'h', 'i' }) };
+    for (const char* name : { "score.tdo", "score.tdm" }) {
+        SCOPED_TRACE(name);
+        save(*score, folder.file(std::string("first-") + name), &song);
+        MemorySong readSong;
+        auto copy = load(folder.file(std::string("first-") + name), &readSong);
+        ASSERT_TRUE(copy);
+        save(*copy, folder.file(std::string("second-") + name), &readSong);
+        const std::string first = readFileBytes(folder.file(std::string("first-") + name));
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(readFileBytes(folder.file(std::string("second-") + name)), first);
+        CurrentScore::set(score.get(), 1, &score->getLayout(1));
+    }
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
 TEST(ScoreArchive, EveryLayoutPartCounterAndMeasureNumberReadsBackAsWritten)
 {
     FixtureDictionary dictionary;
