@@ -67,7 +67,13 @@ Backup& Backup::instance()
 
 void Backup::reset()
 {
-    *this = Backup();
+    m_held.release();
+    m_folder.clear();
+    m_path.clear();
+    m_baseName.clear();
+    m_generation = 0;
+    m_counter = 0;
+    m_interval = kDefaultInterval;
 }
 
 void Backup::applyStoredSetting()
@@ -130,7 +136,7 @@ bool Backup::write()
     } catch (const ArchiveWriteError&) {
         return false;  // a text the format cannot hold: editing goes on, the old backup stays
     }
-    return archive.flushAndClose();
+    return archive.flushAndClose(&m_held);
 }
 
 bool Backup::exists() const
@@ -152,8 +158,9 @@ std::optional<fs::path> Backup::findLatest()
         if (name.size() < m_baseName.size() + kExtension.size() || name.rfind(m_baseName, 0) != 0
             || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
             continue;
-        // Only our own regular files are candidates, and only they are ever deleted.
-        if (!platform::isOwnRegularFile(file))
+        // Only our own regular files are candidates, and only they are ever
+        // deleted; a backup that a running program holds is its live work.
+        if (!platform::isOwnRegularFile(file) || platform::isHeldByLiveProcess(file))
             continue;
         std::error_code timeError;
         const fs::file_time_type time = fs::last_write_time(file, timeError);
@@ -186,4 +193,5 @@ void Backup::deleteCurrent()
 {
     if (!m_path.empty())
         deleteFile(m_path.filename().string());
+    m_held.release();
 }

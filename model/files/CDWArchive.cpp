@@ -260,7 +260,7 @@ void CDWArchive::writeHeader(const char* kind)
     m_lengthPrefix = true;
 }
 
-bool CDWArchive::flushAndClose()
+bool CDWArchive::flushAndClose(platform::FileLock* keep)
 {
     if (!m_storing) {
         m_input.close();
@@ -274,7 +274,7 @@ bool CDWArchive::flushAndClose()
         m_output.discard();
         return false;
     }
-    return m_output.commit();
+    return m_output.commit(keep);
 }
 
 bool CDWArchive::finishDataPart()

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -49,6 +50,26 @@ void InputFile::close()
         ::close(std::exchange(fd_, -1));
 }
 
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+void FileLock::release()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
 AtomicOutputFile::~AtomicOutputFile()
 {
     discard();
@@ -58,13 +79,16 @@ bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> ne
 {
     discard();
     target_ = target;
-    temporary_ = target.string() + ".XXXXXX";
+    temporary_ = target.string() + ".~XXXXXX";
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
     failed_ = fd_ < 0;
     if (fd_ < 0) {
         temporary_.clear();
         return false;
     }
+    // Held while it is written, so that no running program takes it for the
+    // leftover of a save that was killed.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     // Keep the permissions of the file being replaced (mkostemp makes 0600).
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
@@ -98,12 +122,15 @@ bool AtomicOutputFile::write(const void* bytes, std::size_t size)
     return true;
 }
 
-bool AtomicOutputFile::commit()
+bool AtomicOutputFile::commit(FileLock* keep)
 {
     if (fd_ < 0)
         return false;
     const bool synced = !failed_ && ::fsync(fd_) == 0;
-    const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+    // A kept lock stays with the open file, which the rename does not change.
+    FileLock lock;
+    lock.fd_ = std::exchange(fd_, -1);
+    const bool closed = keep != nullptr || ::close(std::exchange(lock.fd_, -1)) == 0;
     if (!synced || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
@@ -111,6 +138,8 @@ bool AtomicOutputFile::commit()
         return false;
     }
     temporary_.clear();
+    if (keep)
+        *keep = std::move(lock);
     // The rename itself must reach the disk too.
     const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -135,6 +164,16 @@ bool isOwnRegularFile(const fs::path& file)
 {
     struct stat status {};
     return ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
+}
+
+bool isHeldByLiveProcess(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 bool ensurePrivateFolder(const fs::path& folder)

@@ -30,9 +30,31 @@ private:
     int fd_ = -1;
 };
 
-// A file being saved. The bytes go to a temporary file in the target's folder;
-// commit() flushes it to disk and renames it over the target. Destroying an
-// uncommitted file removes the temporary file and leaves the target untouched.
+// A lock that this process holds on a file while the object lives, which
+// tells every running program that the file is in use (isHeldByLiveProcess).
+// The lock goes with the process: a crash releases it.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock() { release(); }
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    void release();
+
+private:
+    friend class AtomicOutputFile;
+    int fd_ = -1;
+};
+
+// A file being saved. The bytes go to a temporary file in the target's folder
+// (the target's name, ".~" and six random characters), locked while it is
+// written; commit() flushes it to disk and renames it over the target.
+// Destroying an uncommitted file removes the temporary file and leaves the
+// target untouched.
 class AtomicOutputFile {
 public:
     AtomicOutputFile() = default;
@@ -49,8 +71,10 @@ public:
     bool write(const void* bytes, std::size_t size);
     bool failed() const { return failed_; }
     // Replaces the target by the written file; false (target untouched) when
-    // any write failed or the file could not be completed.
-    bool commit();
+    // any write failed or the file could not be completed. With `keep`, the
+    // lock of the written file passes to it and stays on the target, with no
+    // moment in which the new target is not held.
+    bool commit(FileLock* keep = nullptr);
     // Drops what was written; the target stays as it was.
     void discard();
 
@@ -64,6 +88,10 @@ private:
 // True when the file (not followed through a symbolic link) is a regular file
 // owned by the user running the program.
 bool isOwnRegularFile(const std::filesystem::path& file);
+
+// True when a running program (this one included) holds a lock on the file:
+// a save in progress, or a backup its program is still keeping.
+bool isHeldByLiveProcess(const std::filesystem::path& file);
 
 // Creates the folder and its missing parents with mode 0700; true when the
 // folder exists afterwards, belongs to this user and is open to nobody else.
