@@ -85,7 +85,9 @@ void ScoreSerializer::writeCount(std::size_t count)
 
 void ScoreSerializer::writeCode(const DiWord* entry)
 {
-    m_archive.writeUInt(entry ? entry->code : 0);
+    // Code 0 is a sign of its own (the expression bracket): no entry is
+    // written as the code of no sign, which every reader takes for none.
+    m_archive.writeUInt(entry ? entry->code : kNoSymbolCode);
 }
 
 const DiWord* ScoreSerializer::lookupCode(std::uint32_t code)

@@ -113,7 +113,7 @@ private:
     void skipClassWord();
     // A list's element count; throws ArchiveWriteError beyond what a word holds.
     void writeCount(std::size_t count);
-    // A dictionary entry's code; 0 for no entry.
+    // A dictionary entry's code; the code of no sign for no entry.
     void writeCode(const DiWord* entry);
     void writeSymbolId(const SymbolID& id);
     SymbolID readSymbolId();
