@@ -32,6 +32,14 @@ bool InputFile::open(const fs::path& file)
     return true;
 }
 
+std::uint64_t InputFile::size() const
+{
+    struct stat status {};
+    if (fd_ < 0 || ::fstat(fd_, &status) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 long InputFile::read(void* buffer, std::size_t size)
 {
     if (fd_ < 0)

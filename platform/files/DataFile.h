@@ -5,6 +5,7 @@
 // so a failed save leaves the old file as it was.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ public:
 
     bool open(const std::filesystem::path& file);
     bool isOpen() const { return fd_ >= 0; }
+    // The size of the open file in bytes; 0 when none is open.
+    std::uint64_t size() const;
     // Up to `size` bytes; 0 at the end of the file, -1 on a read error.
     long read(void* buffer, std::size_t size);
     void close();

@@ -8,7 +8,9 @@
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
 #include "support/TestFiles.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +181,32 @@ TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
     }
     CFileBase missing(nullptr, CFileBase::FileKind::Base);
     EXPECT_FALSE(missing.openForRead(folder.file("none.bse")));
+}
+
+TEST(CFileBase, AFileOverTheSizeLimitIsRefusedWithItsMessage)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    platform::StringTable::setLanguage(platform::UiLanguage::English);
+    TempFolder folder;
+    // Long lines, of which only the first 32 cells are kept.
+    std::string text = header("32", "22") + "\r\n";
+    while (text.size() <= CFileBase::kMaxFileBytes)
+        text += std::string(1022, 'A') + "\r\n";
+    writeFileBytes(folder.file("big.bse"), text);
+    CFileBase reader(nullptr, CFileBase::FileKind::Base);
+    ASSERT_TRUE(reader.openForRead(folder.file("big.bse")));
+    EXPECT_EQ(reader.readScore(), nullptr);
+    reader.flushAndClose();
+    EXPECT_EQ(prompter->lastText(), "The braille file is too large to open (1 MB at most).");
+    EXPECT_EQ(CurrentScore::score(), nullptr);
+
+    // A file just within the limit is read whole.
+    text.resize(CFileBase::kMaxFileBytes);
+    writeFileBytes(folder.file("limit.bse"), text);
+    CFileBase limit(nullptr, CFileBase::FileKind::Base);
+    auto score = readFile(limit, folder.file("limit.bse"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_GT(score->getHeader().getHeaderParts().size() + score->getHeader().getPageTopParts().size(), 1020u);
 }
