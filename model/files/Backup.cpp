@@ -139,6 +139,12 @@ bool Backup::write()
     return archive.flushAndClose(&m_held);
 }
 
+bool Backup::isBackupName(std::string_view name) const
+{
+    return name.size() >= m_baseName.size() + kExtension.size() && name.starts_with(m_baseName)
+        && name.ends_with(kExtension);
+}
+
 bool Backup::exists() const
 {
     std::error_code error;
@@ -149,14 +155,14 @@ std::optional<fs::path> Backup::findLatest()
 {
     if (m_folder.empty() || m_baseName.empty())
         return std::nullopt;
+    // Saves of backups killed in the middle, of this run's name or another's.
+    platform::removeStaleTemporaries(m_folder, [this](std::string_view name) { return isBackupName(name); });
     std::optional<fs::path> kept;
     fs::file_time_type keptTime{};
     std::error_code error;
     for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path file = it->path();
-        const std::string name = file.filename().string();
-        if (name.size() < m_baseName.size() + kExtension.size() || name.rfind(m_baseName, 0) != 0
-            || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        if (!isBackupName(file.filename().string()))
             continue;
         // Only our own regular files are candidates, and only they are ever
         // deleted; a backup that a running program holds is its live work.

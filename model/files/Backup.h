@@ -63,7 +63,8 @@ public:
     bool exists() const;
     // The newest backup of the base name; older ones (of this user only) are
     // deleted. A backup that a running program still holds (its own current
-    // backup) is neither offered nor deleted. Nothing when there is none.
+    // backup) is neither offered nor deleted. The leftovers of backup saves
+    // killed in the middle are removed. Nothing when there is none.
     std::optional<std::filesystem::path> findLatest();
     // Deletes the named file in the backup folder (a plain file name only).
     void deleteFile(std::string_view fileName);
@@ -73,6 +74,8 @@ public:
 private:
     Backup() = default;
     bool write();
+    // The base name followed by anything and ".tdm".
+    bool isBackupName(std::string_view name) const;
 
     std::filesystem::path m_folder;
     std::filesystem::path m_path;

@@ -1,6 +1,8 @@
 #include "platform/files/DataFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +13,23 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".~";
+constexpr std::size_t kRandomLength = 6;
+// A temporary changed this recently may belong to a save that has just
+// made it and not yet locked it.
+constexpr auto kStaleAfter = std::chrono::minutes(1);
+
+bool isRandomPart(std::string_view text)
+{
+    return text.size() == kRandomLength && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+} // namespace
 
 InputFile::~InputFile()
 {
@@ -86,8 +105,11 @@ AtomicOutputFile::~AtomicOutputFile()
 bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> newFileMode)
 {
     discard();
+    const std::string targetName = target.filename().string();
+    removeStaleTemporaries(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
+                           [&](std::string_view name) { return name == targetName; });
     target_ = target;
-    temporary_ = target.string() + ".~XXXXXX";
+    temporary_ = target.string() + std::string(kTemporaryMark) + "XXXXXX";
     fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
     failed_ = fd_ < 0;
     if (fd_ < 0) {
@@ -182,6 +204,36 @@ bool isHeldByLiveProcess(const fs::path& file)
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
+}
+
+std::optional<std::string> savedTargetName(std::string_view name)
+{
+    if (name.size() <= kTemporaryMark.size() + kRandomLength || !isRandomPart(name.substr(name.size() - kRandomLength)))
+        return std::nullopt;
+    const std::string_view rest = name.substr(0, name.size() - kRandomLength);
+    if (!rest.ends_with(kTemporaryMark))
+        return std::nullopt;
+    return std::string(rest.substr(0, rest.size() - kTemporaryMark.size()));
+}
+
+int removeStaleTemporaries(const fs::path& folder, const std::function<bool(std::string_view)>& isTarget)
+{
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path file = it->path();
+        const auto target = savedTargetName(file.filename().string());
+        if (!target || !isTarget(*target) || !isOwnRegularFile(file) || isHeldByLiveProcess(file))
+            continue;
+        std::error_code timeError;
+        const auto changed = fs::last_write_time(file, timeError);
+        if (timeError || fs::file_time_type::clock::now() - changed < kStaleAfter)
+            continue;
+        std::error_code removeError;
+        if (fs::remove(file, removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 bool ensurePrivateFolder(const fs::path& folder)

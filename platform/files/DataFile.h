@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -95,6 +97,18 @@ bool isOwnRegularFile(const std::filesystem::path& file);
 // True when a running program (this one included) holds a lock on the file:
 // a save in progress, or a backup its program is still keeping.
 bool isHeldByLiveProcess(const std::filesystem::path& file);
+
+// The name of the file that `name` is the temporary file of (a save's
+// temporary is the target's name, ".~" and six random characters); nothing
+// when `name` is no such temporary.
+std::optional<std::string> savedTargetName(std::string_view name);
+
+// Removes the temporary files in `folder` that saves killed in the middle
+// left behind, for the targets whose names `isTarget` accepts: only our own
+// regular files that no running program holds and that have not changed for
+// a while. Answers the number removed.
+int removeStaleTemporaries(const std::filesystem::path& folder,
+                           const std::function<bool(std::string_view targetName)>& isTarget);
 
 // Creates the folder and its missing parents with mode 0700; true when the
 // folder exists afterwards, belongs to this user and is open to nobody else.

@@ -218,10 +218,12 @@ TEST_F(BackupTest, ABackupThatARunningProgramHoldsIsNeitherOfferedNorDeleted)
     ASSERT_TRUE(backup.exists());
     touch(backupFolder() / "_backup_001.tdm", 300);  // left by a crash
     touch(backupFolder() / "_backup_008.tdm", 1);    // another program's, still being kept
+    touch(backupFolder() / "_backup_006.tdm.~a1b2c3", 600);  // a backup save killed long ago
     std::optional<OtherProcessHolding> other(std::in_place, backupFolder() / "_backup_008.tdm");
     ASSERT_TRUE(other->held());
 
     EXPECT_EQ(backup.findLatest(), backupFolder() / "_backup_001.tdm");
+    EXPECT_FALSE(fs::exists(backupFolder() / "_backup_006.tdm.~a1b2c3"));
     EXPECT_TRUE(fs::exists(backup.path()));
     EXPECT_TRUE(fs::exists(backupFolder() / "_backup_008.tdm"));
 
