@@ -9,7 +9,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 22> kStrings{{
+constexpr std::array<platform::StringEntry, 23> kStrings{{
     {kBackupExists, "バックアップファイルがあります。読み込みますか？", "Backup File exist. Do you read this?"},
     {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
     {kFileNotFound, "ファイルが見つかりません。", "File not found"},
@@ -42,6 +42,8 @@ constexpr std::array<platform::StringEntry, 22> kStrings{{
      "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。"},
     {kFileKindNotSaved, "この種類のファイルには楽譜を保存できません。", "Scores cannot be saved as files of this kind."},
     {kSaveFailed, "保存できませんでした。\n%1", "The file could not be saved.\n%1"},
+    {kSongStoreUnavailable, "演奏データの記憶域を使えません。今回は演奏、録音と MIDI ファイルが使えません。",
+     "The song store cannot be used: playing, recording and MIDI files are not available in this run."},
     {kCredits, "ドットウェンは、点字楽譜の作成と再生のためのプログラムです。",
      "Dotwen is a program for writing and playing braille music."},
 }};

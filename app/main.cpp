@@ -3,6 +3,8 @@
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
 #include "app/AppStrings.h"
+#include "libs/dwmms/CGlobal.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +62,11 @@ int main(int argc, char** argv)
     // Every room's texts are there before anything can show one.
     app_strings::registerAll();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
+    // The song store was joined when the library loaded; without it every
+    // song operation would fail without a word.
+    if (!mms.IsAvailable())
+        platform::MsgBox::show(app_strings::load(app_strings::kSongStoreUnavailable), platform::MbButtons::Ok,
+                               platform::MbIcon::Warning);
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))
         application.installEventFilter(&log);

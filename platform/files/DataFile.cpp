@@ -243,6 +243,11 @@ bool ensurePrivateFolder(const fs::path& folder)
         partial /= part;
         ::mkdir(partial.c_str(), 0700);
     }
+    return isPrivateFolder(folder);
+}
+
+bool isPrivateFolder(const fs::path& folder)
+{
     struct stat status {};
     return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
         && (status.st_mode & 077) == 0;

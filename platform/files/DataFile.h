@@ -114,4 +114,8 @@ int removeStaleTemporaries(const std::filesystem::path& folder,
 // folder exists afterwards, belongs to this user and is open to nobody else.
 bool ensurePrivateFolder(const std::filesystem::path& folder);
 
+// True when the folder (not followed through a link) belongs to this user and
+// is open to nobody else.
+bool isPrivateFolder(const std::filesystem::path& folder);
+
 } // namespace platform

@@ -66,6 +66,17 @@ fs::path configFolder()
     return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
+fs::path runtimeFolder()
+{
+    const fs::path base = environment("XDG_RUNTIME_DIR");
+    fs::path folder;
+    if (!base.empty() && base.is_absolute() && isPrivateFolder(base))
+        folder = base / "Dotwen";
+    else
+        folder = userDataFolder() / "runtime";
+    return ensurePrivateFolder(folder) ? folder : fs::path();
+}
+
 fs::path tempFolder()
 {
     fs::path folder = environment("TMPDIR");
