@@ -119,12 +119,14 @@ bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> ne
     // Held while it is written, so that no running program takes it for the
     // leftover of a save that was killed.
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    // Keep the permissions of the file being replaced (mkostemp makes 0600).
+    // Keep the permissions of the file being replaced (mkostemp makes 0600):
+    // of that file itself, not of what a link there points to, and only its
+    // read, write and execute bits (a new file never becomes set-user-ID).
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd_, old.st_mode & 07777);
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd_, old.st_mode & 0777);
     else if (newFileMode)
-        ::fchmod(fd_, static_cast<mode_t>(*newFileMode & 07777));
+        ::fchmod(fd_, static_cast<mode_t>(*newFileMode & 0777));
     else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -242,6 +244,15 @@ bool ensurePrivateFolder(const fs::path& folder)
     for (const fs::path& part : folder) {
         partial /= part;
         ::mkdir(partial.c_str(), 0700);
+    }
+    // A folder of ours that others may reach (made by hand, or under another
+    // umask) is closed; one that is not ours, or a link, is left as it is.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && status.st_uid == ::getuid() && (status.st_mode & 077) != 0)
+            ::fchmod(fd, 0700);
+        ::close(fd);
     }
     return isPrivateFolder(folder);
 }

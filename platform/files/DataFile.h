@@ -68,8 +68,9 @@ public:
     AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
     // Creates the temporary file; false when the folder cannot take it. A
-    // replaced target keeps its own mode; a new one gets `newFileMode`, or
-    // the usual mode under the user's umask when none is given.
+    // replaced target keeps its own permission bits (a link in its place
+    // lends none); a new one gets `newFileMode`, or the usual mode under the
+    // user's umask when none is given.
     bool create(const std::filesystem::path& target, std::optional<unsigned> newFileMode = std::nullopt);
     bool isOpen() const { return fd_ >= 0; }
     // False once any write failed; later writes are then ignored.
@@ -110,8 +111,9 @@ std::optional<std::string> savedTargetName(std::string_view name);
 int removeStaleTemporaries(const std::filesystem::path& folder,
                            const std::function<bool(std::string_view targetName)>& isTarget);
 
-// Creates the folder and its missing parents with mode 0700; true when the
-// folder exists afterwards, belongs to this user and is open to nobody else.
+// Creates the folder and its missing parents with mode 0700, and closes the
+// folder to others when it is this user's and open; true when the folder
+// exists afterwards, belongs to this user and is open to nobody else.
 bool ensurePrivateFolder(const std::filesystem::path& folder);
 
 // True when the folder (not followed through a link) belongs to this user and

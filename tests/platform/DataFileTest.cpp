@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +18,13 @@ namespace {
 void makeOld(const fs::path& file)
 {
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+unsigned currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 bool save(const fs::path& target, std::string_view text)
@@ -75,4 +83,33 @@ TEST(DataFile, TheNextSaveRemovesOnlyItsOwnStaleTemporaries)
     // Once that program ends its save, the temporary it held goes with it.
     running.discard();
     EXPECT_FALSE(fs::exists(held));
+}
+
+TEST(DataFile, AReplacedFileKeepsOnlyItsOwnPermissionBits)
+{
+    TempFolder folder;
+    const auto modeOf = [](const fs::path& file) {
+        struct stat status {};
+        ::lstat(file.c_str(), &status);
+        return status.st_mode & 07777;
+    };
+    // A set-user-ID file keeps its permissions but not the special bits.
+    const fs::path program = folder.file("program");
+    writeFileBytes(program, "old");
+    ASSERT_EQ(::chmod(program.c_str(), 04750), 0);
+    ASSERT_TRUE(save(program, "new"));
+    EXPECT_EQ(modeOf(program), 0750u);
+
+    // A link in place of the target lends the mode of what it points to to nothing.
+    const fs::path target = folder.file("target");
+    writeFileBytes(target, "linked");
+    ASSERT_EQ(::chmod(target.c_str(), 06777), 0);
+    const fs::path link = folder.file("score.tdo");
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(save(link, "saved"));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readFileBytes(link), "saved");
+    EXPECT_EQ(modeOf(link) & 07000, 0u);
+    EXPECT_EQ(modeOf(link) & 0777, 0666u & ~currentUmask());
+    EXPECT_EQ(readFileBytes(target), "linked");
 }
