@@ -319,6 +319,7 @@ TEST(CDWArchive, MusicFileNames)
 
 TEST(CDWArchive, ShortOrRefusedSongRecordsEndTheSongPart)
 {
+    auto prompter = RecordingPrompter::install();
     TempFolder folder;
     MemorySong song;
     song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(15, 10, { 1, 2, 3 }), MemorySong::makeEvent(1, 20) };
@@ -335,15 +336,36 @@ TEST(CDWArchive, ShortOrRefusedSongRecordsEndTheSongPart)
     std::string huge = whole;
     huge[huge.size() - 24 - 3 - 4] = '\xff';
     huge[huge.size() - 24 - 3 - 1] = '\x7f';
-    const std::pair<std::string, std::size_t> cases[] = { { whole.substr(0, whole.size() - 24 - 2), 1 }, { huge, 1 } };
-    for (const auto& [bytes, expected] : cases) {
-        writeFileBytes(folder.file("cut.tdm"), bytes);
+    // A cut inside a record keeps the events before it and reports the loss;
+    // the whole song, or one cut between records, reads without a word.
+    struct Case {
+        std::string bytes;
+        std::size_t events;
+        bool reported;
+    };
+    const Case cases[] = {
+        { whole, 3, false },
+        { whole.substr(0, whole.size() - 24 - 2), 1, true },
+        { whole.substr(0, whole.size() - 10), 2, true },
+        { huge, 1, true },
+        { whole.substr(0, whole.size() - 24), 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        prompter->boxes.clear();
+        writeFileBytes(folder.file("cut.tdm"), c.bytes);
         MemorySong readBack;
         CDWArchive in(nullptr);
         in.setSongStream(&readBack);
         ASSERT_EQ(in.openMusicFile(folder.file("cut.tdm")), 1);
         in.readSongPart();
-        EXPECT_EQ(readBack.events.size(), expected);
+        EXPECT_EQ(readBack.events.size(), c.events);
+        if (c.reported) {
+            ASSERT_EQ(prompter->boxes.size(), 1u);
+            EXPECT_EQ(prompter->lastText(), "The data is broken.");
+        } else {
+            EXPECT_TRUE(prompter->boxes.empty());
+        }
     }
     MemorySong refusing;
     refusing.failWith = -5;
