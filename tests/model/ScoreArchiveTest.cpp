@@ -548,6 +548,11 @@ TEST(ScoreArchive, AValueTheFormatCannotHoldFailsTheSaveAndKeepsTheOldFile)
         { "a dot radius of 66 mm", [](Score& s) { s.getBPrinterLayout().m_dot_radius = 66.0F; } },
         { "a negative chord angle", [](Score& s) { s.getBPrinterLayout().m_chord_angle = -5; } },
         { "a line gap of 70 mm", [](Score& s) { s.getBPrinterLayout().m_line_gap = 70.0F; } },
+        { "a note clef of -1", [](Score& s) { s.getPart(0, 0)->getSymbol(0)->setClef(-1); } },
+        { "a chord of 65,536 members",
+          [](Score& s) {
+              static_cast<SyNote*>(s.getPart(0, 0)->getSymbol(0))->m_chord_pitch_octave.resize(0x10000);
+          } },
     };
     for (const auto& [what, spoil] : cases) {
         SCOPED_TRACE(what);
