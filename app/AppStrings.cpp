@@ -11,7 +11,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 38> kStrings{{
+constexpr std::array<platform::StringEntry, 39> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -61,6 +61,8 @@ constexpr std::array<platform::StringEntry, 38> kStrings{{
      "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。"},
     {kFileKindNotSaved, "この種類のファイルには楽譜を保存できません。", "Scores cannot be saved as files of this kind."},
     {kSaveFailed, "保存できませんでした。\n%1", "The file could not be saved.\n%1"},
+    {kSongStoreUnavailable, "演奏データの記憶域を使えません。今回は演奏、録音と MIDI ファイルが使えません。",
+     "The song store cannot be used: playing, recording and MIDI files are not available in this run."},
     {kCredits, "ドットウェンは、点字楽譜の作成と再生のためのプログラムです。",
      "Dotwen is a program for writing and playing braille music."},
 }};

@@ -47,6 +47,7 @@ inline constexpr int kCredits = 61006;
 inline constexpr int kFileKindNotSaved = 61007;
 inline constexpr int kSaveFailed = 61008;
 inline constexpr int kNotAvailable = 61009;
+inline constexpr int kSongStoreUnavailable = 61010;
 
 // A text in the user-interface language.
 std::string load(int id);

@@ -3,7 +3,10 @@
 #include "app/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
 #include "app/AppState.h"
+#include "app/AppStrings.h"
 #include "dialogs/DialogServices.h"
+#include "libs/dwmms/CGlobal.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,6 +67,11 @@ int main(int argc, char** argv)
     // The dialogs answer the engine, the score document and the view from here on.
     const std::unique_ptr<DialogServices> dialogs = installDialogServices();
     QApplication::setApplicationName(QStringLiteral("Dotwen"));
+    // The song store was joined when the library loaded; without it every
+    // song operation would fail without a word.
+    if (!mms.IsAvailable())
+        platform::MsgBox::show(app_strings::load(app_strings::kSongStoreUnavailable), platform::MbButtons::Ok,
+                               platform::MbIcon::Warning);
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))
         application.installEventFilter(&log);

@@ -13,7 +13,9 @@ if(DOTWEN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(DOTWEN_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # The first undefined-behaviour report stops the run, as a crash does.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(DOTWEN_TSAN)

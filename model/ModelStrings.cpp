@@ -44,6 +44,8 @@ constexpr platform::StringEntry kStrings[] = {
     {kPaperSize, "%1 マス %2 行", "%1 cols %2 lines"},
     {kPaperUnspecified, "指定なし", "Unspecified"},
 
+    {kBrailleFileTooLarge, "点字ファイルが大きすぎるため開けません（1 MB まで）。",
+     "The braille file is too large to open (1 MB at most)."},
     {kAssignmentCancelled, "パート割当て中に行の増減はできません。割当てを中止します。",
      "While changing line name, increasing or decreasing lines are not allowed. Changing line name is canceled."},
 };

@@ -48,6 +48,9 @@ inline constexpr int kPaperUnspecified = 2947;
 // Score structure.
 inline constexpr int kAssignmentCancelled = 3285;
 
+// Texts of this program's own.
+inline constexpr int kBrailleFileTooLarge = 62101;
+
 } // namespace model_strings
 
 // Registers every table above with the string table.

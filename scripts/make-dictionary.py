@@ -1217,7 +1217,7 @@ EXPLANATIONS = {
     "ChangeLine.rtf": ("改行は、点字の行を変えることを示します。", "The line change ends a braille line."),
     "ChangeBlock.rtf": ("段がえは、点字の段を変えることを示します。", "The block change ends a braille block."),
     "Lyric.rtf": ("歌詞記号は、歌詞の区切りやのばしを示します。", "Lyric signs mark divisions and extensions of the lyrics."),
-    "WholeLine.rtf": ("特別行は、枠や区切り線など、行全体で表す記号です。", "Special lines are frames and separator lines that fill a line."),
+    "SpecialLine.rtf": ("特別行は、枠や区切り線など、行全体で表す記号です。", "Special lines are frames and separator lines that fill a line."),
 }
 
 

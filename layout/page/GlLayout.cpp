@@ -148,8 +148,10 @@ GlPage* GlLayout::appendPage()
 
 int GlLayout::build()
 {
-    clearLayout();
     Score* score = CurrentScore::score();
+    if (score)
+        score->refreshNotes();
+    clearLayout();
     const ScLayout* layout = CurrentScore::layout();
     if (!score || !layout)
         return 0;

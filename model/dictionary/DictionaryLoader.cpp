@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 70> kExplanationFiles = {
     "Continue.rtf", "Space.rtf", "Prefix.rtf", "Delimiter.rtf", "Letter.rtf", "Kana.rtf",
     "NumberMode.rtf", "Number.rtf", "MeasureNo.rtf", "DownNumber.rtf", "JumpMark.rtf",
     "MeasureRepeat.rtf", "Bracket.rtf", "PracticeNumber.rtf", "Harmony.rtf", "ChangeLine.rtf",
-    "ChangeBlock.rtf", "Lyric.rtf", "dummy.rtf", "dummy.rtf", "WholeLine.rtf",
+    "ChangeBlock.rtf", "Lyric.rtf", "dummy.rtf", "dummy.rtf", "SpecialLine.rtf",
 };
 
 // Space, double quote, white space and the terminator; bytes of 0x80 and up

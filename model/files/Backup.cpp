@@ -67,7 +67,13 @@ Backup& Backup::instance()
 
 void Backup::reset()
 {
-    *this = Backup();
+    m_held.release();
+    m_folder.clear();
+    m_path.clear();
+    m_baseName.clear();
+    m_generation = 0;
+    m_counter = 0;
+    m_interval = kDefaultInterval;
 }
 
 void Backup::applyStoredSetting()
@@ -130,7 +136,13 @@ bool Backup::write()
     } catch (const ArchiveWriteError&) {
         return false;  // a text the format cannot hold: editing goes on, the old backup stays
     }
-    return archive.flushAndClose();
+    return archive.flushAndClose(&m_held);
+}
+
+bool Backup::isBackupName(std::string_view name) const
+{
+    return name.size() >= m_baseName.size() + kExtension.size() && name.starts_with(m_baseName)
+        && name.ends_with(kExtension);
 }
 
 bool Backup::exists() const
@@ -143,17 +155,18 @@ std::optional<fs::path> Backup::findLatest()
 {
     if (m_folder.empty() || m_baseName.empty())
         return std::nullopt;
+    // Saves of backups killed in the middle, of this run's name or another's.
+    platform::removeStaleTemporaries(m_folder, [this](std::string_view name) { return isBackupName(name); });
     std::optional<fs::path> kept;
     fs::file_time_type keptTime{};
     std::error_code error;
     for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path file = it->path();
-        const std::string name = file.filename().string();
-        if (name.size() < m_baseName.size() + kExtension.size() || name.rfind(m_baseName, 0) != 0
-            || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
+        if (!isBackupName(file.filename().string()))
             continue;
-        // Only our own regular files are candidates, and only they are ever deleted.
-        if (!platform::isOwnRegularFile(file))
+        // Only our own regular files are candidates, and only they are ever
+        // deleted; a backup that a running program holds is its live work.
+        if (!platform::isOwnRegularFile(file) || platform::isHeldByLiveProcess(file))
             continue;
         std::error_code timeError;
         const fs::file_time_type time = fs::last_write_time(file, timeError);
@@ -186,4 +199,5 @@ void Backup::deleteCurrent()
 {
     if (!m_path.empty())
         deleteFile(m_path.filename().string());
+    m_held.release();
 }

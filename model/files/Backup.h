@@ -6,6 +6,8 @@
 // score of the next run finds the newest one and offers it. One process-wide
 // object; every undo step begun, every undo and every redo is one tick.
 
+#include "platform/files/DataFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -60,7 +62,9 @@ public:
     // The folder and base name are set and the backup file exists.
     bool exists() const;
     // The newest backup of the base name; older ones (of this user only) are
-    // deleted. Nothing when there is none.
+    // deleted. A backup that a running program still holds (its own current
+    // backup) is neither offered nor deleted. The leftovers of backup saves
+    // killed in the middle are removed. Nothing when there is none.
     std::optional<std::filesystem::path> findLatest();
     // Deletes the named file in the backup folder (a plain file name only).
     void deleteFile(std::string_view fileName);
@@ -70,6 +74,8 @@ public:
 private:
     Backup() = default;
     bool write();
+    // The base name followed by anything and ".tdm".
+    bool isBackupName(std::string_view name) const;
 
     std::filesystem::path m_folder;
     std::filesystem::path m_path;
@@ -77,4 +83,7 @@ private:
     int m_generation = 0;
     int m_counter = 0;
     int m_interval = kDefaultInterval;
+    // Held on the current backup file while this program runs, so that
+    // another running program's look for crash leftovers passes it by.
+    platform::FileLock m_held;
 };

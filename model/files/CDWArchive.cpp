@@ -3,6 +3,7 @@
 #include "model/ModelServices.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <charconv>
 #include <cmath>
@@ -260,7 +261,7 @@ void CDWArchive::writeHeader(const char* kind)
     m_lengthPrefix = true;
 }
 
-bool CDWArchive::flushAndClose()
+bool CDWArchive::flushAndClose(platform::FileLock* keep)
 {
     if (!m_storing) {
         m_input.close();
@@ -274,7 +275,7 @@ bool CDWArchive::flushAndClose()
         m_output.discard();
         return false;
     }
-    return m_output.commit();
+    return m_output.commit(keep);
 }
 
 bool CDWArchive::finishDataPart()
@@ -322,15 +323,20 @@ void CDWArchive::readSongPart()
     std::string record;
     std::string length;
     std::string payload;
+    // A file cut short inside the song keeps the events before the cut, and
+    // the user learns that the rest is lost.
     const auto readRaw = [this](std::string& out, std::size_t count) {
         try {
             out = readBytes(count);
             return true;
         } catch (const TDMReadException&) {
+            platform::MsgBox::show(platform::localeText("データが壊れています", "The data is broken."));
             return false;
         }
     };
     for (;;) {
+        if (m_cursor >= m_bytesInBuffer && !refill())
+            return;  // the song ends with the file
         if (!readRaw(record, tagAEFORM::kSize))
             return;
         const tagAEFORM event = tagAEFORM::fromBytes(record.data());

@@ -101,8 +101,9 @@ public:
     int createMusicFile(const std::filesystem::path& path);
     // Writing: writes what waits in the buffer and replaces the target by the
     // written file; false (target untouched) when any write failed. Reading:
-    // closes the file (true).
-    bool flushAndClose();
+    // closes the file (true). With `keep`, the written file stays locked
+    // for as long as the lock is held (a backup in use).
+    bool flushAndClose(platform::FileLock* keep = nullptr);
 
     // ---- the score (defined with the score records) ----
     // The score of the file, with the song part of a music file read into the

@@ -4,6 +4,9 @@
 #include "model/ModelServices.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/Score.h"
+#include "model/ModelStrings.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 
@@ -43,7 +46,11 @@ bool CFileBase::openForRead(const std::filesystem::path& path)
     m_position = 0;
     m_endOfFile = false;
     m_emptyLines = 0;
-    return m_file.open(path);
+    m_bytesRead = 0;
+    if (!m_file.open(path))
+        return false;
+    m_tooLarge = m_file.size() > kMaxFileBytes;
+    return true;
 }
 
 void CFileBase::flushAndClose()
@@ -65,13 +72,15 @@ char CFileBase::brailleChar(char fileByte)
 
 bool CFileBase::refill()
 {
-    if (m_endOfFile)
+    // A file that grows while it is read ends at the limit.
+    if (m_endOfFile || m_bytesRead >= kMaxFileBytes)
         return false;
     const long count = m_file.read(m_buffer.data(), m_buffer.size());
     if (count <= 0) {
         m_endOfFile = true;
         return false;
     }
+    m_bytesRead += static_cast<std::uint64_t>(count);
     m_bytesInBuffer = static_cast<int>(count);
     m_position = 0;
     return true;
@@ -80,11 +89,13 @@ bool CFileBase::refill()
 bool CFileBase::readLine(std::string& line, int& emptyLines)
 {
     line.clear();
-    // The run of control bytes before the line: CR LF, a lone CR and a lone LF
-    // are one line end each (other control bytes only separate). The first
-    // line end closes the previous line; each further one is an empty line.
+    // The run of control bytes before the line. A run of CRs closed by an LF
+    // (CR LF, and the CR CR LF some braille translators write) is one line
+    // end, and so are a lone LF and a lone CR; other control bytes only
+    // separate. The first line end closes the previous line; each further one
+    // is an empty line.
     int breaks = 0;
-    char previous = '\0';
+    int pendingCrs = 0;
     for (;;) {
         if (m_position >= m_bytesInBuffer && !refill())
             return false;
@@ -92,10 +103,17 @@ bool CFileBase::readLine(std::string& line, int& emptyLines)
         if (!isControl(c))
             break;
         ++m_position;
-        if ((c == '\r') || (c == '\n' && previous != '\r'))
+        if (c == '\r') {
+            ++pendingCrs;
+        } else if (c == '\n') {
             ++breaks;
-        previous = c;
+            pendingCrs = 0;
+        } else {
+            breaks += pendingCrs;
+            pendingCrs = 0;
+        }
     }
+    breaks += pendingCrs;
     emptyLines = breaks > 1 ? breaks - 1 : 0;
     m_emptyLines = emptyLines;
     for (;;) {
@@ -130,6 +148,11 @@ int CFileBase::pageLength() const
 
 std::unique_ptr<Score> CFileBase::readScore()
 {
+    if (m_tooLarge) {
+        platform::MsgBox::show(platform::StringTable::load(model_strings::kBrailleFileTooLarge), platform::MbButtons::Ok,
+                               platform::MbIcon::Warning);
+        return nullptr;
+    }
     CurrentScore::Restorer restorer;
     auto score = std::make_unique<Score>(nullptr);
     score->init(0, false);

@@ -9,6 +9,7 @@
 #include "platform/files/DataFile.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,11 +26,16 @@ public:
     static constexpr std::size_t kCellsOffset = 508;
     static constexpr std::size_t kLinesOffset = 510;
     static constexpr int kBufferSize = 512;
+    // The largest file read: over a thousand braille pages. Every cell
+    // becomes a symbol of its own, so a larger file would take memory far
+    // beyond its size.
+    static constexpr std::uint64_t kMaxFileBytes = 1U << 20;
 
     CFileBase(FileProgress* progress, FileKind kind);
 
     bool openForRead(const std::filesystem::path& path);
-    // A new score holding the file's lines, made the current score.
+    // A new score holding the file's lines, made the current score; none
+    // (after telling the user) when the file is too large.
     std::unique_ptr<Score> readScore();
     void flushAndClose();
 
@@ -64,6 +70,8 @@ private:
     int m_bytesInBuffer = 0;
     int m_position = 0;
     bool m_endOfFile = false;
+    bool m_tooLarge = false;
+    std::uint64_t m_bytesRead = 0;
     int m_emptyLines = 0;
     int m_headerValue = 0;
     int m_cellsPerLine = 0;

@@ -83,9 +83,18 @@ void ScoreSerializer::writeCount(std::size_t count)
     m_archive.writeWord(static_cast<std::uint16_t>(count));
 }
 
+void ScoreSerializer::writeWordValue(std::int64_t value)
+{
+    if (value < 0 || value > 0xffff)
+        throw ArchiveWriteError();
+    m_archive.writeWord(static_cast<std::uint16_t>(value));
+}
+
 void ScoreSerializer::writeCode(const DiWord* entry)
 {
-    m_archive.writeUInt(entry ? entry->code : 0);
+    // Code 0 is a sign of its own (the expression bracket): no entry is
+    // written as the code of no sign, which every reader takes for none.
+    m_archive.writeUInt(entry ? entry->code : kNoSymbolCode);
 }
 
 const DiWord* ScoreSerializer::lookupCode(std::uint32_t code)
@@ -143,7 +152,13 @@ int ScoreSerializer::expectNewObjectOf(std::initializer_list<int> classIds)
 
 bool CDWArchive::writeScore(Score& score)
 {
-    ScoreSerializer(*this).writeScore(score);
+    try {
+        ScoreSerializer(*this).writeScore(score);
+    } catch (const ArchiveWriteError&) {
+        // What was written so far must never replace the old file.
+        m_writeFailed = true;
+        throw;
+    }
     return finishDataPart();
 }
 

@@ -113,7 +113,10 @@ private:
     void skipClassWord();
     // A list's element count; throws ArchiveWriteError beyond what a word holds.
     void writeCount(std::size_t count);
-    // A dictionary entry's code; 0 for no entry.
+    // A value read back as a word; throws ArchiveWriteError when a word
+    // cannot hold it (a save that could not be read back is refused).
+    void writeWordValue(std::int64_t value);
+    // A dictionary entry's code; the code of no sign for no entry.
     void writeCode(const DiWord* entry);
     void writeSymbolId(const SymbolID& id);
     SymbolID readSymbolId();

@@ -81,22 +81,22 @@ void ScoreSerializer::writeLayout(const ScLayout& layout)
     a.writeComma();
     a.writeUInt(static_cast<std::uint32_t>(layout.getSetUp()));
     a.writeComma();
-    a.writeUInt(static_cast<std::uint32_t>(layout.getSpare()));
+    writeWordValue(layout.getSpare());
     a.writeComma();
-    a.writeUInt(static_cast<std::uint32_t>(layout.getLayoutMode()));
+    writeWordValue(layout.getLayoutMode());
     a.writeComma();
     a.writeInt(layout.getPartCount());
     a.writeNewline();
     for (const auto* lines : { &layout.getPageTopLines(), &layout.getHeaderLines() }) {
         a.writeNewline();
-        a.writeUInt(static_cast<std::uint32_t>(lines->size()));
+        writeCount(lines->size());
         for (const ScLayoutLine& line : *lines) {
             if (a.writeObjectRef(&line, kLayoutLine))
                 writeLayoutLine(line);
         }
     }
     a.writeNewline();
-    a.writeUInt(static_cast<std::uint32_t>(layout.getBlocks().size()));
+    writeCount(layout.getBlocks().size());
     for (const ScLayoutBlock& block : layout.getBlocks()) {
         if (a.writeObjectRef(&block, kLayoutBlock))
             writeLayoutBlock(block);
@@ -134,20 +134,20 @@ void ScoreSerializer::writeBPrinterLayout(const ScBPrinterLayout& layout)
     CDWArchive& a = m_archive;
     openRecord(kBPrinterLayout);
     a.writeComma();
-    a.writeUInt(static_cast<std::uint32_t>(layout.m_model));
+    writeWordValue(layout.m_model);
     a.writeComma();
-    a.writeUInt(static_cast<std::uint32_t>(layout.m_paper));
+    writeWordValue(layout.m_paper);
     a.writeComma();
-    a.writeInt(layout.m_cells);
+    writeWordValue(layout.m_cells);
     a.writeComma();
-    a.writeInt(layout.m_lines);
+    writeWordValue(layout.m_lines);
     a.writeComma();
-    a.writeInt(metricToInt(layout.m_dot_radius));
+    writeWordValue(metricToInt(layout.m_dot_radius));
     a.writeComma();
-    a.writeInt(layout.m_chord_angle);
+    writeWordValue(layout.m_chord_angle);
     for (float metric : { layout.m_dot_pitch_across, layout.m_cell_gap, layout.m_dot_pitch_down, layout.m_line_gap }) {
         a.writeComma();
-        a.writeInt(metricToInt(metric));
+        writeWordValue(metricToInt(metric));
     }
     a.writeComma();
     a.writeComma();

@@ -317,6 +317,7 @@ void ScoreSerializer::readNoteStateWords(SNoteAttrMode& state)
 
 const DiWord* ScoreSerializer::readOptionalCode()
 {
+    // Older files wrote no sign as 0 here.
     const std::uint32_t code = m_archive.readUInt();
     return code != 0 ? lookupCode(code) : nullptr;
 }

@@ -115,13 +115,13 @@ void ScoreSerializer::writeNoteFields(const SyNote& note)
     CDWArchive& a = m_archive;
     writePitchOctave(note.m_note_pitch_octave.word());
     a.writeNewline();
-    a.writeInt(static_cast<std::int32_t>(note.m_chord_pitch_octave.size()));
+    writeCount(note.m_chord_pitch_octave.size());
     for (const SyNotePitchOctave& member : note.m_chord_pitch_octave)
         writePitchOctave(member.word());
     a.writeNewline();
     writeSymbolId(note.m_linked_note);
     a.writeNewline();
-    a.writeUInt(static_cast<std::uint32_t>(note.m_clef));
+    writeWordValue(note.m_clef);
 }
 
 void ScoreSerializer::writePitchOctave(std::uint32_t word)

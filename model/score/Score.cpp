@@ -383,6 +383,26 @@ std::vector<int> Score::collectSymbolCodes(int firstPart, int lastPart, int firs
     return out;
 }
 
+void Score::refreshNotes()
+{
+    for (int p = 0; p < m_partCount; ++p) {
+        if (const ScPartType* type = getPartType(p); type && isLyricOrChordNameKind(type->m_kind))
+            continue;
+        for (int m = 0; m < getMeasureCount(); ++m) {
+            const ScPart* part = getPart(m, p);
+            if (!part || part->isChanged())
+                continue;
+            for (const auto& symbol : part->getSymbols()) {
+                auto* rest = dynamic_cast<SyRest*>(symbol.get());
+                if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
+                    continue;
+                const SymbolID* linked = symbol->getLinkedNoteId();
+                rest->setPlayLength(rest->computePlayLength(linked ? findSymbol(*linked) : nullptr));
+            }
+        }
+    }
+}
+
 int Score::getFirstMusicPart() const
 {
     for (int p = 0; p < m_partCount; ++p) {

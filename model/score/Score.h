@@ -164,6 +164,10 @@ public:
     Symbol* findLineChangeAfter(const Symbol& symbol) const;
     void collectLineSegment(const Symbol& symbol, std::vector<Symbol*>& list) const;
     void clearMidiRecords(bool keep);
+    // Brings the translated notes and rests of every unchanged part-measure of
+    // every part other than lyric and chord parts up to date for a layout
+    // build: each one still without a play length gets it.
+    void refreshNotes();
 
     // ---- line layout and page top lines ----
     void updateLineLayout(int mode);

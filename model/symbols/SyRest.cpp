@@ -66,6 +66,17 @@ SyRest::~SyRest()
     deleteOwnedGroupSigns();
 }
 
+int SyRest::computePlayLength(const Symbol* linkedNote) const
+{
+    constexpr int kShortestPlayLength = 120;
+    constexpr int kChordMemberColumn = 8;
+    const bool staccato = !getAttachedSigns(eDStaccato).empty()
+        || (column() > kChordMemberColumn && linkedNote && !linkedNote->getAttachedSigns(eDStaccato).empty());
+    const int rounded = static_cast<int>(m_duration + 0.5);
+    const int length = rounded / (staccato ? 4 : 1);
+    return length < 1 ? kShortestPlayLength : length;
+}
+
 void SyRest::addToGroup(Symbol* symbol)
 {
     m_group.push_back(symbol);

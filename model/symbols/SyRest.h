@@ -67,6 +67,11 @@ public:
 
     virtual int getPlayLength() const { return m_play_length; }
     virtual void setPlayLength(int length) { m_play_length = length; }
+    // The sounding length in steps that the note's value and staccato give:
+    // a quarter of the rounded duration under a staccato (its own, or for a
+    // chord member that of the note it is linked to), else the whole of it;
+    // 120 when that comes to less than one step.
+    int computePlayLength(const Symbol* linkedNote) const;
 
     // Takes a sign or note into the conversion group; signs are owned by the
     // rest, notes and rests stay owned by their part-measure.

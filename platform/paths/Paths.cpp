@@ -37,11 +37,9 @@ fs::path xdgFolder(const char* variable, const fs::path& fallbackUnderHome)
     if (base.empty() || base.is_relative())
         base = homeFolder() / fallbackUnderHome;
     fs::path folder = base / "Dotwen";
-    std::error_code error;
     // Missing folders are made with mode 0700 from the start, so none is ever
-    // open to other users, even briefly.
-    if (!fs::exists(folder, error))
-        ensurePrivateFolder(folder);
+    // open to other users, even briefly; our own folder found open is closed.
+    ensurePrivateFolder(folder);
     return folder;
 }
 
@@ -64,6 +62,17 @@ fs::path userDataFolder()
 fs::path configFolder()
 {
     return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path runtimeFolder()
+{
+    const fs::path base = environment("XDG_RUNTIME_DIR");
+    fs::path folder;
+    if (!base.empty() && base.is_absolute() && isPrivateFolder(base))
+        folder = base / "Dotwen";
+    else
+        folder = userDataFolder() / "runtime";
+    return ensurePrivateFolder(folder) ? folder : fs::path();
 }
 
 fs::path tempFolder()

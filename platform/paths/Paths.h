@@ -20,4 +20,11 @@ std::filesystem::path configFolder();
 // $TMPDIR when it is an absolute path to a folder, else /tmp, the folder for temporary files.
 std::filesystem::path tempFolder();
 
+// The user's private folder for what lives only while programs run (the
+// shared song store): $XDG_RUNTIME_DIR/Dotwen when $XDG_RUNTIME_DIR is an
+// absolute path to a folder of this user open to nobody else, else
+// runtime/ in the user's data folder. No other user can make or replace a
+// file in it. Empty when no such folder can be had.
+std::filesystem::path runtimeFolder();
+
 } // namespace platform

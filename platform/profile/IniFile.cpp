@@ -55,7 +55,7 @@ bool replaceFile(const fs::path& file, std::string_view text)
 class WriterLock {
 public:
     explicit WriterLock(const fs::path& file)
-        : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+        : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
         if (fd_.valid()) {
             while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {

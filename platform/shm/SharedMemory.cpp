@@ -1,5 +1,7 @@
 #include "platform/shm/SharedMemory.h"
 
+#include "platform/paths/Paths.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,16 +47,66 @@ void setError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+// The block's file in the runtime folder; empty for a name that is not a
+// plain file name, or when the user has no private runtime folder.
+std::filesystem::path blockFile(const std::string& name)
+{
+    const std::string plain = name.starts_with('/') ? name.substr(1) : name;
+    if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos)
+        return {};
+    const std::filesystem::path folder = runtimeFolder();
+    return folder.empty() ? std::filesystem::path() : folder / plain;
+}
+
+bool isPrivateBlock(int fd)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// The block's file, opened without following a link. A file there that is no
+// private block of this user is not trusted: it is replaced by a new one
+// (processes that still map the old one keep it to themselves).
+int openBlockFile(const std::filesystem::path& file, std::string* error)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd >= 0 && isPrivateBlock(fd))
+            return fd;
+        if (fd < 0 && errno != ELOOP && errno != EACCES && errno != EPERM) {
+            setError(error, describe("open"));
+            return -1;
+        }
+        if (fd >= 0)
+            close(fd);
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+            setError(error, describe("unlink"));
+            return -1;
+        }
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            setError(error, describe("open"));
+            return -1;
+        }
+        // Another process made the new block first: join it.
+    }
+    setError(error, "shared memory " + file.string() + " cannot be made private");
+    return -1;
+}
+
 } // namespace
 
 std::string SharedMemory::nameForUser(const std::string& base)
 {
-    return "/" + base + "." + std::to_string(static_cast<unsigned long>(getuid()));
+    return "/" + base;
 }
 
 bool SharedMemory::remove(const std::string& name)
 {
-    return shm_unlink(name.c_str()) == 0;
+    const std::filesystem::path file = blockFile(name);
+    return !file.empty() && ::unlink(file.c_str()) == 0;
 }
 
 std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::size_t size,
@@ -62,18 +114,15 @@ std::unique_ptr<SharedMemory> SharedMemory::open(const std::string& name, std::s
 {
     std::unique_ptr<SharedMemory> block(new SharedMemory());
     block->m_name = name;
-    block->m_fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (block->m_fd < 0) {
-        setError(error, describe("shm_open"));
+    const std::filesystem::path file = blockFile(name);
+    if (file.empty()) {
+        setError(error, "no private runtime folder for shared memory " + name);
         return nullptr;
     }
-    // A block of this name that another user made, or that others may reach,
-    // is not ours to trust.
+    block->m_fd = openBlockFile(file, error);
+    if (block->m_fd < 0)
+        return nullptr;
     struct stat st {};
-    if (fstat(block->m_fd, &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-        setError(error, "shared memory " + name + " is not private to this user");
-        return nullptr;
-    }
     if (!rangeLock(block->m_fd, OpenLockByte, F_WRLCK, true)) {
         setError(error, describe("lock"));
         return nullptr;

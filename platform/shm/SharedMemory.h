@@ -1,9 +1,13 @@
 #pragma once
 
-// A named block of memory shared by every process of the user that opens it
-// (POSIX shared memory, mode 0600). The block is reserved whole and backed
-// lazily: commit() makes a range really available, so that running out of
-// memory is an error code and never a fault on first touch.
+// A named block of memory shared by every process of the user that opens it:
+// a file of mode 0600 in the user's private runtime folder, mapped by each
+// process. No other user can make, take or replace a block there, so no
+// other user can plant one or keep the user from having one; a file at the
+// name that is not a private block of this user (a link, a loose mode) is
+// never trusted but replaced by a new block. The block is reserved whole and
+// backed lazily: commit() makes a range really available, so that running
+// out of memory is an error code and never a fault on first touch.
 //
 // Every process that has the block open holds a shared "attached" lock on it,
 // released by the system when the process ends, also when it crashes. A
@@ -22,12 +26,14 @@ namespace platform {
 
 class SharedMemory {
 public:
-    // Creates or joins the block `name` ("/..." as shm_open wants it) of
-    // `size` bytes. Null when it cannot be had; *error then says why.
+    // Creates or joins the block `name` (a plain name, with or without a
+    // leading "/") of `size` bytes. Null when it cannot be had; *error then
+    // says why.
     static std::unique_ptr<SharedMemory> open(const std::string& name, std::size_t size,
                                               std::string* error = nullptr);
 
-    // "/<base>.<uid>": one block per user, so users never share or collide.
+    // The name of the user's block `base`: the runtime folder is the user's
+    // own, so users never share or collide.
     static std::string nameForUser(const std::string& base);
 
     // Removes the name; processes that have the block open keep their mapping.

@@ -1,5 +1,8 @@
-// Any bytes as a score file: opening and reading give a score or
-// TDMReadException, never a crash, a hang or an unbounded allocation.
+// Any bytes as a score file, read with the shipped dictionary: opening and
+// reading give a score or TDMReadException, never a crash, a hang or an
+// unbounded allocation.
+
+#include "FuzzSupport.h"
 
 #include "model/files/CDWArchive.h"
 #include "model/score/Score.h"
@@ -7,9 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,9 +33,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string file = "/tmp/dotwen-fuzz-" + std::to_string(::getpid()) + ".tdm";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    fuzz::quietBoxes();
+    fuzz::loadShippedDictionary();
+    const auto file = fuzz::writeInput("input.tdm", data, size);
     CountingSong song;
     CDWArchive archive(nullptr);
     archive.setSongStream(&song);

@@ -1,5 +1,7 @@
 // Any file content as Dictionary.csv: the load succeeds or fails with its
 // message and an empty dictionary, and lookups stay inside the tables.
+#include "FuzzSupport.h"
+
 #include "model/dictionary/DictionaryLoader.h"
 #include "model/dictionary/SymbolDictionary.h"
 
@@ -14,8 +16,7 @@ namespace {
 
 std::filesystem::path preparedFolder()
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dotwen-fuzz-dictionary-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = fuzz::scratchFolder();
     std::filesystem::create_directories(folder / "explain");
     for (int kind = 0; kind < kLastSignKind; ++kind)
         std::ofstream(folder / "explain" / DictionaryLoader::explanationFileName(kind)) << "{\\rtf1 x}\n";
@@ -26,6 +27,7 @@ std::filesystem::path preparedFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzz::quietBoxes();
     static const std::filesystem::path folder = preparedFolder();
     std::ofstream(folder / "Dictionary.csv", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

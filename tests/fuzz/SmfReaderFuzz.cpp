@@ -1,6 +1,8 @@
 // Any bytes as a Standard MIDI File: the reader gives a status and the
 // records read so far, never a crash or a hang; whatever it read can be
 // written again.
+#include "FuzzSupport.h"
+
 #include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CSongLd.h"
@@ -19,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // A page store of its own, removed when the fuzzer ends.
     static const bool ready = [] {
+        fuzz::quietBoxes();
         static const std::string name = "/DwmmsFuzz." + std::to_string(::getpid());
         mms.GlobalInit(name);
         std::atexit([] { platform::SharedMemory::remove(name); });

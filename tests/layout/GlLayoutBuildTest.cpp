@@ -6,6 +6,7 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
+#include "model/symbols/SyRest.h"
 
 namespace {
 
@@ -248,6 +249,18 @@ TEST_F(GlLayoutBuildTest, AnAutomaticClefIsResolvedWithoutChangingTheScore)
     const auto& music = static_cast<const GlL_Music&>(*layout.findLine(1));
     EXPECT_EQ(music.getClef(), 1);
     EXPECT_EQ(builder->score().getPart(0, 0)->getStartMode().m_clef, 17);
+}
+
+TEST_F(GlLayoutBuildTest, TheBuildFirstRefreshesTheTranslatedNotes)
+{
+    makeScore().lines(1);
+    ScPart& part = *builder->score().getPart(0, 0);
+    part.setFlags(0);  // translated and unchanged since
+    auto& note = static_cast<SyRest&>(*part.getSymbol(0));
+    note.m_duration = 240.0;
+    ASSERT_EQ(note.getPlayLength(), -1);
+    relayout();
+    EXPECT_EQ(note.getPlayLength(), 240);
 }
 
 TEST_F(GlLayoutBuildTest, PlacedSymbolsLinkTheirSymbolsUntilTheLayoutGoes)

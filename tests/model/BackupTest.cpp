@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -155,4 +159,84 @@ TEST_F(BackupTest, FindingTheNewestKeepsOnlyItAndLeavesOtherFilesAlone)
     backup.deleteFile("../Dotwen");
     EXPECT_FALSE(backup.findLatest());
     EXPECT_TRUE(fs::exists(data.path() / "Dotwen"));
+}
+
+namespace {
+
+// Another running program holding a lock on a file until the object goes.
+class OtherProcessHolding {
+public:
+    explicit OtherProcessHolding(const fs::path& file)
+    {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int fd = ::open(file.c_str(), O_RDONLY);
+            char byte = ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char byte = 'n';
+        m_held = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProcessHolding()
+    {
+        if (m_release >= 0)
+            ::close(m_release);
+        if (m_child > 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+    bool held() const { return m_held; }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+} // namespace
+
+TEST_F(BackupTest, ABackupThatARunningProgramHoldsIsNeitherOfferedNorDeleted)
+{
+    FixtureDictionary dictionary;
+    FakeScoreView view;
+    ScoreBuilder builder({kStaffPart}, &view);
+    builder.lines(1).layout();
+    Backup& backup = Backup::instance();
+    backup.setPath("_backup", 7);
+    backup.tick();  // this program's own backup, held while it runs
+    ASSERT_TRUE(backup.exists());
+    touch(backupFolder() / "_backup_001.tdm", 300);  // left by a crash
+    touch(backupFolder() / "_backup_008.tdm", 1);    // another program's, still being kept
+    touch(backupFolder() / "_backup_006.tdm.~a1b2c3", 600);  // a backup save killed long ago
+    std::optional<OtherProcessHolding> other(std::in_place, backupFolder() / "_backup_008.tdm");
+    ASSERT_TRUE(other->held());
+
+    EXPECT_EQ(backup.findLatest(), backupFolder() / "_backup_001.tdm");
+    EXPECT_FALSE(fs::exists(backupFolder() / "_backup_006.tdm.~a1b2c3"));
+    EXPECT_TRUE(fs::exists(backup.path()));
+    EXPECT_TRUE(fs::exists(backupFolder() / "_backup_008.tdm"));
+
+    // Once that program has ended, its backup is a leftover like any other.
+    other.reset();
+    EXPECT_EQ(backup.findLatest(), backupFolder() / "_backup_008.tdm");
+    EXPECT_FALSE(fs::exists(backupFolder() / "_backup_001.tdm"));
+    EXPECT_TRUE(fs::exists(backup.path()));
+
+    // A rewrite keeps the new file held from the moment it has its name.
+    backup.setInterval(1);
+    backup.tick();
+    EXPECT_TRUE(platform::isHeldByLiveProcess(backup.path()));
+    backup.deleteCurrent();
+    EXPECT_FALSE(fs::exists(backup.path()));
 }

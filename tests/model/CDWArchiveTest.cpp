@@ -6,6 +6,7 @@
 
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,7 @@ TEST(CDWArchive, MusicFileNames)
 
 TEST(CDWArchive, ShortOrRefusedSongRecordsEndTheSongPart)
 {
+    auto prompter = RecordingPrompter::install();
     TempFolder folder;
     MemorySong song;
     song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(15, 10, { 1, 2, 3 }), MemorySong::makeEvent(1, 20) };
@@ -334,15 +336,36 @@ TEST(CDWArchive, ShortOrRefusedSongRecordsEndTheSongPart)
     std::string huge = whole;
     huge[huge.size() - 24 - 3 - 4] = '\xff';
     huge[huge.size() - 24 - 3 - 1] = '\x7f';
-    const std::pair<std::string, std::size_t> cases[] = { { whole.substr(0, whole.size() - 24 - 2), 1 }, { huge, 1 } };
-    for (const auto& [bytes, expected] : cases) {
-        writeFileBytes(folder.file("cut.tdm"), bytes);
+    // A cut inside a record keeps the events before it and reports the loss;
+    // the whole song, or one cut between records, reads without a word.
+    struct Case {
+        std::string bytes;
+        std::size_t events;
+        bool reported;
+    };
+    const Case cases[] = {
+        { whole, 3, false },
+        { whole.substr(0, whole.size() - 24 - 2), 1, true },
+        { whole.substr(0, whole.size() - 10), 2, true },
+        { huge, 1, true },
+        { whole.substr(0, whole.size() - 24), 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        prompter->boxes.clear();
+        writeFileBytes(folder.file("cut.tdm"), c.bytes);
         MemorySong readBack;
         CDWArchive in(nullptr);
         in.setSongStream(&readBack);
         ASSERT_EQ(in.openMusicFile(folder.file("cut.tdm")), 1);
         in.readSongPart();
-        EXPECT_EQ(readBack.events.size(), expected);
+        EXPECT_EQ(readBack.events.size(), c.events);
+        if (c.reported) {
+            ASSERT_EQ(prompter->boxes.size(), 1u);
+            EXPECT_EQ(prompter->lastText(), "The data is broken.");
+        } else {
+            EXPECT_TRUE(prompter->boxes.empty());
+        }
     }
     MemorySong refusing;
     refusing.failWith = -5;
@@ -413,9 +436,17 @@ TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)
 
 TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    struct RestoreNumbers {
+        std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        ~RestoreNumbers() { std::setlocale(LC_NUMERIC, previous.c_str()); }
+    } restore;
+    {
+        // The locale the build makes for this test.
+        ScopedEnvironment environment;
+        environment.set("LOCPATH", DOTWEN_TEST_LOCALE_DIR);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    }
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     auto prompter = RecordingPrompter::install();
     TempFolder folder;
     writeFile(folder.file("c.tdo"), [](CDWArchive& a) {
@@ -429,7 +460,6 @@ TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)
     CDWArchive probe(nullptr);
     probe.setProbe(true);
     EXPECT_EQ(probe.openMusicFile(folder.file("p.tdm")), 0);
-    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(CDWArchive, ADoubleBelowTheSmallestReadsAsZero)

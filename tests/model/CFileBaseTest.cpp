@@ -8,7 +8,9 @@
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
 #include "support/TestFiles.h"
+#include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,41 @@ TEST(CFileBase, LineEndsCellsAndOrdinaryText)
     EXPECT_EQ(lines, expected);
 }
 
+TEST(CFileBase, EveryLineEndStyleGivesItsLines)
+{
+    FixtureDictionary dictionary;
+    TempFolder folder;
+    // The lines of the text after the header record: page top line, header
+    // lines, and the closing empty line of every read.
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        { "A\r\nB\r\n", { "A", "B", "" } },
+        { "A\nB\n", { "A", "B", "" } },
+        { "A\rB\r", { "A", "B", "" } },
+        { "A\r\r\nB\r\r\n", { "A", "B", "" } },                 // CR CR LF is one line end
+        { "A\r\r\r\nB", { "A", "B", "" } },                       // so is any run of CRs before LF
+        { "A\r\r\n\r\r\nB\r\r\n", { "A", "", "B", "" } },       // two of them: one empty line
+        { "A\r\n\r\nB", { "A", "", "B", "" } },
+        { "A\n\nB", { "A", "", "B", "" } },
+        { "A\r\rB", { "A", "", "B", "" } },                         // lone CRs each end a line
+        { "A\n\rB", { "A", "", "B", "" } },
+        { "A\r\x0c\r\nB", { "A", "", "B", "" } },                  // a form feed only separates
+        // a line end across the second and third 512-byte reads
+        { std::string(509, 'C') + "\r\r\nB", { std::string(32, 'C'), "B", "" } },
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(0, 24)));
+        writeFileBytes(folder.file("f.bse"), header("32", "22") + "\r\n" + text);
+        CFileBase reader(nullptr, CFileBase::FileKind::Base);
+        auto score = readFile(reader, folder.file("f.bse"));
+        std::vector<std::string> lines;
+        for (const auto& part : score->getHeader().getPageTopParts())
+            lines.push_back(cellsOf(*part));
+        for (const auto& part : score->getHeader().getHeaderParts())
+            lines.push_back(cellsOf(*part));
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
 {
     FixtureDictionary dictionary;
@@ -144,4 +181,32 @@ TEST(CFileBase, ShortOrDamagedFilesStillGiveAScore)
     }
     CFileBase missing(nullptr, CFileBase::FileKind::Base);
     EXPECT_FALSE(missing.openForRead(folder.file("none.bse")));
+}
+
+TEST(CFileBase, AFileOverTheSizeLimitIsRefusedWithItsMessage)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    platform::StringTable::setLanguage(platform::UiLanguage::English);
+    TempFolder folder;
+    // Long lines, of which only the first 32 cells are kept.
+    std::string text = header("32", "22") + "\r\n";
+    while (text.size() <= CFileBase::kMaxFileBytes)
+        text += std::string(1022, 'A') + "\r\n";
+    writeFileBytes(folder.file("big.bse"), text);
+    CFileBase reader(nullptr, CFileBase::FileKind::Base);
+    ASSERT_TRUE(reader.openForRead(folder.file("big.bse")));
+    EXPECT_EQ(reader.readScore(), nullptr);
+    reader.flushAndClose();
+    EXPECT_EQ(prompter->lastText(), "The braille file is too large to open (1 MB at most).");
+    EXPECT_EQ(CurrentScore::score(), nullptr);
+
+    // A file just within the limit is read whole.
+    text.resize(CFileBase::kMaxFileBytes);
+    writeFileBytes(folder.file("limit.bse"), text);
+    CFileBase limit(nullptr, CFileBase::FileKind::Base);
+    auto score = readFile(limit, folder.file("limit.bse"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_GT(score->getHeader().getHeaderParts().size() + score->getHeader().getPageTopParts().size(), 1020u);
 }

@@ -226,6 +226,29 @@ TEST(ScoreArchive, ScoresReadBackIntoTheSameModel)
     EXPECT_TRUE(prompter->boxes.empty());
 }
 
+TEST(ScoreArchive, AScoreReadBackWritesTheSameBytes)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    auto score = richScore();
+    MemorySong song;
+    song.events = { MemorySong::makeEvent(1, 0), MemorySong::makeEvent(0x4D, 480, { 'h', 'i' }) };
+    for (const char* name : { "score.tdo", "score.tdm" }) {
+        SCOPED_TRACE(name);
+        save(*score, folder.file(std::string("first-") + name), &song);
+        MemorySong readSong;
+        auto copy = load(folder.file(std::string("first-") + name), &readSong);
+        ASSERT_TRUE(copy);
+        save(*copy, folder.file(std::string("second-") + name), &readSong);
+        const std::string first = readFileBytes(folder.file(std::string("first-") + name));
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(readFileBytes(folder.file(std::string("second-") + name)), first);
+        CurrentScore::set(score.get(), 1, &score->getLayout(1));
+    }
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
 TEST(ScoreArchive, EveryLayoutPartCounterAndMeasureNumberReadsBackAsWritten)
 {
     FixtureDictionary dictionary;
@@ -530,17 +553,48 @@ TEST(ScoreArchive, CodesOutsideTheDictionaryReportBrokenDataOncePerFile)
     CurrentScore::set(score.get(), 1, &score->getLayout(1));
 }
 
-TEST(ScoreArchive, AListLongerThanItsStoredCountFailsTheSaveAndKeepsTheOldFile)
+TEST(ScoreArchive, AValueTheFormatCannotHoldFailsTheSaveAndKeepsTheOldFile)
 {
     FixtureDictionary dictionary;
     auto prompter = RecordingPrompter::install();
     TempFolder folder;
+    // Each of these would be stored as a number that reads back as damage.
+    const std::pair<const char*, std::function<void(Score&)>> cases[] = {
+        { "a text list of 65,536 texts", [](Score& s) { s.getTextList(1).assign(0x10000, "x"); } },
+        { "65,536 blocks", [](Score& s) { s.getLayout(1).blocks().resize(0x10000); } },
+        { "65,536 header lines",
+          [](Score& s) { s.getLayout(1).setHeaderLines(std::vector<ScLayoutLine>(0x10000)); } },
+        { "65,536 page top lines",
+          [](Score& s) { s.getLayout(2).setPageTopLines(std::vector<ScLayoutLine>(0x10000)); } },
+        { "65,536 cells per line", [](Score& s) { s.getBPrinterLayout().m_cells = 0x10000; } },
+        { "a negative line count", [](Score& s) { s.getBPrinterLayout().m_lines = -1; } },
+        { "a dot radius of 66 mm", [](Score& s) { s.getBPrinterLayout().m_dot_radius = 66.0F; } },
+        { "a negative chord angle", [](Score& s) { s.getBPrinterLayout().m_chord_angle = -5; } },
+        { "a line gap of 70 mm", [](Score& s) { s.getBPrinterLayout().m_line_gap = 70.0F; } },
+        { "a note clef of -1", [](Score& s) { s.getPart(0, 0)->getSymbol(0)->setClef(-1); } },
+        { "a chord of 65,536 members",
+          [](Score& s) {
+              static_cast<SyNote*>(s.getPart(0, 0)->getSymbol(0))->m_chord_pitch_octave.resize(0x10000);
+          } },
+    };
+    for (const auto& [what, spoil] : cases) {
+        SCOPED_TRACE(what);
+        auto score = richScore();
+        save(*score, folder.file("score.tdo"));
+        const std::string before = readFileBytes(folder.file("score.tdo"));
+        spoil(*score);
+        CDWArchive out(nullptr);
+        ASSERT_EQ(out.createDataFile(folder.file("score.tdo")), 1);
+        EXPECT_THROW(out.writeScore(*score), ArchiveWriteError);
+        EXPECT_FALSE(out.flushAndClose());
+        EXPECT_TRUE(readFileBytes(folder.file("score.tdo")) == before);
+    }
+    // The largest values a word holds are saved and read back.
     auto score = richScore();
-    save(*score, folder.file("score.tdo"));
-    const std::string before = readFileBytes(folder.file("score.tdo"));
-    score->getTextList(1).assign(0x10000, "x");
-    CDWArchive out(nullptr);
-    ASSERT_EQ(out.createDataFile(folder.file("score.tdo")), 1);
-    EXPECT_THROW(out.writeScore(*score), ArchiveWriteError);
-    EXPECT_EQ(readFileBytes(folder.file("score.tdo")), before);
+    score->getLayout(1).blocks().resize(0xffff);
+    score->getBPrinterLayout().m_cells = 0xffff;
+    save(*score, folder.file("largest.tdo"));
+    auto copy = load(folder.file("largest.tdo"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getLayout(1).getBlocks().size(), 0xffffu);
 }

@@ -252,3 +252,29 @@ TEST(ScoreSerializer, EveryRecordFamilyWritesTheSameBytesAfterAReadBack)
     }
     EXPECT_TRUE(prompter->boxes.empty());
 }
+
+TEST(ScoreSerializer, AGapInABrailleNameStaysAGapAndTheExpressionBracketStaysItself)
+{
+    FixtureDictionary dictionary;
+    auto prompter = RecordingPrompter::install();
+    TempFolder folder;
+    ScoreBuilder builder({ 0 });
+    builder.lines(1).layout();
+    const DiWord* bracket = entry(makeSymbolCode(eDExpress, 0, 0));
+    ASSERT_NE(bracket, nullptr);
+    ScPartInfo& info = builder.score().getPartType(0)->m_info;
+    info.m_part_name_braille = { nullptr, bracket, nullptr };
+    info.m_sub_part_name_braille = { bracket };
+    SyNote& note = static_cast<SyNote&>(*builder.score().getPart(0, 0)->getSymbol(0));
+    note.m_note_state.m_tie_word = nullptr;
+    settleReadRepairs(builder.score());
+    const std::string first = savedBytes(builder.score(), folder.file("first.tdo"));
+    auto copy = load(folder.file("first.tdo"));
+    const ScPartInfo& read = copy->getPartType(0)->m_info;
+    EXPECT_EQ(read.m_part_name_braille, (ScPartInfo::WordList{ nullptr, bracket, nullptr }));
+    EXPECT_EQ(read.m_sub_part_name_braille, (ScPartInfo::WordList{ bracket }));
+    const SyNote& readNote = static_cast<const SyNote&>(*copy->getPart(0, 0)->getSymbol(0));
+    EXPECT_EQ(readNote.m_note_state.m_tie_word, nullptr);
+    EXPECT_EQ(savedBytes(*copy, folder.file("second.tdo")), first);
+    EXPECT_TRUE(prompter->boxes.empty());
+}

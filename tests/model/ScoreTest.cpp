@@ -4,6 +4,7 @@
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
+#include "model/symbols/SyNote.h"
 
 #include "support/FakeScoreView.h"
 #include "support/FixtureDictionary.h"
@@ -263,3 +264,58 @@ TEST_F(ScoreTest, PartsAndMeasuresAreReplacedWhereTheirIdSays)
 }
 
 } // namespace
+
+TEST_F(ScoreTest, RefreshNotesGivesTheTranslatedNotesOfUnchangedMusicPartsTheirPlayLength)
+{
+    DiWord staccato;
+    staccato.code = makeSymbolCode(eDStaccato, 0, 0);
+    DiWord chordMember;
+    chordMember.code = makeSymbolCode(eDNote, 0, 9);
+    ScoreBuilder builder({kStaffPart, kLyricPart});
+    builder.measure({}).measure({});
+    Score& score = builder.score();
+    for (int m = 0; m < 2; ++m)
+        for (int p = 0; p < 2; ++p)
+            score.getPart(m, p)->setFlags(m == 1 ? 1U : 0U);  // measure 1 changed since translation
+
+    struct Case {
+        const char* what;
+        int part;
+        int measure;
+        double duration;
+        bool staccato;
+        int translate;
+        int playLength;  // before
+        int expected;    // after
+    };
+    const Case cases[] = {
+        {"quarter", 0, 0, 480.0, false, 1, -1, 480},
+        {"rounded", 0, 0, 239.5, false, 1, -1, 240},
+        {"staccato", 0, 0, 480.0, true, 1, -1, 120},
+        {"no length", 0, 0, 0.0, false, 1, -1, 120},
+        {"kept", 0, 0, 480.0, false, 1, 300, 300},
+        {"untranslated", 0, 0, 480.0, false, 0, -1, -1},
+        {"lyric part", 1, 0, 480.0, false, 1, -1, -1},
+        {"changed part-measure", 0, 1, 480.0, false, 1, -1, -1},
+    };
+    std::vector<SyRest*> notes;
+    for (const Case& c : cases) {
+        auto note = std::make_unique<SyNote>(0, 2, 0);
+        note->m_duration = c.duration;
+        note->m_translate = static_cast<std::uint8_t>(c.translate);
+        note->m_play_length = c.playLength;
+        if (c.staccato)
+            note->m_note_state.m_on_words.push_back(&staccato);
+        notes.push_back(static_cast<SyRest*>(score.getPart(c.measure, c.part)->addSymbol(std::move(note))));
+    }
+    // A chord member takes the staccato of the note it is linked to.
+    auto member = std::make_unique<SyNote>(&chordMember);
+    member->m_duration = 480.0;
+    member->m_linked_note = notes[2]->m_id;
+    auto* linked = static_cast<SyRest*>(score.getPart(0, 0)->addSymbol(std::move(member)));
+
+    score.refreshNotes();
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        EXPECT_EQ(notes[i]->getPlayLength(), cases[i].expected) << cases[i].what;
+    EXPECT_EQ(linked->getPlayLength(), 120);
+}

@@ -123,8 +123,14 @@ TEST_F(TextToSymbolCodesTest, KanaBlanksParenthesesAndNumbers)
     EXPECT_EQ(convert(3, "(ア)　ア ", japanese),
               (Codes{c(66, 0, 0), c(54, 0, 5), c(66, 0, 1), kBlank, c(54, 0, 5), kBlank}));
     EXPECT_EQ(ok, 1);
-    EXPECT_EQ(convert(3, "ア12ア", japanese),
-              (Codes{c(54, 0, 5), kNumberSign, c(56, 0, 1), c(56, 0, 2), c(54, 0, 5)}));
+    // Digits are taken one character at a time, wherever they stand and in
+    // either width: a lookup of the whole remaining text would refuse "12ア".
+    const Codes numbers{c(54, 0, 5), kNumberSign, c(56, 0, 1), c(56, 0, 2), c(54, 0, 5)};
+    for (const char* text : {"ア12ア", "ア１２ア", "ア1２ア"}) {
+        EXPECT_EQ(convert(3, text, japanese), numbers) << text;
+        EXPECT_EQ(ok, 1);
+    }
+    EXPECT_EQ(convert(3, "12", japanese), (Codes{kNumberSign, c(56, 0, 1), c(56, 0, 2)}));
     convert(3, "アx", japanese);
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(prompter->lastText(), "[x] Cannot input this character.");

@@ -101,3 +101,18 @@ TEST_F(PathsTest, ProgramFolderHoldsTheRunningProgram)
 {
     EXPECT_TRUE(fs::exists(platform::programFolder() / "platform_tests"));
 }
+
+TEST_F(PathsTest, OurOwnFolderFoundOpenToOthersIsClosed)
+{
+    const fs::path config = scratch.root() / "config";
+    environment.set("XDG_CONFIG_HOME", config.string());
+    fs::create_directories(config / "Dotwen");
+    fs::permissions(config / "Dotwen", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                           | fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    fs::permissions(config, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    EXPECT_EQ(platform::configFolder(), config / "Dotwen");
+    EXPECT_EQ(modeOf(config / "Dotwen"), 0700u);
+    EXPECT_EQ(modeOf(config), 0705u);  // a folder above ours is the user's business
+}

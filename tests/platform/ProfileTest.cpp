@@ -288,3 +288,14 @@ TEST_F(ProfileTest, PrivateFilesByBareNameLieInTheConfigFolder)
     ASSERT_TRUE(Profile::WritePrivateProfileString("Window", "PlayPanel", "-20,300", elsewhere.string()));
     EXPECT_EQ(contents(elsewhere), "[Window]\nPlayPanel=-20,300\n");
 }
+
+TEST_F(ProfileTest, ALinkInPlaceOfTheLockFileIsNotFollowed)
+{
+    const fs::path file = Profile::applicationFile();
+    const fs::path elsewhere = file.parent_path().parent_path() / "elsewhere";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(elsewhere, file.string() + ".lock");
+    EXPECT_FALSE(Profile::WriteProfileInt("Settings", "Alarm", 0));
+    EXPECT_FALSE(fs::exists(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(file.string() + ".lock"));
+}

@@ -1,11 +1,19 @@
 #include "platform/shm/SharedMemory.h"
 
+#include "support/ScopedEnvironment.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,23 +48,84 @@ TEST(SharedMemory, FirstOpenIsFreshAndLaterOpensJoinTheSameBytes)
     EXPECT_TRUE(platform::SharedMemory::remove(name));
 }
 
-TEST(SharedMemory, ABlockOthersCanReachIsRefused)
+TEST(SharedMemory, TheBlockLivesInTheUsersPrivateRuntimeFolder)
 {
-    const std::string name = testName("open");
-    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(fchmod(fd, 0644), 0);
-    close(fd);
-    std::string error;
-    EXPECT_FALSE(platform::SharedMemory::open(name, 4096, &error));
-    EXPECT_FALSE(error.empty());
-    platform::SharedMemory::remove(name);
+    TempFolder runtime;
+    ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+    const std::string name = platform::SharedMemory::nameForUser("AeGlobalData");
+    // The old place of the block, taken by another user: it no longer matters.
+    const std::string shared = "/AeGlobalData." + std::to_string(getuid());
+    const int planted = shm_open(shared.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (planted >= 0 && geteuid() == 0) {
+        EXPECT_EQ(fchown(planted, 12345, 12345), 0);
+    }
+    auto block = platform::SharedMemory::open(name, 4096);
+    ASSERT_TRUE(block);
+    const fs::path file = runtime.path() / "Dotwen" / "AeGlobalData";
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(lstat(file.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    block.reset();
+    EXPECT_TRUE(platform::SharedMemory::remove(name));
+    if (planted >= 0) {
+        close(planted);
+        shm_unlink(shared.c_str());
+    }
 }
 
-TEST(SharedMemory, NameIsPerUser)
+TEST(SharedMemory, AFileThatIsNoPrivateBlockIsReplacedNeverTrusted)
 {
-    EXPECT_EQ(platform::SharedMemory::nameForUser("AeGlobalData"),
-              "/AeGlobalData." + std::to_string(getuid()));
+    TempFolder runtime;
+    ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+    const fs::path folder = runtime.path() / "Dotwen";
+    ASSERT_TRUE(fs::create_directory(folder));
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    writeFileBytes(runtime.file("elsewhere"), "not a block");
+    struct Planted {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Planted cases[] = {
+        { "a stale block of a loose mode",
+          [](const fs::path& f) {
+              writeFileBytes(f, std::string(4096, 'x'));
+              fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+          } },
+        { "a link", [&](const fs::path& f) { fs::create_symlink(runtime.file("elsewhere"), f); } },
+        { "a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); } },
+        { "another user's file",
+          [](const fs::path& f) {
+              writeFileBytes(f, std::string(4096, 'x'));
+              if (geteuid() == 0)
+                  ASSERT_EQ(chown(f.c_str(), 12345, 12345), 0);
+              else
+                  fs::permissions(f, fs::perms::none);
+          } },
+    };
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = testName("planted");
+        const fs::path file = folder / name.substr(1);
+        c.plant(file);
+        auto block = platform::SharedMemory::open(name, 4096);
+        ASSERT_TRUE(block);
+        EXPECT_TRUE(block->isFresh());
+        ASSERT_TRUE(block->commit(0, 4096));
+        EXPECT_EQ(block->data()[0], 0);
+        struct stat st {};
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, getuid());
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        block.reset();
+        EXPECT_TRUE(platform::SharedMemory::remove(name));
+    }
+    EXPECT_EQ(readFileBytes(runtime.file("elsewhere")), "not a block");
 }
 
 TEST(SharedMemory, JoiningABlockSmallerThanAskedIsRefused)

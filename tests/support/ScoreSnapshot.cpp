@@ -1,8 +1,58 @@
 #include "support/ScoreSnapshot.h"
 
+#include "model/files/CDWArchive.h"
+#include "support/TestFiles.h"
 
-ScoreSnapshot::ScoreSnapshot(const Score& score)
-    : m_words{score.getChordWritingMethod(), score.getPickupFlag(), score.getPartCount(), score.getOptionA(),
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::string serialised(Score& score)
+{
+    // The display number a measure stored when it was made is left out: the
+    // copies that undo puts back store none (-1) by design, and nothing reads
+    // it (the shown number is computed anew).
+    std::vector<int> displayNumbers;
+    for (const auto& measure : score.getMeasures()) {
+        displayNumbers.push_back(measure->getStoredDisplayNumber());
+        measure->setStoredDisplayNumber(0);
+    }
+    struct PutBack {
+        Score& score;
+        const std::vector<int>& numbers;
+        ~PutBack()
+        {
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                score.getMeasures()[i]->setStoredDisplayNumber(numbers[i]);
+        }
+    } putBack{score, displayNumbers};
+    TempFolder folder;
+    const auto file = folder.file("snapshot.tdo");
+    CDWArchive out(nullptr);
+    if (out.createDataFile(file) != 1 || !out.writeScore(score) || !out.flushAndClose())
+        throw std::runtime_error("the score snapshot cannot be written");
+    return readFileBytes(file);
+}
+
+// The line at which two texts first differ, with both versions of it.
+std::string firstDifferentLine(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t start = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;
+    const auto line = [start](const std::string& text) { return text.substr(start, text.find('\n', start) - start); };
+    const auto number = std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(start), '\n') + 1;
+    return "stored form, line " + std::to_string(number) + ": \"" + line(a) + "\" vs \"" + line(b) + "\"";
+}
+
+} // namespace
+
+
+ScoreSnapshot::ScoreSnapshot(Score& score)
+    : m_bytes(serialised(score))
+    , m_words{score.getChordWritingMethod(), score.getPickupFlag(), score.getPartCount(), score.getOptionA(),
               score.getOptionB(), score.getLanguage(), score.getAutoBlankLines(),
               score.getBlankLinesBetweenBlocks(), score.getChannel10Allowed(), score.getBPrinterLayout().m_model,
               score.getBPrinterLayout().m_paper, score.getBPrinterLayout().m_cells,
@@ -43,5 +93,7 @@ std::optional<std::string> ScoreSnapshot::differenceFrom(const ScoreSnapshot& ot
         return "template line names";
     if (m_texts != other.m_texts)
         return "text lists";
+    if (m_bytes != other.m_bytes)
+        return firstDifferentLine(m_bytes, other.m_bytes);
     return std::nullopt;
 }

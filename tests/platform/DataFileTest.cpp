@@ -1,0 +1,115 @@
+// Saves through a temporary file: what a save killed in the middle leaves,
+// and which of it the next save clears away.
+
+#include "platform/files/DataFile.h"
+
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void makeOld(const fs::path& file)
+{
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+unsigned currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+bool save(const fs::path& target, std::string_view text)
+{
+    platform::AtomicOutputFile out;
+    return out.create(target) && out.write(text.data(), text.size()) && out.commit();
+}
+
+} // namespace
+
+TEST(DataFile, TemporaryNamesNameTheirTarget)
+{
+    EXPECT_EQ(platform::savedTargetName("score.tdo.~a1B2c3"), "score.tdo");
+    EXPECT_EQ(platform::savedTargetName("_backup_003.tdm.~ZZZZZZ"), "_backup_003.tdm");
+    for (const char* other : {"score.tdo", "score.tdo.backup", "score.tdo.~abc12", "score.tdo.~abc-12", ".~abcdef",
+                              "score.tdo~abcdef"})
+        EXPECT_FALSE(platform::savedTargetName(other)) << other;
+}
+
+TEST(DataFile, TheNextSaveRemovesOnlyItsOwnStaleTemporaries)
+{
+    TempFolder folder;
+    const fs::path target = folder.file("score.tdo");
+    const auto make = [&](const char* name, bool old) {
+        writeFileBytes(folder.file(name), "left over");
+        if (old)
+            makeOld(folder.file(name));
+    };
+    make("score.tdo.~a1b2c3", true);      // a save killed long ago: removed
+    make("score.tdo.~fresh1", false);     // may be a save that has only just begun
+    make("other.tdo.~a1b2c3", true);      // another file's: its own next save clears it
+    make("score.tdo.backup", true);       // the user's file
+    fs::create_symlink(folder.file("score.tdo.backup"), folder.file("score.tdo.~link12"));
+    // A save in progress in a running program holds its temporary.
+    platform::AtomicOutputFile running;
+    ASSERT_TRUE(running.create(folder.file("score.tdo")));
+    fs::path held;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "score.tdo.~a1b2c3" && name != "score.tdo.~fresh1" && name != "score.tdo.~link12"
+            && platform::savedTargetName(name) == "score.tdo")
+            held = entry.path();
+    }
+    ASSERT_FALSE(held.empty());
+    makeOld(held);
+    EXPECT_TRUE(platform::isHeldByLiveProcess(held));
+
+    ASSERT_TRUE(save(target, "saved"));
+    EXPECT_EQ(readFileBytes(target), "saved");
+    EXPECT_FALSE(fs::exists(folder.file("score.tdo.~a1b2c3")));
+    for (const char* kept : {"score.tdo.~fresh1", "other.tdo.~a1b2c3", "score.tdo.backup"})
+        EXPECT_TRUE(fs::exists(folder.file(kept))) << kept;
+    EXPECT_TRUE(fs::is_symlink(folder.file("score.tdo.~link12")));
+    EXPECT_TRUE(fs::exists(held));
+
+    // Once that program ends its save, the temporary it held goes with it.
+    running.discard();
+    EXPECT_FALSE(fs::exists(held));
+}
+
+TEST(DataFile, AReplacedFileKeepsOnlyItsOwnPermissionBits)
+{
+    TempFolder folder;
+    const auto modeOf = [](const fs::path& file) {
+        struct stat status {};
+        ::lstat(file.c_str(), &status);
+        return status.st_mode & 07777;
+    };
+    // A set-user-ID file keeps its permissions but not the special bits.
+    const fs::path program = folder.file("program");
+    writeFileBytes(program, "old");
+    ASSERT_EQ(::chmod(program.c_str(), 04750), 0);
+    ASSERT_TRUE(save(program, "new"));
+    EXPECT_EQ(modeOf(program), 0750u);
+
+    // A link in place of the target lends the mode of what it points to to nothing.
+    const fs::path target = folder.file("target");
+    writeFileBytes(target, "linked");
+    ASSERT_EQ(::chmod(target.c_str(), 06777), 0);
+    const fs::path link = folder.file("score.tdo");
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(save(link, "saved"));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readFileBytes(link), "saved");
+    EXPECT_EQ(modeOf(link) & 07000, 0u);
+    EXPECT_EQ(modeOf(link) & 0777, 0666u & ~currentUmask());
+    EXPECT_EQ(readFileBytes(target), "linked");
+}
