@@ -1,5 +1,6 @@
 #include "app/AppStrings.h"
 
+#include "app/CDwTalker.h"
 #include "app/Embossing.h"
 #include "dialogs/DialogsState.h"
 
@@ -54,6 +55,7 @@ void registerAll()
     dialogs_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
+    talker_strings::registerStrings();
 }
 
 std::string load(int id)

@@ -2,10 +2,12 @@
 
 #include "app/CDotwenApp.h"
 #include "app/CDotwenDoc.h"
+#include "app/CDwTalker.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
 #include "model/ModelServices.h"
+#include "translate/TranslateServices.h"
 
 #include <memory>
 
@@ -81,6 +83,7 @@ std::unique_ptr<CurrentDocumentSong> s_song;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
+CDwTalkerFactory s_talkers;
 
 } // namespace
 
@@ -91,6 +94,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
+    TranslateServices::talker.install(&s_talkers);
 }
 
 void unregisterServices()
@@ -103,5 +107,7 @@ void unregisterServices()
         ModelServices::layout.reset();
     if (layout_services::printer().get() == &s_printerPages)
         layout_services::printer().reset();
+    if (TranslateServices::talker.get() == &s_talkers)
+        TranslateServices::talker.reset();
     s_song.reset();
 }
