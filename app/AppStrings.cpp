@@ -2,6 +2,7 @@
 
 #include "app/CDwTalker.h"
 #include "app/Embossing.h"
+#include "app/ScoreFiles.h"
 #include "dialogs/DialogsState.h"
 
 #include "platform/strings/StringTable.h"
@@ -56,6 +57,7 @@ void registerAll()
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
     talker_strings::registerStrings();
+    score_files::registerStrings();
 }
 
 std::string load(int id)
