@@ -1,7 +1,9 @@
 #include "app/AppStrings.h"
 
 #include "midiedit/convert/ConvertState.h"
+#include "app/CDwTalker.h"
 #include "app/Embossing.h"
+#include "app/ScoreFiles.h"
 #include "dialogs/DialogsState.h"
 
 #include "platform/strings/StringTable.h"
@@ -75,6 +77,8 @@ void registerAll()
     convert_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
+    talker_strings::registerStrings();
+    score_files::registerStrings();
 }
 
 std::string load(int id)

@@ -202,7 +202,7 @@ bool CDotwenDoc::OnOpenDocument(const std::string& path)
         return false;
     }
     const FileKind kind = fileKindOfPath(path);
-    const std::string text = path.size() >= 3 ? path.substr(path.size() - 3) : path;
+    const std::string text = extensionOf(path);
     if (kind == kFileTdm && !openDocument("tdm", path, 1))
         return false;
     bool readable = false;
@@ -376,20 +376,20 @@ void CDotwenDoc::compareBPrinterLayout(const CFileBase& reader, Score& newScore)
 
 bool CDotwenDoc::DoSave(const std::string& path, bool replace)
 {
-    std::string target = path;
-    if (target.empty() || replace) {
-        const std::optional<std::string> chosen =
-            m_chooseSavePath ? m_chooseSavePath(proposedName(getTitle())) : std::nullopt;
-        if (!chosen || chosen->empty())
-            return false;
-        target = *chosen;
+    if (!path.empty() && !replace) {
+        std::string target = path;
+        if (extensionOf(target).empty())
+            target += ".tdm";
+        if (!score_files::isUntitledPath(target))
+            return score_files::saveByKind(*this, target, m_saveServices);
+        // An untitled document is named first: the message, then the dialog.
+        score_files::saveByKind(*this, target, m_saveServices);
     }
-    const FileKind kind = fileKindOfPath(target);
-    if (kind != kFileTdo && kind != kFileTdm && kind != kFileMid && kind != kFileOther) {
-        showMessage(app_strings::kFileKindNotSaved);
+    const std::optional<std::string> chosen =
+        m_chooseSavePath ? m_chooseSavePath(proposedName(getTitle())) : std::nullopt;
+    if (!chosen || chosen->empty())
         return false;
-    }
-    return saveArchive(target, kind);
+    return score_files::saveByKind(*this, *chosen, m_saveServices);
 }
 
 bool CDotwenDoc::saveArchive(const std::string& path, int kind)

@@ -13,6 +13,7 @@
 
 #include "app/CDwScrDoc.h"
 #include "app/FileKinds.h"
+#include "app/ScoreFiles.h"
 #include "model/ModelServices.h"
 
 #include <QString>
@@ -50,6 +51,9 @@ public:
     void setView(ScoreView* view) { m_view = view; }
 
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
+    // The writers of the export kinds (braille text, MusicXML) and the global
+    // check, given by the score view that owns the page layout.
+    void setSaveServices(score_files::SaveServices services) { m_saveServices = std::move(services); }
     // Runs the open command of the score window for the wizard's "open"; true when a file was opened.
     void setFileOpener(std::function<bool()> opener) { m_openFile = std::move(opener); }
 
@@ -77,5 +81,6 @@ private:
 
     ScoreView* m_view = nullptr;
     SavePathChooser m_chooseSavePath;
+    score_files::SaveServices m_saveServices;
     std::function<bool()> m_openFile;
 };

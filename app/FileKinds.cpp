@@ -33,10 +33,21 @@ FileKind fileKindOf(std::string_view extension)
     return kFileOther;
 }
 
+std::string extensionOf(std::string_view path)
+{
+    constexpr std::size_t kLength = 3;
+    if (path.size() <= kLength)
+        return {};
+    for (std::size_t dot = path.size() - kLength - 1;; --dot) {
+        if (path[dot] == '.')
+            return std::string(path.substr(dot + 1, kLength));
+        if (dot == 0)
+            return {};
+    }
+}
+
 FileKind fileKindOfPath(const std::filesystem::path& path)
 {
-    const std::string text = path.string();
-    if (text.size() < 4 || text[text.size() - 4] != '.')
-        return kFileOther;
-    return fileKindOf(std::string_view(text).substr(text.size() - 3));
+    const std::string extension = extensionOf(path.string());
+    return extension.empty() ? kFileOther : fileKindOf(extension);
 }

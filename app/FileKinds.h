@@ -3,6 +3,7 @@
 // The kinds of files the score window reads and writes, by extension.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 enum FileKind : int {
@@ -19,5 +20,9 @@ enum FileKind : int {
 
 // The kind of an extension given without its dot ("tdm"), any case.
 FileKind fileKindOf(std::string_view extension);
-// The kind of a path by its last four characters (".tdm", any case).
+// The extension of a path: scanning from its end, the three characters after
+// the first '.' that has at least three characters after it ("a.tdm.x" gives
+// "tdm", "a.xmlz" gives "xml"); empty when there is none.
+std::string extensionOf(std::string_view path);
+// The kind of a path by its extension, any case.
 FileKind fileKindOfPath(const std::filesystem::path& path);

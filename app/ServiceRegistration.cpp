@@ -3,6 +3,7 @@
 #include "app/CDotwenApp.h"
 #include "app/AppViewDialogs.h"
 #include "app/CDotwenDoc.h"
+#include "app/CDwTalker.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
@@ -10,6 +11,7 @@
 #include "midiedit/convert/ConvertLayoutHooks.h"
 #include "translate/TranslateServices.h"
 #include "model/ModelServices.h"
+#include "translate/TranslateServices.h"
 
 #include <memory>
 
@@ -88,6 +90,7 @@ ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
 ConvertLayoutHooks s_convertHooks;
 playback::DocumentTransposer s_transposer;
+CDwTalkerFactory s_talkers;
 
 } // namespace
 
@@ -101,6 +104,9 @@ void registerServices(CDotwenApp& app)
     AppServices::dialogs.install(&s_dialogs);
     layout_services::converter().install(&s_convertHooks);
     TranslateServices::songConverter.install(&s_transposer);
+    // A talker already installed (a test's recorder) keeps its place.
+    if (!TranslateServices::talker.installed())
+        TranslateServices::talker.install(&s_talkers);
 }
 
 void unregisterServices()
@@ -119,5 +125,7 @@ void unregisterServices()
         layout_services::converter().reset();
     if (TranslateServices::songConverter.get() == &s_transposer)
         TranslateServices::songConverter.reset();
+    if (TranslateServices::talker.get() == &s_talkers)
+        TranslateServices::talker.reset();
     s_song.reset();
 }

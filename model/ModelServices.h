@@ -77,6 +77,9 @@ public:
     virtual int getKind() const = 0;
     // The score symbol whose layout link is this placed symbol, or null.
     virtual const Symbol* getScoreSymbol() const = 0;
+    // True when the part-measure the symbol belongs to is flagged changed
+    // (not translated since its last edit).
+    virtual bool isPartChanged() const { return false; }
 };
 
 // A placed braille line: kind 1 page top line, 2 header line, 3 blank line

@@ -43,6 +43,7 @@ public:
     // The Symbol with its id in the current score, or null.
     Symbol* findSymbol() const;
     int getKind() const override;
+    bool isPartChanged() const override { return (m_flags & kChangedFlag) != 0; }
     int centerX() const;
     // The number of cells of its braille text.
     int brailleLength() const;

@@ -30,6 +30,7 @@ public:
         int length = 0;
         int kind = 0;
         const Symbol* symbol = nullptr;
+        bool changed = false;
         int getMeasureNo() const override { return measure; }
         int getPartWord() const override { return partWord; }
         int getSerial() const override { return serial; }
@@ -37,6 +38,7 @@ public:
         int getCellLength() const override { return length; }
         int getKind() const override { return kind; }
         const Symbol* getScoreSymbol() const override { return symbol; }
+        bool isPartChanged() const override { return changed; }
     };
 
     struct Line : ViewLine {

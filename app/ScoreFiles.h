@@ -1,0 +1,60 @@
+#pragma once
+
+// Saving and opening the score document by file kind: the untitled-name rule,
+// the kinds the score can be written as (archives, the song, braille text,
+// MusicXML) and the refusals of unknown kinds. The braille text is painted by
+// the score view's page layout and MusicXML comes from the converter, so both
+// writers are handed in by whoever owns them; a kind whose writer is missing
+// fails with a message instead of being reported saved.
+
+#include "layout/print/BrailleTextFile.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class CDotwenDoc;
+class GlLayout;
+class Score;
+
+namespace score_files {
+
+inline constexpr int kSetFileName = 2758;
+inline constexpr int kChooseSuffix = 2759;
+inline constexpr int kIncorrectFileType = 2774;
+inline constexpr int kMusicXmlNotWritten = 61041;
+
+struct SaveServices {
+    // The global check before a braille file is written; true when the score
+    // passes (a failing check shows its own message).
+    std::function<bool()> globalCheck;
+    // Writes the laid-out braille; false with the system's reason when the file was not written.
+    std::function<bool(const std::string& path, BrailleTextKind kind, std::string& reason)> writeBrailleText;
+    // Exports MusicXML; false with a reason when nothing was written.
+    std::function<bool(const std::string& path, std::string& reason)> writeMusicXml;
+};
+
+// The braille text writer over a page layout of the score.
+std::function<bool(const std::string&, BrailleTextKind, std::string&)> brailleTextWriter(GlLayout& layout,
+    const Score& score);
+
+// A path that must be given a name before it is saved: empty, or ending in
+// the untitled name "無題.tdm" or "noname.tdm" (compared by characters).
+bool isUntitledPath(std::string_view path);
+
+// Writes the document to the path by the path's kind. Archives and the song
+// become the document's file (its path name, modified flag cleared); braille
+// text and MusicXML are exports that leave both as they were. False, after a
+// message, when nothing was saved: the old file is kept.
+bool saveByKind(CDotwenDoc& document, const std::string& path, const SaveServices& services);
+
+// Opens a path of a known kind into the document; refuses an unknown kind,
+// a missing file and an empty one with their messages.
+bool openPath(CDotwenDoc& document, const std::string& path);
+
+// A MusicXML file chosen in the open dialog first asks for the import options (any case).
+bool needsImportOptions(std::string_view path);
+
+void registerStrings();
+
+} // namespace score_files

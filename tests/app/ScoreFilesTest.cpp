@@ -1,0 +1,184 @@
+#include "AppFixture.h"
+
+#include "app/CDotwenDoc.h"
+#include "app/FileKinds.h"
+#include "app/ScoreFiles.h"
+#include "platform/msgbox/MsgBox.h"
+#include "layout/LayoutFixture.h"
+#include "model/score/CurrentScore.h"
+
+#include <memory>
+
+namespace {
+
+// A document holding a small score (a header line and two music lines), its
+// page layout over a fake view, and the writers the score view would give.
+class ScoreFilesTest : public AppFixture {
+protected:
+    ScoreFilesTest()
+    {
+        ScoreBuilder builder({0}, &layoutDocument);
+        builder.header({codes::letter(0), codes::letter(1), codes::LineChange}).lines(2).layout();
+        document = std::make_unique<CDotwenDoc>();
+        document->score = builder.take();
+        document->score->makeCurrent();
+        document->setModifiedFlag(true);
+        relayout();
+    }
+    ~ScoreFilesTest() override
+    {
+        document.reset();
+        CurrentScore::reset();
+        layoutDocument.layout = nullptr;
+    }
+
+    void relayout()
+    {
+        layout = std::make_unique<GlLayout>(&glView);
+        layoutDocument.layout = layout.get();
+        layout->relayout();
+        score_files::SaveServices services;
+        services.globalCheck = [this] { return checkPasses; };
+        services.writeBrailleText = score_files::brailleTextWriter(*layout, *document->score);
+        document->setSaveServices(services);
+    }
+
+    bool save(std::string_view name) { return score_files::saveByKind(*document, files.file(name).string(), services()); }
+    score_files::SaveServices services()
+    {
+        score_files::SaveServices s;
+        s.globalCheck = [this] { return checkPasses; };
+        s.writeBrailleText = score_files::brailleTextWriter(*layout, *document->score);
+        return s;
+    }
+    std::string expected(std::string_view name) { return readFileBytes(testDataPath(std::string("score-files/") + std::string(name))); }
+
+    LayoutDocument layoutDocument;
+    FakeGlView glView;
+    std::unique_ptr<GlLayout> layout;
+    std::unique_ptr<CDotwenDoc> document;
+    bool checkPasses = true;
+};
+
+} // namespace
+
+TEST(FileKindsTest, ExtensionsAndKinds)
+{
+    EXPECT_EQ(extensionOf("a.tdm.x"), "tdm");
+    EXPECT_EQ(extensionOf("a.xmlz"), "xml");
+    EXPECT_EQ(extensionOf("SONG.MID"), "MID");
+    EXPECT_EQ(extensionOf("score"), "");
+    EXPECT_EQ(extensionOf(".tdm"), "tdm");
+    EXPECT_EQ(fileKindOfPath("X.XML"), kFileXml);
+    EXPECT_EQ(fileKindOfPath("a.xyz"), kFileOther);
+    EXPECT_TRUE(score_files::needsImportOptions("X.XML")) << "the MusicXML test ignores case";
+    EXPECT_FALSE(score_files::needsImportOptions("a.tdm"));
+}
+
+TEST(FileKindsTest, UntitledRuleComparesCharacters)
+{
+    EXPECT_TRUE(score_files::isUntitledPath(""));
+    EXPECT_TRUE(score_files::isUntitledPath("/home/u/無題.tdm"));
+    EXPECT_TRUE(score_files::isUntitledPath("無題.tdm"));
+    EXPECT_TRUE(score_files::isUntitledPath("noname.tdm"));
+    EXPECT_TRUE(score_files::isUntitledPath("/tmp/mynoname.tdm"));
+    EXPECT_FALSE(score_files::isUntitledPath("題.tdm")) << "a part of the name's bytes is not the name";
+    EXPECT_FALSE(score_files::isUntitledPath("無題.tdo"));
+    EXPECT_FALSE(score_files::isUntitledPath("song.tdm"));
+}
+
+TEST_F(ScoreFilesTest, BrailleKindsAreWrittenByteForByte)
+{
+    for (std::string_view name : {"score.brl", "score.bse", "score.nab", "score.txt"}) {
+        ASSERT_TRUE(save(name)) << name << ": " << prompter->lastText();
+        EXPECT_EQ(readFileBytes(files.file(name)), expected(name)) << name;
+    }
+    EXPECT_TRUE(document->isModified()) << "a braille export is not the document's file";
+    EXPECT_EQ(document->getPathName(), "");
+}
+
+TEST_F(ScoreFilesTest, EveryReadableKindRoundTrips)
+{
+    const std::string brl = expected("score.brl");
+    for (std::string_view name : {"round.tdm", "round.tdo", "round.bse", "round.nab"}) {
+        ASSERT_TRUE(save(name)) << name << ": " << prompter->lastText();
+        prompter->answers = {platform::IDNO}; // keep the embosser layout when asked
+        ASSERT_TRUE(score_files::openPath(*document, files.file(name).string())) << name << ": " << prompter->lastText();
+        relayout();
+        ASSERT_TRUE(save("again.brl"));
+        // A braille file is read back with the closing empty line the reader ends every read with.
+        const bool brailleFile = name.ends_with(".bse") || name.ends_with(".nab");
+        EXPECT_EQ(readFileBytes(files.file("again.brl")), brailleFile ? brl + "\r\n" : brl) << name;
+    }
+}
+
+TEST_F(ScoreFilesTest, ArchivesBecomeTheDocumentsFile)
+{
+    const std::string path = files.file("song.tdm").string();
+    ASSERT_TRUE(score_files::saveByKind(*document, path, services()));
+    EXPECT_EQ(document->getPathName(), path);
+    EXPECT_FALSE(document->isModified());
+}
+
+TEST_F(ScoreFilesTest, RefusedAndFailedSavesKeepTheOldFile)
+{
+    const auto brl = files.file("kept.brl");
+    writeFileBytes(brl, "old");
+    const auto check = [&](bool saved, std::string_view message) {
+        EXPECT_FALSE(saved);
+        EXPECT_NE(prompter->lastText().find(message), std::string::npos) << prompter->lastText();
+        EXPECT_EQ(readFileBytes(brl), "old");
+        EXPECT_TRUE(document->isModified());
+    };
+    check(save("無題.tdm"), "Set Filename to save");
+    check(save("score.xyz"), "Choose Suffix of Filename");
+
+    checkPasses = false;
+    const std::size_t boxes = prompter->boxes.size();
+    EXPECT_FALSE(save("kept.brl"));
+    EXPECT_EQ(prompter->boxes.size(), boxes) << "the failing check shows its own message";
+    EXPECT_EQ(readFileBytes(brl), "old");
+    checkPasses = true;
+
+    // A braille file that cannot be created fails the save.
+    const std::string missing = (files.path() / "no" / "such" / "folder" / "a.brl").string();
+    check(score_files::saveByKind(*document, missing, services()), "could not be saved");
+
+    // MusicXML is written through the converter or the save fails: never success with no file.
+    check(save("score.xml"), "MusicXML file could not be written");
+    EXPECT_FALSE(std::filesystem::exists(files.file("score.xml")));
+    score_files::SaveServices withConverter = services();
+    withConverter.writeMusicXml = [](const std::string& path, std::string&) {
+        writeFileBytes(path, "<score-partwise/>");
+        return true;
+    };
+    EXPECT_TRUE(score_files::saveByKind(*document, files.file("score.xml").string(), withConverter));
+    EXPECT_TRUE(std::filesystem::exists(files.file("score.xml")));
+}
+
+TEST_F(ScoreFilesTest, OpeningRefusesUnknownMissingAndEmptyFiles)
+{
+    writeFileBytes(files.file("empty.tdm"), "");
+    writeFileBytes(files.file("a.xyz"), "x");
+    Score* before = document->score.get();
+    EXPECT_FALSE(score_files::openPath(*document, files.file("a.xyz").string()));
+    EXPECT_EQ(prompter->lastText(), "Incorrect File Type.");
+    EXPECT_FALSE(score_files::openPath(*document, files.file("missing.tdm").string()));
+    EXPECT_EQ(prompter->lastText(), "File not found");
+    EXPECT_FALSE(score_files::openPath(*document, files.file("empty.tdm").string()));
+    EXPECT_EQ(prompter->lastText(), "File size is 0");
+    EXPECT_EQ(document->score.get(), before);
+}
+
+TEST_F(ScoreFilesTest, SavingAnUntitledDocumentAsksForAName)
+{
+    const std::string target = files.file("named.tdm").string();
+    document->setSavePathChooser([target](const std::string&) { return target; });
+    ASSERT_TRUE(document->DoSave(files.file("無題.tdm").string(), false));
+    EXPECT_EQ(prompter->boxes.front().request.text, "Set Filename to save");
+    EXPECT_EQ(document->getPathName(), target);
+
+    // A path without extension is saved as a music file.
+    ASSERT_TRUE(document->DoSave(files.file("plain").string(), false));
+    EXPECT_TRUE(std::filesystem::exists(files.file("plain.tdm")));
+}
