@@ -208,6 +208,24 @@ TEST_F(RecordControl, SysExInputSurvivesThruAndRecordingStartingAndStopping)
     recorder.MidStopRec();
     sqx_StopThru();
 
+    // A last round with nothing racing, so that on a loaded machine, where the
+    // input may have finished before the first round began, the relay and the
+    // recording still ran at least once.
+    sqx_StartThru();
+    recorder.MidStartRec();
+    loopback.receive(0, stressSysEx(3000));
+    const auto hasRelayedSysEx = [this] {
+        for (const auto& m : loopback.sent())
+            if (!m.bytes.empty() && m.bytes[0] == 0xF0)
+                return true;
+        return false;
+    };
+    for (int wait = 0; wait < 2000 && !hasRelayedSysEx(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    service();
+    recorder.MidStopRec();
+    sqx_StopThru();
+
     int relayed = 0;
     for (const auto& m : loopback.sent()) {
         if (m.bytes.empty() || m.bytes[0] != 0xF0)
