@@ -254,6 +254,8 @@ public:
     bool hasUntranslatedParts() const;
 
 private:
+    // The caret to the next (forward) or previous part, or line of the same kind outside the measures.
+    void moveToNeighbourPart(CaretMan* caret, bool barLine, bool forward);
     // The common frame of an edit.
     void openStep(Score& score);
     void setRecorders();

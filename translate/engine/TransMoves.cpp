@@ -339,47 +339,39 @@ void Trans::moveToNextMeasure(CaretMan* caret, bool barLine)
 
 void Trans::moveToNextPart(CaretMan* caret, bool barLine)
 {
-    if (!caret || !m_score || caret->getMeasure() == Score::BlankLineMeasure)
-        return;
-    if (hasSelection())
-        clearViewSelection();
-    if (caret->getMeasure() < 0) {
-        const ViewLine* line = caretLine(*caret);
-        const BrailleLayout* layout = TranslateServices::layout.get();
-        const ViewLine* next = line && layout ? layout->nextLineOfKind(*line) : nullptr;
-        if (!next) {
-            platform::MsgBox::beep(platform::MbIcon::Warning);
-            return;
-        }
-        caret->moveTo(next->getLineNumber(), barLine ? next->getCellCount() : 0);
-    } else {
-        int measure = caret->getMeasure();
-        int part = caret->getPart();
-        m_score->stepToNextPart(measure, part);
-        caret->moveToPart(measure, part, true, barLine);
-    }
-    speakPartAtCaret(*caret);
+    moveToNeighbourPart(caret, barLine, true);
 }
 
 void Trans::moveToPreviousPart(CaretMan* caret, bool barLine)
+{
+    moveToNeighbourPart(caret, barLine, false);
+}
+
+void Trans::moveToNeighbourPart(CaretMan* caret, bool barLine, bool forward)
 {
     if (!caret || !m_score || caret->getMeasure() == Score::BlankLineMeasure)
         return;
     if (hasSelection())
         clearViewSelection();
     if (caret->getMeasure() < 0) {
+        // Outside the measures the neighbour is the next or previous line of the same kind.
         const ViewLine* line = caretLine(*caret);
         const BrailleLayout* layout = TranslateServices::layout.get();
-        const ViewLine* previous = line && layout ? layout->prevLineOfKind(*line) : nullptr;
-        if (!previous) {
+        const ViewLine* target = nullptr;
+        if (line && layout)
+            target = forward ? layout->nextLineOfKind(*line) : layout->prevLineOfKind(*line);
+        if (!target) {
             platform::MsgBox::beep(platform::MbIcon::Warning);
             return;
         }
-        caret->moveTo(previous->getLineNumber(), barLine ? previous->getCellCount() : 0);
+        caret->moveTo(target->getLineNumber(), barLine ? target->getCellCount() : 0);
     } else {
         int measure = caret->getMeasure();
         int part = caret->getPart();
-        m_score->stepToPrevPart(measure, part);
+        if (forward)
+            m_score->stepToNextPart(measure, part);
+        else
+            m_score->stepToPrevPart(measure, part);
         caret->moveToPart(measure, part, true, barLine);
     }
     speakPartAtCaret(*caret);
