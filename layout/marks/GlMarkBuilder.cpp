@@ -721,7 +721,8 @@ int GlMarkBuilder::handle(Route route, Symbol& symbol, GlSymbol& placed)
     case Route::BottomText:
         return bottomText(symbol, placed);
     case Route::Pending:
-        return appendPending(placed.getEntry(), nullptr);
+        // Linked to its own symbol, so that the sign is drawn in its bar.
+        return appendPending(placed.getEntry(), &placed);
     case Route::StackedLetters:
         return stackedLetters(symbol, placed);
     case Route::OctaveShiftEnd:

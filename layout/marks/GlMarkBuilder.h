@@ -207,6 +207,7 @@ private:
     int graceSign(const DiWord& sign, GlMark_Note& note);
     int ornament(GlMark_Note& note);
     int tremolo(GlMark_Note& note, GlSymbol& placed);
+    static int tremoloStrokes(GlMark& mark, GlMark_Note& note);
     int signAbove(const DiWord& sign, GlMark_Note& note);
     int articulations(Symbol& symbol, GlSymbol& placed);
     int chordSigns(Symbol& symbol, GlMark_Note& note);

@@ -23,6 +23,7 @@
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -668,6 +669,13 @@ int GlMarkBuilder::layoutChordGroup(const std::vector<GlMark_Note*>& group)
         }
         previous = member;
         previousMoved = moved;
+    }
+    // A tremolo on a member of the group moves to the note that carries the stem end.
+    if (auto* tremolo = dynamic_cast<GlMark_Attr*>(m_tremoloChain);
+        tremolo && std::find(group.begin(), group.end(), tremolo->m_note) != group.end()) {
+        const bool firstUp = first->isStemUp();
+        GlMark_Note* stemEnd = (firstUp && w != 0) || (!firstUp && w != 1) ? first : group.back();
+        return tremoloStrokes(*tremolo, *stemEnd);
     }
     return 1;
 }

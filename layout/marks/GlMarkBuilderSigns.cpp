@@ -249,24 +249,31 @@ int GlMarkBuilder::tremolo(GlMark_Note& note, GlSymbol& placed)
         }
         m_tremoloChain = mark.get();
     }
+    if (!tremoloStrokes(*mark, note))
+        return 0;
+    attachToBar(mark);
+    return 1;
+}
+
+int GlMarkBuilder::tremoloStrokes(GlMark& mark, GlMark_Note& note)
+{
     const int s = metrics().staffSpace;
-    const int strokes = (mark->m_word ? mark->m_word->column() : 0) + 1;
+    const int strokes = (mark.m_word ? mark.m_word->column() : 0) + 1;
     const bool up = note.isStemUp();
     int x = up ? 0 : -headWidth();
     int y = up ? -3 * s : 3 * s;
     x += -headWidth() * note.m_stemShift;
-    mark->clearElems();
+    mark.clearElems();
     try {
         for (int i = 0; i < strokes; ++i) {
-            mark->addElem(std::make_unique<GlM_Line>(x, y, x + headWidth(), y - s / 2, GlM_Line::kThick));
+            mark.addElem(std::make_unique<GlM_Line>(x, y, x + headWidth(), y - s / 2, GlM_Line::kThick));
             y += up ? s / 2 : -s / 2;
         }
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;
     }
-    anchor(*mark, &note);
-    attachToBar(mark);
+    anchor(mark, &note);
     return 1;
 }
 

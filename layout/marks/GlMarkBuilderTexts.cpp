@@ -130,8 +130,11 @@ int GlMarkBuilder::placeTimeSignature(GlMark& mark)
     const std::string text = textOf(mark.m_word);
     try {
         if (mark.m_word && mark.m_word->column() > 1) {
-            const std::string upper = text.size() <= 2 ? text : text.substr(0, 2);
-            const std::string lower = text.size() <= 2 ? text : text.substr(text.size() - 2);
+            // Two characters each when the glyphs carry their spacers; a bare
+            // two-character text is one digit over the other.
+            const std::size_t half = text.size() >= 4 ? 2 : 1;
+            const std::string upper = text.substr(0, std::min(half, text.size()));
+            const std::string lower = text.size() > half ? text.substr(text.size() - half) : std::string();
             addString(mark, withoutSpacers(upper), x, s, GlM_String::kMusicFontKind);
             addString(mark, withoutSpacers(lower), x, 3 * s, GlM_String::kMusicFontKind);
         } else {
