@@ -33,6 +33,9 @@ bool isBarKind(int kind)
     return kind == eDBarLine || kind == eDEndLine;
 }
 
+// Flag bits 1 and 2 of a part-measure: its braille is split over lines.
+constexpr std::uint32_t kSplitFlags = 6;
+
 bool isNoteOrRest(int kind)
 {
     return kind == eDNote || kind == eDRest;
@@ -523,6 +526,28 @@ void GlMarkBuilder::computeXEnd()
     int xEnd = m_bar->cellsFromDrawnPiece() * p;
     if (drawn && drawn->x == 0)
         xEnd -= p / 2;
+    const ScPart* measurePart = partMeasure();
+    if (drawn && measurePart && (measurePart->getFlags() & kSplitFlags) != 0 && m_layout) {
+        // A measure split over lines: the pieces of the split measures on
+        // the drawn piece's line make up the width.
+        int cells = 0;
+        int lastX = -1;
+        int barLines = 0;
+        for (int m = m_measure; m >= 0; --m) {
+            const ScPart* part = score()->getPart(m, m_part);
+            if (!part || (m != m_measure && (part->getFlags() & kSplitFlags) == 0))
+                break;
+            if (const GlBar* bar = m_layout->findBar(m_part, m))
+                for (int i = bar->getPieceCount() - 1; i >= 0; --i)
+                    if (const GlBarPiece* piece = bar->getPiece(i); piece->line == drawn->line) {
+                        cells += piece->cells;
+                        lastX = piece->x;
+                    }
+            if (part->hasBarLine() && ++barLines == 2)
+                break;
+        }
+        xEnd = cells * p - (lastX == 0 ? p / 2 : 0);
+    }
     setWidth(XEnd, xEnd);
 }
 

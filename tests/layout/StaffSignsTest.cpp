@@ -228,3 +228,49 @@ TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
 }
 
 } // namespace
+
+namespace {
+
+class RecordingNotices : public LayoutNotices {
+public:
+    void notice(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+class OctaveShiftNoticeTest : public LayoutTest {
+protected:
+    OctaveShiftNoticeTest()
+    {
+        std::map<int, ReplacedKind> kinds;
+        kinds[eDOctave] = {3, 1, {{{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
+        m_files.writeDictionary(extendedFixtureCsv(kinds));
+        m_files.writeExplanations();
+        SymbolDictionary::reset();
+        EXPECT_EQ(SymbolDictionary::instance().loadFrom(m_files.folder()), 1);
+    }
+    DictionaryFiles m_files;
+};
+
+// A lyric part draws no bar line, so the shift has nothing to end on.
+TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayout)
+{
+    makeScore({kLyricPart}).measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), BarLine, LineChange}});
+    builder->measure({{}});  // the empty measure that ends every score
+    Score& score = builder->score();
+    score.setPartChanged(0, 0, false);
+    Symbol& note = *score.getPart(0, 0)->getSymbol(1);
+    note.getPitchOctave()->setOctave(4);
+    note.setDuration(480);
+    note.getNoteState()->m_octave_sign = -8;
+    RecordingNotices notices;
+    auto guard = layout_services::notices().scopedInstall(notices);
+    relayout();
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0],
+              "第1パート、第1小節目から開始するオクターブシフトの終了がありませんので、シフト範囲が表示されません。");
+    root->relayout();
+    root->relayout();
+    EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+} // namespace
