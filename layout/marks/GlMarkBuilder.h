@@ -168,6 +168,8 @@ private:
     int fullRest(Symbol& symbol, GlSymbol& placed);
     int buildChordGroups();
     int layoutChordGroup(const std::vector<GlMark_Note*>& group);
+    int collectGroupDots(const std::vector<GlMark_Note*>& group, int dots, std::vector<std::shared_ptr<GlMark>>& found);
+    void placeGroupDots(const std::vector<GlMark_Note*>& group, const std::vector<std::shared_ptr<GlMark>>& dotMarks);
     int finishBeam(GlSymbol& placed);
     int tupletBookkeeping(Symbol& symbol, GlSymbol& placed);
     void stemRules(Symbol& symbol, GlMark_Note& mark);

@@ -649,6 +649,10 @@ int GlMarkBuilder::layoutChordGroup(const std::vector<GlMark_Note*>& group)
     } else {
         up = t == GlMark_Note::kStemUpByDivision || t == GlMark_Note::kStemUpByBeam;
     }
+    const int dots = first->m_dotCount;
+    std::vector<std::shared_ptr<GlMark>> dotMarks;
+    if (dots > 0 && !collectGroupDots(group, dots, dotMarks))
+        return 0;
     const int w = voiceOrder();
     const bool fromEnd = (w == 1 && up) || (w == 0 && !up) || (w != 0 && w != 1);
     const int s = metrics().staffSpace;
@@ -670,6 +674,8 @@ int GlMarkBuilder::layoutChordGroup(const std::vector<GlMark_Note*>& group)
         previous = member;
         previousMoved = moved;
     }
+    if (dots > 0)
+        placeGroupDots(group, dotMarks);
     // A tremolo on a member of the group moves to the note that carries the stem end.
     if (auto* tremolo = dynamic_cast<GlMark_Attr*>(m_tremoloChain);
         tremolo && std::find(group.begin(), group.end(), tremolo->m_note) != group.end()) {
@@ -678,4 +684,80 @@ int GlMarkBuilder::layoutChordGroup(const std::vector<GlMark_Note*>& group)
         return tremoloStrokes(*tremolo, *stemEnd);
     }
     return 1;
+}
+
+int GlMarkBuilder::collectGroupDots(const std::vector<GlMark_Note*>& group, int dots,
+                                    std::vector<std::shared_ptr<GlMark>>& found)
+{
+    GlSymbol* first = group.front()->m_symbol;
+    GlLine* line = first ? first->getLine() : nullptr;
+    if (!line)
+        return 0;
+    const auto take = [&](GlSymbol& other) {
+        if (other.getKind() == eDDot && other.getMark() && static_cast<int>(found.size()) < dots)
+            found.push_back(other.markPtr());
+    };
+    if (group.front()->m_next.get() == group[1]) {
+        // A chord: its dots follow it on its line.
+        int index = 0;
+        while (index < line->getSymbolCount() && line->getSymbol(index) != first)
+            ++index;
+        for (int i = index + 1; i < line->getSymbolCount() && line->getSymbol(i)->getKind() == eDDot; ++i)
+            take(*line->getSymbol(i));
+    } else if (GlSymbol* second = group[1]->m_symbol) {
+        walkBack(*second, [&](GlSymbol& other) {
+            if (&other == first)
+                return true;
+            take(other);
+            return static_cast<int>(found.size()) >= dots;
+        });
+    }
+    return static_cast<int>(found.size()) >= dots ? 1 : 0;
+}
+
+void GlMarkBuilder::placeGroupDots(const std::vector<GlMark_Note*>& group, const std::vector<std::shared_ptr<GlMark>>& dotMarks)
+{
+    const int s = metrics().staffSpace;
+    const int h = noteHeadWidth();
+    GlMark_Note* first = group.front();
+    const bool movedRight = std::any_of(group.begin(), group.end(), [](const GlMark_Note* m) { return m->m_stemShift == 1; });
+    for (GlMark_Note* member : group) {
+        if (!member->headString())
+            continue;
+        int base = movedRight ? 2 * h : h;
+        if (member->headX() < first->headX())
+            base += h;
+        else if (member->headX() > first->headX())
+            base -= h;
+        const int y = member->headY() % s == 0 ? -s / 2 : 0;
+        for (std::size_t j = 0; j < dotMarks.size(); ++j) {
+            const int x = s * static_cast<int>(j + 1) + base;
+            GlMark& source = *dotMarks[j];
+            if (member == first) {
+                if (GlM_Elem* dot = source.firstElem())
+                    dot->point(0) = {x, y};
+                continue;
+            }
+            std::shared_ptr<GlMark> copy = makeMark(source.m_word, nullptr);
+            auto* copied = dynamic_cast<GlMark_Attr*>(copy.get());
+            auto* chain = dynamic_cast<GlMark_Attr*>(&source);
+            if (!copied || !chain)
+                return;
+            try {
+                auto text = std::make_unique<GlM_String>(source.m_word ? source.m_word->text : std::string());
+                text->setPos(x, y);
+                copy->addElem(std::move(text));
+            } catch (const std::bad_alloc&) {
+                layout_strings::showMemoryLack();
+                return;
+            }
+            copy->m_symbol = source.m_symbol;
+            copied->m_note = member;
+            chain->appendAttr(std::static_pointer_cast<GlMark_Attr>(copy));
+            if (GlBar* bar = source.getBar()) {
+                copy->setBar(bar);
+                bar->addMark(copy);
+            }
+        }
+    }
 }

@@ -175,4 +175,32 @@ TEST_F(StaffTextsTest, AChordHeadASecondAwayMovesToTheOtherSideOfTheStem)
     EXPECT_EQ(b->m_stemShift, 0);
 }
 
+TEST_F(StaffTextsTest, TheDotsOfAChordStandInOneColumnBesideEveryHead)
+{
+    ScPart& part = measure({codes::note(4, 2), codes::Dot, BarLine}, 720);
+    Symbol& chord = *part.getSymbol(0);
+    chord.getNoteState()->m_note_type = 1;
+    chord.getNoteState()->m_dot_count = 1;
+    SyNotePitchOctave a4;
+    a4.setPitch(5);
+    a4.setOctave(4);
+    chord.addChordPitch(a4);
+    relayout();
+    auto* g = dynamic_cast<GlMark_Note*>(placedSymbol(chord)->getMark());
+    ASSERT_TRUE(g && g->m_next);
+    GlMark_Note* a = g->m_next.get();
+    auto* dot = dynamic_cast<GlMark_Attr*>(placedSymbol(*part.getSymbol(1))->getMark());
+    ASSERT_NE(dot, nullptr) << "the dot symbol adopted the note's dot";
+    EXPECT_EQ(dot->m_note, g);
+    // The A moved right of the stem: both dots stand two head widths and a staff space right of the G.
+    ASSERT_NE(dot->firstElem(), nullptr);
+    EXPECT_EQ(dot->firstElem()->point(0).x, 16 + 2 * 19);
+    EXPECT_EQ(dot->firstElem()->point(0).y, -8) << "the G lies on a line: its dot moves up into the space";
+    auto* copy = dot->nextAttr();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_note, a);
+    EXPECT_EQ(a->headX() + copy->firstElem()->point(0).x, g->headX() + 16 + 2 * 19);
+    EXPECT_EQ(copy->firstElem()->point(0).y, 0) << "the A lies in a space";
+}
+
 } // namespace
