@@ -418,7 +418,8 @@ int GlMarkBuilder::passA(GlLine& line, GlSymbol& placed, Symbol& symbol)
         return 1;
     switch (kind) {
     case eDTriplet:
-        return appendPending(placed.getEntry(), nullptr);
+        // Linked to its sign, so that the bracket is kept and drawn by the sign's bar.
+        return appendPending(placed.getEntry(), &placed);
     case eDNote:
         if (symbol.row() != 8) {
             if (!noteHead(symbol, placed))

@@ -379,7 +379,8 @@ int GlMarkBuilder::tupletBookkeeping(Symbol& symbol, GlSymbol& placed)
             if (!mark)
                 return 0;
             mark->m_symbol = earlier;
-            static_cast<GlMark_Attr&>(*earlier->getMark()).appendAttr(std::static_pointer_cast<GlMark_Attr>(mark));
+            if (auto* chain = dynamic_cast<GlMark_Attr*>(earlier->getMark()))
+                chain->appendAttr(std::static_pointer_cast<GlMark_Attr>(mark));
             attachToBar(mark);
         } else {
             mark = earlier->markPtr();
@@ -389,11 +390,12 @@ int GlMarkBuilder::tupletBookkeeping(Symbol& symbol, GlSymbol& placed)
         return 1;
     auto& triplet = static_cast<GlMark_Triplet&>(*mark);
     triplet.m_note = currentNoteMark();
-    const int done = triplet.setNotes(m_tupletNotes, n, symbol.getTupletNumber());
+    // A note of the group without a mark leaves the bracket out; the notes stay.
+    triplet.setNotes(m_tupletNotes, n, symbol.getTupletNumber());
     m_tupletNotes.clear();
     m_hasTupletNotes = false;
     m_runFlags &= ~kInTuplet;
-    return done ? 1 : 1;
+    return 1;
 }
 
 // ---- pass B ----

@@ -8,6 +8,7 @@
 #include "layout/marks/GlMarkGrid.h"
 #include "layout/marks/GlMark_Attr.h"
 #include "layout/marks/GlMark_Note.h"
+#include "layout/marks/GlMark_Spanning.h"
 #include "layout/page/GlSymbol.h"
 
 #include "model/dictionary/SymbolDictionary.h"
@@ -44,6 +45,7 @@ protected:
         kinds[eDRepeat] = {1, 3, {{{0, 2}, sign("trem3", "/")}}};
         kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
         kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
+        kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -224,6 +226,42 @@ TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(points[i].x, -2 * 19);
         EXPECT_EQ(points[i].y, expectedY[i]);
+    }
+}
+
+TEST_F(StaffSignsTest, ATupletSignWrittenOnceServesTheLaterTupletsOfTheMeasure)
+{
+    ScoreBuilder::Codes codes{makeSymbolCode(eDTriplet, 1, 0)};
+    for (int i = 0; i < 6; ++i)
+        codes.push_back(codes::note(4, 3));
+    codes.push_back(BarLine);
+    ScPart& part = measure(codes, 160);
+    for (int i = 0; i < 6; ++i) {
+        SNoteAttrMode& state = *part.getSymbol(i + 1)->getNoteState();
+        state.m_tuplet_total = 3;
+        state.m_tuplet_index = static_cast<std::uint16_t>(i % 3 + 1);
+        state.m_tuplet_number = 3;
+    }
+    relayout();
+    // Each bracket, once laid out, is its number, two hooks and two strokes,
+    // and its three notes are beamed together.
+    auto* first = dynamic_cast<GlMark_Triplet*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_count, 3);
+    EXPECT_EQ(first->m_number, 3);
+    EXPECT_EQ(first->elemCount(), 5);
+    EXPECT_EQ(first->m_note, markOf(*part.getSymbol(3)));
+    // The second tuplet has no sign of its own: the odd row repeats the first one.
+    auto* second = dynamic_cast<GlMark_Triplet*>(first->nextAttr());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_symbol, placedSymbol(*part.getSymbol(0)));
+    EXPECT_EQ(second->m_note, markOf(*part.getSymbol(6)));
+    EXPECT_EQ(second->elemCount(), 5);
+    for (int i = 0; i < 6; ++i) {
+        auto* note = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(i + 1)));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->m_beamCount, 3) << i;
+        EXPECT_EQ(note->m_beamIndex, i % 3 + 1) << i;
     }
 }
 
