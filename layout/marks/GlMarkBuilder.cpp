@@ -16,6 +16,7 @@
 
 #include "model/dictionary/DiWord.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/ScMeasure.h"
 #include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
@@ -524,10 +525,15 @@ void GlMarkBuilder::computeXEnd()
     if (!m_bar)
         return;
     const GlBarPiece* drawn = m_bar->drawnPiece();
+    const ScPart* measurePart = partMeasure();
+    if (m_layout && m_layout->isStaffPrintMode()) {
+        // The print layout gave the measure its width.
+        setWidth(XEnd, printWidth(m_measure));
+        return;
+    }
     int xEnd = m_bar->cellsFromDrawnPiece() * p;
     if (drawn && drawn->x == 0)
         xEnd -= p / 2;
-    const ScPart* measurePart = partMeasure();
     if (drawn && measurePart && (measurePart->getFlags() & kSplitFlags) != 0 && m_layout) {
         // A measure split over lines: the pieces of the split measures on
         // the drawn piece's line make up the width.
@@ -550,6 +556,12 @@ void GlMarkBuilder::computeXEnd()
         xEnd = cells * p - (lastX == 0 ? p / 2 : 0);
     }
     setWidth(XEnd, xEnd);
+}
+
+int GlMarkBuilder::printWidth(int measure) const
+{
+    Score* sc = score();
+    return sc && measure >= 0 && measure < sc->getMeasureCount() ? sc->getMeasure(measure).getFixedCellWidth() : 0;
 }
 
 // ---- pass bar ----

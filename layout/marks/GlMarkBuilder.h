@@ -158,6 +158,11 @@ private:
     void measureWidths();
     int chooseDrawnPiece();
     void computeXEnd();
+    // The width the staff print gave the measure.
+    int printWidth(int measure) const;
+    // The x of a bar line in the staff print: the widths of the measures of
+    // its line up to the symbol's one.
+    int printBarX(const GlSymbol& placed) const;
 
     // ---- notes, rests, chords, stems, beams, tuplets ----
     int noteHead(Symbol& symbol, GlSymbol& placed);

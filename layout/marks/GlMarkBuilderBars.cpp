@@ -9,6 +9,8 @@
 #include "layout/marks/GlMark_Note.h"
 #include "layout/marks/GlMark_Staff.h"
 #include "layout/page/GlBlock.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/GlLine.h"
 
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -54,6 +56,18 @@ GlL_Music* musicLineOf(GlSymbol& placed)
 
 } // namespace
 
+int GlMarkBuilder::printBarX(const GlSymbol& placed) const
+{
+    const GlL_Music* line = placed.getLine() && placed.getLine()->getKind() == GlLine::kMusicLine
+                                ? static_cast<const GlL_Music*>(placed.getLine())
+                                : nullptr;
+    const int from = line && line->firstMeasure() >= 0 ? line->firstMeasure() : m_measure;
+    int x = 0;
+    for (int m = from; m <= m_measure; ++m)
+        x += printWidth(m);
+    return x;
+}
+
 int GlMarkBuilder::singleBar(GlSymbol& placed)
 {
     if (partKind() == 5 || partKind() == 6)
@@ -64,7 +78,8 @@ int GlMarkBuilder::singleBar(GlSymbol& placed)
         mark = makeMark(placed.getEntry(), &placed);
     if (!mark)
         return 0;
-    const int x = placed.getStart() * m.cellPitch + m.cellPitch / 2;
+    const bool print = m_layout && m_layout->isStaffPrintMode();
+    const int x = print ? printBarX(placed) : placed.getStart() * m.cellPitch + m.cellPitch / 2;
     try {
         if (GlM_Elem* first = mark->firstElem())
             static_cast<GlM_Line*>(first)->setPoints(x, 0, x, 4 * m.staffSpace);
@@ -88,7 +103,9 @@ int GlMarkBuilder::doubleBar(Symbol& symbol, GlSymbol& placed)
     std::shared_ptr<GlMark> mark = makeMark(placed.getEntry(), &placed);
     if (!mark)
         return 0;
-    const int x = (placed.getStart() + placed.brailleLength() - 1) * m.cellPitch + m.cellPitch / 2;
+    const int x = m_layout && m_layout->isStaffPrintMode()
+                      ? printBarX(placed)
+                      : (placed.getStart() + placed.brailleLength() - 1) * m.cellPitch + m.cellPitch / 2;
     try {
         addVertical(*mark, x - s / 2, 4 * s);
         addVertical(*mark, x, 4 * s, symbol.column() == 1 ? GlM_Line::kBar : GlM_Line::kPlain);

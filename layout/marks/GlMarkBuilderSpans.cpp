@@ -195,7 +195,9 @@ int GlMarkBuilder::hairpin(Symbol& symbol, GlSymbol& placed)
     const ScPart* endPart = score() ? score()->getPart(end->getId().getMeasureNo(), end->getId().getPartIndex()) : nullptr;
     const double endStep = endPart ? endPart->getEndStep() : m_endStep;
     const int cells = endPart ? endPart->getCellWidth() : m_cellWidth;
-    const int length = static_cast<int>(endMark->m_duration * (cells - 1) * p / (endStep + 240) + 0.5);
+    const int length = m_layout->isStaffPrintMode()
+                           ? static_cast<int>(printWidth(end->getId().getMeasureNo()) * endMark->m_duration / (endStep + 240) + 0.5)
+                           : static_cast<int>(endMark->m_duration * (cells - 1) * p / (endStep + 240) + 0.5);
     auto& cres = static_cast<GlMark_Cres&>(*mark);
     cres.m_note = currentNoteMark();
     cres.setNotes(noteMarkOf(start), endMark, length);
