@@ -46,6 +46,7 @@ protected:
         kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
         kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
+        kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -263,6 +264,22 @@ TEST_F(StaffSignsTest, ATupletSignWrittenOnceServesTheLaterTupletsOfTheMeasure)
         EXPECT_EQ(note->m_beamCount, 3) << i;
         EXPECT_EQ(note->m_beamIndex, i % 3 + 1) << i;
     }
+}
+
+TEST_F(StaffSignsTest, AHairpinRunsFromItsStartNoteToTheNoteThatEndsIt)
+{
+    ScPart& part = measure({makeSymbolCode(eDCresStart, 0, 0), codes::note(4, 2), codes::note(5, 2), BarLine});
+    Symbol& start = *part.getSymbol(1);
+    Symbol& end = *part.getSymbol(2);
+    end.getNoteState()->m_cres_head = start.m_id;
+    relayout();
+    auto* hairpin = dynamic_cast<GlMark_Cres*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->getStartNote(), markOf(start));
+    EXPECT_EQ(hairpin->getEndNote(), markOf(end));
+    EXPECT_EQ(hairpin->m_note, markOf(end));
+    // int(duration x (cells - 1) x P / (end step + 240) + 0.5) with the measure's four cells.
+    EXPECT_EQ(hairpin->m_extraWidth, static_cast<int>(480.0 * (part.getCellWidth() - 1) * 48 / (960 + 240) + 0.5));
 }
 
 } // namespace
