@@ -9,6 +9,7 @@
 #include "layout/marks/GlMark_Attr.h"
 #include "layout/marks/GlMark_Note.h"
 #include "layout/marks/GlMark_Spanning.h"
+#include "layout/page/GlBlock.h"
 #include "layout/page/GlSymbol.h"
 
 #include "model/dictionary/SymbolDictionary.h"
@@ -47,6 +48,7 @@ protected:
         kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
+        kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -280,6 +282,38 @@ TEST_F(StaffSignsTest, AHairpinRunsFromItsStartNoteToTheNoteThatEndsIt)
     EXPECT_EQ(hairpin->m_note, markOf(end));
     // int(duration x (cells - 1) x P / (end step + 240) + 0.5) with the measure's four cells.
     EXPECT_EQ(hairpin->m_extraWidth, static_cast<int>(480.0 * (part.getCellWidth() - 1) * 48 / (960 + 240) + 0.5));
+}
+
+TEST_F(StaffSignsTest, ASlurOverALineBreakIsDrawnFromItsFirstNoteToItsLast)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0), LineChange, codes::note(5, 2), BarLine});
+    Symbol& first = *part.getSymbol(0);
+    Symbol& last = *part.getSymbol(3);
+    last.getNoteState()->m_slur_head = first.m_id;
+    relayout();
+    ASSERT_NE(placedSymbol(first)->getLine(), placedSymbol(last)->getLine());
+    auto* slur = dynamic_cast<GlMark_Slur*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->getStartNote(), markOf(first));
+    EXPECT_EQ(slur->getEndNote(), markOf(last));
+    ASSERT_NE(slur->getBar(), nullptr);
+    EXPECT_EQ(slur->getBar()->getMeasure(), 0);
+}
+
+TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
+{
+    makeScore();
+    builder->measure({{codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0), BarLine, LineChange}});
+    builder->measure({{codes::note(5, 2), BarLine, LineChange}});
+    Score& score = builder->score();
+    score.setPartChanged(1, 0, false);  // only the second measure is translated
+    Symbol& last = *score.getPart(1, 0)->getSymbol(0);
+    last.getPitchOctave()->setOctave(4);
+    last.setDuration(480);
+    last.getNoteState()->m_slur_head = score.getPart(0, 0)->getSymbol(0)->m_id;
+    relayout();
+    EXPECT_EQ(markOf(*score.getPart(0, 0)->getSymbol(1)), nullptr);
+    EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
 }
 
 } // namespace
