@@ -49,6 +49,8 @@ protected:
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
+        kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
+        kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -314,6 +316,42 @@ TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
     relayout();
     EXPECT_EQ(markOf(*score.getPart(0, 0)->getSymbol(1)), nullptr);
     EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
+}
+
+TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
+{
+    ScPart& part = measure({makeSymbolCode(eDStaccato, 0, 0), codes::note(4, 2), BarLine});
+    Symbol& note = *part.getSymbol(1);
+    attach(note, makeSymbolCode(eDStaccato, 0, 0));
+    relayout();
+    auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(noteMark, nullptr);
+    ASSERT_EQ(noteMark->getStemKind(), GlMark_Note::kStemUp);
+    GlMark* staccato = markOf(*part.getSymbol(0));
+    ASSERT_NE(staccato, nullptr);
+    auto* dot = dynamic_cast<GlM_String*>(staccato->firstElem());
+    ASSERT_NE(dot, nullptr);
+    // G4 (h = 48), box bottom S/2, gap S/2: y = 16 puts it on the bottom line (64); it moves to 24.
+    EXPECT_EQ(dot->pos().y, 24);
+    EXPECT_EQ(noteMark->m_bottom, 8 + 24);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(staccato)->m_note, noteMark);
+    EXPECT_EQ(staccato->getBar(), root->findBar(0, 0));
+}
+
+TEST_F(StaffSignsTest, AFermataOverANoteInsideTheStaffStandsAStaffSpaceAboveTheTopLine)
+{
+    ScPart& part = measure({codes::note(0, 2), makeSymbolCode(eDFermata, 0, 0), BarLine});
+    Symbol& note = *part.getSymbol(0);
+    note.getPitchOctave()->setOctave(5);  // C5: a stem down, the box top inside the staff
+    attach(note, makeSymbolCode(eDFermata, 0, 0));
+    relayout();
+    auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(noteMark, nullptr);
+    GlMark* fermata = markOf(*part.getSymbol(1));
+    ASSERT_NE(fermata, nullptr) << "the fermata's own symbol adopted the note's mark";
+    auto* glyph = dynamic_cast<GlM_String*>(fermata->firstElem());
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(noteMark->headY() + glyph->pos().y, -16);
 }
 
 } // namespace
