@@ -79,12 +79,14 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_hasTupletNotes = false;
     // Marks linked to a placed symbol belong to it; the others die here.
     m_pending.clear();
+    // The note lists point into the placed symbols of the last layout, which
+    // are gone: they are emptied even where the width words are kept.
+    m_notes.clear();
+    m_beamGroup.clear();
+    m_jumps.clear();
+    m_beamStart = nullptr;
     if (measure == kUnset || part == kUnset) {
         m_bar = nullptr;
-        m_notes.clear();
-        m_beamGroup.clear();
-        m_jumps.clear();
-        m_beamStart = nullptr;
         return;
     }
     m_bar = layout ? layout->findBar(part, measure) : nullptr;
@@ -102,10 +104,6 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
         m_partDivision = last.m_voice_key2;
     }
     m_widths.fill(0);
-    m_notes.clear();
-    m_beamGroup.clear();
-    m_jumps.clear();
-    m_beamStart = nullptr;
 }
 
 void GlMarkBuilder::clearLastNotes()
