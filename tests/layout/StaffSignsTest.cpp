@@ -50,6 +50,7 @@ protected:
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
+        kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
@@ -352,6 +353,28 @@ TEST_F(StaffSignsTest, AFermataOverANoteInsideTheStaffStandsAStaffSpaceAboveTheT
     auto* glyph = dynamic_cast<GlM_String*>(fermata->firstElem());
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(noteMark->headY() + glyph->pos().y, -16);
+}
+
+TEST_F(StaffSignsTest, AMeasureRepeatNamesTheMeasuresToPlayAgainInTheMiddleOfTheMeasure)
+{
+    ScPart& part = measure({makeSymbolCode(eDMeasureRepeat, 2, 3), makeSymbolCode(eDMeasureRepeat, 0, 2), BarLine});
+    relayout();
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(placedSymbol(*part.getSymbol(1))->getFriend(), placedSymbol(*part.getSymbol(0)))
+        << "the number sign belongs to the measure repeat that drew it";
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    const int middle = grid.itemAt(0, 0)->width(GlMarkBuilder::XEnd) / 2;
+    const auto points = stringPositions(*mark);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, middle);
+    EXPECT_EQ(points[0].y, 7 * 16);
+    auto* text = dynamic_cast<GlM_String*>(mark->elemAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "2Mes.Back&Play");
+    EXPECT_EQ(text->pos().y, -16);
+    EXPECT_EQ(text->getFontKind(), 10);
+    EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
 }
 
 } // namespace
