@@ -374,3 +374,28 @@ TEST_F(StaffMarksBuildTest, AnUntranslatedMeasureDrawsOnlyItsBarLine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AHeaderSymbolShowsItsTextAboveTheBrailleUnlessItsPartChanged)
+{
+    makeScore().header({codes::letter(0), codes::letter(1), codes::LineChange}).lines(1);
+    builder->score().setPartChanged(-1, 0, false);
+    relayout();
+    const Symbol& b = *builder->score().getPart(-1, 0)->getSymbol(1);
+    GlMark* mark = placedSymbol(b)->getMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getKind(), eFixed);
+    auto* text = dynamic_cast<GlM_String*>(mark->firstElem());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "b");
+    EXPECT_EQ(text->getFontKind(), 3);  // a plain text entry
+    EXPECT_EQ(text->pos().x, 1 * 48);
+    EXPECT_EQ(text->pos().y, 80 - 2 * 16);
+
+    builder->score().setPartChanged(-1, 0, true);
+    root->relayout();
+    EXPECT_EQ(placedSymbol(b)->getMark(), nullptr);
+}
+
+} // namespace
