@@ -9,6 +9,8 @@
 #include "platform/gdi/DrawContext.h"
 #include "platform/seams/ServiceSlot.h"
 
+#include <string>
+
 class ScoreConverter;
 class FileProgress;
 class GlSymbol;
@@ -64,6 +66,15 @@ public:
     virtual void reloadDefaults() = 0;
 };
 
+// Where the layout reports what it could not draw (an octave shift without
+// its end). The layout runs after every edit, so it reports each notice once
+// and never waits for an answer.
+class LayoutNotices {
+public:
+    virtual ~LayoutNotices() = default;
+    virtual void notice(const std::string& text) = 0;
+};
+
 namespace layout_services {
 
 // The converter hooks; empty until the MIDI room installs them.
@@ -72,5 +83,7 @@ seams::ServiceSlot<LayoutConverter>& converter();
 seams::ServiceSlot<FileProgress>& progress();
 // The default printer; empty when the program has no printer support.
 seams::ServiceSlot<PrinterPages>& printer();
+// The notices of the staff notation; empty when nobody listens.
+seams::ServiceSlot<LayoutNotices>& notices();
 
 } // namespace layout_services

@@ -14,6 +14,7 @@ GlLayout* s_current = nullptr;
 seams::ServiceSlot<LayoutConverter> s_converter;
 seams::ServiceSlot<FileProgress> s_progress;
 seams::ServiceSlot<PrinterPages> s_printer;
+seams::ServiceSlot<LayoutNotices> s_notices;
 
 } // namespace
 
@@ -32,6 +33,11 @@ seams::ServiceSlot<FileProgress>& progress()
 seams::ServiceSlot<PrinterPages>& printer()
 {
     return s_printer;
+}
+
+seams::ServiceSlot<LayoutNotices>& notices()
+{
+    return s_notices;
 }
 
 } // namespace layout_services
@@ -56,6 +62,7 @@ void reset()
     s_converter.reset();
     s_progress.reset();
     s_printer.reset();
+    s_notices.reset();
     TranslateState::reset();
 }
 
@@ -70,6 +77,8 @@ std::vector<std::string> leftovers()
         held.emplace_back("layout progress");
     if (s_printer.installed())
         held.emplace_back("layout printer");
+    if (s_notices.installed())
+        held.emplace_back("layout notices");
     for (std::string& name : TranslateState::leftovers())
         held.push_back(std::move(name));
     return held;

@@ -55,3 +55,35 @@ gdi::Point keySignatureAccidentalPos(int flats, int baseY, int clef, int index, 
         y -= 7 * h;
     return {-(s / 2) - (count - index + 3) * s, y};
 }
+
+int clefTopLineIndex(int clef)
+{
+    // By clef word: the octave and step (0 = C) of the top line's pitch.
+    struct TopLine {
+        int octave;
+        int step;
+    };
+    static constexpr std::array<TopLine, 17> kTopLines{{
+        {5, 3},  // 0 treble: F5
+        {3, 5},  // 1 bass: A3
+        {4, 4},  // 2 alto: G4
+        {5, 1},  // 3 soprano: D5
+        {4, 6},  // 4 mezzo-soprano: B4
+        {4, 2},  // 5 tenor: E4
+        {4, 0},  // 6 baritone: C4
+        {5, 5},  // 7 French violin: A5
+        {6, 3},  // 8 treble, octave up: F6
+        {4, 3},  // 9 treble, octave down: F4
+        {4, 0},  // 10 baritone (F clef): C4
+        {3, 3},  // 11 sub-bass: F3
+        {4, 5},  // 12 bass, octave up: A4
+        {2, 5},  // 13 bass, octave down: A2
+        {5, 3},  // 14 percussion: as treble
+        {5, 3},  // 15 treble in the left hand
+        {3, 5},  // 16 bass in the right hand
+    }};
+    if (clef < 0 || clef > 16)
+        return 0;
+    const TopLine& top = kTopLines[static_cast<std::size_t>(clef)];
+    return diatonicIndex(top.octave, top.step);
+}

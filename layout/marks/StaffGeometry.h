@@ -18,3 +18,7 @@ constexpr int diatonicIndex(int octave, int step)
 // staff units h, folded by an octave into the clef's range. flats: 0 sharps,
 // 1 flats. A clef outside 0 to 16 is placed as the treble clef.
 gdi::Point keySignatureAccidentalPos(int flats, int baseY, int clef, int index, int h, int count);
+
+// The diatonic index of the pitch on the top staff line of a clef (by clef
+// word); 0 for a clef word above 16.
+int clefTopLineIndex(int clef);

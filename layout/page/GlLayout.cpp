@@ -4,6 +4,7 @@
 #include "layout/LayoutStrings.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/page/PrintPagination.h"
+#include "layout/marks/GlMarkGrid.h"
 #include "layout/page/StaffMarkGrid.h"
 #include "layout/print/FineLayout.h"
 #include "layout/print/GlPrintPager.h"
@@ -25,7 +26,7 @@ bool isLyricOrChordKind(const Score& score, int part)
 
 } // namespace
 
-GlLayout::GlLayout(GlView* view) : m_view(view), m_markGrid(std::make_unique<NoStaffMarks>())
+GlLayout::GlLayout(GlView* view) : m_view(view), m_markGrid(std::make_unique<GlMarkGrid>())
 {
     createFonts();
     m_pens.createPens();
@@ -38,7 +39,7 @@ GlLayout::~GlLayout()
 
 void GlLayout::setMarkGrid(std::unique_ptr<StaffMarkGrid> grid)
 {
-    m_markGrid = grid ? std::move(grid) : std::make_unique<NoStaffMarks>();
+    m_markGrid = grid ? std::move(grid) : std::make_unique<GlMarkGrid>();
 }
 
 bool GlLayout::isStaffPrintMode() const

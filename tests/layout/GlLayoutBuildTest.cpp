@@ -216,10 +216,7 @@ TEST_F(GlLayoutBuildTest, AMeasureOverTwoLinesGivesTwoBarPieces)
     GlLayout& layout = relayout();
     GlBar* bar = layout.findBar(0, 0);
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->getPieceCount(), 1);
-    // The staff notation counts the measure's symbols into its bar in line order.
-    for (const auto& symbol : builder->score().getPart(0, 0)->getSymbols())
-        bar->countCells(layout, *placedSymbol(*symbol));
+    // The staff notation counted the measure's symbols into its bar in line order.
     ASSERT_EQ(bar->getPieceCount(), 3);  // the closing line change opens an empty third
     const GlBarPiece* first = bar->getPiece(0);
     const GlBarPiece* second = bar->getPiece(1);

@@ -199,7 +199,7 @@ TEST_F(GlLayoutPaintTest, TheLabelNamesTheLineAndCountsOnlyOutputLines)
     std::vector<std::string> labels;
     DrawCall last{};
     for (const DrawCall& call : dc.callsOf(DrawCall::Kind::Text))
-        if (call.font.face == gdi::FontFace::Gothic) {
+        if (call.font.face == gdi::FontFace::Gothic && call.points[0].x < logicalX(0)) {  // not the header texts
             labels.push_back(call.text);
             last = call;
         }

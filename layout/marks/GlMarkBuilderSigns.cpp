@@ -1,0 +1,476 @@
+// Signs attached to notes: accidentals, grace signs, ornaments and arpeggios,
+// tremolos, articulations, fermatas, fingerings and the texts of a note.
+
+#include "layout/marks/GlMarkBuilder.h"
+#include "layout/marks/GlMarkBuilderWalk.h"
+
+#include "layout/LayoutStrings.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/marks/GlMark_Attr.h"
+#include "layout/marks/GlMark_Note.h"
+#include "layout/page/GlBlock.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/ScPart.h"
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/SyNote.h"
+#include "model/symbols/SyNotePitchOctave.h"
+#include "model/symbols/Symbol.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+GlM_String* firstString(GlMark& mark)
+{
+    GlM_Elem* first = mark.firstElem();
+    return dynamic_cast<GlM_String*>(first);
+}
+
+bool hasSmallHead(const GlMark_Note& note)
+{
+    return note.headFontKind() == GlMark_Note::kSmallMusicFontKind;
+}
+
+void anchor(GlMark& mark, GlMark_Note* note)
+{
+    if (auto* attribute = dynamic_cast<GlMark_Attr*>(&mark))
+        attribute->m_note = note;
+}
+
+int headWidth()
+{
+    return static_cast<int>(1.2 * metrics().staffSpace);
+}
+
+} // namespace
+
+int GlMarkBuilder::attachedSigns(Symbol& symbol)
+{
+    const ScPart* measurePart = partMeasure();
+    if (!measurePart || measurePart->isChanged())
+        return 0;
+    GlMark_Note* note = currentNoteMark();
+    if (!note)
+        return 1;
+    GlMark_Note* own = noteMarkOf(placedSymbol(symbol));
+    if (own && symbol.column() >= 9 && hasSmallHead(*note) && own->headString())
+        own->headString()->setFontKind(GlMark_Note::kSmallMusicFontKind);
+    GlMark_Note& target = own ? *own : *note;
+    for (const DiWord* sign : symbol.getAttachedSymbols(Symbol::kAllKinds)) {
+        if (!sign)
+            continue;
+        int done = 1;
+        switch (sign->kind()) {
+        case eDPedalStart:
+        case eDDynamics: {
+            std::shared_ptr<GlMark> mark = takePending(sign->kind());
+            if (!mark)
+                return 0;
+            if (GlM_Elem* first = mark->firstElem())
+                first->point(0) = {0, 0};
+            anchor(*mark, note);
+            break;
+        }
+        case eDAppoNote:
+            done = graceSign(*sign, target);
+            break;
+        case eDOrnament:
+            done = ornament(target);
+            break;
+        case eDKeysign:
+            done = accidental(symbol, target);
+            break;
+        case eDRepeat:
+            if (GlSymbol* placed = placedSymbol(symbol))
+                done = tremolo(target, *placed);
+            break;
+        case eDFermata:
+        case eDBreath:
+            done = signAbove(*sign, target);
+            break;
+        default:
+            break;
+        }
+        if (!done)
+            return 0;
+    }
+    return 1;
+}
+
+int GlMarkBuilder::graceSign(const DiWord& sign, GlMark_Note& note)
+{
+    const int s = metrics().staffSpace;
+    if (GlM_String* head = note.headString())
+        head->setFontKind(GlMark_Note::kSmallMusicFontKind);
+    if (sign.column() == 0) {
+        try {
+            note.addElem(std::make_unique<GlM_Line>(note.headX(), note.headY() - s / 2, note.headX() + headWidth(),
+                                                    note.headY() - 3 * (s / 2)));
+        } catch (const std::bad_alloc&) {
+            layout_strings::showMemoryLack();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int GlMarkBuilder::accidental(Symbol& symbol, GlMark_Note& note)
+{
+    std::shared_ptr<GlMark> mark = takePending(eDKeysign);
+    if (!mark)
+        return 0;
+    const int s = metrics().staffSpace;
+    const int x = static_cast<int>(-1.5 * s);
+    const bool small = hasSmallHead(note);
+    try {
+        // Brackets written around the accidental stand on either side of it.
+        int closeX = -s;
+        for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next()) {
+            auto* text = dynamic_cast<GlM_String*>(elem);
+            if (!text || text->getFontKind() == 4 || text->getFontKind() == 19)
+                continue;
+            const std::string& t = text->getText();
+            if (t == "[" || t == "(")
+                text->setPos(x - 2 * s, -s);
+            else if (t == "]" || t == ")") {
+                text->setPos(closeX, -s);
+                closeX -= s;
+            }
+        }
+        auto string = std::make_unique<GlM_String>(mark->m_word ? mark->m_word->text : std::string(),
+                                                   small ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind);
+        string->setPos(x, 0);
+        mark->addElem(std::move(string));
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    anchor(*mark, &note);
+    if (mark->m_symbol)
+        mark->m_symbol->setMark(mark);
+    (void)symbol;
+    return 1;
+}
+
+int GlMarkBuilder::ornament(GlMark_Note& note)
+{
+    std::shared_ptr<GlMark> mark = takePending(eDOrnament);
+    if (!mark)
+        return 0;
+    const int s = metrics().staffSpace;
+    const DiWord* entry = mark->m_word;
+    const int row = entry ? entry->row() : 0;
+    const std::string text = entry ? entry->text : std::string();
+    const int h = note.headString() ? note.headY() : 0;
+    try {
+        if ((row & 7) == 7) {
+            const int span = note.m_chordSpan;
+            const int n = (std::abs(span) + 2) / 4;
+            const std::string glyph = text.substr(0, 1);
+            for (int i = 0; i <= n; ++i) {
+                auto string = std::make_unique<GlM_String>(glyph);
+                string->setPos(-2 * headWidth(), span < 0 ? (s / 2) * (4 * i + 3) : (s / 2) * (2 - 4 * i));
+                mark->addElem(std::move(string));
+            }
+            if (entry && entry->column() == 1 && text.size() > 1) {
+                auto end = std::make_unique<GlM_String>(text.substr(1, 1));
+                end->setPos(-2 * headWidth(), span < 0 ? (s / 2) * (4 * n + 4) : 3 * (s / 2));
+                mark->addElem(std::move(end));
+            }
+        } else {
+            const int x = (row & 7) == 0 || (row & 7) == 2 ? (note.m_right - note.m_left) / 2 : 0;
+            const int top = note.m_top + h > 0 ? -h : note.m_top;
+            for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next()) {
+                gdi::Point& p = elem->point(0);
+                p.x = x;
+                p.y = top + p.y - s;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    anchor(*mark, &note);
+    return 1;
+}
+
+int GlMarkBuilder::stackedLetters(Symbol& symbol, GlSymbol& placed)
+{
+    std::shared_ptr<GlMark> mark;
+    if (!appendPending(placed.getEntry(), &placed, &mark))
+        return 0;
+    if (symbol.row() == 7)
+        return 1;
+    const int s = metrics().staffSpace;
+    const std::string& text = placed.getEntry()->text;
+    try {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            auto string = std::make_unique<GlM_String>(text.substr(i, 1));
+            string->setPos(0, -2 * s * static_cast<int>(i));
+            mark->addElem(std::move(string));
+        }
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    return 1;
+}
+
+int GlMarkBuilder::tremolo(GlMark_Note& note, GlSymbol& placed)
+{
+    std::shared_ptr<GlMark> mark = takePending(eDRepeat);
+    if (!mark) {
+        GlSymbol* earlier = nullptr;
+        walkBack(placed, [&](GlSymbol& other) {
+            if (other.getKind() == eDRepeat && other.getMark()) {
+                earlier = &other;
+                return true;
+            }
+            return false;
+        });
+        const DiWord* entry = nullptr;
+        for (const DiWord* sign : placed.findSymbol() ? placed.findSymbol()->getAttachedSymbols(eDRepeat) : WordList{})
+            entry = sign;
+        if (earlier && earlier->getEntry() && earlier->getEntry()->row() == 1) {
+            mark = makeMark(earlier->getEntry(), nullptr);
+            if (!mark)
+                return 0;
+            mark->m_symbol = earlier;
+            if (auto* chain = dynamic_cast<GlMark_Attr*>(earlier->getMark()))
+                chain->appendAttr(std::static_pointer_cast<GlMark_Attr>(mark));
+        } else {
+            mark = makeMark(entry, nullptr);
+            if (!mark)
+                return 0;
+            m_pending.push_back(mark);
+        }
+        m_tremoloChain = mark.get();
+    }
+    if (!tremoloStrokes(*mark, note))
+        return 0;
+    attachToBar(mark);
+    return 1;
+}
+
+int GlMarkBuilder::tremoloStrokes(GlMark& mark, GlMark_Note& note)
+{
+    const int s = metrics().staffSpace;
+    const int strokes = (mark.m_word ? mark.m_word->column() : 0) + 1;
+    const bool up = note.isStemUp();
+    int x = up ? 0 : -headWidth();
+    int y = up ? -3 * s : 3 * s;
+    x += -headWidth() * note.m_stemShift;
+    mark.clearElems();
+    try {
+        for (int i = 0; i < strokes; ++i) {
+            mark.addElem(std::make_unique<GlM_Line>(x, y, x + headWidth(), y - s / 2, GlM_Line::kThick));
+            y += up ? s / 2 : -s / 2;
+        }
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    anchor(mark, &note);
+    return 1;
+}
+
+int GlMarkBuilder::signAbove(const DiWord& sign, GlMark_Note& note)
+{
+    const int s = metrics().staffSpace;
+    const int h = note.headString() ? note.headY() : 0;
+    std::shared_ptr<GlMark> mark = makeMark(&sign, nullptr);
+    if (!mark)
+        return 0;
+    int x = 0;
+    int y = 0;
+    const int width = xOfStep(note.m_duration) - xOfStep(0);
+    if (sign.kind() == eDFermata) {
+        x = sign.column() == 1 ? width / 2 : 0;
+        y = (note.m_top + h > 0 ? -h : note.m_top) - s;
+    } else {
+        x = xOfStep(note.m_duration / 2.0) - xOfStep(0);
+        y = sign.column() == 0 ? -h : -(h + s);
+    }
+    try {
+        auto string = std::make_unique<GlM_String>(sign.text);
+        string->setPos(x, y);
+        mark->addElem(std::move(string));
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    anchor(*mark, &note);
+    m_pending.push_back(std::move(mark));
+    return 1;
+}
+
+int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
+{
+    GlMark_Note* note = noteMarkOf(&placed);
+    if (!note || !note->headString())
+        return 1;
+    const int s = metrics().staffSpace;
+    const int h = note->headY();
+    struct Rule {
+        int kind;
+        bool wholeText;
+        int fontKind;
+        bool snap;
+    };
+    static constexpr Rule kRules[] = {
+        {eDStaccato, false, 4, true}, {eDTenuto, true, 4, true}, {eDAccent, false, 4, false},
+        {eDBow, false, 19, false},    {eDNaturalHarmonics, false, 19, false},
+    };
+    for (const Rule& rule : kRules) {
+        for (const DiWord* sign : symbol.getAttachedSigns(rule.kind)) {
+            if (!sign)
+                continue;
+            std::shared_ptr<GlMark> mark = takePending(rule.kind, sign);
+            if (mark && mark->m_word != sign) {
+                m_pending.push_back(mark);
+                mark = nullptr;
+            }
+            if (!mark) {
+                GlSymbol* earlier = nullptr;
+                walkBack(placed, [&](GlSymbol& other) {
+                    if (other.getEntry() == sign && other.getMark()) {
+                        earlier = &other;
+                        return true;
+                    }
+                    return false;
+                });
+                if (!earlier || sign->row() % 2 == 0)
+                    return 0;
+                mark = makeMark(sign, nullptr);
+                if (!mark)
+                    return 0;
+                mark->m_symbol = earlier;
+                if (auto* chain = dynamic_cast<GlMark_Attr*>(earlier->getMark()))
+                    chain->appendAttr(std::static_pointer_cast<GlMark_Attr>(mark));
+            }
+            int gap = s;
+            if (rule.kind == eDStaccato)
+                gap = sign->column() == 0 ? s / 2 : s;
+            else if (rule.kind == eDAccent)
+                gap = static_cast<int>(1.5 * s);
+            else if (rule.kind == eDTenuto)
+                gap = s / 2;
+            const bool snap = rule.kind == eDStaccato ? sign->column() == 0 : rule.snap;
+            const int x = rule.kind == eDNaturalHarmonics ? 2 * s : 0;
+            int stem = note->m_stemKind;
+            if (rule.kind == eDBow && sign->column() <= 1)
+                stem = 1;
+            int y = 0;
+            if (stem <= 5) {
+                const bool above = stem == 1 || stem == 2 || stem == 5;
+                if (above) {
+                    y = note->m_top - gap;
+                    if (y + h >= 0) {
+                        if (snap && (y + h) % s == 0)
+                            y -= s / 2;
+                        else if (!snap && y + h >= s)
+                            y = -h;
+                    }
+                    note->m_top = y - gap;
+                } else {
+                    y = note->m_bottom + gap;
+                    if (y + h <= 4 * s) {
+                        if (snap && (y + h) % s == 0)
+                            y += s / 2;
+                        else if (!snap)
+                            y += 4 * s - h;
+                    }
+                    note->m_bottom = gap + y;
+                }
+            }
+            try {
+                mark->clearElems();
+                auto string = std::make_unique<GlM_String>(rule.wholeText ? sign->text : sign->text.substr(0, 1), rule.fontKind);
+                string->setPos(stem <= 5 ? x : 0, stem <= 5 ? y : 0);
+                mark->addElem(std::move(string));
+            } catch (const std::bad_alloc&) {
+                layout_strings::showMemoryLack();
+                return 0;
+            }
+            anchor(*mark, note);
+            attachToBar(mark);
+        }
+    }
+    return 1;
+}
+
+int GlMarkBuilder::chordSigns(Symbol& symbol, GlMark_Note& note)
+{
+    const int s = metrics().staffSpace;
+    int x = note.m_dotCount > 0 ? headWidth() * (note.m_dotCount + 2) : headWidth();
+    for (const DiWord* sign : symbol.getChordSigns()) {
+        if (!sign)
+            continue;
+        std::shared_ptr<GlMark> mark = makeMark(sign, nullptr);
+        if (!mark)
+            return 0;
+        try {
+            auto string = std::make_unique<GlM_String>(sign->text, sign->row() <= 1 ? 11 : 21);
+            string->setPos(x, -s / 2);
+            mark->addElem(std::move(string));
+        } catch (const std::bad_alloc&) {
+            layout_strings::showMemoryLack();
+            return 0;
+        }
+        anchor(*mark, &note);
+        m_pending.push_back(std::move(mark));
+        note.m_right = std::max(note.m_right, x - s);
+        x += s;
+    }
+    return 1;
+}
+
+int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
+{
+    const int s = metrics().staffSpace;
+    const bool rest = symbol.kind() == eDRest;
+    if (kind == eDPosition && (rest || symbol.column() >= 9))
+        return 1;
+    try {
+        for (const DiWord* sign : symbol.getAttachedSigns(kind)) {
+            if (!sign)
+                continue;
+            auto string = std::make_unique<GlM_String>(sign->text, 17);
+            if (kind == eDStringNumber) {
+                string->setPos(note.headX() - s, note.headY() - s / 2);
+            } else {
+                string->setPos(note.headX() + note.m_right, note.headY() + note.m_top - 3 * s);
+                note.m_top -= 3 * s;
+            }
+            note.addElem(std::move(string));
+        }
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    return 1;
+}
+
+int GlMarkBuilder::adoptAttached(Symbol& symbol, int kind)
+{
+    GlMark_Note* note = currentNoteMark();
+    for (const DiWord* sign : symbol.getAttachedSigns(kind)) {
+        if (!sign)
+            continue;
+        std::shared_ptr<GlMark> mark = takePending(kind);
+        if (!mark)
+            return 0;
+        if (GlM_String* first = firstString(*mark)) {
+            first->setPos(kind == eDCresAbbrev ? metrics().cellPitch / 2 : 0, 0);
+            if (kind == eDHand)
+                first->setFontKind(18);
+            else
+                first->setFontKind(6);
+        }
+        anchor(*mark, note);
+    }
+    return 1;
+}

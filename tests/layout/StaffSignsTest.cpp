@@ -1,0 +1,426 @@
+// The staff marks of signs around the notes: bar lines, key and time
+// signatures placed before the next note, tremolo strokes, grace-note slashes
+// and arpeggios, built from translated measures with a dictionary that has
+// those signs.
+
+#include "LayoutFixture.h"
+
+#include "layout/marks/GlMarkGrid.h"
+#include "layout/marks/GlMark_Attr.h"
+#include "layout/marks/GlMark_Note.h"
+#include "layout/marks/GlMark_Spanning.h"
+#include "layout/page/GlBlock.h"
+#include "layout/page/GlSymbol.h"
+
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/ScPart.h"
+#include "model/score/Score.h"
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/SyNotePitchOctave.h"
+#include "model/symbols/Symbol.h"
+#include "support/ExtendedDictionary.h"
+
+namespace {
+
+using codes::BarLine;
+using codes::LineChange;
+
+constexpr SymbolCode kFinalBar = makeSymbolCode(eDEndLine, 0, 1);
+constexpr SymbolCode kThreeSharps = makeSymbolCode(eDKey, 0, 2);
+constexpr SymbolCode kThreeFour = makeSymbolCode(eDTime, 0, 2);
+constexpr SymbolCode kArpeggio = makeSymbolCode(eDOrnament, 7, 0);
+
+std::string sign(const char* name, const char* text, int textType = 0)
+{
+    return fixtureEntryLine(name, "13", name, name, 1, false, text, textType);
+}
+
+class StaffSignsTest : public LayoutTest {
+protected:
+    StaffSignsTest()
+    {
+        std::map<int, ReplacedKind> kinds;
+        kinds[eDEndLine] = {1, 2, {{{0, 0}, sign("double", "D")}, {{0, 1}, sign("final", "F")}}};
+        kinds[eDKey] = {1, 3, {{{0, 2}, sign("3sharps", "###")}}};
+        kinds[eDTime] = {1, 3, {{{0, 2}, sign("3/4", "34")}}};
+        kinds[eDRepeat] = {1, 3, {{{0, 2}, sign("trem3", "/")}}};
+        kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
+        kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
+        kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
+        kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
+        kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
+        kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
+        kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
+        kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
+        m_files.writeDictionary(extendedFixtureCsv(kinds));
+        m_files.writeExplanations();
+        SymbolDictionary::reset();
+        EXPECT_EQ(SymbolDictionary::instance().loadFrom(m_files.folder()), 1);
+    }
+
+    // One translated measure of the codes; notes and rests get the steps in order.
+    ScPart& measure(const ScoreBuilder::Codes& codes, double noteLength = 480)
+    {
+        makeScore();
+        ScoreBuilder::Codes line = codes;
+        line.push_back(LineChange);
+        builder->measure({line});
+        Score& score = builder->score();
+        score.setPartChanged(0, 0, false);
+        ScPart& part = *score.getPart(0, 0);
+        part.getEndMode().m_beats = 3;
+        part.getEndMode().m_beat_type = 4;
+        double step = 0;
+        for (const auto& symbol : part.getSymbols()) {
+            if (symbol->kind() != eDNote && symbol->kind() != eDRest)
+                continue;
+            if (SyNotePitchOctave* pitch = symbol->getPitchOctave())
+                pitch->setOctave(4);
+            symbol->setStartStep(step);
+            symbol->setDuration(noteLength);
+            step += noteLength;
+        }
+        return part;
+    }
+    static GlMark* markOf(const Symbol& symbol)
+    {
+        GlSymbol* placed = placedSymbol(symbol);
+        return placed ? placed->getMark() : nullptr;
+    }
+    static std::vector<gdi::Point> stringPositions(const GlMark& mark)
+    {
+        std::vector<gdi::Point> points;
+        for (GlM_Elem* elem = mark.firstElem(); elem; elem = elem->next())
+            if (auto* text = dynamic_cast<GlM_String*>(elem))
+                points.push_back(text->pos());
+        return points;
+    }
+    static void attach(Symbol& symbol, SymbolCode code)
+    {
+        symbol.getNoteState()->m_on_words.push_back(SymbolDictionary::instance().getEntryByCode(code));
+    }
+
+    DictionaryFiles m_files;
+};
+
+TEST_F(StaffSignsTest, AFinalBarIsAThinLineAndAFilledBarAtTheEndOfItsBraille)
+{
+    ScoreBuilder::Codes codes(10, codes::note(4, 3));
+    codes.push_back(kFinalBar);
+    ScPart& part = measure(codes, 240);
+    relayout();
+    const Symbol& bar = *part.getSymbol(10);
+    ASSERT_EQ(placedSymbol(bar)->getStart(), 10);
+    GlMark* mark = markOf(bar);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getKind(), eStaff);
+    auto* thin = dynamic_cast<GlM_Line*>(mark->elemAt(0));
+    auto* filled = dynamic_cast<GlM_Line*>(mark->elemAt(1));
+    ASSERT_TRUE(thin && filled);
+    EXPECT_EQ(thin->from().x, 10 * 48 + 24 - 8);
+    EXPECT_EQ(thin->getStyle(), GlM_Line::kPlain);
+    EXPECT_EQ(filled->from().x, 504);
+    EXPECT_EQ(filled->getStyle(), GlM_Line::kBar);
+    EXPECT_EQ(filled->to().y, 4 * 16);
+}
+
+TEST_F(StaffSignsTest, AKeySignatureBeforeTheFirstNoteStandsInTheLeadingArea)
+{
+    ScPart& part = measure({kThreeSharps, codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* mark = markOf(*part.getSymbol(0));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->getKind(), eDivide);
+    const auto points = stringPositions(*mark);
+    ASSERT_EQ(points.size(), 3u);
+    const int x = 8 + 16;  // S/2 + S: no clef or repeat in the measure
+    EXPECT_EQ(points[0].x, x);
+    EXPECT_EQ(points[1].x, x + 16);
+    EXPECT_EQ(points[2].x, x + 32);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(mark)->m_note, markOf(*part.getSymbol(1)));
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    EXPECT_EQ(grid.itemAt(0, 0)->getKeyX(), 4 * 16);
+}
+
+TEST_F(StaffSignsTest, ATimeSignatureDrawsItsNumeratorAndDenominatorInTheTwoHalves)
+{
+    ScPart& part = measure({kThreeFour, codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* mark = markOf(*part.getSymbol(0));
+    ASSERT_NE(mark, nullptr);
+    auto* upper = dynamic_cast<GlM_String*>(mark->elemAt(0));
+    auto* lower = dynamic_cast<GlM_String*>(mark->elemAt(1));
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(upper->getText(), "3");
+    EXPECT_EQ(upper->pos().y, 16);
+    EXPECT_EQ(lower->getText(), "4");
+    EXPECT_EQ(lower->pos().y, 48);
+    EXPECT_EQ(upper->pos().x, 16 + 16);  // S + key, clef and repeat widths (none) + S
+}
+
+TEST_F(StaffSignsTest, TremoloStrokesSlantDownFromTheStemOfAStemDownNote)
+{
+    ScPart& part = measure({codes::note(0, 2), BarLine});
+    Symbol& note = *part.getSymbol(0);
+    note.getPitchOctave()->setOctave(5);  // C5: stem down
+    attach(note, makeSymbolCode(eDRepeat, 0, 2));
+    relayout();
+    auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(noteMark, nullptr);
+    ASSERT_EQ(noteMark->getStemKind(), GlMark_Note::kStemDown);
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    // The tremolo waits in the pending list of the measure, anchored on the note.
+    GlMark* tremolo = nullptr;
+    for (const auto& pending : grid.itemAt(0, 0)->pending())
+        if (pending->m_word && pending->m_word->kind() == eDRepeat)
+            tremolo = pending.get();
+    ASSERT_NE(tremolo, nullptr);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(tremolo)->m_note, noteMark);
+    ASSERT_EQ(tremolo->elemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* stroke = dynamic_cast<GlM_Line*>(tremolo->elemAt(i));
+        ASSERT_NE(stroke, nullptr);
+        EXPECT_EQ(stroke->from().x, -19);
+        EXPECT_EQ(stroke->from().y, 48 - 8 * i);
+        EXPECT_EQ(stroke->to().x, 0);
+        EXPECT_EQ(stroke->to().y, 40 - 8 * i);
+        EXPECT_EQ(stroke->getStyle(), GlM_Line::kThick);
+    }
+}
+
+TEST_F(StaffSignsTest, AGraceNoteGetsASmallHeadAndASlash)
+{
+    ScPart& part = measure({codes::note(4, 3), codes::note(4, 2), BarLine});
+    Symbol& grace = *part.getSymbol(0);
+    attach(grace, makeSymbolCode(eDAppoNote, 0, 0));
+    relayout();
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(grace));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->headFontKind(), GlMark_Note::kSmallMusicFontKind);
+    GlM_Line* slash = nullptr;
+    for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next())
+        if (auto* line = dynamic_cast<GlM_Line*>(elem))
+            slash = line;
+    ASSERT_NE(slash, nullptr);
+    EXPECT_EQ(slash->from().x, mark->headX());
+    EXPECT_EQ(slash->from().y, mark->headY() - 8);
+    EXPECT_EQ(slash->to().x, mark->headX() + 19);
+    EXPECT_EQ(slash->to().y, mark->headY() - 24);
+}
+
+TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
+{
+    ScPart& part = measure({kArpeggio, codes::note(4, 2), BarLine});
+    Symbol& chord = *part.getSymbol(1);
+    chord.getNoteState()->m_note_type = 1;  // a chord
+    SyNotePitchOctave low;
+    low.setPitch(5);
+    low.setOctave(3);  // A3: six steps below G4
+    chord.addChordPitch(low);
+    attach(chord, kArpeggio);
+    relayout();
+    auto* note = dynamic_cast<GlMark_Note*>(markOf(chord));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->m_chordSpan, -6);
+    ASSERT_NE(note->m_next, nullptr);
+    GlMark* arpeggio = markOf(*part.getSymbol(0));
+    ASSERT_NE(arpeggio, nullptr);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(arpeggio)->m_note, note);
+    const auto points = stringPositions(*arpeggio);
+    ASSERT_EQ(points.size(), 3u);
+    const int expectedY[3] = {24, 56, 88};  // 3S/2, 7S/2, 11S/2
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(points[i].x, -2 * 19);
+        EXPECT_EQ(points[i].y, expectedY[i]);
+    }
+}
+
+TEST_F(StaffSignsTest, ATupletSignWrittenOnceServesTheLaterTupletsOfTheMeasure)
+{
+    ScoreBuilder::Codes codes{makeSymbolCode(eDTriplet, 1, 0)};
+    for (int i = 0; i < 6; ++i)
+        codes.push_back(codes::note(4, 3));
+    codes.push_back(BarLine);
+    ScPart& part = measure(codes, 160);
+    for (int i = 0; i < 6; ++i) {
+        SNoteAttrMode& state = *part.getSymbol(i + 1)->getNoteState();
+        state.m_tuplet_total = 3;
+        state.m_tuplet_index = static_cast<std::uint16_t>(i % 3 + 1);
+        state.m_tuplet_number = 3;
+    }
+    relayout();
+    // Each bracket, once laid out, is its number, two hooks and two strokes,
+    // and its three notes are beamed together.
+    auto* first = dynamic_cast<GlMark_Triplet*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_count, 3);
+    EXPECT_EQ(first->m_number, 3);
+    EXPECT_EQ(first->elemCount(), 5);
+    EXPECT_EQ(first->m_note, markOf(*part.getSymbol(3)));
+    // The second tuplet has no sign of its own: the odd row repeats the first one.
+    auto* second = dynamic_cast<GlMark_Triplet*>(first->nextAttr());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->m_symbol, placedSymbol(*part.getSymbol(0)));
+    EXPECT_EQ(second->m_note, markOf(*part.getSymbol(6)));
+    EXPECT_EQ(second->elemCount(), 5);
+    for (int i = 0; i < 6; ++i) {
+        auto* note = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(i + 1)));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->m_beamCount, 3) << i;
+        EXPECT_EQ(note->m_beamIndex, i % 3 + 1) << i;
+    }
+}
+
+TEST_F(StaffSignsTest, AHairpinRunsFromItsStartNoteToTheNoteThatEndsIt)
+{
+    ScPart& part = measure({makeSymbolCode(eDCresStart, 0, 0), codes::note(4, 2), codes::note(5, 2), BarLine});
+    Symbol& start = *part.getSymbol(1);
+    Symbol& end = *part.getSymbol(2);
+    end.getNoteState()->m_cres_head = start.m_id;
+    relayout();
+    auto* hairpin = dynamic_cast<GlMark_Cres*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(hairpin, nullptr);
+    EXPECT_EQ(hairpin->getStartNote(), markOf(start));
+    EXPECT_EQ(hairpin->getEndNote(), markOf(end));
+    EXPECT_EQ(hairpin->m_note, markOf(end));
+    // int(duration x (cells - 1) x P / (end step + 240) + 0.5) with the measure's four cells.
+    EXPECT_EQ(hairpin->m_extraWidth, static_cast<int>(480.0 * (part.getCellWidth() - 1) * 48 / (960 + 240) + 0.5));
+}
+
+TEST_F(StaffSignsTest, ASlurOverALineBreakIsDrawnFromItsFirstNoteToItsLast)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0), LineChange, codes::note(5, 2), BarLine});
+    Symbol& first = *part.getSymbol(0);
+    Symbol& last = *part.getSymbol(3);
+    last.getNoteState()->m_slur_head = first.m_id;
+    relayout();
+    ASSERT_NE(placedSymbol(first)->getLine(), placedSymbol(last)->getLine());
+    auto* slur = dynamic_cast<GlMark_Slur*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(slur, nullptr);
+    EXPECT_EQ(slur->getStartNote(), markOf(first));
+    EXPECT_EQ(slur->getEndNote(), markOf(last));
+    ASSERT_NE(slur->getBar(), nullptr);
+    EXPECT_EQ(slur->getBar()->getMeasure(), 0);
+}
+
+TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
+{
+    makeScore();
+    builder->measure({{codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0), BarLine, LineChange}});
+    builder->measure({{codes::note(5, 2), BarLine, LineChange}});
+    Score& score = builder->score();
+    score.setPartChanged(1, 0, false);  // only the second measure is translated
+    Symbol& last = *score.getPart(1, 0)->getSymbol(0);
+    last.getPitchOctave()->setOctave(4);
+    last.setDuration(480);
+    last.getNoteState()->m_slur_head = score.getPart(0, 0)->getSymbol(0)->m_id;
+    relayout();
+    EXPECT_EQ(markOf(*score.getPart(0, 0)->getSymbol(1)), nullptr);
+    EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
+}
+
+TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
+{
+    ScPart& part = measure({makeSymbolCode(eDStaccato, 0, 0), codes::note(4, 2), BarLine});
+    Symbol& note = *part.getSymbol(1);
+    attach(note, makeSymbolCode(eDStaccato, 0, 0));
+    relayout();
+    auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(noteMark, nullptr);
+    ASSERT_EQ(noteMark->getStemKind(), GlMark_Note::kStemUp);
+    GlMark* staccato = markOf(*part.getSymbol(0));
+    ASSERT_NE(staccato, nullptr);
+    auto* dot = dynamic_cast<GlM_String*>(staccato->firstElem());
+    ASSERT_NE(dot, nullptr);
+    // G4 (h = 48), box bottom S/2, gap S/2: y = 16 puts it on the bottom line (64); it moves to 24.
+    EXPECT_EQ(dot->pos().y, 24);
+    EXPECT_EQ(noteMark->m_bottom, 8 + 24);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(staccato)->m_note, noteMark);
+    EXPECT_EQ(staccato->getBar(), root->findBar(0, 0));
+}
+
+TEST_F(StaffSignsTest, AFermataOverANoteInsideTheStaffStandsAStaffSpaceAboveTheTopLine)
+{
+    ScPart& part = measure({codes::note(0, 2), makeSymbolCode(eDFermata, 0, 0), BarLine});
+    Symbol& note = *part.getSymbol(0);
+    note.getPitchOctave()->setOctave(5);  // C5: a stem down, the box top inside the staff
+    attach(note, makeSymbolCode(eDFermata, 0, 0));
+    relayout();
+    auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(noteMark, nullptr);
+    GlMark* fermata = markOf(*part.getSymbol(1));
+    ASSERT_NE(fermata, nullptr) << "the fermata's own symbol adopted the note's mark";
+    auto* glyph = dynamic_cast<GlM_String*>(fermata->firstElem());
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(noteMark->headY() + glyph->pos().y, -16);
+}
+
+TEST_F(StaffSignsTest, AMeasureRepeatNamesTheMeasuresToPlayAgainInTheMiddleOfTheMeasure)
+{
+    ScPart& part = measure({makeSymbolCode(eDMeasureRepeat, 2, 3), makeSymbolCode(eDMeasureRepeat, 0, 2), BarLine});
+    relayout();
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(0)));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(placedSymbol(*part.getSymbol(1))->getFriend(), placedSymbol(*part.getSymbol(0)))
+        << "the number sign belongs to the measure repeat that drew it";
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    const int middle = grid.itemAt(0, 0)->width(GlMarkBuilder::XEnd) / 2;
+    const auto points = stringPositions(*mark);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, middle);
+    EXPECT_EQ(points[0].y, 7 * 16);
+    auto* text = dynamic_cast<GlM_String*>(mark->elemAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "2Mes.Back&Play");
+    EXPECT_EQ(text->pos().y, -16);
+    EXPECT_EQ(text->getFontKind(), 10);
+    EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
+}
+
+} // namespace
+
+namespace {
+
+class RecordingNotices : public LayoutNotices {
+public:
+    void notice(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+class OctaveShiftNoticeTest : public LayoutTest {
+protected:
+    OctaveShiftNoticeTest()
+    {
+        std::map<int, ReplacedKind> kinds;
+        kinds[eDOctave] = {3, 1, {{{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
+        m_files.writeDictionary(extendedFixtureCsv(kinds));
+        m_files.writeExplanations();
+        SymbolDictionary::reset();
+        EXPECT_EQ(SymbolDictionary::instance().loadFrom(m_files.folder()), 1);
+    }
+    DictionaryFiles m_files;
+};
+
+// A lyric part draws no bar line, so the shift has nothing to end on.
+TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayout)
+{
+    makeScore({kLyricPart}).measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), BarLine, LineChange}});
+    builder->measure({{}});  // the empty measure that ends every score
+    Score& score = builder->score();
+    score.setPartChanged(0, 0, false);
+    Symbol& note = *score.getPart(0, 0)->getSymbol(1);
+    note.getPitchOctave()->setOctave(4);
+    note.setDuration(480);
+    note.getNoteState()->m_octave_sign = -8;
+    RecordingNotices notices;
+    auto guard = layout_services::notices().scopedInstall(notices);
+    relayout();
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0],
+              "第1パート、第1小節目から開始するオクターブシフトの終了がありませんので、シフト範囲が表示されません。");
+    root->relayout();
+    root->relayout();
+    EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// A translated score of three measures, laid out with its staff notation and
+// rendered through the QPainter canvas into a PNG in the build folder (for a
+// look), and drawn on the recording canvas, whose staff primitives are
+// compared with the golden list in tests/data. A change in drawing shows up
+// as a change of that list; DOTWEN_UPDATE_GOLDEN=1 rewrites it.
+
+#include "layout/LayoutFixture.h"
+
+#include "layout/marks/GlMark_Note.h"
+
+#include "model/score/ScPart.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+#include "platform/gdi/QtDrawContext.h"
+#include "platform/gdi/RecordingDrawContext.h"
+#include "support/TestFiles.h"
+#include "translate/TranslationFixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+#ifdef QT_TESTCASE_BUILDDIR
+const std::filesystem::path kOutputFolder = QT_TESTCASE_BUILDDIR;
+#else
+const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path();
+#endif
+
+std::string hex(const std::string& text)
+{
+    std::ostringstream out;
+    for (unsigned char c : text)
+        out << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(c);
+    return out.str();
+}
+
+// The staff primitives of a recorded paint: lines, polygons and music texts.
+std::string staffPrimitives(const gdi::RecordingDrawContext& dc)
+{
+    std::ostringstream out;
+    for (const gdi::DrawCall& call : dc.calls()) {
+        switch (call.kind) {
+        case gdi::DrawCall::Kind::Line:
+            out << "line " << call.points[0].x << "," << call.points[0].y << " " << call.points[1].x << ","
+                << call.points[1].y << " width " << call.pen.width << "\n";
+            break;
+        case gdi::DrawCall::Kind::Polygon:
+            out << "polygon";
+            for (const gdi::Point& p : call.points)
+                out << " " << p.x << "," << p.y;
+            out << "\n";
+            break;
+        case gdi::DrawCall::Kind::Text:
+            if (call.font.face != gdi::FontFace::Gothic)
+                out << "text " << call.points[0].x << "," << call.points[0].y << " " << hex(call.text) << " size "
+                    << call.font.height << "\n";
+            break;
+        default:
+            break;
+        }
+    }
+    return out.str();
+}
+
+// Typed and translated as the editing engine does, then laid out.
+class StaffMarksRenderTest : public TranslationTest {
+protected:
+    ~StaffMarksRenderTest() override { root.reset(); }
+
+    FakeGlView view;
+    std::unique_ptr<GlLayout> root;
+};
+
+TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
+{
+    view.rules = false;
+    view.abbreviations = false;
+    // 4/4: C D E F quarters; G A eighths, a quarter B and a half C; a whole C.
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"5 1456 156 1246 12456 |"});
+    typeMeasure({"125 24 2456 1345 |"});
+    typeMeasure({"13456 |"});
+    start();
+    translate();
+    // One braille line per measure.
+    for (int m = 0; m < 3; ++m)
+        partMeasure(m).createSymbol(SymbolDictionary::instance().getEntryByCode(codes::LineChange));
+    for (int m = 0; m < 3; ++m)
+        ASSERT_FALSE(partMeasure(m).isChanged()) << "measure " << m << ": " << prompter->lastText();
+    score().updateLineLayout(-2);
+    root = std::make_unique<GlLayout>(&view);
+    ASSERT_EQ(root->relayout(), 1);
+    ASSERT_GE(root->getMusicLineCount(), 3) << root->getLineCount();
+
+    // The notes have their marks, in pitch order on the staff.
+    const ScPart& first = partMeasure(0);
+    std::vector<int> heads;
+    for (const auto& symbol : first.getSymbols())
+        if (symbol->kind() == eDNote && placedSymbol(*symbol))
+            if (auto* note = dynamic_cast<GlMark_Note*>(placedSymbol(*symbol)->getMark()))
+                heads.push_back(note->headY());
+    EXPECT_EQ(heads, (std::vector<int>{80, 72, 64, 56})) << "C4 D4 E4 F4 on a treble staff";
+
+    view.client = {0, 0, root->getDocumentWidth(), root->getDocumentHeight()};
+    constexpr double kScale = 0.5;
+    QImage image(static_cast<int>(root->getDocumentWidth() * kScale), static_cast<int>(root->getDocumentHeight() * kScale),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        gdi::QtDrawContext dc(painter, kScale);
+        root->draw(dc);
+    }
+    EXPECT_TRUE(image.save(QString::fromStdString((kOutputFolder / "staff-marks.png").string())));
+
+    gdi::RecordingDrawContext recording;
+    root->draw(recording);
+    const std::string primitives = staffPrimitives(recording);
+    const std::filesystem::path golden = testDataPath("staff-marks-golden.txt");
+    if (const char* update = std::getenv("DOTWEN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(golden, std::ios::binary) << primitives;
+        GTEST_SKIP() << "golden list rewritten";
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden << " is missing; run with DOTWEN_UPDATE_GOLDEN=1";
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(primitives, expected.str());
+}
+
+} // namespace
