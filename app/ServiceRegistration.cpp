@@ -83,7 +83,16 @@ public:
     }
 };
 
+// Notices of the layout (an octave shift that cannot be drawn) reach the user
+// in the translation-information window: relayout runs on every edit, so a
+// modal box would interrupt typing.
+class TranslationWindowNotices final : public LayoutNotices {
+public:
+    void notice(const std::string& text) override { addTranslationInfoItem(nullptr, nullptr, text, 1); }
+};
+
 std::unique_ptr<CurrentDocumentSong> s_song;
+TranslationWindowNotices s_layoutNotices;
 AppViewDialogs s_dialogs;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
@@ -101,6 +110,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
+    layout_services::notices().install(&s_layoutNotices);
     AppServices::dialogs.install(&s_dialogs);
     layout_services::converter().install(&s_convertHooks);
     TranslateServices::songConverter.install(&s_transposer);
@@ -119,6 +129,8 @@ void unregisterServices()
         ModelServices::layout.reset();
     if (layout_services::printer().get() == &s_printerPages)
         layout_services::printer().reset();
+    if (layout_services::notices().get() == &s_layoutNotices)
+        layout_services::notices().reset();
     if (AppServices::dialogs.get() == &s_dialogs)
         AppServices::dialogs.reset();
     if (layout_services::converter().get() == &s_convertHooks)
