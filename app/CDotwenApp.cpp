@@ -86,8 +86,10 @@ CDotwenApp::~CDotwenApp()
 {
     if (m_mainFrame)
         m_mainFrame->mdiArea()->closeAllSubWindows();
-    scoreDocument.reset();
+    // The frames and their views go first: a view still speaks to its
+    // document while it is taken down.
     m_mainFrame.reset();
+    scoreDocument.reset();
     unregisterServices();
     if (s_instance == this)
         s_instance = nullptr;
