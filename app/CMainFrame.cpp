@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kTitle = "Dot'wenX";
 
-struct BarSpec {
+struct ToolBarLayout {
     const char* caption; // the same Japanese caption in both languages
     int smallId;
     int largeId;
@@ -68,7 +68,7 @@ constexpr int kScoreSymbolButtons[] = {42515, 42516, 42517, 42518, 42535, 42536,
 constexpr int kGeneralButtons[] = {42521, 42522, 42525, 42523, 42526, 42527, 0, 42539, 42528, 42530, 0, 42470,
     42941};
 
-const BarSpec kBars[CMainFrame::kBarCount] = {
+const ToolBarLayout kBars[CMainFrame::kBarCount] = {
     {"標準", 105, 3134, kStandardButtons},
     {"表示", 459, 42908, kViewButtons},
     {"演奏", 460, 3135, kPlayButtons},
@@ -106,21 +106,21 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
-struct MenuSpec {
+struct MenuLayout {
     const char* japanese;
     const char* english;
     std::vector<MenuItem> commands; // 0 is a separator
 };
 
-const std::vector<MenuSpec>& menuOf(int id)
+const std::vector<MenuLayout>& menuOf(int id)
 {
-    static const std::vector<MenuSpec> kNoDocument = {
+    static const std::vector<MenuLayout> kNoDocument = {
         {"ファイル(&F)", "&File", {57600, 57601, 0, 57665}},
         {"ヘルプ(&H)", "&Help", {57664}},
     };
     // The score window: every command of the score view, its frame's palettes
     // and windows, and the application's.
-    static const std::vector<MenuSpec> kScore = {
+    static const std::vector<MenuLayout> kScore = {
         {"ファイル(&F)", "&File",
          {57600, 57601, 57603, 57604, 0, 42531, 0, 42474, 42549, 0, 42619, 57609, 57607, 0,
           MenuItem("テキスト出力(&T)", "&Text Export", {42949, 42960}),
@@ -156,7 +156,7 @@ const std::vector<MenuSpec>& menuOf(int id)
         {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
         {"ヘルプ(&H)", "&Help", {57666, 57671, 57668, 0, 42406, 42559, 0, 57664}},
     };
-    static const std::vector<MenuSpec> kMidiExtended = {
+    static const std::vector<MenuLayout> kMidiExtended = {
         {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57665}},
         {"編集(&E)", "&Edit", {42405, 42608, 42398, 42621, 0, 42622, 42623, 42624, 42625}},
         {"表示(&S)", "&Show", {42400, 42401, 42402}},
@@ -165,7 +165,7 @@ const std::vector<MenuSpec>& menuOf(int id)
         {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
         {"ヘルプ(&H)", "&Help", {57666, 57664}},
     };
-    static const std::vector<MenuSpec> kMidiSimple = {
+    static const std::vector<MenuLayout> kMidiSimple = {
         {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57665}},
         {"編集(&E)", "&Edit", {42405, 42608, 42621, 0, 42622, 42623, 42624, 42625}},
         {"表示(&S)", "&Show", {42400, 42401, 42402}},
@@ -291,9 +291,9 @@ void CMainFrame::setFrameMenu(int menuId)
     m_menuId = menuId;
     QMenuBar* bar = menuBar();
     bar->clear();
-    for (const MenuSpec& spec : menuOf(menuId)) {
-        QMenu* menu = bar->addMenu(uiText(spec.japanese, spec.english));
-        fillMenu(*this, menu, spec.commands);
+    for (const MenuLayout& menuLayout : menuOf(menuId)) {
+        QMenu* menu = bar->addMenu(uiText(menuLayout.japanese, menuLayout.english));
+        fillMenu(*this, menu, menuLayout.commands);
     }
     updateCommandUI();
 }
@@ -320,14 +320,14 @@ void CMainFrame::createToolBars()
     for (int size = 0; size < 2; ++size) {
         const bool isSmall = size == 0;
         for (int i = 0; i < kBarCount; ++i) {
-            const BarSpec& spec = kBars[i];
-            auto* bar = new QToolBar(QString::fromUtf8(spec.caption), this);
-            bar->setObjectName(QStringLiteral("bar%1").arg(isSmall ? spec.smallId : spec.largeId));
-            bar->setAccessibleName(QString::fromUtf8(spec.caption) + (isSmall ? QString() : QStringLiteral(" (L)")));
+            const ToolBarLayout& layout = kBars[i];
+            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
+            bar->setObjectName(QStringLiteral("bar%1").arg(isSmall ? layout.smallId : layout.largeId));
+            bar->setAccessibleName(QString::fromUtf8(layout.caption) + (isSmall ? QString() : QStringLiteral(" (L)")));
             const QSize iconSize = isSmall ? (i == kFirstSymbolBar ? QSize(16, 16) : QSize(16, 15)) : QSize(32, 30);
             bar->setIconSize(iconSize);
             const std::span<const int> buttons = (!isSmall && i == kFirstSymbolBar + 1)
-                ? std::span<const int>(kLargeNoteButtons) : spec.buttons;
+                ? std::span<const int>(kLargeNoteButtons) : layout.buttons;
             for (int id : buttons) {
                 if (id == 0) {
                     bar->addSeparator();
