@@ -192,6 +192,8 @@ public:
     void toggleNoTranslateLine();
     void toggleNoTranslateBelow();
     // 6 when the range was made non-output (not translated), 7 when output (translated).
+    // The symbols from `first` to `last` in score order, both included.
+    std::vector<Symbol*> symbolsFromTo(Symbol* first, Symbol* last) const;
     int toggleNonOutputRange(Symbol* first, Symbol* last);
     int toggleNoTranslateRange(Symbol* first, Symbol* last);
 
@@ -256,6 +258,9 @@ public:
 private:
     // The caret to the next (forward) or previous part, or line of the same kind outside the measures.
     void moveToNeighbourPart(CaretMan* caret, bool barLine, bool forward);
+    // One line up (direction -1) or down (1); see moveUp and moveDown.
+    int moveVertically(CaretMan* caret, bool samePart, bool speakPosition, int direction);
+    void relayoutAfterZoom();
     // The common frame of an edit.
     void openStep(Score& score);
     void setRecorders();

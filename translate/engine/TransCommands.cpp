@@ -316,15 +316,7 @@ void Trans::setZoom(int percent)
         layout->setZoomPercent(percent);
         layout->createFonts();
     }
-    CaretMan* caret = viewCaret();
-    if (caret)
-        caret->savePosition(-1, -1);
-    if (BrailleLayout* layout = TranslateServices::layout.get())
-        layout->relayout();
-    if (caret)
-        caret->recreateCaret();
-    if (EditorView* view = TranslateServices::view.get())
-        view->refresh();
+    relayoutAfterZoom();
 }
 
 void Trans::zoomStep(int direction)
@@ -333,6 +325,12 @@ void Trans::zoomStep(int direction)
         layout->stepZoom(direction);
         layout->createFonts();
     }
+    relayoutAfterZoom();
+}
+
+// The cells changed size: the caret keeps its place in the braille and takes the new cell height.
+void Trans::relayoutAfterZoom()
+{
     CaretMan* caret = viewCaret();
     if (caret)
         caret->savePosition(-1, -1);

@@ -467,6 +467,14 @@ bool Trans::setPageBreak(int on)
 
 // ---- non-output braille and lines ----
 
+std::vector<Symbol*> Trans::symbolsFromTo(Symbol* first, Symbol* last) const
+{
+    std::vector<Symbol*> symbols;
+    for (Symbol* s = first; s && m_score; s = s == last ? nullptr : m_score->getNextSymbol(*s))
+        symbols.push_back(s);
+    return symbols;
+}
+
 int Trans::toggleNonOutputOf(const std::vector<Symbol*>& symbols)
 {
     const bool anyOutput = std::any_of(symbols.begin(), symbols.end(),
@@ -482,10 +490,7 @@ int Trans::toggleNonOutputOf(const std::vector<Symbol*>& symbols)
 
 int Trans::toggleNonOutputRange(Symbol* first, Symbol* last)
 {
-    std::vector<Symbol*> symbols;
-    for (Symbol* s = first; s && m_score; s = s == last ? nullptr : m_score->getNextSymbol(*s))
-        symbols.push_back(s);
-    return toggleNonOutputOf(symbols);
+    return toggleNonOutputOf(symbolsFromTo(first, last));
 }
 
 void Trans::toggleNonOutputBraille()
@@ -620,10 +625,7 @@ int Trans::toggleNoTranslateOf(const std::vector<Symbol*>& symbols)
 
 int Trans::toggleNoTranslateRange(Symbol* first, Symbol* last)
 {
-    std::vector<Symbol*> symbols;
-    for (Symbol* s = first; s && m_score; s = s == last ? nullptr : m_score->getNextSymbol(*s))
-        symbols.push_back(s);
-    return toggleNoTranslateOf(symbols);
+    return toggleNoTranslateOf(symbolsFromTo(first, last));
 }
 
 void Trans::toggleNoTranslateBraille()

@@ -155,44 +155,15 @@ const ViewLine* samePartTarget(const BrailleLayout& layout, const ViewLine& line
 
 int Trans::moveUp(CaretMan* caret, bool samePart, bool speakPosition)
 {
-    if (!caret)
-        return 0;
-    if (m_talker)
-        platform::Zorod::cancel();
-    if (hasSelection())
-        clearViewSelection();
-    bool moved = false;
-    if (samePart) {
-        const ViewLine* line = caretLine(*caret);
-        const BrailleLayout* layout = TranslateServices::layout.get();
-        if (!line || !layout)
-            return 0;
-        const ViewLine* target = samePartTarget(*layout, *line, -1);
-        if (target == line)
-            return 0;
-        if (!target) {
-            platform::MsgBox::beep(platform::MbIcon::Warning);
-            return 0;
-        }
-        moved = caret->moveByLines(target->getLineNumber() - caret->getLine());
-    } else {
-        moved = caret->moveByLines(-1);
-    }
-    if (!moved && !speakPosition) {
-        talkPair(engine_texts::kSpokenTop.japanese, engine_texts::kSpokenTop.english);
-        return 0;
-    }
-    if (speakPosition) {
-        EditorView* view = TranslateServices::view.get();
-        if (m_talker)
-            m_talker->talkCaretPosition(*caret, view ? view->readingOption(0) : 0, view ? view->readingOption(1) : 0);
-    } else {
-        speakSymbolAtCaret(*caret, "");
-    }
-    return moved ? 1 : 0;
+    return moveVertically(caret, samePart, speakPosition, -1);
 }
 
 int Trans::moveDown(CaretMan* caret, bool samePart, bool speakPosition)
+{
+    return moveVertically(caret, samePart, speakPosition, 1);
+}
+
+int Trans::moveVertically(CaretMan* caret, bool samePart, bool speakPosition, int direction)
 {
     if (!caret)
         return 0;
@@ -206,7 +177,7 @@ int Trans::moveDown(CaretMan* caret, bool samePart, bool speakPosition)
         const BrailleLayout* layout = TranslateServices::layout.get();
         if (!line || !layout)
             return 0;
-        const ViewLine* target = samePartTarget(*layout, *line, 1);
+        const ViewLine* target = samePartTarget(*layout, *line, direction);
         if (target == line)
             return 0;
         if (!target) {
@@ -215,10 +186,11 @@ int Trans::moveDown(CaretMan* caret, bool samePart, bool speakPosition)
         }
         moved = caret->moveByLines(target->getLineNumber() - caret->getLine());
     } else {
-        moved = caret->moveByLines(1);
+        moved = caret->moveByLines(direction);
     }
     if (!moved && !speakPosition) {
-        talkPair(engine_texts::kSpokenBottom.japanese, engine_texts::kSpokenBottom.english);
+        const engine_texts::TextPair& limit = direction < 0 ? engine_texts::kSpokenTop : engine_texts::kSpokenBottom;
+        talkPair(limit.japanese, limit.english);
         return 0;
     }
     if (speakPosition) {
