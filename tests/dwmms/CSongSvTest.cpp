@@ -41,9 +41,19 @@ protected:
         EXPECT_EQ(sv.SaveSMF(out, format, division), expected);
         return out;
     }
+    // Reads a written file into `back`; the read's status.
+    int readBack(const Bytes& file)
+    {
+        CSongLd ld;
+        ld.AttachStream(&back);
+        ld.AttachSong(&backSong);
+        return ld.ReadImage(file.data(), file.size());
+    }
 
     CStream stream;
     CSong song;
+    CStream back;
+    CSong backSong;
 };
 
 TEST_F(SmfWriter, DeltasAreConvertedToTheDivisionAndNoteOffsFollowTheirGates)
@@ -146,12 +156,7 @@ TEST_F(SmfWriter, RecordsOfSeveralTracksMakeAFormatOneFile)
     EXPECT_EQ(file[11], 3);  // tracks 0, 1 and 2
     EXPECT_EQ(song.m_trackCount, 3);
 
-    CStream back;
-    CSong backSong;
-    CSongLd ld;
-    ld.AttachStream(&back);
-    ld.AttachSong(&backSong);
-    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    ASSERT_EQ(readBack(file), 0);
     const auto recs = eventRecords(back);
     ASSERT_EQ(recs.size(), 2u);
     EXPECT_EQ(recs[1].track(), 2);
@@ -271,12 +276,7 @@ TEST_F(SmfWriter, AnyNumberOfSoundingNotesIsWritten)
     for (int i = 0; i < 100; ++i)
         insertAt(stream, note(i, static_cast<std::uint8_t>(i), 1000 - i, static_cast<std::uint8_t>(i % 2)));
     const Bytes file = write(0, 480);
-    CStream back;
-    CSong backSong;
-    CSongLd ld;
-    ld.AttachStream(&back);
-    ld.AttachSong(&backSong);
-    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    ASSERT_EQ(readBack(file), 0);
     const auto notes = eventRecords(back);
     ASSERT_EQ(notes.size(), 100u);
     for (int i = 0; i < 100; ++i) {
@@ -304,11 +304,6 @@ TEST_F(SmfWriter, EventsHiddenByTheViewFilterAreWrittenToo)
     stream.MmsRefreshSteps();
     ASSERT_EQ(stream.MmsShowRecCount(), 1);
     const Bytes file = write(0, 480);
-    CStream back;
-    CSong backSong;
-    CSongLd ld;
-    ld.AttachStream(&back);
-    ld.AttachSong(&backSong);
-    ASSERT_EQ(ld.ReadImage(file.data(), file.size()), 0);
+    ASSERT_EQ(readBack(file), 0);
     EXPECT_EQ(eventRecords(back).size(), 2u);
 }
