@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class BrailleLayout;
 class CaretMan;
 struct EditStartValues;
 struct FileNewValues;
@@ -274,6 +275,8 @@ private:
     bool isCaretOnOutputLine(const CaretMan& caret) const;
     void clearViewSelection();
     void setSelection(int anchorColumn, std::vector<SymbolID> ids, int length);
+    // Selects the one placed symbol under the caret; false when there is none.
+    bool selectPlacedSymbolAtCaret(const CaretMan& caret, const BrailleLayout& layout);
     void showSelectionHighlight(const CaretMan& caret);
     bool extendSelection(CaretMan& caret, const ViewSymbol& placed, bool leftwards);
     void speakSymbolAtCaret(const CaretMan& caret, std::string_view prefix);

@@ -475,6 +475,17 @@ std::vector<Symbol*> Trans::symbolsFromTo(Symbol* first, Symbol* last) const
     return symbols;
 }
 
+bool Trans::selectPlacedSymbolAtCaret(const CaretMan& caret, const BrailleLayout& layout)
+{
+    const ViewSymbol* placed = layout.symbolAtCaret(caret);
+    const Symbol* symbol = placed ? placed->getScoreSymbol() : nullptr;
+    if (!symbol)
+        return false;
+    setSelection(caret.getColumn(), {symbol->m_id}, placed->getCellLength());
+    m_selectionLine = caret.getLine();
+    return true;
+}
+
 int Trans::toggleNonOutputOf(const std::vector<Symbol*>& symbols)
 {
     const bool anyOutput = std::any_of(symbols.begin(), symbols.end(),
@@ -509,12 +520,8 @@ void Trans::toggleNonOutputBraille()
             platform::MsgBox::show(engine_texts::kTopLineNotNonOutput);
             return;
         }
-        const ViewSymbol* placed = layout->symbolAtCaret(*caret);
-        const Symbol* symbol = placed ? placed->getScoreSymbol() : nullptr;
-        if (!symbol)
+        if (!selectPlacedSymbolAtCaret(*caret, *layout))
             return;
-        setSelection(caret->getColumn(), {symbol->m_id}, placed->getCellLength());
-        m_selectionLine = caret->getLine();
     }
     if (!layout->isOutputLine(*line)) {
         const int answer = platform::MsgBox::show(engine_texts::kAskOutputLine.text(), platform::MbButtons::YesNo,
@@ -641,12 +648,8 @@ void Trans::toggleNoTranslateBraille()
             line->getKind() == ViewLine::HeaderKind && line->getLineNumber() == layout->lastLineBeforeMusic();
         if (atLineEnd && (line->getKind() == ViewLine::PageTopKind || lastHeader))
             return;
-        const ViewSymbol* placed = layout->symbolAtCaret(*caret);
-        const Symbol* symbol = placed ? placed->getScoreSymbol() : nullptr;
-        if (!symbol)
+        if (!selectPlacedSymbolAtCaret(*caret, *layout))
             return;
-        setSelection(caret->getColumn(), {symbol->m_id}, placed->getCellLength());
-        m_selectionLine = caret->getLine();
     }
     const std::vector<Symbol*> symbols = selectedSymbols();
     if (std::any_of(symbols.begin(), symbols.end(), [](const Symbol* s) { return isStructural(s->kind()); })) {
