@@ -19,10 +19,15 @@ inline int brailleLength(const Symbol& s) { return static_cast<int>(s.braille().
 inline bool isOutput(const Symbol& s) { return (s.m_output_mask & 1) != 0; }
 inline bool isTranslated(const Symbol& s) { return s.m_translate != 0; }
 
-inline bool isLineOrBlockChange(const Symbol& s) { return s.kind() == eDChangeLine || s.kind() == eDChangeBlock; }
+inline bool isLineOrBlockChange(int kind) { return kind == eDChangeLine || kind == eDChangeBlock; }
+inline bool isLineOrBlockChange(const Symbol& s) { return isLineOrBlockChange(s.kind()); }
 // A line or block change in its page-change form (entry column 1).
 inline bool isPageChange(const Symbol& s) { return isLineOrBlockChange(s) && s.column() == 1; }
-inline bool isBarLine(const Symbol& s) { return s.kind() == eDBarLine || s.kind() == eDEndLine; }
+inline bool isBarOrEndLine(int kind) { return kind == eDBarLine || kind == eDEndLine; }
+inline bool isBarLine(const Symbol& s) { return isBarOrEndLine(s.kind()); }
+// Bar lines, end lines and line and block changes keep their place in
+// translation whatever the user asks.
+inline bool isStructural(int kind) { return isBarOrEndLine(kind) || isLineOrBlockChange(kind); }
 inline bool isNoteOrRest(const Symbol& s) { return s.kind() == eDNote || s.kind() == eDRest; }
 
 inline int idMeasure(const SymbolID& id) { return id.getMeasureNo(); }

@@ -58,6 +58,15 @@ void Trans::openStep(Score& score)
         m_undo.recordTempLineNames(names);
 }
 
+void Trans::recordWholeScore(Score& score, bool withHeader)
+{
+    m_undo.recordScore(score);
+    if (withHeader)
+        m_undo.recordAllHeader(score.getHeader());
+    if (ScLayout* layout = CurrentScore::layout())
+        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+}
+
 void Trans::setRecorders()
 {
     m_undoRecorder = &m_undo;
@@ -175,3 +184,4 @@ void Trans::refreshSelectedCodes()
         m_selectedCodes.push_back(symbol ? symbol->code() : kNoSymbolCode);
     }
 }
+

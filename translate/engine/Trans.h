@@ -265,6 +265,8 @@ private:
     // The common frame of an edit.
     void openStep(Score& score);
     void setRecorders();
+    // Records every part-measure, the current layout and, when asked, the header lines.
+    void recordWholeScore(Score& score, bool withHeader);
     void relayoutAfterEdit(Score& score, int layoutMeasure);
     void relayoutView();
     void dropUnchangedStep();

@@ -3,6 +3,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/CaretMan.h"
@@ -16,12 +17,9 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 
-namespace {
+using symbol_access::isBarOrEndLine;
 
-bool isBarOrEndLine(int kind)
-{
-    return kind == eDBarLine || kind == eDEndLine;
-}
+namespace {
 
 } // namespace
 

@@ -66,10 +66,7 @@ void Trans::setAllProvisional()
         return;
     Score& score = *m_score;
     openStep(score);
-    m_undo.recordScore(score);
-    m_undo.recordAllHeader(score.getHeader());
-    if (ScLayout* layout = CurrentScore::layout())
-        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+    recordWholeScore(score, true);
     EditScore::instance().markPartsChanged(true, true, true, true);
     relayoutView();
     if (EditorView* view = TranslateServices::view.get())
@@ -152,9 +149,7 @@ void Trans::changeClef(int part, int clef)
         return;
     Score& score = *m_score;
     openStep(score);
-    m_undo.recordScore(score);
-    if (ScLayout* layout = CurrentScore::layout())
-        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+    recordWholeScore(score, false);
     score.setPartClef(part, clef);
     if (ScPart* first = score.getPart(0, part))
         first->markChanged();
@@ -245,10 +240,7 @@ void Trans::autoLayout()
         return;
     Score& score = *m_score;
     openStep(score);
-    m_undo.recordScore(score);
-    m_undo.recordAllHeader(score.getHeader());
-    if (ScLayout* layout = CurrentScore::layout())
-        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+    recordWholeScore(score, true);
     converter->autoLayout(options);
     relayoutAfterEdit(score, Score::PageTopMeasure);
 }

@@ -3,6 +3,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/lines/CaretMan.h"
 #include "model/lines/ScLayout.h"
@@ -18,14 +19,11 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 
+using symbol_access::isLineOrBlockChange;
+
 namespace {
 
 constexpr std::uint32_t kPlaceholderFlags = 2 | 4;
-
-bool isLineOrBlockChange(const Symbol& symbol)
-{
-    return symbol.kind() == eDChangeLine || symbol.kind() == eDChangeBlock;
-}
 
 bool isOutputSymbol(const Symbol& symbol)
 {

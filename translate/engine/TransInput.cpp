@@ -3,6 +3,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/CaretMan.h"
@@ -17,6 +18,8 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 
+using symbol_access::isBarOrEndLine;
+
 namespace {
 
 constexpr int kLyricPartKind = 5;
@@ -26,11 +29,6 @@ constexpr std::uint32_t kPlaceholderFlags = 2 | 4;
 // Row and column of the stem note, which no group note has.
 constexpr int kStemRow = 8;
 constexpr int kStemColumn = 8;
-
-bool isBarOrEndLine(int kind)
-{
-    return kind == eDBarLine || kind == eDEndLine;
-}
 
 int measuresFrom(const Score& score, int measure)
 {

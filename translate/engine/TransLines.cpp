@@ -5,6 +5,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/CaretMan.h"
@@ -23,29 +24,16 @@
 #include <algorithm>
 #include <set>
 
+using symbol_access::isLineOrBlockChange;
+using symbol_access::isBarOrEndLine;
+using symbol_access::isStructural;
+
 namespace {
 
 constexpr std::uint32_t kPlaceholderFlags = 2 | 4;
 constexpr int kNonOutputSet = 6;
 // The most cells whose output switch a symbol keeps.
 constexpr int kMaskCells = 16;
-
-bool isLineOrBlockChange(int kind)
-{
-    return kind == eDChangeLine || kind == eDChangeBlock;
-}
-
-bool isBarOrEndLine(int kind)
-{
-    return kind == eDBarLine || kind == eDEndLine;
-}
-
-// Bar lines, end lines and line and block changes keep their place in
-// translation whatever the user asks.
-bool isStructural(int kind)
-{
-    return isBarOrEndLine(kind) || isLineOrBlockChange(kind);
-}
 
 bool isTimed(int kind)
 {
@@ -688,9 +676,7 @@ void Trans::toggleNoTranslateLine()
     if (line->getKind() != ViewLine::MusicKind) {
         m_undo.recordAllHeader(score.getHeader());
     } else {
-        m_undo.recordScore(score);
-        if (ScLayout* layout = CurrentScore::layout())
-            m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+        recordWholeScore(score, false);
     }
     setRecorders();
     const int result = toggleNoTranslateOf(symbols);
@@ -723,10 +709,7 @@ void Trans::toggleNoTranslateBelow()
         return;
     Score& score = *m_score;
     openStep(score);
-    m_undo.recordScore(score);
-    m_undo.recordAllHeader(score.getHeader());
-    if (ScLayout* layout = CurrentScore::layout())
-        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+    recordWholeScore(score, true);
     setRecorders();
     const int result = toggleNoTranslateOf(symbols);
     if (result == kNonOutputSet)

@@ -9,6 +9,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/ScMeasure.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 
+using symbol_access::isBarOrEndLine;
+
 namespace {
 
 // Writing the flag word as exactly this marks a part-measure untranslated
@@ -28,11 +31,6 @@ namespace {
 constexpr std::uint32_t kUntranslatedOnly = 1;
 constexpr std::uint32_t kPlaceholderOfRepeat = 2;
 constexpr std::uint32_t kPlaceholderOfLength = 4;
-
-bool isBarOrEndLine(int kind)
-{
-    return kind == eDBarLine || kind == eDEndLine;
-}
 
 bool closesMeasure(const Symbol& symbol)
 {

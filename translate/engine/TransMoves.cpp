@@ -4,6 +4,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScPart.h"
@@ -15,12 +16,9 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 
-namespace {
+using symbol_access::isLineOrBlockChange;
 
-bool isLineOrBlockChange(int kind)
-{
-    return kind == eDChangeLine || kind == eDChangeBlock;
-}
+namespace {
 
 // The last line of the document in page order.
 const ViewLine* lastLineOf(const ViewLayout& layout)

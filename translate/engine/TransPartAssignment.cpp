@@ -7,6 +7,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/CaretMan.h"
@@ -25,6 +26,10 @@
 #include <algorithm>
 #include <map>
 
+using symbol_access::isLineOrBlockChange;
+using symbol_access::isBarOrEndLine;
+using symbol_access::isStructural;
+
 namespace {
 
 constexpr int kStaffKind = 0;
@@ -38,21 +43,6 @@ constexpr int kBlankLine = -3;
 constexpr int kNoPart = -100;
 constexpr int kRehearsalIndent = 4;
 constexpr int kRehearsalContinuationIndent = 6;
-
-bool isLineOrBlockChange(int kind)
-{
-    return kind == eDChangeLine || kind == eDChangeBlock;
-}
-
-bool isBarOrEndLine(int kind)
-{
-    return kind == eDBarLine || kind == eDEndLine;
-}
-
-bool isStructural(int kind)
-{
-    return isBarOrEndLine(kind) || isLineOrBlockChange(kind);
-}
 
 const DiWord* entryOf(int kind, int row, int column)
 {
@@ -793,10 +783,7 @@ void Trans::applyLinePartChange(const LinePartChange& dialog)
     ScTempLineName& names = score.getTempLineNames();
     const bool recorded = !names.m_lines.empty() || !names.m_partTypes.empty();
     openStep(score);
-    m_undo.recordScore(score);
-    m_undo.recordAllHeader(score.getHeader());
-    if (ScLayout* layout = CurrentScore::layout())
-        m_undo.recordLayout(CurrentScore::layoutIndex(), *layout);
+    recordWholeScore(score, true);
     if (!recorded)
         m_undo.recordTempLineNames(names);
     setRecorders();

@@ -4,6 +4,7 @@
 
 #include "translate/engine/Trans.h"
 
+#include "model/symbols/SymbolAccess.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
@@ -14,12 +15,9 @@
 
 #include <algorithm>
 
-namespace {
+using symbol_access::isLineOrBlockChange;
 
-bool isLineOrBlockChange(int kind)
-{
-    return kind == eDChangeLine || kind == eDChangeBlock;
-}
+namespace {
 
 const ScoreView* scoreViewOf(const Score* score)
 {
