@@ -21,11 +21,6 @@
 
 namespace {
 
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr && leaf->word != nullptr ? leaf->word->kind() : eDUndef;
-}
-
 std::string trimTrailingBlanks(std::string text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))

@@ -17,16 +17,6 @@ namespace {
 using N = SNoteAttrMode;
 using Handler = int (*)(TrLeaf&, int&);
 
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr ? leaf->wordKind() : Tree::kNoKind;
-}
-
-bool isSpace(const TrLeaf* leaf)
-{
-    return kindOf(leaf) == eDSpace;
-}
-
 // The abbreviations of row 2, columns 0 and 1, may stand directly before
 // another abbreviation in a bracket.
 bool isJoinableAbbreviation(const TrLeaf* leaf)

@@ -23,16 +23,6 @@ namespace {
 using N = SNoteAttrMode;
 using Handler = int (*)(TrLeaf&, int&);
 
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr ? leaf->wordKind() : Tree::kNoKind;
-}
-
-bool isSpace(const TrLeaf* leaf)
-{
-    return kindOf(leaf) == eDSpace;
-}
-
 bool isChange(const TrLeaf* leaf)
 {
     return kindOf(leaf) == eDChangeLine || kindOf(leaf) == eDChangeBlock;

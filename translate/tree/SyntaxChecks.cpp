@@ -45,11 +45,6 @@ struct Check {
     const TrLeaf* prev() const { return leaf.previous; }
 };
 
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr ? leaf->wordKind() : Tree::kNoKind;
-}
-
 bool isSuffixKind(int kind)
 {
     return kind >= eDDot && kind <= eDBreath;

@@ -17,16 +17,6 @@ namespace {
 
 using Handler = int (*)(TrLeaf&, int&);
 
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr ? leaf->wordKind() : Tree::kNoKind;
-}
-
-bool isSpace(const TrLeaf* leaf)
-{
-    return kindOf(leaf) == eDSpace;
-}
-
 bool hasBraille(const TrLeaf* leaf, int kind, int row, int column)
 {
     const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);

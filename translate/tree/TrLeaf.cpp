@@ -9,15 +9,6 @@
 #include "translate/tree/TreeMessages.h"
 #include "translate/TranslateServices.h"
 
-namespace {
-
-int kindOf(const TrLeaf* leaf)
-{
-    return leaf != nullptr && leaf->word != nullptr ? leaf->word->kind() : Tree::kNoKind;
-}
-
-} // namespace
-
 TrLeaf::TrLeaf(const DiWord* entry, int firstColumn, int part, int measure, TrLeaf* previousLeaf)
     : partIndex(part), measureIndex(measure), previous(previousLeaf), word(entry), column(firstColumn)
 {

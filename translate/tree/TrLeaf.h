@@ -177,3 +177,14 @@ private:
 
     bool m_marksLaterParts = false;
 };
+
+// The kind of a leaf's word; eDUndef for no leaf or a leaf without a word.
+inline int kindOf(const TrLeaf* leaf)
+{
+    return leaf != nullptr ? leaf->wordKind() : eDUndef;
+}
+
+inline bool isSpace(const TrLeaf* leaf)
+{
+    return kindOf(leaf) == eDSpace;
+}
