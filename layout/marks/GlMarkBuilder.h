@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DiWord;
@@ -106,6 +107,10 @@ public:
     // Makes the mark class of the entry's kind, linked to placed when given;
     // null after an allocation failure (reported).
     static std::shared_ptr<GlMark> makeMark(const DiWord* entry, GlSymbol* placed);
+
+    // The numerator and denominator of a time signature's notation text,
+    // without the glyphs' spacers.
+    static std::pair<std::string, std::string> timeSignatureHalves(const std::string& text);
 
     // ---- state the tests and the grid read ----
     int getMeasure() const { return m_measure; }
