@@ -203,6 +203,8 @@ private:
     int commonEnding(GlSymbol& sign, GlSymbol& start, GlSymbol& end);
 
     // ---- bars and repeats ----
+    // Whether every part the staff print prints has a bar line in this measure.
+    bool everyPrintedPartHasBarLine() const;
     int singleBar(GlSymbol& placed);
     int doubleBar(Symbol& symbol, GlSymbol& placed);
     int repeatStartOrVolta(Symbol& symbol, GlSymbol& placed);

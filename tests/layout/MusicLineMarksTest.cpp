@@ -13,6 +13,8 @@
 #include "model/score/Score.h"
 #include "support/ExtendedDictionary.h"
 
+#include <optional>
+
 namespace {
 
 using codes::BarLine;
@@ -39,11 +41,25 @@ public:
 
 class MusicLineMarksTest : public LayoutTest {
 protected:
+    // Lays the translated score out for the staff print (two measures a line).
+    void layOutForPrint()
+    {
+        translateAll();
+        builder->layout();
+        ASSERT_EQ(layoutForPrint(builder->score(), fine, 1, 4, 0, 2), 1);
+        view.staffPrint = true;
+        root = std::make_unique<GlLayout>(&view);
+        root->setFineLayout(&fine);
+        document.layout = root.get();
+        root->relayout();
+    }
+
     MusicLineMarksTest()
     {
         std::map<int, ReplacedKind> kinds;
         kinds[eDKey] = {2, 1, {{{0, 0}, sign("sharps", "#")}, {{1, 0}, sign("flats", "b")}}};
         kinds[eDTime] = {1, 3, {{{0, 2}, sign("3/4", "34")}}};
+        kinds[eDEndLine] = {1, 2, {{{0, 0}, sign("double", "D")}, {{0, 1}, sign("final", "F")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -90,6 +106,9 @@ protected:
     }
 
     DictionaryFiles m_files;
+    A4Printer printer;
+    seams::ServiceSlot<PrinterPages>::Scoped printerGuard = layout_services::printer().scopedInstall(printer);
+    FineLayout fine;
 };
 
 TEST_F(MusicLineMarksTest, EachLineStartsWithTheKeyInForceAndOnlyThePartsFirstLineWithTheTime)
@@ -176,20 +195,10 @@ TEST_F(MusicLineMarksTest, TheFirstPartsStaffIsJoinedToTheLastStaffBelowIt)
 
 TEST_F(MusicLineMarksTest, InTheStaffPrintTheJoinCarriesTheSystemsBracketsAndBraces)
 {
-    A4Printer printer;
-    auto guard = layout_services::printer().scopedInstall(printer);
-    FineLayout fine;
     makeScore({0, 0, 2, 3});
     builder->measure(std::vector<ScoreBuilder::Codes>(4, {codes::note(4, 2), BarLine, LineChange}));
-    translateAll();
-    builder->layout();
-    ASSERT_EQ(layoutForPrint(builder->score(), fine, 1, 4, 0, 2), 1);
+    layOutForPrint();
     ASSERT_EQ(fine.braces().size(), 2u);
-    view.staffPrint = true;
-    root = std::make_unique<GlLayout>(&view);
-    root->setFineLayout(&fine);
-    document.layout = root.get();
-    root->relayout();
 
     GlL_Music* first = nullptr;
     std::vector<GlL_Music*> others;
@@ -237,6 +246,56 @@ TEST_F(MusicLineMarksTest, InTheStaffPrintTheJoinCarriesTheSystemsBracketsAndBra
     const GlM_Line* staffLine = dynamic_cast<const GlM_Line*>(first->marks().marks().front()->firstElem());
     ASSERT_NE(staffLine, nullptr);
     EXPECT_EQ(staffLine->to().x, -left + fine.getLineWidth());
+}
+
+TEST_F(MusicLineMarksTest, InTheStaffPrintTheFirstStaffDrawsTheBarLinesThatEveryPartHas)
+{
+    constexpr SymbolCode kDouble = makeSymbolCode(eDEndLine, 0, 0);
+    struct Case {
+        const char* name;
+        SymbolCode upperBar;
+        std::optional<SymbolCode> lowerBar;
+        int upperLines;   // vertical lines of the upper bar mark
+        bool systemHigh;  // the upper bar runs through the system
+        int lowerLines;   // -1: the lower bar symbol has no mark
+    };
+    const Case cases[] = {
+        {"single bars in both", BarLine, BarLine, 1, true, -1},
+        {"no bar line below", BarLine, std::nullopt, 1, false, -1},
+        {"double bars in both", kDouble, kDouble, 2, true, -1},
+        {"a double bar below a single one", BarLine, kDouble, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeScore({0, 0});
+        ScoreBuilder::Codes lower{codes::note(4, 2)};
+        if (c.lowerBar)
+            lower.push_back(*c.lowerBar);
+        lower.push_back(LineChange);
+        builder->measure({{codes::note(4, 2), c.upperBar, LineChange}, lower});
+        layOutForPrint();
+        const ScPart& upperPart = *builder->score().getPart(0, 0);
+        const GlSymbol* upperPlaced = placedSymbol(*upperPart.getSymbol(1));
+        ASSERT_NE(upperPlaced, nullptr);
+        const GlMark* upperMark = upperPlaced->getMark();
+        ASSERT_NE(upperMark, nullptr);
+        int lines = 0;
+        for (GlM_Elem* elem = upperMark->firstElem(); elem; elem = elem->next(), ++lines)
+            EXPECT_EQ(static_cast<const GlM_Line*>(elem)->to().y, c.systemHigh ? fine.lastStaffBottom() : 4 * s);
+        EXPECT_EQ(lines, c.upperLines);
+        EXPECT_GT(fine.lastStaffBottom(), 4 * s);
+        if (!c.lowerBar)
+            continue;
+        const GlSymbol* lowerPlaced = placedSymbol(*builder->score().getPart(0, 1)->getSymbol(1));
+        ASSERT_NE(lowerPlaced, nullptr);
+        const GlMark* lowerMark = lowerPlaced->getMark();
+        if (c.lowerLines < 0) {
+            EXPECT_EQ(lowerMark, nullptr);
+            continue;
+        }
+        ASSERT_NE(lowerMark, nullptr);
+        EXPECT_EQ(static_cast<const GlM_Line*>(lowerMark->firstElem())->to().y, 4 * s);
+    }
 }
 
 } // namespace
