@@ -162,6 +162,9 @@ private:
     // ---- pass A ----
     void measureWidths();
     int chooseDrawnPiece();
+    void markEarlierBarsDrawn();
+    // Another item of the grid; null outside it.
+    GlMarkBuilder* itemAt(int measure, int part) const;
     void computeXEnd();
     // The width the staff print gave the measure.
     int printWidth(int measure) const;

@@ -308,8 +308,9 @@ int GlMarkBuilder::measureRepeat(Symbol& symbol, GlSymbol& placed)
         for (int m = m_measure; sc && m < sc->getMeasureCount(); ++m) {
             const ScPart* later = sc->getPart(m, m_part);
             if (later && later->hasBarLine()) {
-                // The item of that measure knows its x end once its bar line is placed.
-                middle = m == m_measure ? width(XEnd) / 2 : middle;
+                // The measure that closes the repeat gives the width.
+                const GlMarkBuilder* closing = m == m_measure ? this : itemAt(m, m_part);
+                middle = closing ? closing->width(XEnd) / 2 : 0;
                 y = 2 * s;
                 break;
             }

@@ -377,6 +377,37 @@ TEST_F(StaffSignsTest, AMeasureRepeatNamesTheMeasuresToPlayAgainInTheMiddleOfThe
     EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
 }
 
+TEST_F(StaffSignsTest, AMeasureRepeatClosedByALaterBarLineStandsInTheMiddleOfTheClosingMeasure)
+{
+    // A measure repeat standing for the measure whose bar line follows in the
+    // next part-measure, which is therefore provisional.
+    makeScore();
+    builder->measure({{codes::note(4, 2), BarLine}})
+        .measure({{makeSymbolCode(eDMeasureRepeat, 2, 0)}})
+        .measure({{BarLine, LineChange}});
+    Score& score = builder->score();
+    for (int m = 0; m < 3; ++m)
+        score.setPartChanged(m, 0, false);
+    ScPart& repeat = *score.getPart(1, 0);
+    repeat.setFlags(repeat.getFlags() | 2U);
+    ASSERT_TRUE(score.getPart(2, 0)->isProvisionalMeasure());
+    relayout();
+
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(*repeat.getSymbol(0)));
+    ASSERT_NE(mark, nullptr);
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    const int closingEnd = grid.itemAt(2, 0)->width(GlMarkBuilder::XEnd);
+    ASSERT_GT(closingEnd, 0);
+    const auto points = stringPositions(*mark);
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points[0], (gdi::Point{closingEnd / 2, 2 * 16}));
+    // The repeated measure has no bar line of its own: it draws under its last piece.
+    const GlBar& bar = *root->findBar(0, 1);
+    ASSERT_GT(bar.getPieceCount(), 0);
+    EXPECT_EQ(bar.getPiece(bar.getPieceCount() - 1)->drawnSteps, bar.getEndStep());
+    EXPECT_EQ(mark->m_pieceIndex, bar.getPieceCount() - 1);
+}
+
 } // namespace
 
 namespace {
