@@ -18,6 +18,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
+#include "platform/gdi/RecordingDrawContext.h"
 #include "support/ExtendedDictionary.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
+        kinds[eDTie] = {1, 1, {{{0, 0}, sign("phrase", "{")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
@@ -317,6 +319,29 @@ TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
     relayout();
     EXPECT_EQ(markOf(*score.getPart(0, 0)->getSymbol(1)), nullptr);
     EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
+}
+
+TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAndDrawnWithIt)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDTie, 0, 0), codes::note(5, 2), codes::note(6, 2), BarLine});
+    const SymbolID start = part.getSymbol(0)->m_id;
+    part.getSymbol(2)->getNoteState()->m_phrase_slur_head = start;
+    part.getSymbol(3)->getNoteState()->m_phrase_slur_head = start;
+    relayout();
+    auto* first = dynamic_cast<GlMark_Slur*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(first->getEndNote(), markOf(*part.getSymbol(2)));
+    auto* second = dynamic_cast<GlMark_Slur*>(first->nextAttr());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(second->getEndNote(), markOf(*part.getSymbol(3)));
+    EXPECT_EQ(second->m_symbol, placedSymbol(*part.getSymbol(1)));
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    first->draw(*root);
+    EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
 }
 
 TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
