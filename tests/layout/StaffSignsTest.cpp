@@ -51,6 +51,8 @@ protected:
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
         kinds[eDTie] = {1, 1, {{{0, 0}, sign("phrase", "{")}}};
+        kinds[eDTempoNote] = {1, 1, {{{0, 0}, sign("tempo", "q")}}};
+        kinds[eDJumpStart] = {1, 3, {{{0, 0}, sign("repeat", ":")}, {{0, 2}, sign("volta2", "2")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
@@ -342,6 +344,55 @@ TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAn
     root->setOutput(&view, dc);
     first->draw(*root);
     EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
+}
+
+TEST_F(StaffSignsTest, ATempoMarkAndItsDigitsStandSideBySideAboveTheStaffUntilAnotherSignComes)
+{
+    ScPart& part = measure({makeSymbolCode(eDTempoNote, 0, 0), codes::digit(1), codes::digit(2), codes::note(4, 2),
+                            codes::digit(3), BarLine});
+    relayout();
+    const int s = 16;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GlMark* mark = markOf(*part.getSymbol(i));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->getKind(), eAttr);
+        EXPECT_EQ(stringPositions(*mark), (std::vector<gdi::Point>{{2 * s * i, -4 * s}}));
+        EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
+    }
+    EXPECT_EQ(markOf(*part.getSymbol(4)), nullptr) << "the note ended the tempo mark";
+}
+
+TEST_F(StaffSignsTest, AVoltaBracketsTheMeasureAndARepeatStartDrawsItsBarsAndDots)
+{
+    const int s = 16;
+    ScPart& volta = measure({makeSymbolCode(eDJumpStart, 0, 2), codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* mark = markOf(*volta.getSymbol(0));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(mark)->m_note, markOf(*volta.getSymbol(1)));
+    // Before the first note the sign stands at x 0; its number 2S further per ending.
+    auto* number = dynamic_cast<GlM_String*>(mark->elemAt(0));
+    auto* post = dynamic_cast<GlM_Line*>(mark->elemAt(1));
+    auto* beam = dynamic_cast<GlM_Line*>(mark->elemAt(2));
+    ASSERT_TRUE(number && post && beam);
+    EXPECT_EQ(number->pos(), (gdi::Point{2 * s, -s}));
+    EXPECT_EQ(post->from(), (gdi::Point{-s, -3 * s}));
+    EXPECT_EQ(post->to(), (gdi::Point{-s, -s}));
+    EXPECT_EQ(beam->to(), (gdi::Point{-s + 3 * 48, -3 * s}));
+
+    ScPart& start = measure({makeSymbolCode(eDJumpStart, 0, 0), codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* repeat = markOf(*start.getSymbol(0));
+    ASSERT_NE(repeat, nullptr);
+    auto* thick = dynamic_cast<GlM_Line*>(repeat->elemAt(0));
+    auto* thin = dynamic_cast<GlM_Line*>(repeat->elemAt(1));
+    ASSERT_TRUE(thick && thin);
+    EXPECT_EQ(thick->getStyle(), GlM_Line::kBar);
+    EXPECT_EQ(thick->from().x, -s / 4);
+    EXPECT_EQ(thin->from().x, s / 2);
+    const auto dots = stringPositions(*repeat);
+    EXPECT_EQ(dots, (std::vector<gdi::Point>{{s, 3 * s / 2}, {s, 5 * s / 2}}));
 }
 
 TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
