@@ -499,7 +499,10 @@ protected:
     OctaveShiftNoticeTest()
     {
         std::map<int, ReplacedKind> kinds;
-        kinds[eDOctave] = {3, 1, {{{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
+        kinds[eDOctave] = {3, 1,
+                           {{{0, 0}, fixtureEntryLine("oct", "13", "oct", "oct", 1, false, "o", 0)},
+                            {{1, 0}, fixtureEntryLine("end", "13", "end", "end", 1, false, "e", 0)},
+                            {{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -528,6 +531,37 @@ TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayou
     root->relayout();
     root->relayout();
     EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+TEST_F(OctaveShiftNoticeTest, AnEndSignClosesTheShiftFromItsStartNoteToTheNoteBeforeIt)
+{
+    for (const int endRow : {1, 0}) {
+        SCOPED_TRACE(endRow);
+        makeScore().measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), codes::note(5, 2),
+                              makeSymbolCode(eDOctave, endRow, 0), codes::note(6, 2), BarLine, LineChange}});
+        builder->measure({{}});
+        Score& score = builder->score();
+        score.setPartChanged(0, 0, false);
+        ScPart& part = *score.getPart(0, 0);
+        for (int i : {1, 2, 4}) {
+            Symbol& note = *part.getSymbol(i);
+            note.getPitchOctave()->setOctave(4);
+            note.setStartStep(480.0 * (i == 4 ? 2 : i - 1));
+            note.setDuration(480);
+            note.getNoteState()->m_octave_sign = i == 4 ? 0 : -8;
+        }
+        relayout();
+        GlMark* end = placedSymbol(*part.getSymbol(3))->getMark();
+        if (endRow == 0) {
+            EXPECT_EQ(end, nullptr) << "an octave sign of row 0 ends nothing";
+            continue;
+        }
+        auto* shift = dynamic_cast<GlMark_OctaveShift*>(end);
+        ASSERT_NE(shift, nullptr);
+        EXPECT_EQ(shift->m_symbol, placedSymbol(*part.getSymbol(3)));
+        EXPECT_EQ(shift->getStartNote(), placedSymbol(*part.getSymbol(1))->getMark());
+        EXPECT_EQ(shift->getEndNote(), placedSymbol(*part.getSymbol(2))->getMark());
+    }
 }
 
 } // namespace
