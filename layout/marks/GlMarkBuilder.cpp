@@ -1,5 +1,6 @@
 #include "layout/marks/GlMarkBuilder.h"
 #include "layout/marks/GlMarkBuilderWalk.h"
+#include "layout/marks/GlMarkGrid.h"
 
 #include "layout/LayoutRoomServices.h"
 #include "layout/LayoutStrings.h"
@@ -514,7 +515,36 @@ int GlMarkBuilder::chooseDrawnPiece()
     }
     for (int i = 0; i < count; ++i)
         m_bar->getPiece(i)->drawnSteps = i == chosen ? m_bar->getEndStep() : GlBarPiece::kUnset;
+    if (const ScPart* measurePart = partMeasure(); measurePart && measurePart->isProvisionalMeasure())
+        markEarlierBarsDrawn();
     return 1;
+}
+
+void GlMarkBuilder::markEarlierBarsDrawn()
+{
+    // The measures before a provisional one run into its bar line without
+    // one of their own, so they never choose a piece: each draws under its
+    // last piece. A measure with a bar line chose its own and is left alone.
+    Score* sc = score();
+    if (!sc || !m_layout)
+        return;
+    for (int m = m_measure - 1; m >= 0; --m) {
+        const ScPart* part = sc->getPart(m, m_part);
+        if (!part || part->hasBarLine())
+            break;
+        GlBar* bar = m_layout->findBar(m_part, m);
+        if (!bar || bar->getPieceCount() == 0)
+            continue;
+        const int last = bar->getPieceCount() - 1;
+        for (int i = 0; i <= last; ++i)
+            bar->getPiece(i)->drawnSteps = i == last ? bar->getEndStep() : GlBarPiece::kUnset;
+    }
+}
+
+GlMarkBuilder* GlMarkBuilder::itemAt(int measure, int part) const
+{
+    auto* grid = m_layout ? dynamic_cast<GlMarkGrid*>(&m_layout->markGrid()) : nullptr;
+    return grid ? grid->itemAt(measure, part) : nullptr;
 }
 
 void GlMarkBuilder::computeXEnd()

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DiWord;
@@ -107,6 +108,10 @@ public:
     // null after an allocation failure (reported).
     static std::shared_ptr<GlMark> makeMark(const DiWord* entry, GlSymbol* placed);
 
+    // The numerator and denominator of a time signature's notation text,
+    // without the glyphs' spacers.
+    static std::pair<std::string, std::string> timeSignatureHalves(const std::string& text);
+
     // ---- state the tests and the grid read ----
     int getMeasure() const { return m_measure; }
     int getPart() const { return m_part; }
@@ -157,6 +162,9 @@ private:
     // ---- pass A ----
     void measureWidths();
     int chooseDrawnPiece();
+    void markEarlierBarsDrawn();
+    // Another item of the grid; null outside it.
+    GlMarkBuilder* itemAt(int measure, int part) const;
     void computeXEnd();
     // The width the staff print gave the measure.
     int printWidth(int measure) const;
@@ -198,6 +206,8 @@ private:
     int commonEnding(GlSymbol& sign, GlSymbol& start, GlSymbol& end);
 
     // ---- bars and repeats ----
+    // Whether every part the staff print prints has a bar line in this measure.
+    bool everyPrintedPartHasBarLine() const;
     int singleBar(GlSymbol& placed);
     int doubleBar(Symbol& symbol, GlSymbol& placed);
     int repeatStartOrVolta(Symbol& symbol, GlSymbol& placed);

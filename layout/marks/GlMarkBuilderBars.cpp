@@ -11,10 +11,12 @@
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
+#include "layout/print/FineLayout.h"
 
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
@@ -68,11 +70,36 @@ int GlMarkBuilder::printBarX(const GlSymbol& placed) const
     return x;
 }
 
+bool GlMarkBuilder::everyPrintedPartHasBarLine() const
+{
+    Score* sc = score();
+    if (!sc)
+        return false;
+    for (int p = 0; p < sc->getPartCount(); ++p) {
+        const ScPartType* type = sc->getPartType(p);
+        if (!type || type->m_staffPrint == 0)
+            continue;
+        const ScPart* part = sc->getPart(m_measure, p);
+        if (!part || !part->hasBarLine())
+            return false;
+    }
+    return true;
+}
+
 int GlMarkBuilder::singleBar(GlSymbol& placed)
 {
     if (partKind() == 5 || partKind() == 6)
         return 1;
     const LayoutMetrics& m = metrics();
+    int height = 4 * m.staffSpace;
+    const FineLayout* fine = m_layout && m_layout->isStaffPrintMode() ? m_layout->getFineLayout() : nullptr;
+    if (fine && everyPrintedPartHasBarLine()) {
+        // The print draws one bar line through the whole system, from its first staff.
+        if (!fine->isFirstStaffPart(m_part))
+            return 1;
+        if (fine->printedPartCount() > 1)
+            height = fine->lastStaffBottom();
+    }
     std::shared_ptr<GlMark> mark = placed.markPtr();
     if (!mark || mark->getKind() != eStaff)
         mark = makeMark(placed.getEntry(), &placed);
@@ -82,9 +109,9 @@ int GlMarkBuilder::singleBar(GlSymbol& placed)
     const int x = print ? printBarX(placed) : placed.getStart() * m.cellPitch + m.cellPitch / 2;
     try {
         if (GlM_Elem* first = mark->firstElem())
-            static_cast<GlM_Line*>(first)->setPoints(x, 0, x, 4 * m.staffSpace);
+            static_cast<GlM_Line*>(first)->setPoints(x, 0, x, height);
         else
-            addVertical(*mark, x, 4 * m.staffSpace);
+            addVertical(*mark, x, height);
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;
@@ -100,6 +127,18 @@ int GlMarkBuilder::doubleBar(Symbol& symbol, GlSymbol& placed)
         return 1;
     const LayoutMetrics& m = metrics();
     const int s = m.staffSpace;
+    int height = 4 * s;
+    if (const FineLayout* fine = m_layout && m_layout->isStaffPrintMode() ? m_layout->getFineLayout() : nullptr) {
+        if (fine->isFirstStaffPart(m_part)) {
+            height = fine->lastStaffBottom();
+        } else {
+            // The first staff's double bar runs through the whole system.
+            const ScPart* shown = score() ? score()->getPart(m_measure, fine->firstStaffPart()) : nullptr;
+            const Symbol* last = shown ? shown->findLastBarLine() : nullptr;
+            if (last && last->kind() == eDEndLine)
+                return 1;
+        }
+    }
     std::shared_ptr<GlMark> mark = makeMark(placed.getEntry(), &placed);
     if (!mark)
         return 0;
@@ -107,8 +146,8 @@ int GlMarkBuilder::doubleBar(Symbol& symbol, GlSymbol& placed)
                       ? printBarX(placed)
                       : (placed.getStart() + placed.brailleLength() - 1) * m.cellPitch + m.cellPitch / 2;
     try {
-        addVertical(*mark, x - s / 2, 4 * s);
-        addVertical(*mark, x, 4 * s, symbol.column() == 1 ? GlM_Line::kBar : GlM_Line::kPlain);
+        addVertical(*mark, x - s / 2, height);
+        addVertical(*mark, x, height, symbol.column() == 1 ? GlM_Line::kBar : GlM_Line::kPlain);
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;
@@ -269,8 +308,9 @@ int GlMarkBuilder::measureRepeat(Symbol& symbol, GlSymbol& placed)
         for (int m = m_measure; sc && m < sc->getMeasureCount(); ++m) {
             const ScPart* later = sc->getPart(m, m_part);
             if (later && later->hasBarLine()) {
-                // The item of that measure knows its x end once its bar line is placed.
-                middle = m == m_measure ? width(XEnd) / 2 : middle;
+                // The measure that closes the repeat gives the width.
+                const GlMarkBuilder* closing = m == m_measure ? this : itemAt(m, m_part);
+                middle = closing ? closing->width(XEnd) / 2 : 0;
                 y = 2 * s;
                 break;
             }

@@ -122,6 +122,8 @@ int GlMarkBuilder::phraseSlur(Symbol& symbol, GlSymbol& placed)
         slurMark->setBar(m_bar);
         slurMark->m_note = currentNoteMark();
         slurMark->setNotes(noteMarkOf(start), noteMarkOf(&placed));
+        // It is in no bar's list, so no bar line lays it out later.
+        slurMark->layout();
         earlier->appendAttr(slurMark);
         return 1;
     }

@@ -120,6 +120,16 @@ int GlMarkBuilder::placeKeySignature(GlMark& mark)
     return 1;
 }
 
+std::pair<std::string, std::string> GlMarkBuilder::timeSignatureHalves(const std::string& text)
+{
+    // Two characters each when the glyphs carry their spacers; a bare
+    // two-character text is one digit over the other.
+    const std::size_t half = text.size() >= 4 ? 2 : 1;
+    const std::string upper = text.substr(0, std::min(half, text.size()));
+    const std::string lower = text.size() > half ? text.substr(half) : std::string();
+    return {withoutSpacers(upper), withoutSpacers(lower)};
+}
+
 int GlMarkBuilder::placeTimeSignature(GlMark& mark)
 {
     GlMark_Note* current = currentNoteMark();
@@ -130,13 +140,9 @@ int GlMarkBuilder::placeTimeSignature(GlMark& mark)
     const std::string text = textOf(mark.m_word);
     try {
         if (mark.m_word && mark.m_word->column() > 1) {
-            // Two characters each when the glyphs carry their spacers; a bare
-            // two-character text is one digit over the other.
-            const std::size_t half = text.size() >= 4 ? 2 : 1;
-            const std::string upper = text.substr(0, std::min(half, text.size()));
-            const std::string lower = text.size() > half ? text.substr(text.size() - half) : std::string();
-            addString(mark, withoutSpacers(upper), x, s, GlM_String::kMusicFontKind);
-            addString(mark, withoutSpacers(lower), x, 3 * s, GlM_String::kMusicFontKind);
+            const auto [upper, lower] = timeSignatureHalves(text);
+            addString(mark, upper, x, s, GlM_String::kMusicFontKind);
+            addString(mark, lower, x, 3 * s, GlM_String::kMusicFontKind);
         } else {
             addString(mark, text, x, 2 * s, GlM_String::kMusicFontKind);
         }

@@ -131,9 +131,10 @@ void GlMark_TwoNotes::drawAcrossLines(GlLayout& layout, bool midStrings)
 
 void GlMark_Slur::draw(GlLayout& layout)
 {
-    if (isOutsideBars() || !m_start || !m_end)
-        return;
-    drawAcrossLines(layout, false);
+    if (!isOutsideBars() && m_start && m_end)
+        drawAcrossLines(layout, false);
+    // Further slurs ending at the same sign are chained to its mark.
+    drawNextAttr(layout);
 }
 
 void GlMark_Slur::layout()

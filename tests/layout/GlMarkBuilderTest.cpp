@@ -14,6 +14,7 @@
 
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
+#include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
 
@@ -338,6 +339,46 @@ TEST_F(StaffMarksBuildTest, ABeamOfThreeRunsAtTheHighestStemEndAndTurnsTheStemsT
     EXPECT_EQ(last->m_stemEndY, highest);
     EXPECT_EQ(first->m_lastStemEndY, highest);
     EXPECT_EQ(first->m_lastStemX, last->headX());
+}
+
+TEST_F(StaffMarksBuildTest, ARestInAPartOfVoicesMovesFourStaffSpacesTowardItsVoice)
+{
+    struct Case {
+        int voiceCount;
+        int division;
+        int key1;
+        int key2;
+        int voiceOrder;  // 0: the first voice is the lower one
+        int y;           // a quarter rest sits at 2S without voices
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 32},   // no voices
+        {2, 0, 1, 0, 0, 96},   // first of two voices, written low
+        {2, 0, 1, 0, 1, -32},  // first of two voices, written high
+        {2, 0, 2, 0, 0, -32},  // second voice
+        {2, 0, 2, 1, 0, 96},
+        {1, 1, 0, 1, 0, 96},   // divided part: the lower division
+        {1, 1, 0, 2, 0, -32},
+        {1, 1, 0, 0, 0, 32},   // divided part, no division key: in place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.voiceCount << "/" << c.division << " keys " << c.key1 << "," << c.key2
+                                        << " order " << c.voiceOrder);
+        measures({{{codes::QuarterRest, 4, 0, 480}}});
+        Score& score = builder->score();
+        SNoteAttrMode voices;
+        voices.m_voice_key1 = static_cast<std::uint16_t>(c.voiceCount);
+        voices.m_voice_key2 = static_cast<std::uint16_t>(c.division);
+        score.getPart(0, 0)->getEndMode().addAttrModeCopy(voices);
+        score.getPartType(0)->m_chord_direction = c.voiceOrder;
+        Symbol& rest = *score.getPart(0, 0)->getSymbol(0);
+        rest.setVoiceKey1(c.key1);
+        rest.setVoiceKey2(c.key2);
+        relayout();
+        GlMark_Note* mark = noteMark(0, 0);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->headY(), c.y);
+    }
 }
 
 TEST_F(StaffMarksBuildTest, TheGridKeepsItsStorageUntilTheScoreChangesShape)

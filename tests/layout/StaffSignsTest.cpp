@@ -18,6 +18,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
+#include "platform/gdi/RecordingDrawContext.h"
 #include "support/ExtendedDictionary.h"
 
 namespace {
@@ -49,6 +50,9 @@ protected:
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
+        kinds[eDTie] = {1, 1, {{{0, 0}, sign("phrase", "{")}}};
+        kinds[eDTempoNote] = {1, 1, {{{0, 0}, sign("tempo", "q")}}};
+        kinds[eDJumpStart] = {1, 3, {{{0, 0}, sign("repeat", ":")}, {{0, 2}, sign("volta2", "2")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
@@ -319,6 +323,78 @@ TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
     EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
 }
 
+TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAndDrawnWithIt)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDTie, 0, 0), codes::note(5, 2), codes::note(6, 2), BarLine});
+    const SymbolID start = part.getSymbol(0)->m_id;
+    part.getSymbol(2)->getNoteState()->m_phrase_slur_head = start;
+    part.getSymbol(3)->getNoteState()->m_phrase_slur_head = start;
+    relayout();
+    auto* first = dynamic_cast<GlMark_Slur*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(first->getEndNote(), markOf(*part.getSymbol(2)));
+    auto* second = dynamic_cast<GlMark_Slur*>(first->nextAttr());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(second->getEndNote(), markOf(*part.getSymbol(3)));
+    EXPECT_EQ(second->m_symbol, placedSymbol(*part.getSymbol(1)));
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    first->draw(*root);
+    EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
+}
+
+TEST_F(StaffSignsTest, ATempoMarkAndItsDigitsStandSideBySideAboveTheStaffUntilAnotherSignComes)
+{
+    ScPart& part = measure({makeSymbolCode(eDTempoNote, 0, 0), codes::digit(1), codes::digit(2), codes::note(4, 2),
+                            codes::digit(3), BarLine});
+    relayout();
+    const int s = 16;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GlMark* mark = markOf(*part.getSymbol(i));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->getKind(), eAttr);
+        EXPECT_EQ(stringPositions(*mark), (std::vector<gdi::Point>{{2 * s * i, -4 * s}}));
+        EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
+    }
+    EXPECT_EQ(markOf(*part.getSymbol(4)), nullptr) << "the note ended the tempo mark";
+}
+
+TEST_F(StaffSignsTest, AVoltaBracketsTheMeasureAndARepeatStartDrawsItsBarsAndDots)
+{
+    const int s = 16;
+    ScPart& volta = measure({makeSymbolCode(eDJumpStart, 0, 2), codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* mark = markOf(*volta.getSymbol(0));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(static_cast<GlMark_Attr*>(mark)->m_note, markOf(*volta.getSymbol(1)));
+    // Before the first note the sign stands at x 0; its number 2S further per ending.
+    auto* number = dynamic_cast<GlM_String*>(mark->elemAt(0));
+    auto* post = dynamic_cast<GlM_Line*>(mark->elemAt(1));
+    auto* beam = dynamic_cast<GlM_Line*>(mark->elemAt(2));
+    ASSERT_TRUE(number && post && beam);
+    EXPECT_EQ(number->pos(), (gdi::Point{2 * s, -s}));
+    EXPECT_EQ(post->from(), (gdi::Point{-s, -3 * s}));
+    EXPECT_EQ(post->to(), (gdi::Point{-s, -s}));
+    EXPECT_EQ(beam->to(), (gdi::Point{-s + 3 * 48, -3 * s}));
+
+    ScPart& start = measure({makeSymbolCode(eDJumpStart, 0, 0), codes::note(4, 2), BarLine});
+    relayout();
+    GlMark* repeat = markOf(*start.getSymbol(0));
+    ASSERT_NE(repeat, nullptr);
+    auto* thick = dynamic_cast<GlM_Line*>(repeat->elemAt(0));
+    auto* thin = dynamic_cast<GlM_Line*>(repeat->elemAt(1));
+    ASSERT_TRUE(thick && thin);
+    EXPECT_EQ(thick->getStyle(), GlM_Line::kBar);
+    EXPECT_EQ(thick->from().x, -s / 4);
+    EXPECT_EQ(thin->from().x, s / 2);
+    const auto dots = stringPositions(*repeat);
+    EXPECT_EQ(dots, (std::vector<gdi::Point>{{s, 3 * s / 2}, {s, 5 * s / 2}}));
+}
+
 TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
 {
     ScPart& part = measure({makeSymbolCode(eDStaccato, 0, 0), codes::note(4, 2), BarLine});
@@ -377,6 +453,37 @@ TEST_F(StaffSignsTest, AMeasureRepeatNamesTheMeasuresToPlayAgainInTheMiddleOfThe
     EXPECT_EQ(mark->getBar(), root->findBar(0, 0));
 }
 
+TEST_F(StaffSignsTest, AMeasureRepeatClosedByALaterBarLineStandsInTheMiddleOfTheClosingMeasure)
+{
+    // A measure repeat standing for the measure whose bar line follows in the
+    // next part-measure, which is therefore provisional.
+    makeScore();
+    builder->measure({{codes::note(4, 2), BarLine}})
+        .measure({{makeSymbolCode(eDMeasureRepeat, 2, 0)}})
+        .measure({{BarLine, LineChange}});
+    Score& score = builder->score();
+    for (int m = 0; m < 3; ++m)
+        score.setPartChanged(m, 0, false);
+    ScPart& repeat = *score.getPart(1, 0);
+    repeat.setFlags(repeat.getFlags() | 2U);
+    ASSERT_TRUE(score.getPart(2, 0)->isProvisionalMeasure());
+    relayout();
+
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(*repeat.getSymbol(0)));
+    ASSERT_NE(mark, nullptr);
+    auto& grid = dynamic_cast<GlMarkGrid&>(root->markGrid());
+    const int closingEnd = grid.itemAt(2, 0)->width(GlMarkBuilder::XEnd);
+    ASSERT_GT(closingEnd, 0);
+    const auto points = stringPositions(*mark);
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points[0], (gdi::Point{closingEnd / 2, 2 * 16}));
+    // The repeated measure has no bar line of its own: it draws under its last piece.
+    const GlBar& bar = *root->findBar(0, 1);
+    ASSERT_GT(bar.getPieceCount(), 0);
+    EXPECT_EQ(bar.getPiece(bar.getPieceCount() - 1)->drawnSteps, bar.getEndStep());
+    EXPECT_EQ(mark->m_pieceIndex, bar.getPieceCount() - 1);
+}
+
 } // namespace
 
 namespace {
@@ -392,7 +499,10 @@ protected:
     OctaveShiftNoticeTest()
     {
         std::map<int, ReplacedKind> kinds;
-        kinds[eDOctave] = {3, 1, {{{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
+        kinds[eDOctave] = {3, 1,
+                           {{{0, 0}, fixtureEntryLine("oct", "13", "oct", "oct", 1, false, "o", 0)},
+                            {{1, 0}, fixtureEntryLine("end", "13", "end", "end", 1, false, "e", 0)},
+                            {{2, 0}, fixtureEntryLine("8va", "13", "8va", "8va", 1, false, "8", 0)}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -421,6 +531,37 @@ TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayou
     root->relayout();
     root->relayout();
     EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+TEST_F(OctaveShiftNoticeTest, AnEndSignClosesTheShiftFromItsStartNoteToTheNoteBeforeIt)
+{
+    for (const int endRow : {1, 0}) {
+        SCOPED_TRACE(endRow);
+        makeScore().measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), codes::note(5, 2),
+                              makeSymbolCode(eDOctave, endRow, 0), codes::note(6, 2), BarLine, LineChange}});
+        builder->measure({{}});
+        Score& score = builder->score();
+        score.setPartChanged(0, 0, false);
+        ScPart& part = *score.getPart(0, 0);
+        for (int i : {1, 2, 4}) {
+            Symbol& note = *part.getSymbol(i);
+            note.getPitchOctave()->setOctave(4);
+            note.setStartStep(480.0 * (i == 4 ? 2 : i - 1));
+            note.setDuration(480);
+            note.getNoteState()->m_octave_sign = i == 4 ? 0 : -8;
+        }
+        relayout();
+        GlMark* end = placedSymbol(*part.getSymbol(3))->getMark();
+        if (endRow == 0) {
+            EXPECT_EQ(end, nullptr) << "an octave sign of row 0 ends nothing";
+            continue;
+        }
+        auto* shift = dynamic_cast<GlMark_OctaveShift*>(end);
+        ASSERT_NE(shift, nullptr);
+        EXPECT_EQ(shift->m_symbol, placedSymbol(*part.getSymbol(3)));
+        EXPECT_EQ(shift->getStartNote(), placedSymbol(*part.getSymbol(1))->getMark());
+        EXPECT_EQ(shift->getEndNote(), placedSymbol(*part.getSymbol(2))->getMark());
+    }
 }
 
 } // namespace
