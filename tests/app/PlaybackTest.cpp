@@ -2,20 +2,17 @@
 
 #include "app/Playback.h"
 
-#include "libs/dwmms/CGlobal.h"
-#include "libs/dwmms/CStream.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
-#include "platform/shm/SharedMemory.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
+#include "support/SongStore.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -35,26 +32,12 @@ public:
     int seekResult = 0;
 };
 
-class MemoryDocument : public SongDocument {
-public:
-    Score* getScore() override { return score; }
-    CStream& songStream() override { return stream; }
-    void clearSongStreams() override { stream.MmsClearStream(); ++clears; }
-    void updateAllViews() override {}
-
-    Score* score = nullptr;
-    CStream stream;
-    int clears = 0;
-};
-
 class PlaybackTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> serial{0};
-        m_shm = "/PlaybackTest." + std::to_string(getpid()) + "." + std::to_string(serial++);
-        mms.GlobalInit(m_shm);
-        document = std::make_unique<MemoryDocument>();
+        store.emplace("PlaybackTest");
+        document = std::make_unique<MemorySongDocument>();
         builder.measure({{codes::note(0, 2)}}).measure({{codes::note(0, 2)}});
         for (const auto& m : builder.score().getMeasures()) {
             ScPart& p = *m->getPart(0);
@@ -70,18 +53,15 @@ protected:
     void TearDown() override
     {
         document.reset();
-        mms.GlobalExit();
-        platform::SharedMemory::remove(m_shm);
+        store.reset();
     }
 
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     FixtureDictionary dictionary;
     ScoreBuilder builder{{kStaffPart}};
-    std::unique_ptr<MemoryDocument> document;
+    std::optional<ScopedSongStore> store;
+    std::unique_ptr<MemorySongDocument> document;
     RecordingPlayer player;
-
-private:
-    std::string m_shm;
 };
 
 TEST_F(PlaybackTest, PlayAllConvertsAndPlaysFromTheFirstMeasure)
