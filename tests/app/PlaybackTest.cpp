@@ -101,4 +101,52 @@ TEST_F(PlaybackTest, StopAttachesTheSongAndStops)
     EXPECT_EQ(player.stops, 1);
 }
 
+// ---- the part sound dialogs' values ----
+
+TEST(PartSoundValues, ThePartToneDialogShowsWhatThePartWouldPlay)
+{
+    ScPartType type;
+    // A program with no bank switch still shows the tone group, bank split.
+    type.m_sound[ScPartType::Program] = {-1, 5};
+    type.m_sound[ScPartType::Bank] = {-1, 130};
+    // A volume other than the default shows as set.
+    type.m_sound[ScPartType::Volume] = {-1, 80};
+    type.m_sound[ScPartType::PitchBendRange] = {40, 12};
+    const PartToneChoice shown = playback::loadPartTone(type, 2);
+    EXPECT_EQ(shown.partNumber, 3);
+    EXPECT_TRUE(shown.toneSet);
+    EXPECT_EQ(shown.bankMsb, 1);
+    EXPECT_EQ(shown.bankLsb, 2);
+    EXPECT_EQ(shown.programIndex, 5);
+    EXPECT_TRUE(shown.volumeSet);
+    EXPECT_EQ(shown.volume, 80);
+    EXPECT_FALSE(shown.reverbSet);
+    EXPECT_EQ(shown.reverb, 40);
+    EXPECT_EQ(shown.expression, 127);
+    EXPECT_EQ(shown.pitchBendRange, 2);
+
+    ScPartType plain;
+    const PartToneChoice unset = playback::loadPartTone(plain, 0);
+    EXPECT_FALSE(unset.toneSet);
+    EXPECT_FALSE(unset.volumeSet);
+    EXPECT_EQ(unset.volume, 100);
+    EXPECT_EQ(unset.pitchBendRange, 0);
+}
+
+TEST(PartSoundValues, PitchBendChoicesBecomeSemitones)
+{
+    const struct {
+        int position;
+        bool on;
+        int semitones;
+    } cases[] = {{0, false, 0}, {1, true, 2}, {2, true, 12}, {3, false, 0}, {-1, false, 0}};
+    for (const auto& c : cases) {
+        PartToneChoice choice;
+        choice.pitchBendRange = c.position;
+        const SoundSettingsInput in = playback::soundSettingsOf(choice);
+        EXPECT_EQ(in.pitchBendRangeOn, c.on) << c.position;
+        EXPECT_EQ(in.pitchBendRange, c.semitones) << c.position;
+    }
+}
+
 } // namespace
