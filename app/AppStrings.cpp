@@ -13,7 +13,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 39> kStrings{{
+constexpr std::array<platform::StringEntry, 40> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -35,6 +35,7 @@ constexpr std::array<platform::StringEntry, 39> kStrings{{
     {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
     {kFileNotFound, "ファイルが見つかりません。", "File not found"},
     {kFileSizeZero, "ファイルのサイズが０で読み込めません。", "File size is 0"},
+    {kMoveToStaffPart, "カレットを五線のパートに置いてください。", "Move caret to Staff part."},
     {kHelpNotFound, "HTMLヘルプファイルが見つかりません。\n  File Path [ %1 ]",
      "HTML help file cannot found.\nFile Path [ %1 ]"},
     {kDisplayUnusable, "ＢＭシリーズ機器を利用できません。：%1", "Cannot use BM-braille-display.:%1"},

@@ -14,6 +14,7 @@ inline constexpr int kChooseNewOrOpen = 2752;
 inline constexpr int kFileNotFound = 2753;
 inline constexpr int kFileSizeZero = 2754;
 inline constexpr int kTimeSignatureExists = 2761;
+inline constexpr int kMoveToStaffPart = 2773;
 inline constexpr int kHelpNotFound = 2775;
 inline constexpr int kDisplayUnusable = 2855;
 inline constexpr int kScoreWindow = 2869;

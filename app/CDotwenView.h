@@ -235,6 +235,8 @@ public:
     void onPlayAll(const ScoreCommand& command);
     void onPlayFromCaret(const ScoreCommand& command);
     void onStopPlay(const ScoreCommand& command);
+    void onPartTone(const ScoreCommand& command);
+    void onPartQuick(const ScoreCommand& command);
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();

@@ -1,11 +1,14 @@
 // The play commands of the score window: convert the score into the
-// document's song, then play it from the first measure or the caret's.
+// document's song, then play it from the first measure or the caret's; and
+// the sound settings of the caret's part.
 
+#include "app/AppStrings.h"
 #include "app/CDotwenDoc.h"
 #include "app/CDotwenView.h"
 #include "app/Playback.h"
 #include "app/ScoreCommands.h"
 #include "model/lines/CaretMan.h"
+#include "model/score/Score.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 
@@ -21,6 +24,17 @@ void reportPlayOutcome(playback::PlayOutcome outcome)
     else if (outcome == PlayOutcome::PlayFailed)
         platform::MsgBox::show(std::string(
             platform::localeText("演奏を始められませんでした。", "Playing could not be started.")));
+}
+
+// Tells why a part sound command does not open its dialog; false when it may.
+bool refusePartSound(playback::PartSoundRefusal refusal)
+{
+    using playback::PartSoundRefusal;
+    if (refusal == PartSoundRefusal::NotInMeasure)
+        platform::MsgBox::show(playback::kMoveToPartLine);
+    else if (refusal == PartSoundRefusal::NotStaffPart)
+        platform::MsgBox::show(app_strings::load(app_strings::kMoveToStaffPart));
+    return refusal != PartSoundRefusal::None;
 }
 
 } // namespace
@@ -45,6 +59,9 @@ void CDotwenView::onPlayFromCaret(const ScoreCommand& command)
     playback::ScoreSongDocument song(m_document);
     const playback::PlayOutcome outcome =
         playback::playFromCaret(song, *m_caret, onlyCaretPart, playback::defaultPlayControl());
+    // The part's own play takes its keys from the accelerator once more.
+    if (onlyCaretPart)
+        setCommandFlag();
     reportPlayOutcome(outcome);
 }
 
@@ -52,4 +69,33 @@ void CDotwenView::onStopPlay(const ScoreCommand&)
 {
     playback::ScoreSongDocument song(m_document);
     playback::stopPlay(song, playback::defaultPlayControl());
+}
+
+void CDotwenView::onPartTone(const ScoreCommand&)
+{
+    Score* current = score();
+    if (refusePartSound(playback::partToneRefusal(current, *m_caret)))
+        return;
+    const int part = m_caret->getPart();
+    ScPartType& type = *current->getPartType(part);
+    PartToneChoice choice = playback::loadPartTone(type, part);
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!handleDialog(dialogs ? dialogs->partTone(choice) : DialogOutcome::NotAvailable))
+        return;
+    type.setSoundSettings(choice.trackNumber, playback::soundSettingsOf(choice));
+    // The settings are part of the score file: closing must offer to save them.
+    setModified(true);
+}
+
+void CDotwenView::onPartQuick(const ScoreCommand&)
+{
+    Score* current = score();
+    if (refusePartSound(playback::partQuickRefusal(current, *m_caret)))
+        return;
+    const int part = m_caret->getPart();
+    PartQuickChoice choice = playback::loadPartQuick(*current->getPartType(part), part);
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!handleDialog(dialogs ? dialogs->partQuick(choice) : DialogOutcome::NotAvailable))
+        return;
+    m_trans.applyPartQuickSettings(part, choice.volume, choice.program);
 }

@@ -6,7 +6,9 @@
 // its own steps (command flag, key inquiry); the song document and the play
 // control are passed in so that tests can use their own.
 
+#include "app/ViewDialogs.h"
 #include "midiedit/convert/SongDocument.h"
+#include "model/score/ScPartType.h"
 #include "translate/TranslateServices.h"
 
 #include <cstdint>
@@ -61,6 +63,29 @@ PlayOutcome playAll(SongDocument& document, CaretMan* caret, PlayControl& player
 PlayOutcome playFromCaret(SongDocument& document, CaretMan& caret, bool onlyCaretPart, PlayControl& player);
 // Stop: 0 or the play control's error.
 int stopPlay(SongDocument& document, PlayControl& player);
+
+// ---- the part sound commands ----
+
+// The full command refuses a caret that is not inside a measure with this
+// text, the same in both languages.
+inline constexpr std::string_view kMoveToPartLine =
+    "音色を指定したいパートの行に移動してから、パート毎の音色設定を指定してください\n";
+
+// Why a part sound command does not open its dialog.
+enum class PartSoundRefusal {
+    None,
+    NotInMeasure,  // the caret is on a header, page top or blank line (full command only)
+    NotStaffPart,  // no part of the table, or a lyric or chord-name line
+};
+PartSoundRefusal partToneRefusal(const Score* score, const CaretMan& caret);
+PartSoundRefusal partQuickRefusal(const Score* score, const CaretMan& caret);
+
+// The part tone dialog preset from the part type of part `part`.
+PartToneChoice loadPartTone(const ScPartType& type, int part);
+// The dialog's choices as the part type stores them.
+SoundSettingsInput soundSettingsOf(const PartToneChoice& choice);
+// The quick dialog preset from the part type of part `part`.
+PartQuickChoice loadPartQuick(const ScPartType& type, int part);
 
 // The song document over the score document of the application.
 class ScoreSongDocument final : public SongDocument {

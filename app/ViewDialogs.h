@@ -92,6 +92,45 @@ struct PrintLayoutChoice {
     int systemsPerPage = 0;
 };
 
+// The part tone dialog, preset from the caret's part: the part number, track,
+// channel and name it shows, and every sound setting with its switch. On OK
+// the settings chosen; the pitch-bend choice is its position in the list (0
+// not set, 1 a whole tone, 2 an octave) and the port -1 when none is chosen.
+struct PartToneChoice {
+    int partNumber = 0;
+    int trackNumber = 0;
+    int channel = 0;
+    std::string partName;
+    bool portSet = false;
+    int portIndex = 0;
+    bool toneSet = false;
+    int bankMsb = 0;
+    int bankLsb = 0;
+    int programIndex = 0;
+    bool reverbSet = false;
+    int reverb = 40;
+    bool chorusSet = false;
+    int chorus = 0;
+    bool volumeSet = false;
+    int volume = 100;
+    bool expressionSet = false;
+    int expression = 127;
+    bool panSet = false;
+    int pan = 0;
+    int pitchBendRange = 0;
+    bool transposeSet = false;
+    int transpose = 0;
+};
+
+// The quick part settings: the part number and channel shown, the program
+// (0 none, 1-128) and volume chosen.
+struct PartQuickChoice {
+    int partNumber = 0;
+    int program = 0;
+    int volume = 100;
+    int channel = 1;
+};
+
 class ViewDialogs {
 public:
     virtual ~ViewDialogs() = default;
@@ -140,6 +179,11 @@ public:
     virtual DialogOutcome color(gdi::Color& color) = 0;
     // The save dialog of the MusicXML export; in: the suggested name.
     virtual DialogOutcome exportPath(std::string& path) = 0;
+
+    // ---- part sounds ----
+    // The two part sound dialogs are not part of the program yet.
+    virtual DialogOutcome partTone(PartToneChoice&) { return DialogOutcome::NotAvailable; }
+    virtual DialogOutcome partQuick(PartQuickChoice&) { return DialogOutcome::NotAvailable; }
 
     // ---- the modeless windows of the score frame ----
     // The translation window's command.

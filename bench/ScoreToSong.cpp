@@ -2,21 +2,15 @@
 // the layout calls for every note, then the insertion of every record in tick
 // order. Goal: 50 ms or less for the whole conversion.
 
-#include "libs/dwmms/CGlobal.h"
-#include "libs/dwmms/CStream.h"
 #include "midiedit/convert/Convert.h"
-#include "midiedit/convert/SongDocument.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
-#include "platform/shm/SharedMemory.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
+#include "support/SongStore.h"
 
 #include <benchmark/benchmark.h>
-
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,21 +18,9 @@ constexpr int kMeasures = 500;
 constexpr int kParts = 4;
 constexpr int kNotesPerMeasure = 4;
 
-class BenchDocument : public SongDocument {
-public:
-    Score* getScore() override { return score; }
-    CStream& songStream() override { return stream; }
-    void clearSongStreams() override { stream.MmsClearStream(); }
-    void updateAllViews() override {}
-
-    Score* score = nullptr;
-    CStream stream;
-};
-
 void BM_ConvertScoreToSong(benchmark::State& state)
 {
-    const std::string shm = "/ScoreToSongBench." + std::to_string(getpid());
-    mms.GlobalInit(shm);
+    ScopedSongStore store("ScoreToSongBench");
     {
         auto prompter = RecordingPrompter::install();
         FixtureDictionary dictionary;
@@ -67,7 +49,7 @@ void BM_ConvertScoreToSong(benchmark::State& state)
             builder.score().getPartType(p)->m_track = p + 2;
             builder.score().getPartType(p)->m_channel = p + 1;
         }
-        BenchDocument document;
+        MemorySongDocument document;
         document.score = &builder.score();
         for (auto _ : state) {
             Convert converter(true);
@@ -81,8 +63,6 @@ void BM_ConvertScoreToSong(benchmark::State& state)
         }
         state.counters["notes"] = kMeasures * kParts * kNotesPerMeasure;
     }
-    mms.GlobalExit();
-    platform::SharedMemory::remove(shm);
 }
 BENCHMARK(BM_ConvertScoreToSong)->Unit(benchmark::kMillisecond);
 

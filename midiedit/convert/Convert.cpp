@@ -44,6 +44,8 @@ constexpr std::uint8_t kPan = 10;
 constexpr std::uint8_t kExpression = 11;
 constexpr std::uint8_t kReverb = 91;
 constexpr std::uint8_t kChorus = 93;
+constexpr int kPanLeft = -64;
+constexpr int kPanRight = 63;
 
 constexpr std::uint8_t kPlaceholderKind = 32;
 constexpr int kKeySignatureLead = 3;  // a cancelling key signature goes this many ticks early
@@ -183,8 +185,10 @@ std::int32_t Convert::tickOf(const Symbol& symbol) const
     }
     if (carrier)
         return base + static_cast<std::int32_t>(carrier->getStartStep());
+    // Without a carrier a sign closes its measure; an empty measure has no
+    // room before the next, so the sign stays at its own start.
     if (measure + 1 < m_score->getMeasureCount())
-        return measureStart(measure + 1) - 1;
+        return std::max(base, measureStart(measure + 1) - 1);
     return base;
 }
 
@@ -295,7 +299,13 @@ void Convert::writePartSetup(int /*part*/, const ScPartType& type, bool newChann
         if (const SoundSetting* s = setting(which)) {
             tagAEFORM r = recordOf(AeKind::ControlChange, line, track, s->position);
             r.setU8(4, number);
-            r.setU8(8, static_cast<std::uint8_t>(s->value));
+            // A part keeps its pan as -64 to 63, which is how the song keeps
+            // the pan controller (the sent value less 64): it goes in as it
+            // is, a signed byte. Every other value is a plain data byte.
+            if (number == kPan)
+                r.setI8(8, static_cast<std::int8_t>(std::clamp(s->value, kPanLeft, kPanRight)));
+            else
+                r.setU8(8, dataByte(s->value));
             write(r);
         }
     };

@@ -2,20 +2,17 @@
 
 #include "app/Playback.h"
 
-#include "libs/dwmms/CGlobal.h"
-#include "libs/dwmms/CStream.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
-#include "platform/shm/SharedMemory.h"
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
+#include "support/SongStore.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -35,26 +32,12 @@ public:
     int seekResult = 0;
 };
 
-class MemoryDocument : public SongDocument {
-public:
-    Score* getScore() override { return score; }
-    CStream& songStream() override { return stream; }
-    void clearSongStreams() override { stream.MmsClearStream(); ++clears; }
-    void updateAllViews() override {}
-
-    Score* score = nullptr;
-    CStream stream;
-    int clears = 0;
-};
-
 class PlaybackTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        static std::atomic<int> serial{0};
-        m_shm = "/PlaybackTest." + std::to_string(getpid()) + "." + std::to_string(serial++);
-        mms.GlobalInit(m_shm);
-        document = std::make_unique<MemoryDocument>();
+        store.emplace("PlaybackTest");
+        document = std::make_unique<MemorySongDocument>();
         builder.measure({{codes::note(0, 2)}}).measure({{codes::note(0, 2)}});
         for (const auto& m : builder.score().getMeasures()) {
             ScPart& p = *m->getPart(0);
@@ -70,18 +53,15 @@ protected:
     void TearDown() override
     {
         document.reset();
-        mms.GlobalExit();
-        platform::SharedMemory::remove(m_shm);
+        store.reset();
     }
 
     std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
     FixtureDictionary dictionary;
     ScoreBuilder builder{{kStaffPart}};
-    std::unique_ptr<MemoryDocument> document;
+    std::optional<ScopedSongStore> store;
+    std::unique_ptr<MemorySongDocument> document;
     RecordingPlayer player;
-
-private:
-    std::string m_shm;
 };
 
 TEST_F(PlaybackTest, PlayAllConvertsAndPlaysFromTheFirstMeasure)
@@ -119,6 +99,54 @@ TEST_F(PlaybackTest, StopAttachesTheSongAndStops)
     EXPECT_EQ(playback::stopPlay(*document, player), 0);
     EXPECT_EQ(player.attached, &document->stream);
     EXPECT_EQ(player.stops, 1);
+}
+
+// ---- the part sound dialogs' values ----
+
+TEST(PartSoundValues, ThePartToneDialogShowsWhatThePartWouldPlay)
+{
+    ScPartType type;
+    // A program with no bank switch still shows the tone group, bank split.
+    type.m_sound[ScPartType::Program] = {-1, 5};
+    type.m_sound[ScPartType::Bank] = {-1, 130};
+    // A volume other than the default shows as set.
+    type.m_sound[ScPartType::Volume] = {-1, 80};
+    type.m_sound[ScPartType::PitchBendRange] = {40, 12};
+    const PartToneChoice shown = playback::loadPartTone(type, 2);
+    EXPECT_EQ(shown.partNumber, 3);
+    EXPECT_TRUE(shown.toneSet);
+    EXPECT_EQ(shown.bankMsb, 1);
+    EXPECT_EQ(shown.bankLsb, 2);
+    EXPECT_EQ(shown.programIndex, 5);
+    EXPECT_TRUE(shown.volumeSet);
+    EXPECT_EQ(shown.volume, 80);
+    EXPECT_FALSE(shown.reverbSet);
+    EXPECT_EQ(shown.reverb, 40);
+    EXPECT_EQ(shown.expression, 127);
+    EXPECT_EQ(shown.pitchBendRange, 2);
+
+    ScPartType plain;
+    const PartToneChoice unset = playback::loadPartTone(plain, 0);
+    EXPECT_FALSE(unset.toneSet);
+    EXPECT_FALSE(unset.volumeSet);
+    EXPECT_EQ(unset.volume, 100);
+    EXPECT_EQ(unset.pitchBendRange, 0);
+}
+
+TEST(PartSoundValues, PitchBendChoicesBecomeSemitones)
+{
+    const struct {
+        int position;
+        bool on;
+        int semitones;
+    } cases[] = {{0, false, 0}, {1, true, 2}, {2, true, 12}, {3, false, 0}, {-1, false, 0}};
+    for (const auto& c : cases) {
+        PartToneChoice choice;
+        choice.pitchBendRange = c.position;
+        const SoundSettingsInput in = playback::soundSettingsOf(choice);
+        EXPECT_EQ(in.pitchBendRangeOn, c.on) << c.position;
+        EXPECT_EQ(in.pitchBendRange, c.semitones) << c.position;
+    }
 }
 
 } // namespace

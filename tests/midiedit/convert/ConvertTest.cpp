@@ -189,6 +189,27 @@ TEST_F(ConvertTest, PartSetupWritesBankProgramAndControllers)
     EXPECT_TRUE(recordsOfKind(AeKind::ProgramChange).empty());
 }
 
+TEST_F(ConvertTest, PanGoesInSignedAsTheSongKeepsItAndOtherValuesStayDataBytes)
+{
+    // The song keeps the pan controller as the sent value less 64, which is
+    // the -64 to 63 of the part; out-of-range values from a file are held in.
+    const struct {
+        int pan;
+        int stored;
+    } cases[] = {{-64, -64}, {0, 0}, {63, 63}, {70, 63}, {-100, -64}};
+    ScPartType& type = *score().getPartType(0);
+    type.m_sound[ScPartType::Volume] = {0, 200};
+    for (const auto& c : cases) {
+        type.m_sound[ScPartType::Pan] = {0, c.pan};
+        ASSERT_EQ(convert(), 1);
+        const auto controllers = recordsOfKind(AeKind::ControlChange);
+        ASSERT_EQ(controllers.size(), 2u);  // volume, then pan
+        EXPECT_EQ(controllers[0].u8(8), 127) << c.pan;
+        EXPECT_EQ(controllers[1].u8(4), 10);
+        EXPECT_EQ(controllers[1].i8(8), c.stored) << c.pan;
+    }
+}
+
 TEST_F(ConvertTest, APartSharingChannelAndPortGetsOnlyItsName)
 {
     auto builder2 = std::make_unique<ScoreBuilder>(std::vector<int>{kStaffPart, kStaffPart});
@@ -459,6 +480,85 @@ TEST_F(ConvertTest, BindingForAConversionDropsEveryOldSongRecord)
 } // namespace
 
 namespace {
+
+// ---- texts gathered from several signs ----
+
+TEST_F(ConvertTest, TextsMarkersAndWordRunsGatherTheSignsThatFollow)
+{
+    const SymbolCode open = makeSymbolCode(eDExpress, 0, 0);
+    const SymbolCode close = makeSymbolCode(eDExpress, 0, 1);
+    const SymbolCode markOpen = makeSymbolCode(eDPracticeNumber, 0, 0);
+    const SymbolCode markClose = makeSymbolCode(eDPracticeNumber, 0, 1);
+    const SymbolCode blank = makeSymbolCode(eDSpace, 0, 0);
+    const SymbolCode dot3 = makeSymbolCode(eDDelimiter, 0, 0);
+    const auto letter = [](int column) { return makeSymbolCode(eDLetter, 0, column); };
+    const auto finger = [](int column) { return makeSymbolCode(eDFinger, 0, column); };
+    struct Case {
+        const char* name;
+        ScoreBuilder::Codes codes;  // after one quarter note in the first part-measure
+        bool inHeader;
+        std::uint8_t kind;          // of the first sign's record; 0 for none
+        std::string text;           // its payload, or for a word its bytes 8-13 up to the first zero
+    };
+    const Case cases[] = {
+        {"words", {open, letter(0), letter(1), blank, dot3, close}, false, AeKind::Words, "ab ."},
+        {"words never closed", {open, letter(0), letter(1)}, false, 0, ""},
+        {"words in a header line", {open, letter(0), close}, true, 0, ""},
+        {"marker", {markOpen, letter(2), markClose}, false, AeKind::TextMetaFirst + 5, std::string("c\0", 2)},
+        {"word run", {finger(1), finger(2), letter(0)}, false, AeKind::Word, "12"},
+        {"word run of seven", {finger(1), finger(2), finger(3), finger(4), finger(5), finger(1), finger(2), letter(0)},
+         false, AeKind::Word, "123451"},
+        {"word run at the end", {finger(1), finger(2)}, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder = std::make_unique<ScoreBuilder>(std::vector<int>{kStaffPart});
+        ScoreBuilder::Codes music{codes::note(0, 2)};
+        if (c.inHeader)
+            builder->header(c.codes);
+        else
+            music.insert(music.end(), c.codes.begin(), c.codes.end());
+        builder->measure({music}).measure({{}});
+        for (const auto& m : score().getMeasures())
+            m->getPart(0)->setFlags(0);
+        auto& quarter = static_cast<SyNote&>(*part(0).getSymbol(0));
+        quarter.m_note_pitch_octave.setOctave(4);
+        quarter.setDuration(480);
+        quarter.setPlayLength(480);
+        document->score = &score();
+        ScPart& signs = c.inHeader ? *score().getHeader().getHeaderParts().front() : part(0);
+        const int firstSign = c.inHeader ? 0 : 1;
+        ASSERT_EQ(convert(), 1);
+
+        Symbol& first = *signs.getSymbol(firstSign);
+        EXPECT_EQ(first.m_mms.record().kind(), c.kind);
+        if (c.kind == AeKind::Word) {
+            const auto* bytes = reinterpret_cast<const char*>(first.m_mms.record().bytes + 8);
+            EXPECT_EQ(std::string(bytes, strnlen(bytes, 6)), c.text);
+        } else if (c.kind != 0) {
+            const auto* bytes = reinterpret_cast<const char*>(first.m_mms.payload());
+            EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(first.m_mms.payloadSize())), c.text);
+            EXPECT_EQ(recordsOfKind(c.kind).size(), 1u);
+        }
+        if (c.kind != 0) {
+            EXPECT_EQ(first.m_mms.record().tick(), 479);  // no carrier after it: the end of its measure
+        }
+        // Every sign gathered, the one that ends a run included, gives no record of its own.
+        for (int i = firstSign + 1; !c.inHeader && i < signs.getSymbolCount(); ++i) {
+            EXPECT_EQ(signs.getSymbol(i)->m_mms.linkedWord(), 1) << i;
+            EXPECT_EQ(signs.getSymbol(i)->m_mms.record().kind(), 0) << i;
+        }
+    }
+}
+
+TEST_F(ConvertTest, ASignOfAnEmptyMeasureStaysAtItsStart)
+{
+    sign(part(0), eDFermata, 0, 0);
+    ASSERT_EQ(convert(), 1);
+    EXPECT_EQ(part(0).getSymbol(0)->m_mms.record().tick(), 0);
+    for (const tagAEFORM& r : records())
+        EXPECT_GE(r.tick(), 0);
+}
 
 // ---- signs of the header lines ----
 
