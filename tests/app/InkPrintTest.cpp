@@ -1,8 +1,8 @@
 // Ink printing from the score view: the braille view and the staff print
 // printed page by page into recording pages, the cancelled print dialog, a
 // staff print too tall for the page, the print preview on the program's own
-// printers (the preview flag while it is shown, its pages, its Settings
-// button), and one print into a PDF in the build folder.
+// printers (the preview flag while it is shown, its pages and named controls,
+// its Close and Settings buttons), and one print into a PDF in the build folder.
 
 #include "AppFixture.h"
 
@@ -28,6 +28,7 @@
 #include "support/ScoreBuilder.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -324,10 +325,17 @@ TEST_F(InkPreviewTest, ThePreviewShowsEveryPageAndEndsWithThePreviewFlagCleared)
     int pagesShown = -1;
     whenPreviewShown([&](CDotwenPrintPreview& preview) {
         activeWhileShown = app->previewActive;
-        if (auto* pages = preview.findChild<QPrintPreviewWidget*>())
+        if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
             pagesShown = pages->pageCount();
+            EXPECT_FALSE(pages->accessibleName().isEmpty());
+        }
+        for (auto* edit : preview.findChildren<QLineEdit*>())
+            EXPECT_FALSE(edit->accessibleName().isEmpty());
         EXPECT_NE(layout().getPrintPager(), nullptr);
-        preview.close();
+        // The toolbar's own Close button ends the preview.
+        for (QAction* action : preview.findChild<QToolBar*>()->actions())
+            if (action->text().contains(QStringLiteral("(&C)")))
+                action->trigger();
     });
     run(kPrintPreview);
     EXPECT_EQ(activeWhileShown, 1);
