@@ -1,4 +1,5 @@
 #include "app/AppStrings.h"
+#include "app/InkPrinters.h"
 
 #include "midiedit/convert/ConvertState.h"
 #include "app/CDwTalker.h"
@@ -78,6 +79,7 @@ void registerAll()
     convert_state::registerStrings();
     platform::StringTable::registerStrings(kStrings);
     embossing_strings::registerStrings();
+    print_strings::registerStrings();
     talker_strings::registerStrings();
     score_files::registerStrings();
 }

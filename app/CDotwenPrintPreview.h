@@ -1,8 +1,9 @@
 #pragma once
 
-// The ink print preview of the score. While it is shown the application's file
-// commands are disabled; however it ends (Close, Settings, the window's own
-// close or its destruction) the application learns that it ended.
+// The ink print preview of the score, with the Settings and Close buttons of
+// its toolbar. While it is shown the application's file commands are
+// disabled; however it ends (Close, Settings, the window's own close or its
+// destruction) the application learns that it ended.
 
 #include <QPrintPreviewDialog>
 
@@ -21,5 +22,7 @@ public:
     void done(int result) override;
 
 private:
+    void nameControls(bool japanese);
+
     std::function<void()> m_onSettings;
 };

@@ -17,6 +17,7 @@
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "layout/page/GlSymbol.h"
+#include "layout/print/FineLayout.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/score/CurrentScore.h"
@@ -210,7 +211,7 @@ void CDotwenView::OnUpdate()
 gdi::Point CDotwenView::docOrigin() const
 {
     if (staffPrintMode)
-        return {0, 0};
+        return fineLayout ? fineLayout->printOrigin() : gdi::Point{0, 0};
     return {metrics().leftMargin + leftAreaWidth(), metrics().topMargin};
 }
 

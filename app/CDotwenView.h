@@ -34,6 +34,11 @@
 class CDotwenApp;
 class CDotwenDoc;
 class CSubView;
+class FineLayout;
+class GlPrintPager;
+class InkPageSink;
+class InkPrinters;
+struct InkPrintInfo;
 class GlLayout;
 class GlLine;
 class QAction;
@@ -238,6 +243,22 @@ public:
     void onPartTone(const ScoreCommand& command);
     void onPartQuick(const ScoreCommand& command);
 
+    // ---- ink printing (CDotwenViewPrint.cpp) ----
+    // The staff print layout from print preparation until the next one.
+    std::unique_ptr<FineLayout> fineLayout;
+    bool OnPreparePrinting(InkPrintInfo& info);
+    // Positions the pager on the page to print; answers the document point at
+    // the page's top-left corner.
+    gdi::Point OnPrepareDC(InkPrintInfo& info);
+    void OnPrint(gdi::DrawContext& dc, InkPrintInfo& info);
+    void OnEndPrinting(InkPrintInfo& info);
+    void endPrinting();
+    void endStaffPrint();
+    bool editPrintLayout();
+    void printPreviewWithLayout();
+    // Prints through a test's printers instead of the system's.
+    void useInkPrinters(InkPrinters& printers) { m_inkPrinters = &printers; }
+
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();
 
@@ -281,6 +302,11 @@ private:
     void waitForSpeech();
     void setMainTitle(const std::string& text);
     CDotwenApp* app() const;
+    InkPrinters& inkPrinters() const;
+    int filePrint(bool direct);
+    int printPages(InkPageSink& sink, InkPrintInfo& info, int first, int last);
+    void abandonStaffPrint();
+    GlPrintPager* printPager() const;
 
     CDotwenDoc& m_document;
     Trans m_trans;
@@ -294,6 +320,8 @@ private:
     QPoint m_caretPosition;
     QString m_lastAccessibleText;
     platform::PortBackend* m_embosserPorts;
+    InkPrinters* m_inkPrinters = nullptr;
+    int m_savedStaffShown = 1;
     seams::ServiceSlot<BrailleLayout>::Scoped m_layoutGuard;
     seams::ServiceSlot<EditorView>::Scoped m_viewGuard;
 };

@@ -159,41 +159,6 @@ void CDotwenView::onSettingsDialog(const ScoreCommand& command)
     handleDialog(dialogs ? dialogs->selfEntry(command.kind, context, 0) : DialogOutcome::NotAvailable);
 }
 
-void CDotwenView::onPrintLayout(const ScoreCommand&)
-{
-    ScSPrinterLayout& layout = score()->getSPrinterLayout();
-    PrintLayoutChoice choice{layout.m_print_mode, layout.m_auto_measures, layout.m_measures_per_line,
-        layout.m_auto_systems, layout.m_systems_per_page};
-    ViewDialogs* dialogs = AppServices::dialogs.get();
-    if (!handleDialog(dialogs ? dialogs->printLayout(choice) : DialogOutcome::NotAvailable))
-        return;
-    layout.m_print_mode = choice.printMode;
-    layout.m_auto_measures = choice.autoMeasures;
-    layout.m_measures_per_line = choice.measuresPerLine;
-    layout.m_auto_systems = choice.autoSystems;
-    layout.m_systems_per_page = choice.systemsPerPage;
-}
-
-void CDotwenView::onPrintPreview(const ScoreCommand&)
-{
-    if (!engine_calls::checkRepeatsForStaffPrint(m_trans))
-        return;
-    tellNotAvailable();
-}
-
-void CDotwenView::onPrint(const ScoreCommand&)
-{
-    speak("墨字印刷", "print in ink", keyInquiry);
-    if (keyInquiry) {
-        keyInquiry = 0;
-        viewport()->update();
-        return;
-    }
-    if (!engine_calls::checkRepeatsForStaffPrint(m_trans))
-        return;
-    tellNotAvailable();
-}
-
 void CDotwenView::onMusicXmlExport(const ScoreCommand&)
 {
     MusicXmlServices* services = TranslateServices::musicXml.get();

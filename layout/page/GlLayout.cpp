@@ -182,10 +182,8 @@ int GlLayout::build()
 
 int GlLayout::buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage)
 {
-    // In staff-print mode the header lines come from the staff print layout,
-    // which attaches its own lines.
     if (isStaffPrintMode())
-        return 1;
+        return buildStaffPrintHeaderLines(score);
     for (const ScLayoutLine& record : layout.getHeaderLines()) {
         if (record.getPage() != previousPage && !appendPage())
             return 0;
@@ -194,6 +192,25 @@ int GlLayout::buildHeaderLines(Score& score, const ScLayout& layout, int& previo
         if (!line)
             return 0;
         m_pages.back()->appendLine(std::move(line))->build(score, record, 0);
+    }
+    return 1;
+}
+
+int GlLayout::buildStaffPrintHeaderLines(Score& score)
+{
+    // The print layout counts the lines; the first ones show the texts of the
+    // score's staff-print lists, the rest the header parts in order.
+    const int count = m_fineLayout ? m_fineLayout->getHeaderLineCount() : 0;
+    int texts = 0;
+    for (int list = 0; list < Score::TextListCount; ++list)
+        texts += static_cast<int>(score.getTextList(list).size());
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<GlLine> line = createLine(GlLine::kHeaderLine);
+        if (!line)
+            return 0;
+        const ScPart* part = i < texts ? nullptr : score.getPart(-1, i - texts);
+        if (!m_pages.back()->appendLine(std::move(line))->buildHeader(*this, i, part))
+            return 0;
     }
     return 1;
 }
@@ -304,6 +321,13 @@ void GlLayout::placeLines()
 
 void GlLayout::computeExtents()
 {
+    // A staff print spans whole printed pages.
+    if (isStaffPrintMode() && m_fineLayout) {
+        const gdi::Size paper = m_fineLayout->paperSize();
+        m_documentWidth = paper.cx;
+        m_documentHeight = paper.cy * static_cast<int>(m_pages.size());
+        return;
+    }
     const LayoutMetrics& m = metrics();
     const int cells = std::max(m_cellsPerLine, 1);
     m_documentWidth = m.rightMargin + leftAreaWidth() + m.cellPitch * m_cellsPerLine * (m_longestLineExtended / cells + 1)

@@ -175,6 +175,7 @@ private:
     void placeLines();
     void computeExtents();
     int buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage);
+    int buildStaffPrintHeaderLines(Score& score);
     int buildBlockLines(Score& score, const ScLayout& layout, int& previousPage);
     void drawScreen(gdi::DrawContext& dc);
     // Draws one page's lines; false when the printed page ended.

@@ -306,6 +306,7 @@ void GlLine::draw(GlLayout& root, int widths)
     }
     if (root.isStaffPrintMode()) {
         root.selectPen(5);
+        gdi::Point point{0, m_y};
         const Score* score = CurrentScore::score();
         if (score && m_kind == kHeaderLine && m_number >= 0) {
             // The texts of the five staff-print lists, in order, then the header parts.
@@ -313,14 +314,13 @@ void GlLine::draw(GlLayout& root, int widths)
             for (int list = 0; list < Score::TextListCount; ++list) {
                 const auto& texts = score->getTextList(list);
                 if (index < static_cast<int>(texts.size())) {
-                    root.setTextColor(2);
-                    root.selectFont(3);
-                    root.drawTextBox(0, m_y, texts[static_cast<std::size_t>(index)], false);
+                    m_symbols.drawHeaderText(point, texts[static_cast<std::size_t>(index)], root);
                     return;
                 }
                 index -= static_cast<int>(texts.size());
             }
         }
+        m_symbols.drawMarkTexts(root, point);
         return;
     }
     const bool lowerPane = root.isLowerPaneMode() != 0;

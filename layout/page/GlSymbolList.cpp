@@ -1,6 +1,9 @@
 #include "layout/page/GlSymbolList.h"
 
 #include "layout/LayoutRoomServices.h"
+#include "layout/draw/LayoutMetrics.h"
+#include "layout/marks/GlM_Elem.h"
+#include "layout/marks/GlMark.h"
 #include "layout/page/BrailleDevice.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/PrintPagination.h"
@@ -13,6 +16,14 @@ namespace {
 bool isLineChange(int kind)
 {
     return kind == eDChangeLine || kind == eDChangeBlock;
+}
+
+// Draws a mark's string at the point in its own font; answers its width.
+int drawStringAt(GlLayout& layout, GlM_String& string, gdi::Point at)
+{
+    string.drawAt(layout, at.x - string.pos().x, at.y - string.pos().y);
+    layout.selectFont(string.getFontKind());
+    return layout.measureText(string.getText()).cx;
 }
 
 } // namespace
@@ -90,4 +101,37 @@ void GlSymbolList::drawMarks(GlLayout& layout)
         layout.selectPen(5);
         layout.setTextColor(2);
     }
+}
+
+void GlSymbolList::drawMarkTexts(GlLayout& layout, gdi::Point& point)
+{
+    layout.setTextColor(2);
+    layout.selectFont(3);
+    for (const auto& symbol : m_symbols) {
+        const GlMark* mark = symbol->getMark();
+        if (!mark)
+            continue;
+        const DiWord* entry = symbol->getEntry();
+        if (entry && entry->kind() == eDTempoNote) {
+            // A tempo mark is a chain of strings.
+            for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next())
+                if (auto* string = dynamic_cast<GlM_String*>(elem))
+                    point.x += drawStringAt(layout, *string, point);
+            continue;
+        }
+        auto* string = dynamic_cast<GlM_String*>(mark->firstElem());
+        if (!string)
+            continue;
+        if (string->getText().empty())
+            point.x += metrics().textAdvance;
+        else
+            point.x += drawStringAt(layout, *string, point);
+    }
+}
+
+void GlSymbolList::drawHeaderText(gdi::Point point, std::string_view text, GlLayout& layout)
+{
+    layout.setTextColor(2);
+    layout.selectFont(3);
+    layout.drawTextBox(point.x, point.y, text, false);
 }

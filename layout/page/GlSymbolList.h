@@ -6,6 +6,8 @@
 
 #include "layout/page/GlSymbol.h"
 
+#include "platform/gdi/DrawContext.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@ public:
     void drawBraille(GlLayout& layout, int y);
     void drawAbbreviations(GlLayout& layout, int y);
     void drawMarks(GlLayout& layout);
+    // The staff print's header line: the texts of the symbols' marks one
+    // after the other from the point, which moves on past each.
+    void drawMarkTexts(GlLayout& layout, gdi::Point& point);
+    void drawHeaderText(gdi::Point point, std::string_view text, GlLayout& layout);
 
 private:
     std::vector<std::unique_ptr<GlSymbol>> m_symbols;

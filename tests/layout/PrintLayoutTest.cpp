@@ -212,6 +212,106 @@ TEST_F(PrintLayoutTest, ANonProportionalLayoutHasAFixedNumberOfMeasuresPerLine)
     EXPECT_TRUE(layout.getPageTopLines().empty());
 }
 
+// ---- the layout root in staff-print mode ----
+
+class StaffPrintLayoutTest : public PrintLayoutTest {
+protected:
+    // Lays the translated score out for a staff print of two measures per
+    // line and builds the layout root over it.
+    GlLayout& layOutForPrint()
+    {
+        translate(480);
+        Score& score = builder->score();
+        for (int h = 0; h < score.getHeaderCount(); ++h)
+            score.getPart(Score::HeaderMeasure, h)->setFlags(0);
+        builder->layout();
+        EXPECT_EQ(layoutForPrint(score, fine, 1, 4, 0, 2), 1);
+        view.staffPrint = true;
+        root = std::make_unique<GlLayout>(&view);
+        root->setFineLayout(&fine);
+        document.layout = root.get();
+        built = root->relayout();
+        return *root;
+    }
+    ~StaffPrintLayoutTest() override { view.staffPrint = false; }
+};
+
+TEST_F(StaffPrintLayoutTest, HeaderLinesShowTheTitleTextsThenTheHeaderParts)
+{
+    makeScore({0, 0});
+    builder->header({codes::letter(0), codes::letter(1), LineChange});
+    builder->header({codes::letter(2), LineChange});
+    for (int m = 0; m < 3; ++m)
+        builder->measure({{codes::note(0, 2), BarLine, LineChange}, {codes::note(4, 2), BarLine, LineChange}});
+    builder->measure({{}, {}});
+    builder->score().getTextList(0).push_back("Etude");
+    GlLayout& layout = layOutForPrint();
+    EXPECT_EQ(built, 1);
+
+    // One header line per header line of the print layout, on the first page,
+    // before the music; the first shows the title, the next the first header part.
+    ASSERT_EQ(fine.getHeaderLineCount(), 2);
+    EXPECT_EQ(layout.getHeaderLineCount(), 2);
+    const GlPage& page = *layout.getPage(0);
+    GlLine& title = *page.getLine(0);
+    GlLine& header = *page.getLine(1);
+    EXPECT_EQ(title.getKind(), GlLine::kHeaderLine);
+    EXPECT_EQ(title.getSymbolCount(), 0);
+    EXPECT_EQ(header.getKind(), GlLine::kHeaderLine);
+    EXPECT_EQ(header.getPart(), 1);
+    ASSERT_EQ(header.getSymbolCount(), 3);
+    // Printed header symbols take no braille cells.
+    EXPECT_EQ(header.getSymbol(0)->getStart(), GlSymbol::kNoStart);
+    EXPECT_EQ(header.getCellLength(), 0);
+    EXPECT_EQ(page.getLine(2)->getKind(), GlLine::kMusicLine);
+    EXPECT_EQ(layout.getLineCount(), 2 + layout.getMusicLineCount());
+
+    // The title is drawn as text; the header part as the texts of its marks,
+    // one after the other on the line's y.
+    gdi::RecordingDrawContext dc;
+    layout.setOutput(&view, dc);
+    title.draw(layout, 1);
+    header.draw(layout, 1);
+    const auto texts = dc.callsOf(DrawCall::Kind::Text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "Etude");
+    EXPECT_EQ(texts[1].text, "a");
+    EXPECT_EQ(texts[2].text, "b");
+    EXPECT_EQ(texts[1].points[0].y, texts[2].points[0].y);
+    EXPECT_EQ(texts[2].points[0].x - texts[1].points[0].x, dc.textExtent("a").cx);
+}
+
+TEST_F(StaffPrintLayoutTest, ExtentsAndStavesFollowThePrintedPage)
+{
+    makeScore({0, 0});
+    for (int m = 0; m < 3; ++m)
+        builder->measure({{codes::note(0, 2), BarLine, LineChange}, {codes::note(4, 2), BarLine, LineChange}});
+    builder->measure({{}, {}});
+    GlLayout& layout = layOutForPrint();
+    ASSERT_EQ(layout.getPageCount(), 1);
+    EXPECT_EQ(layout.getDocumentWidth(), 2100);
+    EXPECT_EQ(layout.getDocumentHeight(), 2970);
+    EXPECT_EQ(layout.getLeftAreaWidth(), fine.leftAreaWidth());
+
+    // The staff lines run from the left area across the printed line.
+    auto& line = static_cast<GlL_Music&>(*layout.getPage(0)->getLine(0));
+    ASSERT_EQ(line.getKind(), GlLine::kMusicLine);
+    ASSERT_GE(line.marks().getCount(), 1);
+    GlM_Elem* staffLine = line.marks().getAt(0)->firstElem();
+    ASSERT_NE(staffLine, nullptr);
+    EXPECT_EQ(staffLine->point(0).x, -fine.leftAreaWidth());
+    EXPECT_EQ(staffLine->point(1).x, fine.getLineWidth() - fine.leftAreaWidth());
+
+    // Back in the braille view the extents are the braille page's again.
+    view.staffPrint = false;
+    builder->layout();
+    layout.relayout();
+    const LayoutMetrics& m = metrics();
+    EXPECT_EQ(layout.getDocumentWidth(),
+              m.rightMargin + leftAreaWidth() + m.cellPitch * 32 * (layout.getLongestLineExtended() / 32 + 1)
+                  + m.leftMargin);
+}
+
 // ---- the pager ----
 
 class GlPrintPagerTest : public LayoutTest {

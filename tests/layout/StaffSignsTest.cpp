@@ -8,6 +8,7 @@
 #include "layout/marks/GlMarkGrid.h"
 #include "layout/marks/GlMark_Attr.h"
 #include "layout/marks/GlMark_Note.h"
+#include "layout/marks/StaffGeometry.h"
 #include "layout/marks/GlMark_Spanning.h"
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlSymbol.h"
@@ -21,6 +22,8 @@
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/ExtendedDictionary.h"
 
+#include <stdexcept>
+
 namespace {
 
 using codes::BarLine;
@@ -29,6 +32,7 @@ using codes::LineChange;
 constexpr SymbolCode kFinalBar = makeSymbolCode(eDEndLine, 0, 1);
 constexpr SymbolCode kThreeSharps = makeSymbolCode(eDKey, 0, 2);
 constexpr SymbolCode kThreeFour = makeSymbolCode(eDTime, 0, 2);
+constexpr SymbolCode kSixEight = makeSymbolCode(eDTime, 1, 2);
 constexpr SymbolCode kArpeggio = makeSymbolCode(eDOrnament, 7, 0);
 
 std::string sign(const char* name, const char* text, int textType = 0)
@@ -42,8 +46,9 @@ protected:
     {
         std::map<int, ReplacedKind> kinds;
         kinds[eDEndLine] = {1, 2, {{{0, 0}, sign("double", "D")}, {{0, 1}, sign("final", "F")}}};
-        kinds[eDKey] = {1, 3, {{{0, 2}, sign("3sharps", "###")}}};
-        kinds[eDTime] = {1, 3, {{{0, 2}, sign("3/4", "34")}}};
+        kinds[eDKey] = {2, 3, {{{0, 0}, sign("sharp", "#")}, {{0, 2}, sign("3sharps", "###")},
+                               {{1, 0}, sign("flat", "b")}}};
+        kinds[eDTime] = {2, 3, {{{0, 2}, sign("3/4", "34")}, {{1, 2}, sign("6/8", "6x8y")}}};
         kinds[eDRepeat] = {1, 3, {{{0, 2}, sign("trem3", "/")}}};
         kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
         kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
@@ -106,6 +111,54 @@ protected:
 
     DictionaryFiles m_files;
 };
+
+TEST_F(StaffSignsTest, AMusicLineOpensWithItsKeyTheHeaderTimeAndTheLineJoiningTheStaves)
+{
+    makeScore({0, 0});
+    builder->header({kSixEight, LineChange});
+    for (int m = 0; m < 2; ++m)
+        builder->measure({{codes::note(0, 2), BarLine, codes::BlockChange}, {codes::note(4, 2), BarLine, codes::BlockChange}});
+    builder->measure({{}, {}});
+    Score& score = builder->score();
+    for (int m = 0; m < 2; ++m)
+        for (int p = 0; p < 2; ++p) {
+            score.setPartChanged(m, p, false);
+            score.getPart(m, p)->getStartMode().m_key_kind = 1;  // two flats
+            score.getPart(m, p)->getStartMode().m_key_count = 2;
+        }
+    relayout();
+    auto musicLine = [&](int part, int measure) -> GlL_Music& {
+        for (GlLine* line : lines())
+            if (line->getKind() == GlLine::kMusicLine && line->getPart() == part
+                && line->getSymbol(0)->getMeasureNo() == measure)
+                return static_cast<GlL_Music&>(*line);
+        throw std::runtime_error("no such line");
+    };
+    const int s = 16;
+    GlL_Music& first = musicLine(0, 0);
+    GlL_Music& second = musicLine(1, 0);
+    // Staff, clef, key, time and, on the first part's line, the joining line.
+    ASSERT_EQ(first.marks().getCount(), 5);
+    ASSERT_EQ(second.marks().getCount(), 4);
+    const auto key = stringPositions(*first.marks().getAt(2));
+    ASSERT_EQ(key.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(key[static_cast<std::size_t>(i)], keySignatureAccidentalPos(1, 0, first.getClef(), i, s / 2, 2));
+    EXPECT_EQ(dynamic_cast<GlM_String*>(first.marks().getAt(2)->firstElem())->getText(), "b");
+    // The opening time signature splits into its numerator and denominator.
+    const GlMark& time = *first.marks().getAt(3);
+    EXPECT_EQ(stringPositions(time), (std::vector<gdi::Point>{{-2 * s, s}, {-2 * s, 3 * s}}));
+    EXPECT_EQ(dynamic_cast<GlM_String*>(time.firstElem())->getText(), "6x");
+    EXPECT_EQ(dynamic_cast<GlM_String*>(time.elemAt(1))->getText(), "8y");
+    // The joining line runs from this staff's top line to the last staff's bottom line.
+    auto* join = dynamic_cast<GlM_Line*>(first.marks().getAt(4)->firstElem());
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->from(), (gdi::Point{-leftAreaWidth(), 0}));
+    EXPECT_EQ(join->to(), (gdi::Point{-leftAreaWidth(), second.lineY() + 4 * s - first.lineY()}));
+    // The lines of the next block keep their key but open with no time signature.
+    EXPECT_EQ(musicLine(0, 1).marks().getCount(), 4);
+    EXPECT_EQ(musicLine(1, 1).marks().getCount(), 3);
+}
 
 TEST_F(StaffSignsTest, AFinalBarIsAThinLineAndAFilledBarAtTheEndOfItsBraille)
 {
