@@ -539,10 +539,11 @@ void CDotwenView::toggleToolBarSize()
 
 int CDotwenView::relayout()
 {
+    // The caret's saved place is left for the update that follows every
+    // relayout (refresh): taken here, the update would find none and put the
+    // caret at the end of line 1.
     m_layout->relayout();
     updateScrollSizes();
-    if (m_caret->hasSavedPosition())
-        m_caret->restorePosition();
     viewport()->update();
     return 1;
 }
