@@ -157,7 +157,10 @@ void CDotwenView::resetForDocument()
     if (CDotwenApp* application = app())
         application->layoutRoot = m_layout.get();
     shiftDown = 0;
+    controlDown = 0;
     keyInquiry = 0;
+    dragging = 0;
+    m_keys.reset();
     if (!m_document.score) {
         m_document.score = std::make_unique<Score>(&m_document);
         m_document.score->init(0, true);
@@ -427,6 +430,7 @@ void CDotwenView::focusInEvent(QFocusEvent* event)
     if (!staffPrintMode && m_caret)
         m_caret->createCaret();
     shiftDown = 0;
+    controlDown = 0;
     engine_calls::setKeyEchoOff(m_trans);
     if (CDotwenApp* application = app(); application && application->mainFrame())
         application->mainFrame()->postMessage(kScoreViewFocused);
@@ -437,6 +441,7 @@ void CDotwenView::focusInEvent(QFocusEvent* event)
 void CDotwenView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    keysLostFocus();
     if (CDotwenApp* application = app(); application && application->mainFrame())
         application->mainFrame()->postMessage(kScoreViewUnfocused);
     viewport()->update();
@@ -444,6 +449,11 @@ void CDotwenView::focusOutEvent(QFocusEvent* event)
 
 void CDotwenView::wheelEvent(QWheelEvent* event)
 {
+    // With Shift or Control held the wheel is left to others.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     wheelMoveCaret(event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x(),
         QApplication::wheelScrollLines());
     event->accept();
@@ -466,12 +476,6 @@ int CDotwenView::wheelMoveCaret(int delta, int linesPerNotch)
             n > 0 ? m_trans.moveRight(m_caret.get(), false) : m_trans.moveLeft(m_caret.get(), false);
     }
     return 0;
-}
-
-void CDotwenView::mousePressEvent(QMouseEvent* event)
-{
-    setFocus(Qt::MouseFocusReason);
-    QAbstractScrollArea::mousePressEvent(event);
 }
 
 // ---- the engine's view ----
