@@ -158,7 +158,10 @@ void CDotwenView::resetForDocument()
     if (CDotwenApp* application = app())
         application->layoutRoot = m_layout.get();
     shiftDown = 0;
+    controlDown = 0;
     keyInquiry = 0;
+    dragging = 0;
+    m_keys.reset();
     if (!m_document.score) {
         m_document.score = std::make_unique<Score>(&m_document);
         m_document.score->init(0, true);
@@ -428,6 +431,7 @@ void CDotwenView::focusInEvent(QFocusEvent* event)
     if (!staffPrintMode && m_caret)
         m_caret->createCaret();
     shiftDown = 0;
+    controlDown = 0;
     engine_calls::setKeyEchoOff(m_trans);
     if (CDotwenApp* application = app(); application && application->mainFrame())
         application->mainFrame()->postMessage(kScoreViewFocused);
@@ -438,6 +442,7 @@ void CDotwenView::focusInEvent(QFocusEvent* event)
 void CDotwenView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    keysLostFocus();
     if (CDotwenApp* application = app(); application && application->mainFrame())
         application->mainFrame()->postMessage(kScoreViewUnfocused);
     viewport()->update();
@@ -445,6 +450,11 @@ void CDotwenView::focusOutEvent(QFocusEvent* event)
 
 void CDotwenView::wheelEvent(QWheelEvent* event)
 {
+    // With Shift or Control held the wheel is left to others.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     wheelMoveCaret(event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x(),
         QApplication::wheelScrollLines());
     event->accept();
@@ -467,12 +477,6 @@ int CDotwenView::wheelMoveCaret(int delta, int linesPerNotch)
             n > 0 ? m_trans.moveRight(m_caret.get(), false) : m_trans.moveLeft(m_caret.get(), false);
     }
     return 0;
-}
-
-void CDotwenView::mousePressEvent(QMouseEvent* event)
-{
-    setFocus(Qt::MouseFocusReason);
-    QAbstractScrollArea::mousePressEvent(event);
 }
 
 // ---- the engine's view ----
@@ -540,10 +544,11 @@ void CDotwenView::toggleToolBarSize()
 
 int CDotwenView::relayout()
 {
+    // The caret's saved place is left for the update that follows every
+    // relayout (refresh): taken here, the update would find none and put the
+    // caret at the end of line 1.
     m_layout->relayout();
     updateScrollSizes();
-    if (m_caret->hasSavedPosition())
-        m_caret->restorePosition();
     viewport()->update();
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "app/CSubView.h"
 #include "app/Pin.h"
 #include "app/ScoreCommands.h"
+#include "app/SixKeyInput.h"
 #include "app/ViewDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "model/ModelServices.h"
@@ -78,6 +79,7 @@ public:
     int noteValue = 2;
     int keyInquiry = 0;
     int shiftDown = 0;
+    int controlDown = 0;
     int staffPrintMode = 0;
     int showRulesFlag = 1;
     int staffShown = 1;
@@ -265,6 +267,17 @@ public:
     // The ports the braille print command opens: the system's, or a test's.
     void useEmbosserPorts(platform::PortBackend& ports) { m_embosserPorts = &ports; }
 
+    // ---- the keyboard and the mouse ----
+    // Stores the six-key input method and the user's own keys (method 8) in the
+    // settings; false, and nothing stored, for a method outside 0-8 or method 8
+    // with fewer than six keys.
+    bool setInputDotsMode(int method, const std::string& freeKeys);
+    // The speech on/off command asks first: under key inquiry F9 is explained
+    // (true) instead of run.
+    bool inquireSpeechToggle(int key);
+    int dragging = 0;
+    ViewPoint dragAnchor{};
+
 signals:
     // The caret moved (after every placement).
     void caretMoved();
@@ -278,6 +291,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     bool enabledByRule(const ScoreCommand& command) const;
@@ -307,6 +325,19 @@ private:
     int printPages(InkPageSink& sink, InkPrintInfo& info, int first, int last);
     void abandonStaffPrint();
     GlPrintPager* printPager() const;
+    // The keyboard: the key machine works on the view's flags for one key.
+    void loadKeyState();
+    void storeKeyState();
+    bool commandFlagSet() const;
+    void setCommandFlagTo(bool value);
+    void runKeyDownTable(int key, bool autoRepeat);
+    void runKeyUpTable(int key);
+    void enterCell(const SixKeyEvent& cell);
+    void ringMarginBell();
+    void switchInputMethod();
+    void openContextMenuAtCaret();
+    // Focus lost: a drag ends, the modifiers are let go, the phrase is cut off.
+    void keysLostFocus();
 
     CDotwenDoc& m_document;
     Trans m_trans;
@@ -324,4 +355,8 @@ private:
     int m_savedStaffShown = 1;
     seams::ServiceSlot<BrailleLayout>::Scoped m_layoutGuard;
     seams::ServiceSlot<EditorView>::Scoped m_viewGuard;
+    SixKeyInput m_keys;
+    // The method and keys last given to m_keys (the settings may change them elsewhere).
+    int m_keysMethod = -1;
+    std::string m_keysFreeKeys;
 };

@@ -10,6 +10,7 @@
 #include "app/CDotwenView.h"
 #include "app/ScoreCommands.h"
 #include "app/FrameMessages.h"
+#include "app/KeyCodes.h"
 #include "app/ToolbarIcons.h"
 #include "model/score/SharedUtilities.h"
 #include "platform/paths/Paths.h"
@@ -432,6 +433,10 @@ bool CMainFrame::handleFrameCommand(int id)
         toggleToolBarSize();
         return true;
     case kSpeechCommand:
+        // Under key inquiry the score view explains F9 instead of running it.
+        if (m_app.scoreFrame && m_app.scoreFrame->scoreView()
+            && m_app.scoreFrame->scoreView()->inquireSpeechToggle(vk::F9))
+            return true;
         platform::Zorod::toggleTalkState();
         return true;
     case kPowerUserOn:

@@ -7,6 +7,7 @@
 // when its last held dot key is released, or at Space. Methods 4 and 5 take a
 // cell in two strokes (dots 1-3, then 4-6) on the same three keys.
 
+#include "app/KeyCodes.h"
 #include "model/dictionary/BrailleCell.h"
 
 #include <array>
@@ -14,14 +15,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace vk {
-inline constexpr int Shift = 0x10;
-inline constexpr int Control = 0x11;
-inline constexpr int Escape = 0x1B;
-inline constexpr int Space = 0x20;
-inline constexpr int OemPlus = 0xBB;
-} // namespace vk
 
 // What a key release asks of the view.
 struct SixKeyEvent {

@@ -167,6 +167,10 @@ public:
     virtual DialogOutcome easyCopy() = 0;
     virtual DialogOutcome easyPaste() = 0;
     virtual bool isEasyCopyShown() const = 0;
+    // The score view's C, E and S keys while the easy copy window is shown:
+    // the caret becomes the start or the end of its range; with C the copy runs.
+    enum class EasyCopyMark { Start, End, EndAndCopy };
+    virtual void markEasyCopy(EasyCopyMark) {}
     virtual bool isEasyPasteShown() const = 0;
 
     // ---- files, display and settings ----

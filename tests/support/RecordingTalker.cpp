@@ -7,9 +7,17 @@ namespace {
 
 class LineTalker : public Talker {
 public:
-    explicit LineTalker(RecordingTalker& owner) : m_owner(owner) {}
+    LineTalker(RecordingTalker& owner, std::weak_ptr<const bool> ownerAlive)
+        : m_owner(owner)
+        , m_ownerAlive(std::move(ownerAlive))
+    {
+    }
 
-    void setLanguage(int japanese) override { m_owner.language = japanese; }
+    void setLanguage(int japanese) override
+    {
+        if (!m_ownerAlive.expired())
+            m_owner.language = japanese;
+    }
     void talk(std::string_view text, int tone) override { add("talk" + std::to_string(tone) + ": " + std::string(text)); }
     void talkLang(std::string_view japanese, std::string_view english, int) override
     {
@@ -39,8 +47,15 @@ public:
     void setPositionMode(int mode) override { add("position mode " + std::to_string(mode)); }
 
 private:
-    void add(std::string line) { m_owner.lines.push_back(std::move(line)); }
+    void add(std::string line)
+    {
+        if (!m_ownerAlive.expired())
+            m_owner.lines.push_back(std::move(line));
+    }
     RecordingTalker& m_owner;
+    // An engine can outlive the test's recorder (a view that speaks while the
+    // program closes): then its talker records nothing.
+    std::weak_ptr<const bool> m_ownerAlive;
 };
 
 } // namespace
@@ -49,5 +64,5 @@ RecordingTalker::RecordingTalker() : m_guard(TranslateServices::talker, this) {}
 
 std::unique_ptr<Talker> RecordingTalker::createTalker()
 {
-    return std::make_unique<LineTalker>(*this);
+    return std::make_unique<LineTalker>(*this, m_alive);
 }

@@ -6,6 +6,7 @@
 
 #include "translate/TranslateServices.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,6 @@ public:
     std::string last() const { return lines.empty() ? std::string() : lines.back(); }
 
 private:
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     seams::ServiceSlot<TalkerFactory>::Scoped m_guard;
 };
