@@ -60,15 +60,20 @@ bool isOutputLineAt(const Score& score, int measure, int part, int index)
 
 Symbol* prevTranslatedSymbolOf(const Symbol& symbol)
 {
-    const std::vector<Symbol*> symbols = partMeasureSymbolsOf(symbol.m_id);
+    // Walked in place: layout asks this for every sign of every measure.
+    const Score* score = CurrentScore::score();
+    const ScPart* part = score != nullptr ? score->getPart(symbol.m_id.getMeasureNo(), symbol.m_id.getPartIndex()) : nullptr;
+    if (part == nullptr)
+        return nullptr;
+    const auto& symbols = part->getSymbols();
     bool seen = false;
     for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
-        if (*it == &symbol) {
+        if (it->get() == &symbol) {
             seen = true;
             continue;
         }
         if (seen && (*it)->m_translate != 0)
-            return *it;
+            return it->get();
     }
     return nullptr;
 }
