@@ -56,6 +56,7 @@ protected:
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
+        kinds[eDTremolo] = {1, 1, {{{0, 0}, sign("between", "=")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -344,6 +345,46 @@ TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAn
     root->setOutput(&view, dc);
     first->draw(*root);
     EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
+}
+
+// Relayout rebuilds the marks on every edit, and a spanning sign may be laid
+// out when it is made and again at its bar line: each layout replaces the
+// strokes of the one before instead of adding a second copy.
+TEST_F(StaffSignsTest, ASpanningSignLaidOutAgainKeepsOneCopyOfItsStrokes)
+{
+    // A tremolo between two notes of the measure: laid out when the second
+    // note is built, and again with the measure's spanning signs at the bar.
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDTremolo, 0, 0), codes::note(6, 2), BarLine});
+    part.getSymbol(1)->setCarrierId(part.getSymbol(0)->m_id);
+    relayout();
+    auto* between = dynamic_cast<GlMark_Between*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(between, nullptr);
+    EXPECT_EQ(between->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(between->getEndNote(), markOf(*part.getSymbol(2)));
+    EXPECT_EQ(between->elemCount(), 1) << "one stroke for column 0";
+    EXPECT_EQ(between->getBar(), root->findBar(0, 0)) << "the bar line lays it out again";
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    between->draw(*root);
+    EXPECT_EQ(dc.count(gdi::DrawCall::Kind::Line), 1u);
+
+    // Every spanning kind: a second layout leaves what the first one built.
+    ScPart& slurred = measure({makeSymbolCode(eDCresStart, 0, 0), codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0),
+                               codes::note(5, 2), BarLine});
+    Symbol& last = *slurred.getSymbol(3);
+    last.getNoteState()->m_slur_head = slurred.getSymbol(1)->m_id;
+    last.getNoteState()->m_cres_head = slurred.getSymbol(1)->m_id;
+    relayout();
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        GlMark* mark = markOf(*slurred.getSymbol(i));
+        ASSERT_NE(mark, nullptr);
+        const int count = mark->elemCount();
+        ASSERT_GT(count, 0);
+        mark->layout();
+        EXPECT_EQ(mark->elemCount(), count);
+    }
 }
 
 TEST_F(StaffSignsTest, ATempoMarkAndItsDigitsStandSideBySideAboveTheStaffUntilAnotherSignComes)
