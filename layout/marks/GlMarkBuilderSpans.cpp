@@ -321,6 +321,9 @@ int GlMarkBuilder::octaveShiftAtFinalBar(Symbol& symbol, GlSymbol& placed)
         auto shift = std::make_shared<GlMark_OctaveShift>();
         shift->setNotes(startMark, noteMarkOf(placedSymbol(*last)));
         shift->m_symbol = &placed;
+        // Kept by the staff mark, in no bar's list: no bar line lays it out
+        // later, and its notes are placed by now.
+        shift->layout();
         static_cast<GlMark_Staff&>(*barMark).m_nextMark = shift;
         return 1;
     }

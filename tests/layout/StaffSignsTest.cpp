@@ -9,6 +9,7 @@
 #include "layout/marks/GlMark_Attr.h"
 #include "layout/marks/GlMark_Note.h"
 #include "layout/marks/GlMark_Spanning.h"
+#include "layout/marks/GlMark_Staff.h"
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlSymbol.h"
 
@@ -572,6 +573,40 @@ TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayou
     root->relayout();
     root->relayout();
     EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+TEST_F(OctaveShiftNoticeTest, AShiftNeverEndedIsDrawnByTheFinalBarLineToTheLastNote)
+{
+    makeScore().measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), codes::note(5, 2), BarLine, LineChange}});
+    builder->measure({{}});  // the empty measure that ends every score
+    Score& score = builder->score();
+    score.setPartChanged(0, 0, false);
+    ScPart& part = *score.getPart(0, 0);
+    for (int i : {1, 2}) {
+        Symbol& note = *part.getSymbol(i);
+        note.getPitchOctave()->setOctave(4);
+        note.setStartStep(480.0 * (i - 1));
+        note.setDuration(480);
+        note.getNoteState()->m_octave_sign = -8;
+    }
+    RecordingNotices notices;
+    auto guard = layout_services::notices().scopedInstall(notices);
+    relayout();
+    EXPECT_TRUE(notices.texts.empty());
+    auto* bar = dynamic_cast<GlMark_Staff*>(placedSymbol(*part.getSymbol(3))->getMark());
+    ASSERT_NE(bar, nullptr);
+    auto* shift = dynamic_cast<GlMark_OctaveShift*>(bar->m_nextMark.get());
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(shift->getStartNote(), placedSymbol(*part.getSymbol(1))->getMark());
+    EXPECT_EQ(shift->getEndNote(), placedSymbol(*part.getSymbol(2))->getMark());
+    ASSERT_EQ(shift->elemCount(), 4) << "text, dotted line and hook";
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    bar->draw(*root);
+    const auto texts = dc.callsOf(gdi::DrawCall::Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "8va");
 }
 
 TEST_F(OctaveShiftNoticeTest, AnEndSignClosesTheShiftFromItsStartNoteToTheNoteBeforeIt)
