@@ -58,6 +58,7 @@ protected:
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
         kinds[eDTremolo] = {1, 1, {{{0, 0}, sign("between", "=")}}};
+        kinds[eDGliss] = {1, 1, {{{0, 0}, sign("gliss", "~")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -386,6 +387,35 @@ TEST_F(StaffSignsTest, ASpanningSignLaidOutAgainKeepsOneCopyOfItsStrokes)
         mark->layout();
         EXPECT_EQ(mark->elemCount(), count);
     }
+}
+
+TEST_F(StaffSignsTest, AGlissandoRunsFromItsStartHeadToTheHeadOfTheNoteThatEndsIt)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDGliss, 0, 0), codes::note(1, 2), codes::note(2, 2),
+                            BarLine});
+    const SymbolID start = part.getSymbol(0)->m_id;
+    part.getSymbol(2)->getNoteState()->m_gliss_head = start;
+    // A later note still carrying the head finds the sign already drawn.
+    part.getSymbol(3)->getNoteState()->m_gliss_head = start;
+    relayout();
+    auto* gliss = dynamic_cast<GlMark_Between*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(gliss, nullptr);
+    auto* from = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(0)));
+    auto* to = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(2)));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(gliss->getStartNote(), from);
+    EXPECT_EQ(gliss->getEndNote(), to);
+    EXPECT_EQ(gliss->getBar(), root->findBar(0, 0));
+    ASSERT_EQ(gliss->elemCount(), 2) << "a line and its word, once";
+    auto* line = dynamic_cast<GlM_Line*>(gliss->elemAt(0));
+    auto* word = dynamic_cast<GlM_String*>(gliss->elemAt(1));
+    ASSERT_TRUE(line && word);
+    const int h = 19;
+    EXPECT_EQ(line->from(), (gdi::Point{from->headX(), from->headY()}));
+    EXPECT_EQ(line->to(), (gdi::Point{to->headX() - h, to->headY()}));
+    EXPECT_EQ(word->getText(), "Gliss");
+    EXPECT_EQ(word->pos(), (gdi::Point{from->headX() + (to->headX() - h - from->headX()) / 2,
+                                       from->headY() + (to->headY() - from->headY()) / 2}));
 }
 
 TEST_F(StaffSignsTest, ATempoMarkAndItsDigitsStandSideBySideAboveTheStaffUntilAnotherSignComes)
