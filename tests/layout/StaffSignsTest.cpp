@@ -22,6 +22,8 @@
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/ExtendedDictionary.h"
 
+#include <map>
+
 namespace {
 
 using codes::BarLine;
@@ -59,6 +61,9 @@ protected:
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
         kinds[eDTremolo] = {1, 1, {{{0, 0}, sign("between", "=")}}};
         kinds[eDGliss] = {1, 1, {{{0, 0}, sign("gliss", "~")}}};
+        kinds[eDBracket] = {2, 1, {{{1, 0}, sign("breath", "v")}}};
+        kinds[eDStringNumber] = {1, 1, {{{0, 0}, sign("string", "5")}}};
+        kinds[eDPosition] = {1, 1, {{{0, 0}, sign("position", "II")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -209,10 +214,36 @@ TEST_F(StaffSignsTest, AGraceNoteGetsASmallHeadAndASlash)
         if (auto* line = dynamic_cast<GlM_Line*>(elem))
             slash = line;
     ASSERT_NE(slash, nullptr);
-    EXPECT_EQ(slash->from().x, mark->headX());
-    EXPECT_EQ(slash->from().y, mark->headY() - 8);
-    EXPECT_EQ(slash->to().x, mark->headX() + 19);
-    EXPECT_EQ(slash->to().y, mark->headY() - 24);
+    // Like every element after the head, the slash is drawn relative to it.
+    EXPECT_EQ(slash->from(), (gdi::Point{0, -8}));
+    EXPECT_EQ(slash->to(), (gdi::Point{19, -24}));
+}
+
+// A note mark draws every element after its head relative to the head, so
+// the texts added to it are placed by the head's box alone.
+TEST_F(StaffSignsTest, TextsAddedToANoteStandByItsHeadsBox)
+{
+    const int s = 16;
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDBracket, 1, 0), BarLine});
+    Symbol& note = *part.getSymbol(0);
+    attach(note, makeSymbolCode(eDStringNumber, 0, 0));
+    attach(note, makeSymbolCode(eDPosition, 0, 0));
+    part.getSymbol(1)->m_translate = 1;
+    relayout();
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_GT(mark->headX(), 0);
+    std::map<std::string, gdi::Point> at;
+    for (GlM_Elem* elem = mark->firstElem()->next(); elem; elem = elem->next())
+        if (auto* text = dynamic_cast<GlM_String*>(elem))
+            at[text->getText()] = text->pos();
+    ASSERT_EQ(at.count("5"), 1u);
+    ASSERT_EQ(at.count("II"), 1u);
+    ASSERT_EQ(at.count("v"), 1u) << "the breath sign marks the note before it";
+    EXPECT_EQ(at["5"], (gdi::Point{-s, -s / 2}));
+    // The position text raised the box top by 3S before the breath was placed.
+    EXPECT_EQ(at["II"], (gdi::Point{mark->m_right, mark->m_top}));
+    EXPECT_EQ(at["v"], (gdi::Point{mark->m_right, (mark->m_top + mark->m_bottom) / 2 - s}));
 }
 
 TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
