@@ -200,6 +200,7 @@ private:
     int tie(Symbol& symbol, GlSymbol& placed);
     int phraseSlur(Symbol& symbol, GlSymbol& placed);
     int hairpin(Symbol& symbol, GlSymbol& placed);
+    int glissando(Symbol& symbol, GlSymbol& placed);
     int betweenNotes(const std::shared_ptr<GlMark>& mark);
     int octaveShiftEnd(Symbol& symbol, GlSymbol& placed);
     int octaveShiftAtFinalBar(Symbol& symbol, GlSymbol& placed);

@@ -107,8 +107,8 @@ int GlMarkBuilder::graceSign(const DiWord& sign, GlMark_Note& note)
         head->setFontKind(GlMark_Note::kSmallMusicFontKind);
     if (sign.column() == 0) {
         try {
-            note.addElem(std::make_unique<GlM_Line>(note.headX(), note.headY() - s / 2, note.headX() + headWidth(),
-                                                    note.headY() - 3 * (s / 2)));
+            // The elements after the head stand relative to it.
+            note.addElem(std::make_unique<GlM_Line>(0, -s / 2, headWidth(), -3 * (s / 2)));
         } catch (const std::bad_alloc&) {
             layout_strings::showMemoryLack();
             return 0;
@@ -440,9 +440,9 @@ int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
                 continue;
             auto string = std::make_unique<GlM_String>(sign->text, 17);
             if (kind == eDStringNumber) {
-                string->setPos(note.headX() - s, note.headY() - s / 2);
+                string->setPos(-s, -s / 2);
             } else {
-                string->setPos(note.headX() + note.m_right, note.headY() + note.m_top - 3 * s);
+                string->setPos(note.m_right, note.m_top - 3 * s);
                 note.m_top -= 3 * s;
             }
             note.addElem(std::move(string));

@@ -59,7 +59,31 @@ int GlMarkBuilder::commonEnding(GlSymbol& sign, GlSymbol& start, GlSymbol& end)
 
 int GlMarkBuilder::spanningSigns(Symbol& symbol, GlSymbol& placed)
 {
-    return slur(symbol, placed) && phraseSlur(symbol, placed) && tie(symbol, placed) && hairpin(symbol, placed);
+    return slur(symbol, placed) && phraseSlur(symbol, placed) && tie(symbol, placed) && hairpin(symbol, placed)
+        && glissando(symbol, placed);
+}
+
+int GlMarkBuilder::glissando(Symbol& symbol, GlSymbol& placed)
+{
+    const SNoteAttrMode* state = symbol.getNoteState();
+    if (!state || state->m_gliss_head.m_serial == 0)
+        return 1;
+    const SymbolID head = state->m_gliss_head;
+    GlSymbol* sign = nullptr;
+    GlSymbol* start = nullptr;
+    walkBack(placed, [&](GlSymbol& other) {
+        if (!sign && other.getKind() == eDGliss)
+            sign = &other;
+        if (!start && sameId(other, head))
+            start = &other;
+        return sign && start;
+    });
+    if (!sign || !start)
+        return 0;
+    // A sign that already carries its line was ended by an earlier note.
+    if ((start->getFlags() & GlSymbol::kChangedFlag) || sign->getMark())
+        return 1;
+    return commonEnding(*sign, *start, placed);
 }
 
 int GlMarkBuilder::slur(Symbol& symbol, GlSymbol& placed)
@@ -321,6 +345,9 @@ int GlMarkBuilder::octaveShiftAtFinalBar(Symbol& symbol, GlSymbol& placed)
         auto shift = std::make_shared<GlMark_OctaveShift>();
         shift->setNotes(startMark, noteMarkOf(placedSymbol(*last)));
         shift->m_symbol = &placed;
+        // Kept by the staff mark, in no bar's list: no bar line lays it out
+        // later, and its notes are placed by now.
+        shift->layout();
         static_cast<GlMark_Staff&>(*barMark).m_nextMark = shift;
         return 1;
     }

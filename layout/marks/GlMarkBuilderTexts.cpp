@@ -323,8 +323,9 @@ int GlMarkBuilder::breathText(Symbol& symbol, GlSymbol& /*placed*/)
         if (mark->getKind() == eNote) {
             auto& note = static_cast<GlMark_Note&>(*mark);
             const bool rest = note.m_word && note.m_word->kind() == eDRest;
-            const int x = note.headX() + (rest ? (note.m_dotCount + 1) * s + note.m_right : note.m_right);
-            addString(note, text, x, note.headY() + (note.m_top + note.m_bottom) / 2 - s, 17);
+            // Relative to the head, like every element after it.
+            const int x = rest ? (note.m_dotCount + 1) * s + note.m_right : note.m_right;
+            addString(note, text, x, (note.m_top + note.m_bottom) / 2 - s, 17);
         } else {
             addString(*mark, text, s, 0, 17);
         }
@@ -346,18 +347,18 @@ int GlMarkBuilder::contextTexts(Symbol& symbol, GlSymbol& placed)
         return 0;
     const int s = metrics().staffSpace;
     auto* note = mark->getKind() == eNote ? static_cast<GlMark_Note*>(mark) : nullptr;
-    const int hx = note ? note->headX() : 0;
-    const int y = note ? note->headY() + (note->m_top + note->m_bottom) / 2 - s : 0;
+    // On a note the texts stand relative to its head, like every element after it.
+    const int y = note ? (note->m_top + note->m_bottom) / 2 - s : 0;
     try {
         if (fifth) {
-            addString(*mark, textOf(entryOf(eDBracket, 0, 3)), note ? hx + note->m_left : 0, y, 17);
-            int right = note ? hx + note->m_right : 0;
+            addString(*mark, textOf(entryOf(eDBracket, 0, 3)), note ? note->m_left : 0, y, 17);
+            int right = note ? note->m_right : 0;
             if (note && note->m_word && note->m_word->kind() == eDRest)
                 right += (note->m_dotCount + 1) * s;
             addString(*mark, textOf(entryOf(eDBracket, 1, 3)), right, y, 17);
         }
         if (after61)
-            addString(*mark, textOf(entryOf(eDBracket, 0, 0)), note ? hx + note->m_left : 0, y, 17);
+            addString(*mark, textOf(entryOf(eDBracket, 0, 0)), note ? note->m_left : 0, y, 17);
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;

@@ -139,6 +139,7 @@ void GlMark_Slur::draw(GlLayout& layout)
 
 void GlMark_Slur::layout()
 {
+    clearElems();
     if (!m_start || !m_end || !m_start->headString() || !m_end->headString() || m_start->headX() == kUnset)
         return;
     const int stem = m_start->getStemKind();
@@ -184,6 +185,7 @@ void GlMark_Cres::draw(GlLayout& layout)
 
 void GlMark_Cres::layout()
 {
+    clearElems();
     if (!m_start || !m_end || !m_start->headString() || !m_end->headString() || m_start->headX() == kUnset)
         return;
     const int s = metrics().staffSpace;
@@ -211,6 +213,7 @@ void GlMark_Between::draw(GlLayout& layout)
 
 void GlMark_Between::layout()
 {
+    clearElems();
     if (!m_start || !m_end || !m_start->headString() || !m_end->headString() || !m_word)
         return;
     const int s = metrics().staffSpace;
@@ -269,6 +272,7 @@ int GlMark_OctaveShift::shiftAmount() const
 
 void GlMark_OctaveShift::layout()
 {
+    clearElems();
     if (!m_start || !m_end || !m_start->headString() || !m_end->headString() || m_start->headX() == kUnset)
         return;
     const int s = metrics().staffSpace;

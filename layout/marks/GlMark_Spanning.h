@@ -4,8 +4,10 @@
 // (GlMark_Slur), crescendo and decrescendo hairpins (GlMark_Cres), glissandos
 // and tremolos (GlMark_Between), octave shifts (GlMark_OctaveShift) and tuplet
 // brackets (GlMark_Triplet). Their primitives are built by layout() once the
-// notes are placed; when the notes lie on different lines the sign is drawn
-// in one piece per line.
+// notes are placed; a sign may be laid out more than once (when it is made
+// and again at its bar line), and each layout replaces the primitives of the
+// one before. When the notes lie on different lines the sign is drawn in one
+// piece per line.
 
 #include "layout/marks/GlMark_Attr.h"
 

@@ -239,26 +239,13 @@ int GlBar::startPiece(GlLayout& layout, GlSymbol& placed)
 void GlBar::draw(GlLayout& layout)
 {
     layout.setTextColor(2);
-    // In the lower pane the mark of the symbol that starts at the caret is highlighted.
-    const GlSymbol* atCaret = nullptr;
-    if (const GlView* view = layout.getView(); view && layout.isLowerPaneMode())
-        if (const GlLine* line = layout.findLine(view->caretLine()))
-            if (GlSymbol* s = line->symbolAtColumn(view->caretColumn()); s && s->getStart() == view->caretColumn())
-                atCaret = s;
     for (const auto& mark : m_marks.marks()) {
-        if (!mark)
-            continue;
-        if (!atCaret || atCaret->getMark() != mark.get()) {
+        // A mark made for a placed symbol is drawn with the marks of that
+        // symbol's line (as its own mark or further down its chain), where
+        // the lower pane also highlights it; drawing it here as well would
+        // paint it twice.
+        if (mark && !mark->getSymbol())
             mark->draw(layout);
-            continue;
-        }
-        layout.selectPen(8);
-        layout.setTextColor(11);
-        mark->draw(layout);
-        if (const GlSymbol* other = atCaret->getFriend(); other && other->getMark())
-            other->getMark()->draw(layout);
-        layout.selectPen(5);
-        layout.setTextColor(2);
     }
 }
 

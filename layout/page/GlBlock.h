@@ -4,7 +4,7 @@
 // per measure that the block's lines hold; in each bar one piece per braille
 // line over which the measure runs. The staff-mark builder fills the bars
 // (cells per piece, the piece that carries the notes, the marks); the layout
-// draws the marks bar by bar.
+// draws, bar by bar, those marks that no placed symbol draws with its line.
 
 #include "layout/page/GlMarkList.h"
 

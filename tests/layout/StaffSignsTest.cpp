@@ -10,6 +10,7 @@
 #include "layout/marks/GlMark_Note.h"
 #include "layout/marks/StaffGeometry.h"
 #include "layout/marks/GlMark_Spanning.h"
+#include "layout/marks/GlMark_Staff.h"
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlSymbol.h"
 
@@ -22,6 +23,7 @@
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/ExtendedDictionary.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -61,6 +63,11 @@ protected:
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
         kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
+        kinds[eDTremolo] = {1, 1, {{{0, 0}, sign("between", "=")}}};
+        kinds[eDGliss] = {1, 1, {{{0, 0}, sign("gliss", "~")}}};
+        kinds[eDBracket] = {2, 1, {{{1, 0}, sign("breath", "v")}}};
+        kinds[eDStringNumber] = {1, 1, {{{0, 0}, sign("string", "5")}}};
+        kinds[eDPosition] = {1, 1, {{{0, 0}, sign("position", "II")}}};
         m_files.writeDictionary(extendedFixtureCsv(kinds));
         m_files.writeExplanations();
         SymbolDictionary::reset();
@@ -259,10 +266,36 @@ TEST_F(StaffSignsTest, AGraceNoteGetsASmallHeadAndASlash)
         if (auto* line = dynamic_cast<GlM_Line*>(elem))
             slash = line;
     ASSERT_NE(slash, nullptr);
-    EXPECT_EQ(slash->from().x, mark->headX());
-    EXPECT_EQ(slash->from().y, mark->headY() - 8);
-    EXPECT_EQ(slash->to().x, mark->headX() + 19);
-    EXPECT_EQ(slash->to().y, mark->headY() - 24);
+    // Like every element after the head, the slash is drawn relative to it.
+    EXPECT_EQ(slash->from(), (gdi::Point{0, -8}));
+    EXPECT_EQ(slash->to(), (gdi::Point{19, -24}));
+}
+
+// A note mark draws every element after its head relative to the head, so
+// the texts added to it are placed by the head's box alone.
+TEST_F(StaffSignsTest, TextsAddedToANoteStandByItsHeadsBox)
+{
+    const int s = 16;
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDBracket, 1, 0), BarLine});
+    Symbol& note = *part.getSymbol(0);
+    attach(note, makeSymbolCode(eDStringNumber, 0, 0));
+    attach(note, makeSymbolCode(eDPosition, 0, 0));
+    part.getSymbol(1)->m_translate = 1;
+    relayout();
+    auto* mark = dynamic_cast<GlMark_Note*>(markOf(note));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_GT(mark->headX(), 0);
+    std::map<std::string, gdi::Point> at;
+    for (GlM_Elem* elem = mark->firstElem()->next(); elem; elem = elem->next())
+        if (auto* text = dynamic_cast<GlM_String*>(elem))
+            at[text->getText()] = text->pos();
+    ASSERT_EQ(at.count("5"), 1u);
+    ASSERT_EQ(at.count("II"), 1u);
+    ASSERT_EQ(at.count("v"), 1u) << "the breath sign marks the note before it";
+    EXPECT_EQ(at["5"], (gdi::Point{-s, -s / 2}));
+    // The position text raised the box top by 3S before the breath was placed.
+    EXPECT_EQ(at["II"], (gdi::Point{mark->m_right, mark->m_top}));
+    EXPECT_EQ(at["v"], (gdi::Point{mark->m_right, (mark->m_top + mark->m_bottom) / 2 - s}));
 }
 
 TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
@@ -397,6 +430,75 @@ TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAn
     root->setOutput(&view, dc);
     first->draw(*root);
     EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
+}
+
+// Relayout rebuilds the marks on every edit, and a spanning sign may be laid
+// out when it is made and again at its bar line: each layout replaces the
+// strokes of the one before instead of adding a second copy.
+TEST_F(StaffSignsTest, ASpanningSignLaidOutAgainKeepsOneCopyOfItsStrokes)
+{
+    // A tremolo between two notes of the measure: laid out when the second
+    // note is built, and again with the measure's spanning signs at the bar.
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDTremolo, 0, 0), codes::note(6, 2), BarLine});
+    part.getSymbol(1)->setCarrierId(part.getSymbol(0)->m_id);
+    relayout();
+    auto* between = dynamic_cast<GlMark_Between*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(between, nullptr);
+    EXPECT_EQ(between->getStartNote(), markOf(*part.getSymbol(0)));
+    EXPECT_EQ(between->getEndNote(), markOf(*part.getSymbol(2)));
+    EXPECT_EQ(between->elemCount(), 1) << "one stroke for column 0";
+    EXPECT_EQ(between->getBar(), root->findBar(0, 0)) << "the bar line lays it out again";
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    between->draw(*root);
+    EXPECT_EQ(dc.count(gdi::DrawCall::Kind::Line), 1u);
+
+    // Every spanning kind: a second layout leaves what the first one built.
+    ScPart& slurred = measure({makeSymbolCode(eDCresStart, 0, 0), codes::note(4, 2), makeSymbolCode(eDSlur, 0, 0),
+                               codes::note(5, 2), BarLine});
+    Symbol& last = *slurred.getSymbol(3);
+    last.getNoteState()->m_slur_head = slurred.getSymbol(1)->m_id;
+    last.getNoteState()->m_cres_head = slurred.getSymbol(1)->m_id;
+    relayout();
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(i);
+        GlMark* mark = markOf(*slurred.getSymbol(i));
+        ASSERT_NE(mark, nullptr);
+        const int count = mark->elemCount();
+        ASSERT_GT(count, 0);
+        mark->layout();
+        EXPECT_EQ(mark->elemCount(), count);
+    }
+}
+
+TEST_F(StaffSignsTest, AGlissandoRunsFromItsStartHeadToTheHeadOfTheNoteThatEndsIt)
+{
+    ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDGliss, 0, 0), codes::note(1, 2), codes::note(2, 2),
+                            BarLine});
+    const SymbolID start = part.getSymbol(0)->m_id;
+    part.getSymbol(2)->getNoteState()->m_gliss_head = start;
+    // A later note still carrying the head finds the sign already drawn.
+    part.getSymbol(3)->getNoteState()->m_gliss_head = start;
+    relayout();
+    auto* gliss = dynamic_cast<GlMark_Between*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(gliss, nullptr);
+    auto* from = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(0)));
+    auto* to = dynamic_cast<GlMark_Note*>(markOf(*part.getSymbol(2)));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(gliss->getStartNote(), from);
+    EXPECT_EQ(gliss->getEndNote(), to);
+    EXPECT_EQ(gliss->getBar(), root->findBar(0, 0));
+    ASSERT_EQ(gliss->elemCount(), 2) << "a line and its word, once";
+    auto* line = dynamic_cast<GlM_Line*>(gliss->elemAt(0));
+    auto* word = dynamic_cast<GlM_String*>(gliss->elemAt(1));
+    ASSERT_TRUE(line && word);
+    const int h = 19;
+    EXPECT_EQ(line->from(), (gdi::Point{from->headX(), from->headY()}));
+    EXPECT_EQ(line->to(), (gdi::Point{to->headX() - h, to->headY()}));
+    EXPECT_EQ(word->getText(), "Gliss");
+    EXPECT_EQ(word->pos(), (gdi::Point{from->headX() + (to->headX() - h - from->headX()) / 2,
+                                       from->headY() + (to->headY() - from->headY()) / 2}));
 }
 
 TEST_F(StaffSignsTest, ATempoMarkAndItsDigitsStandSideBySideAboveTheStaffUntilAnotherSignComes)
@@ -584,6 +686,40 @@ TEST_F(OctaveShiftNoticeTest, AShiftWithoutItsEndIsReportedOnceNotOnEveryRelayou
     root->relayout();
     root->relayout();
     EXPECT_EQ(notices.texts.size(), 1u) << "the same notice is not repeated while nothing changes";
+}
+
+TEST_F(OctaveShiftNoticeTest, AShiftNeverEndedIsDrawnByTheFinalBarLineToTheLastNote)
+{
+    makeScore().measure({{makeSymbolCode(eDOctave, 2, 0), codes::note(4, 2), codes::note(5, 2), BarLine, LineChange}});
+    builder->measure({{}});  // the empty measure that ends every score
+    Score& score = builder->score();
+    score.setPartChanged(0, 0, false);
+    ScPart& part = *score.getPart(0, 0);
+    for (int i : {1, 2}) {
+        Symbol& note = *part.getSymbol(i);
+        note.getPitchOctave()->setOctave(4);
+        note.setStartStep(480.0 * (i - 1));
+        note.setDuration(480);
+        note.getNoteState()->m_octave_sign = -8;
+    }
+    RecordingNotices notices;
+    auto guard = layout_services::notices().scopedInstall(notices);
+    relayout();
+    EXPECT_TRUE(notices.texts.empty());
+    auto* bar = dynamic_cast<GlMark_Staff*>(placedSymbol(*part.getSymbol(3))->getMark());
+    ASSERT_NE(bar, nullptr);
+    auto* shift = dynamic_cast<GlMark_OctaveShift*>(bar->m_nextMark.get());
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(shift->getStartNote(), placedSymbol(*part.getSymbol(1))->getMark());
+    EXPECT_EQ(shift->getEndNote(), placedSymbol(*part.getSymbol(2))->getMark());
+    ASSERT_EQ(shift->elemCount(), 4) << "text, dotted line and hook";
+
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    bar->draw(*root);
+    const auto texts = dc.callsOf(gdi::DrawCall::Kind::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "8va");
 }
 
 TEST_F(OctaveShiftNoticeTest, AnEndSignClosesTheShiftFromItsStartNoteToTheNoteBeforeIt)

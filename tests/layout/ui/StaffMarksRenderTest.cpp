@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -123,6 +124,11 @@ TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
     gdi::RecordingDrawContext recording;
     root->draw(recording);
     const std::string primitives = staffPrimitives(recording);
+    // Each mark is painted once: by its symbol's line, not again by its bar.
+    std::istringstream lines(primitives);
+    std::map<std::string, int> seen;
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(++seen[line], 1) << "painted twice: " << line;
     const std::filesystem::path golden = testDataPath("staff-marks-golden.txt");
     if (const char* update = std::getenv("DOTWEN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(golden, std::ios::binary) << primitives;
