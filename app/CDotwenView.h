@@ -16,6 +16,7 @@
 #include "app/CSubView.h"
 #include "app/Pin.h"
 #include "app/ScoreCommands.h"
+#include "app/ScoreFiles.h"
 #include "app/ViewDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "model/ModelServices.h"
@@ -37,6 +38,7 @@ class CSubView;
 class GlLayout;
 class GlLine;
 class QAction;
+class ScoreFileDialogs;
 
 class CDotwenView : public QAbstractScrollArea,
                     public GlView,
@@ -78,6 +80,27 @@ public:
     int staffShown = 1;
     int showAbbreviationsFlag = 1;
     std::string openedFileName;
+    // Set when an open was cancelled or failed (the new-score wizard reads it).
+    int openFailed = 0;
+
+    // ---- opening and saving ----
+    // Asks for a file (MusicXML only with `importOnly`, after its import
+    // options) and opens it into the document; true when a file was opened.
+    bool fileOpen(int importOnly);
+    // The open and import commands: fileOpen, then the opened score is
+    // translated and shown. True when a file was opened.
+    bool openCommand(int importOnly);
+    // Opens a given path (a dropped file, a file the program is asked to open).
+    bool openPath(const std::string& path);
+    // Asks to save a modified document before another is opened; false stops the open.
+    bool saveModified();
+    // Saves under the path, or asks for a name when `chooseName` is set or the
+    // save under the path does not succeed; true when saved.
+    bool doSave(const std::string& path, bool chooseName);
+    // Writes the document to the path by the path's kind; true when saved.
+    bool saveByKind(const std::string& path);
+    // The dialogs of the open command: the program's own, or a test's.
+    void useFileDialogs(ScoreFileDialogs& dialogs) { m_fileDialogs = &dialogs; }
 
     // The view's forwarder to the engine with the current score and the caret.
     void inputSymbol(int kind, int row, int column);
@@ -210,6 +233,7 @@ public:
     // files, display and settings
     void onFileNew(const ScoreCommand& command);
     void onFileOpen(const ScoreCommand& command);
+    void onImport(const ScoreCommand& command);
     void onFileSave(const ScoreCommand& command);
     void onFileSaveAs(const ScoreCommand& command);
     void onBackupSetup(const ScoreCommand& command);
@@ -278,6 +302,16 @@ private:
     void syncViewColors();
     void waitForSpeech();
     void setMainTitle(const std::string& text);
+    // False, after telling the user to close it, while the easy copy or paste window is shown.
+    bool easyDialogsClosed();
+    // Reads the file into the document and lays the opened score out; false when it was not opened.
+    bool readIntoDocument(const std::string& path, bool withProgress);
+    // The opened score translated and shown, its file name in the main window's title.
+    void showOpened(const std::string& path);
+    // The writers of the export kinds over this view's page layout.
+    score_files::SaveServices saveServices();
+    // Writes the score as MusicXML through the converter at full size; false with a reason.
+    bool writeMusicXml(const std::string& path, std::string& reason);
     CDotwenApp* app() const;
 
     CDotwenDoc& m_document;
@@ -292,6 +326,8 @@ private:
     QPoint m_caretPosition;
     QString m_lastAccessibleText;
     platform::PortBackend* m_embosserPorts;
+    std::unique_ptr<ScoreFileDialogs> m_ownFileDialogs;
+    ScoreFileDialogs* m_fileDialogs;
     seams::ServiceSlot<BrailleLayout>::Scoped m_layoutGuard;
     seams::ServiceSlot<EditorView>::Scoped m_viewGuard;
 };
