@@ -285,8 +285,8 @@ void CDotwenApp::setPreviewActive(int active)
 CDotwenDoc* CDotwenApp::OpenDocumentFile(const std::string& path)
 {
     if (scoreDocument) {
-        if (saveModified())
-            scoreDocument->OnOpenDocument(path);
+        if (scoreFrame)
+            scoreFrame->scoreView()->openPath(path);
         return scoreDocument.get();
     }
     if (createScoreDocument(path) != 0)
@@ -409,14 +409,14 @@ void CDotwenApp::onFileNew()
 
 void CDotwenApp::onFileOpen()
 {
+    if (scoreDocument) {
+        if (scoreFrame)
+            scoreFrame->scoreView()->openCommand(0);
+        return;
+    }
     const std::optional<std::string> path = chooseOpenPath();
     if (!path)
         return;
-    if (scoreDocument) {
-        if (saveModified())
-            scoreDocument->OnOpenDocument(*path);
-        return;
-    }
     if (createScoreDocument(*path) != 0)
         return;
     showListWindow(1);

@@ -20,6 +20,7 @@
 #include "model/symbols/Symbol.h"
 #include "platform/msgbox/DialogResult.h"
 #include "platform/msgbox/MsgBox.h"
+#include "translate/TranslateServices.h"
 
 #include <system_error>
 
@@ -45,12 +46,6 @@ bool endsWithLineChange(const ScPart& part)
         return false;
     const int kind = part.getSymbols().back()->kind();
     return kind == eDChangeLine || kind == eDChangeBlock;
-}
-
-// The title cut at the first character a file name should not start from.
-std::string proposedName(const std::string& title)
-{
-    return title.substr(0, title.find_first_of(" #%;/\\"));
 }
 
 } // namespace
@@ -245,8 +240,7 @@ int CDotwenDoc::openDocument(std::string_view extension, const std::string& path
     if (read.midiFile) {
         CDwScrDoc::OnNewDocument();
         if (const int status = loadSong(path); status != 0) {
-            platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSongNotRead), {std::to_string(status)}),
-                platform::MbButtons::Ok, platform::MbIcon::Warning);
+            platform::MsgBox::show(score_files::songReadFailure(status), platform::MbButtons::Ok, platform::MbIcon::Warning);
             return 0;
         }
         read.score = std::make_unique<Score>(this);
@@ -268,7 +262,7 @@ bool CDotwenDoc::readFile(FileKind kind, const std::string& path, ReadResult& re
     switch (kind) {
     case kFileTdo:
     case kFileTdm: {
-        CDWArchive archive(nullptr);
+        CDWArchive archive(m_progress);
         read.hasSong = kind == kFileTdm;
         archive.setSongStream(&read.song);
         const int opened = kind == kFileTdm ? archive.openMusicFile(path) : archive.openDataFile(path);
@@ -293,7 +287,7 @@ bool CDotwenDoc::readFile(FileKind kind, const std::string& path, ReadResult& re
     }
     case kFileBse:
     case kFileNab: {
-        CFileBase reader(nullptr, kind == kFileBse ? CFileBase::FileKind::Base : CFileBase::FileKind::Nab);
+        CFileBase reader(m_progress, kind == kFileBse ? CFileBase::FileKind::Base : CFileBase::FileKind::Nab);
         if (!reader.openForRead(path)) {
             showMessage(app_strings::kFileNotFound);
             return false;
@@ -313,18 +307,52 @@ bool CDotwenDoc::readFile(FileKind kind, const std::string& path, ReadResult& re
         loader.AttachStream(&trial);
         loader.AttachSong(&trialSong);
         if (const int status = loader.ReadPhrase(path.c_str()); status != 0) {
-            platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSongNotRead), {std::to_string(status)}),
-                platform::MbButtons::Ok, platform::MbIcon::Warning);
+            platform::MsgBox::show(score_files::songReadFailure(status), platform::MbButtons::Ok, platform::MbIcon::Warning);
             return false;
         }
         read.midiFile = true;
         return true;
     }
+    case kFileXml:
+        if (!importMusicXml(path, read))
+            return false;
+        read.retranslate = true;
+        return true;
     default:
-        // MusicXML comes through the converter of the exchange room.
         showMessage(app_strings::kFileKindUnknown);
         return false;
     }
+}
+
+bool CDotwenDoc::importMusicXml(const std::string& path, ReadResult& read)
+{
+    MusicXmlServices* services = TranslateServices::musicXml.get();
+    if (!services) {
+        showMessage(score_files::kMusicXmlNotAvailable);
+        return false;
+    }
+    // The converter reads into the current score: the new one, until the read fails.
+    CurrentScore::Restorer restorer;
+    read.score = std::make_unique<Score>(this);
+    read.score->makeCurrent();
+    if (importMode >= 0 && importMode <= 2)
+        read.score->setChordWritingMethod(importMode);
+    if (importLanguage >= 0 && importLanguage <= 98)
+        read.score->setLanguage(importLanguage);
+    // The import options serve one import.
+    importMode = 99;
+    importLanguage = 99;
+    std::unique_ptr<MusicXmlConverter> converter = services->makeConverter(false, false);
+    std::string reason;
+    if (!converter || !converter->importMusicXml(path, reason)) {
+        read.score.reset();
+        platform::MsgBox::show(formatMessage(app_strings::load(score_files::kMusicXmlNotRead),
+                                   {reason.empty() ? path : path + "\n" + reason}),
+            platform::MbButtons::Ok, platform::MbIcon::Warning);
+        return false;
+    }
+    restorer.keep();
+    return true;
 }
 
 void CDotwenDoc::adoptScore(std::unique_ptr<Score> newScore, bool retranslate, const std::string& path)
@@ -374,22 +402,25 @@ void CDotwenDoc::compareBPrinterLayout(const CFileBase& reader, Score& newScore)
     layout.setLayout(model, paper, cells, lines);
 }
 
-bool CDotwenDoc::DoSave(const std::string& path, bool replace)
+bool CDotwenDoc::DoSave(const std::string& path, bool chooseName)
 {
-    if (!path.empty() && !replace) {
+    if (!path.empty() && path != app_strings::load(app_strings::kUntitled) && !chooseName) {
         std::string target = path;
         if (extensionOf(target).empty())
             target += ".tdm";
-        if (!score_files::isUntitledPath(target))
-            return score_files::saveByKind(*this, target, m_saveServices);
-        // An untitled document is named first: the message, then the dialog.
-        score_files::saveByKind(*this, target, m_saveServices);
+        if (score_files::saveByKind(*this, target, m_saveServices))
+            return true;
+        // Not saved under its name (an untitled name, a refused check, a
+        // failed write; each said why): the user may choose another.
     }
     const std::optional<std::string> chosen =
-        m_chooseSavePath ? m_chooseSavePath(proposedName(getTitle())) : std::nullopt;
+        m_chooseSavePath ? m_chooseSavePath(score_files::proposedSaveName(path, getTitle())) : std::nullopt;
     if (!chosen || chosen->empty())
         return false;
-    return score_files::saveByKind(*this, *chosen, m_saveServices);
+    if (!score_files::saveByKind(*this, *chosen, m_saveServices))
+        return false;
+    emit mainTextRequested(QString::fromStdString(fs::path(*chosen).filename().string()));
+    return true;
 }
 
 bool CDotwenDoc::saveArchive(const std::string& path, int kind)
@@ -404,7 +435,7 @@ bool CDotwenDoc::saveArchive(const std::string& path, int kind)
     } else {
         if (!score)
             return false;
-        CDWArchive archive(nullptr);
+        CDWArchive archive(m_progress);
         CStreamSong song(stream);
         archive.setSongStream(&song);
         const int created = kind == kFileTdm ? archive.createMusicFile(path) : archive.createDataFile(path);

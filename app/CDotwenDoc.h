@@ -25,6 +25,7 @@
 #include <string>
 
 class CFileBase;
+class FileProgress;
 class Score;
 
 class CDotwenDoc : public CDwScrDoc, public ScoreDocument {
@@ -40,7 +41,10 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path);
     int openDocument(std::string_view extension, const std::string& path, int probe);
-    bool DoSave(const std::string& path, bool replace);
+    // Saves under `path` unless `chooseName` is set or the path is empty or
+    // untitled; a save under the path that does not succeed asks for a name
+    // with the save dialog. True when the score was saved.
+    bool DoSave(const std::string& path, bool chooseName);
     bool saveArchive(const std::string& path, int kind);
     bool runNewScoreFlow(bool notFirst, bool first, int& newScore);
     void compareBPrinterLayout(const CFileBase& reader, Score& newScore);
@@ -56,6 +60,8 @@ public:
     void setSaveServices(score_files::SaveServices services) { m_saveServices = std::move(services); }
     // Runs the open command of the score window for the wizard's "open"; true when a file was opened.
     void setFileOpener(std::function<bool()> opener) { m_openFile = std::move(opener); }
+    // The progress window the readers and the archive writer advance while it is shown; null for none.
+    void setProgress(FileProgress* progress) { m_progress = progress; }
 
     std::unique_ptr<Score> score;
     std::int32_t importLanguage = 99;
@@ -76,6 +82,8 @@ signals:
 private:
     struct ReadResult;
     bool readFile(FileKind kind, const std::string& path, ReadResult& result);
+    // A MusicXML file through the converter, into a new score with the import options.
+    bool importMusicXml(const std::string& path, ReadResult& result);
     void adoptScore(std::unique_ptr<Score> newScore, bool retranslate, const std::string& path);
     bool openBackup(const std::filesystem::path& backup);
 
@@ -83,4 +91,5 @@ private:
     SavePathChooser m_chooseSavePath;
     score_files::SaveServices m_saveServices;
     std::function<bool()> m_openFile;
+    FileProgress* m_progress = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "app/CSubView.h"
 #include "app/EngineCalls.h"
 #include "app/FrameMessages.h"
+#include "app/ScoreFileDialogs.h"
 #include "app/ScoreViewAccessible.h"
 #include "layout/LayoutState.h"
 #include "layout/draw/LayoutMetrics.h"
@@ -94,6 +95,8 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
     , m_document(document)
     , m_caret(std::make_unique<CaretMan>())
     , m_embosserPorts(&platform::EmbosserPort::systemPorts())
+    , m_ownFileDialogs(std::make_unique<QtScoreFileDialogs>(this))
+    , m_fileDialogs(m_ownFileDialogs.get())
     , m_layoutGuard(TranslateServices::layout, this)
     , m_viewGuard(TranslateServices::view, this)
 {
@@ -104,6 +107,8 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
     if (CDotwenApp* application = app())
         application->layoutRoot = m_layout.get();
     m_document.setView(this);
+    m_document.setSaveServices(saveServices());
+    m_document.setFileOpener([this] { return openCommand(0); });
 
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -126,8 +131,11 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
 
 CDotwenView::~CDotwenView()
 {
-    if (m_document.getView() == this)
+    if (m_document.getView() == this) {
         m_document.setView(nullptr);
+        m_document.setSaveServices({});
+        m_document.setFileOpener({});
+    }
     if (layout_state::currentLayout() == m_layout.get())
         layout_state::setCurrentLayout(nullptr);
     if (CDotwenApp* application = app(); application && application->layoutRoot == m_layout.get())

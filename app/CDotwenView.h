@@ -17,6 +17,7 @@
 #include "app/Pin.h"
 #include "app/ScoreCommands.h"
 #include "app/SixKeyInput.h"
+#include "app/ScoreFiles.h"
 #include "app/ViewDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "model/ModelServices.h"
@@ -43,6 +44,7 @@ struct InkPrintInfo;
 class GlLayout;
 class GlLine;
 class QAction;
+class ScoreFileDialogs;
 
 class CDotwenView : public QAbstractScrollArea,
                     public GlView,
@@ -85,6 +87,27 @@ public:
     int staffShown = 1;
     int showAbbreviationsFlag = 1;
     std::string openedFileName;
+    // Set when an open was cancelled or failed (the new-score wizard reads it).
+    int openFailed = 0;
+
+    // ---- opening and saving ----
+    // Asks for a file (MusicXML only with `importOnly`, after its import
+    // options) and opens it into the document; true when a file was opened.
+    bool fileOpen(int importOnly);
+    // The open and import commands: fileOpen, then the opened score is
+    // translated and shown. True when a file was opened.
+    bool openCommand(int importOnly);
+    // Opens a given path (a dropped file, a file the program is asked to open).
+    bool openPath(const std::string& path);
+    // Asks to save a modified document before another is opened; false stops the open.
+    bool saveModified();
+    // Saves under the path, or asks for a name when `chooseName` is set or the
+    // save under the path does not succeed; true when saved.
+    bool doSave(const std::string& path, bool chooseName);
+    // Writes the document to the path by the path's kind; true when saved.
+    bool saveByKind(const std::string& path);
+    // The dialogs of the open command: the program's own, or a test's.
+    void useFileDialogs(ScoreFileDialogs& dialogs) { m_fileDialogs = &dialogs; }
 
     // The view's forwarder to the engine with the current score and the caret.
     void inputSymbol(int kind, int row, int column);
@@ -217,6 +240,7 @@ public:
     // files, display and settings
     void onFileNew(const ScoreCommand& command);
     void onFileOpen(const ScoreCommand& command);
+    void onImport(const ScoreCommand& command);
     void onFileSave(const ScoreCommand& command);
     void onFileSaveAs(const ScoreCommand& command);
     void onBackupSetup(const ScoreCommand& command);
@@ -319,6 +343,16 @@ private:
     void syncViewColors();
     void waitForSpeech();
     void setMainTitle(const std::string& text);
+    // False, after telling the user to close it, while the easy copy or paste window is shown.
+    bool easyDialogsClosed();
+    // Reads the file into the document and lays the opened score out; false when it was not opened.
+    bool readIntoDocument(const std::string& path, bool withProgress);
+    // The opened score translated and shown, its file name in the main window's title.
+    void showOpened(const std::string& path);
+    // The writers of the export kinds over this view's page layout.
+    score_files::SaveServices saveServices();
+    // Writes the score as MusicXML through the converter at full size; false with a reason.
+    bool writeMusicXml(const std::string& path, std::string& reason);
     CDotwenApp* app() const;
     InkPrinters& inkPrinters() const;
     int filePrint(bool direct);
@@ -353,6 +387,8 @@ private:
     platform::PortBackend* m_embosserPorts;
     InkPrinters* m_inkPrinters = nullptr;
     int m_savedStaffShown = 1;
+    std::unique_ptr<ScoreFileDialogs> m_ownFileDialogs;
+    ScoreFileDialogs* m_fileDialogs;
     seams::ServiceSlot<BrailleLayout>::Scoped m_layoutGuard;
     seams::ServiceSlot<EditorView>::Scoped m_viewGuard;
     SixKeyInput m_keys;

@@ -7,26 +7,37 @@
 #include "app/CDotwenView.h"
 #include "app/CMainFrame.h"
 #include "app/EngineCalls.h"
+#include "app/FileKinds.h"
+#include "app/FileProgressWindow.h"
 #include "app/FrameMessages.h"
+#include "app/ScoreFileDialogs.h"
+#include "app/ScoreFiles.h"
 #include "app/ViewEmbossing.h"
 #include "dialogs/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/draw/ViewColors.h"
 #include "layout/page/GlLayout.h"
+#include "layout/print/BrailleTextFile.h"
 #include "model/files/Backup.h"
 #include "model/lines/ScSPrinterLayout.h"
+#include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
+#include "model/score/SharedUtilities.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/speech/Zorod.h"
+#include "translate/check/TestGlobal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -44,6 +55,22 @@ std::string colorsText(const AppSettings& record)
     for (std::size_t i = 0; i < record.viewColors.size(); ++i)
         text += (i ? ":" : "") + std::to_string(static_cast<long>(record.viewColors[i]));
     return text;
+}
+
+// Exports through the converter, which measures the score at full size; a
+// converter that answers success without writing the file has failed.
+bool exportAtFullSize(Trans& trans, MusicXmlConverter& converter, const std::string& path, std::string& reason)
+{
+    const float zoom = zoomFactor();
+    trans.setZoom(100);
+    bool written = converter.exportMusicXml(path, reason);
+    trans.setZoom(static_cast<int>(zoom * 100 + 0.5f));
+    std::error_code error;
+    if (written && !std::filesystem::exists(path, error)) {
+        written = false;
+        reason.clear();
+    }
+    return written;
 }
 
 } // namespace
@@ -73,18 +100,26 @@ void CDotwenView::waitForSpeech()
 
 // ---- files ----
 
+bool CDotwenView::easyDialogsClosed()
+{
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!dialogs)
+        return true;
+    if (dialogs->isEasyCopyShown()) {
+        platform::MsgBox::show(app_strings::load(app_strings::kCloseEasyCopy));
+        return false;
+    }
+    if (dialogs->isEasyPasteShown()) {
+        platform::MsgBox::show(app_strings::load(app_strings::kCloseEasyPaste));
+        return false;
+    }
+    return true;
+}
+
 void CDotwenView::onFileNew(const ScoreCommand&)
 {
-    if (ViewDialogs* dialogs = AppServices::dialogs.get()) {
-        if (dialogs->isEasyCopyShown()) {
-            platform::MsgBox::show(app_strings::load(app_strings::kCloseEasyCopy));
-            return;
-        }
-        if (dialogs->isEasyPasteShown()) {
-            platform::MsgBox::show(app_strings::load(app_strings::kCloseEasyPaste));
-            return;
-        }
-    }
+    if (!easyDialogsClosed())
+        return;
     speak("ファイルの新規作成", "file new", keyInquiry);
     if (keyInquiry) {
         keyInquiry = 0;
@@ -100,22 +135,186 @@ void CDotwenView::onFileNew(const ScoreCommand&)
     setMainTitle(app_strings::load(app_strings::kUntitled));
 }
 
-void CDotwenView::onFileOpen(const ScoreCommand&)
+bool CDotwenView::fileOpen(int importOnly)
+{
+    if (!easyDialogsClosed())
+        return false;
+    openFailed = 0;
+    // The command's name is spoken in Japanese whatever the interface language.
+    m_trans.talk("ファイルを開く", keyInquiry);
+    if (keyInquiry) {
+        keyInquiry = 0;
+        return false;
+    }
+    std::optional<std::string> path;
+    int next = ScoreFileDialogs::kImportBack;
+    while (next == ScoreFileDialogs::kImportBack) {
+        path = m_fileDialogs->openPath(importOnly != 0);
+        if (!path) {
+            next = ScoreFileDialogs::kImportClosed;
+            break;
+        }
+        if (fileKindOfPath(*path) == kFileOther) {
+            // Only the kinds the program reads are opened: the user chooses again.
+            platform::MsgBox::show(app_strings::load(score_files::kIncorrectFileType));
+            continue;
+        }
+        next = score_files::needsImportOptions(*path) ? m_fileDialogs->importOptions(m_document)
+                                                      : ScoreFileDialogs::kImportOk;
+    }
+    if (next != ScoreFileDialogs::kImportOk) {
+        if (m_caret->hasSavedPosition())
+            m_caret->restorePosition();
+        openFailed = 1;
+        return false;
+    }
+    if (!saveModified())
+        return false;
+    // MusicXML is read by the converter, which shows its own progress.
+    if (!readIntoDocument(*path, fileKindOfPath(*path) != kFileXml))
+        return false;
+    openedFileName = std::filesystem::path(*path).filename().string();
+    return true;
+}
+
+bool CDotwenView::openCommand(int importOnly)
+{
+    if (!fileOpen(importOnly))
+        return false;
+    showOpened(openedFileName);
+    return true;
+}
+
+bool CDotwenView::openPath(const std::string& path)
+{
+    if (!easyDialogsClosed())
+        return false;
+    openFailed = 0;
+    if (fileKindOfPath(path) == kFileOther) {
+        platform::MsgBox::show(app_strings::load(score_files::kIncorrectFileType));
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        platform::MsgBox::show(app_strings::load(app_strings::kFileNotFound));
+        return false;
+    }
+    if (std::filesystem::file_size(path, error) == 0 || error) {
+        platform::MsgBox::show(app_strings::load(app_strings::kFileSizeZero));
+        return false;
+    }
+    m_trans.talk("ファイルを開く", keyInquiry);
+    if (keyInquiry) {
+        keyInquiry = 0;
+        return false;
+    }
+    if (!saveModified() || !readIntoDocument(path, true))
+        return false;
+    const std::string name = std::filesystem::path(path).filename().string();
+    m_document.setPathName(path);
+    m_document.setTitle(name);
+    showOpened(name);
+    return true;
+}
+
+bool CDotwenView::readIntoDocument(const std::string& path, bool withProgress)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool opened = false;
+    {
+        std::optional<FileProgressWindow> progress;
+        if (withProgress)
+            progress.emplace(m_document);
+        // The progress window paints before the read takes the thread.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        opened = m_document.OnOpenDocument(path);
+        if (opened) {
+            Score* opened = score();
+            opened->updateLineLayout(-2);
+            m_caret->savePosition(opened->getHeaderCount() + opened->getPageTopCount(), 0);
+            relayout();
+        }
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!opened)
+        openFailed = 1;
+    return opened;
+}
+
+void CDotwenView::showOpened(const std::string& fileName)
+{
+    // A file opened is shown translated, whichever way it came.
+    engine_calls::translateAll(m_trans, 0, score());
+    relayout();
+    OnUpdate();
+    setMainTitle(fileName);
+}
+
+bool CDotwenView::saveModified()
 {
     CDotwenApp* application = app();
-    if (!application)
-        return;
-    const std::optional<std::string> path = application->chooseOpenPath();
-    if (!path || !application->saveModified())
-        return;
-    if (!m_document.OnOpenDocument(*path))
-        return;
-    openedFileName = std::filesystem::path(*path).filename().string();
-    engine_calls::translateAll(m_trans, 0, score());
-    m_caret->savePosition(0, 0);
-    relayout();
-    refresh();
-    setMainTitle(openedFileName);
+    // Without the application nobody can be asked: a changed score is not dropped.
+    const bool goOn = application ? application->saveModified() : !m_document.isModified();
+    if (!goOn)
+        openFailed = 1;
+    return goOn;
+}
+
+bool CDotwenView::doSave(const std::string& path, bool chooseName)
+{
+    if (!m_document.DoSave(path, chooseName))
+        return false;
+    if (m_caret->hasSavedPosition())
+        m_caret->restorePosition();
+    return true;
+}
+
+bool CDotwenView::saveByKind(const std::string& path)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = score_files::saveByKind(m_document, path, saveServices());
+    QGuiApplication::restoreOverrideCursor();
+    return saved;
+}
+
+score_files::SaveServices CDotwenView::saveServices()
+{
+    score_files::SaveServices services;
+    services.globalCheck = [this] {
+        TestGlobal& checker = m_trans.getTestGlobal();
+        checker.setScore(score());
+        checker.setLayout(CurrentScore::layout());
+        return checker.check(TestGlobal::kFileCheck) != 0;
+    };
+    // The layout is made anew for every document: take the one of the moment.
+    services.writeBrailleText = [this](const std::string& path, BrailleTextKind kind, std::string& reason) {
+        return saveBrailleText(path, kind, *m_layout, score()->getBPrinterLayout(), m_layout->getPageCount(), reason);
+    };
+    services.writeMusicXml = [this](const std::string& path, std::string& reason) {
+        return writeMusicXml(path, reason);
+    };
+    return services;
+}
+
+bool CDotwenView::writeMusicXml(const std::string& path, std::string& reason)
+{
+    MusicXmlServices* services = TranslateServices::musicXml.get();
+    std::unique_ptr<MusicXmlConverter> converter = services ? services->makeConverter(true, false) : nullptr;
+    if (!converter) {
+        reason = app_strings::load(score_files::kMusicXmlNotAvailable);
+        return false;
+    }
+    return converter->preExportCheck() && exportAtFullSize(m_trans, *converter, path, reason);
+}
+
+void CDotwenView::onFileOpen(const ScoreCommand&)
+{
+    openCommand(0);
+}
+
+void CDotwenView::onImport(const ScoreCommand&)
+{
+    openCommand(1);
 }
 
 void CDotwenView::onFileSave(const ScoreCommand&)
@@ -127,13 +326,13 @@ void CDotwenView::onFileSave(const ScoreCommand&)
     }
     waitForSpeech();
     const bool chooseName = isUntitledOrBackup(m_document.getTitle()) || m_document.getPathName().empty();
-    if (m_document.DoSave(m_document.getPathName(), chooseName))
+    if (doSave(m_document.getPathName(), chooseName))
         m_trans.markSavePoint();
 }
 
 void CDotwenView::onFileSaveAs(const ScoreCommand&)
 {
-    if (m_document.DoSave(m_document.getPathName(), true))
+    if (doSave(m_document.getPathName(), true))
         m_trans.markSavePoint();
 }
 
@@ -173,12 +372,11 @@ void CDotwenView::onMusicXmlExport(const ScoreCommand&)
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!handleDialog(dialogs ? dialogs->exportPath(path) : DialogOutcome::NotAvailable))
         return;
-    const float zoom = zoomFactor();
-    m_trans.setZoom(100);
-    const bool exported = engine_calls::exportMusicXml(*converter, path);
-    m_trans.setZoom(static_cast<int>(zoom * 100 + 0.5f));
-    if (!exported)
-        tellNotAvailable();
+    std::string reason;
+    if (!exportAtFullSize(m_trans, *converter, path, reason))
+        platform::MsgBox::show(formatMessage(app_strings::load(score_files::kMusicXmlNotWritten),
+                                   {reason.empty() ? path : path + "\n" + reason}),
+            platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
 // ---- display ----

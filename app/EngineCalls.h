@@ -83,18 +83,3 @@ void setKeyEchoOff(Engine& trans)
 }
 
 } // namespace engine_calls
-
-namespace engine_calls {
-
-// The MusicXML export of a converter, once the converter writes files.
-template <class Converter>
-bool exportMusicXml(Converter& converter, const std::string& path)
-{
-    if constexpr (requires { converter.exportMusicXml(path); }) {
-        converter.exportMusicXml(path);
-        return true;
-    }
-    return false;
-}
-
-} // namespace engine_calls

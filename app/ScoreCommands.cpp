@@ -155,7 +155,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42662, "歌詞(&L)...", "&Lyric...", "", "", &V::onLyrics, 0, 0, 0, N, E::Always, C::None},
     {42663, "コード(&N)...", "Chord &Name...", "", "", &V::onChordName, 0, 0, 0, N, E::Always, C::None},
     {42664, "", "", "Shift+P", "", &V::onPlayFromCaret, 0, 0, 0, F, E::Always, C::None},
-    {42665, "インポート(&I)...", "&Import...", "", "", &V::onNotAvailable, 0, 0, 0, N, E::Always, C::None},
+    {42665, "インポート(&I)...", "&Import...", "", "", &V::onImport, 0, 0, 0, N, E::Always, C::None},
     {42666, "エクスポート(&E)...", "&Export...", "", "", &V::onMusicXmlExport, 0, 0, 0, N, E::Always, C::None},
     {42668, "パート名(&I)...", "Part Name(&I)...", "", "", &V::onPartNames, 0, 0, 0, N, E::Always, C::None},
     {42703, "すべて仮翻訳にする(&U)", "&Untranslate", "", "", &V::onUntranslate, 0, 0, 0, F, E::Always, C::None},

@@ -3,9 +3,12 @@
 #include "app/AppStrings.h"
 #include "app/CDotwenDoc.h"
 #include "app/FileKinds.h"
+#include "app/FileProgressWindow.h"
 #include "layout/page/GlLayout.h"
+#include "libs/dwmms/SongStatus.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/Score.h"
+#include "model/score/SharedUtilities.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 
@@ -16,11 +19,16 @@
 namespace score_files {
 namespace {
 
-constexpr std::array<platform::StringEntry, 4> kStrings{{
+constexpr std::array<platform::StringEntry, 7> kStrings{{
     {kSetFileName, "名前をつけて保存してください。", "Set Filename to save"},
     {kChooseSuffix, "拡張子を指定してください。", "Choose Suffix of Filename"},
     {kIncorrectFileType, "ファイルの種類が違います", "Incorrect File Type."},
     {kMusicXmlNotWritten, "MusicXMLファイルを書き込めませんでした。\n%1", "The MusicXML file could not be written.\n%1"},
+    {kMusicXmlNotAvailable, "MusicXMLの変換は、この版ではまだ使えません。",
+     "MusicXML conversion is not available in this version."},
+    {kMusicXmlNotRead, "MusicXMLファイルを読み込めませんでした。\n%1", "The MusicXML file could not be read.\n%1"},
+    {kSongTooManyTracks, "トラックが多すぎるため、MIDIファイルを読み込めません（256トラックまで）。",
+     "The MIDI file has too many tracks to be read (at most 256)."},
 }};
 
 constexpr std::array<std::string_view, 2> kUntitledNames{"無題.tdm", "noname.tdm"};
@@ -103,24 +111,23 @@ bool saveByKind(CDotwenDoc& document, const std::string& path, const SaveService
         return false;
     }
     const FileKind kind = fileKindOfPath(path);
+    if (kind == kFileOther) {
+        showMessage(kChooseSuffix);
+        return false;
+    }
+    const bool brailleFile = kind == kFileBrl || kind == kFileBse || kind == kFileNab;
+    if (brailleFile && services.globalCheck && !services.globalCheck())
+        return false;
+    FileProgressWindow progress(document);
     switch (kind) {
     case kFileTdo:
     case kFileMid:
     case kFileTdm:
         return document.saveArchive(path, kind);
-    case kFileBrl:
-    case kFileBse:
-    case kFileNab:
-        if (services.globalCheck && !services.globalCheck())
-            return false;
-        return writeBraille(path, kind, services);
-    case kFileTxt:
-        return writeBraille(path, kind, services);
     case kFileXml:
         return writeMusicXml(path, services);
     default:
-        showMessage(kChooseSuffix);
-        return false;
+        return writeBraille(path, kind, services);
     }
 }
 
@@ -145,6 +152,24 @@ bool openPath(CDotwenDoc& document, const std::string& path)
 bool needsImportOptions(std::string_view path)
 {
     return fileKindOfPath(std::filesystem::path(path)) == kFileXml;
+}
+
+std::string proposedSaveName(const std::string& path, const std::string& title)
+{
+    std::string name = path;
+    if (path.empty() || path == app_strings::load(app_strings::kUntitled))
+        name = title.substr(0, title.find_first_of(" #%;/\\"));
+    constexpr std::string_view kMusicFile = ".tdm";
+    if (name.size() > kMusicFile.size() && name.ends_with(kMusicFile))
+        name.resize(name.size() - kMusicFile.size());
+    return name;
+}
+
+std::string songReadFailure(int status)
+{
+    if (status == SongStatus::TooManyTracks)
+        return app_strings::load(kSongTooManyTracks);
+    return formatMessage(app_strings::load(app_strings::kSongNotRead), {std::to_string(status)});
 }
 
 } // namespace score_files

@@ -23,6 +23,9 @@ inline constexpr int kSetFileName = 2758;
 inline constexpr int kChooseSuffix = 2759;
 inline constexpr int kIncorrectFileType = 2774;
 inline constexpr int kMusicXmlNotWritten = 61041;
+inline constexpr int kMusicXmlNotAvailable = 61042;
+inline constexpr int kMusicXmlNotRead = 61043;
+inline constexpr int kSongTooManyTracks = 61044;
 
 struct SaveServices {
     // The global check before a braille file is written; true when the score
@@ -54,6 +57,15 @@ bool openPath(CDotwenDoc& document, const std::string& path);
 
 // A MusicXML file chosen in the open dialog first asks for the import options (any case).
 bool needsImportOptions(std::string_view path);
+
+// The name the save dialog proposes: for an empty or untitled path the
+// document's title up to the first character that cannot start a file name
+// part (space, '#', '%', ';', '/', '\'), else the path; without ".tdm", which
+// the dialog adds again.
+std::string proposedSaveName(const std::string& path, const std::string& title);
+
+// Why a Standard MIDI File could not be read, for the reader's status.
+std::string songReadFailure(int status);
 
 void registerStrings();
 

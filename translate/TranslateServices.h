@@ -189,6 +189,12 @@ public:
     virtual ConverterOptions& options() = 0;
     // Writes the score out, runs the layout tool and reads its result back.
     virtual void autoLayout(const ConverterOptions& options) = 0;
+    // Writes the score as a MusicXML file; false, with the reason when one is
+    // known, when no file was written.
+    virtual bool exportMusicXml(const std::string& path, std::string& reason) = 0;
+    // Reads a MusicXML file into the current score; false, with the reason
+    // when one is known, when it could not be read.
+    virtual bool importMusicXml(const std::string& path, std::string& reason) = 0;
 };
 
 class MusicXmlServices {

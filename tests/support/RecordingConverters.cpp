@@ -1,5 +1,7 @@
 #include "support/RecordingConverters.h"
 
+#include <fstream>
+
 namespace {
 
 class RecordingOptions : public ConverterOptions {};
@@ -23,6 +25,22 @@ public:
     {
         m_owner.calls.push_back(&options == &m_options ? "autoLayout" : "autoLayout(other options)");
     }
+    bool exportMusicXml(const std::string& path, std::string& reason) override
+    {
+        m_owner.calls.push_back("export " + path);
+        if (!m_owner.writes) {
+            reason = "no export tool";
+            return false;
+        }
+        return m_owner.writeFile(path);
+    }
+    bool importMusicXml(const std::string& path, std::string& reason) override
+    {
+        m_owner.calls.push_back("import " + path);
+        if (!m_owner.reads)
+            reason = "not a MusicXML file";
+        return m_owner.reads;
+    }
 
 private:
     RecordingMusicXml& m_owner;
@@ -35,4 +53,11 @@ std::unique_ptr<MusicXmlConverter> RecordingMusicXml::makeConverter(bool exportM
 {
     calls.push_back(std::string("make ") + (exportMode ? "export" : "import") + (autoLayout ? " auto" : ""));
     return std::make_unique<RecordingConverter>(*this);
+}
+
+bool RecordingMusicXml::writeFile(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<score-partwise/>";
+    return static_cast<bool>(out);
 }

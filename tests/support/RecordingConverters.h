@@ -25,13 +25,20 @@ private:
     seams::ServiceSlot<SongConverter>::Scoped m_guard;
 };
 
-// Makes converters that record into `calls`; the pre-export check answers `exportable`.
+// Makes converters that record into `calls`; the pre-export check answers
+// `exportable`, the export writes a small file when `writes`, the import
+// succeeds when `reads`.
 class RecordingMusicXml : public MusicXmlServices {
 public:
     RecordingMusicXml() : m_guard(TranslateServices::musicXml, this) {}
     std::unique_ptr<MusicXmlConverter> makeConverter(bool exportMode, bool autoLayout) override;
 
+    // Writes a small file on export, or fails with a reason.
+    bool writeFile(const std::string& path) const;
+
     bool exportable = true;
+    bool writes = true; // the export writes its file
+    bool reads = true;  // the import succeeds
     std::vector<PartNameEntry> partNames{{"Piano", 2, 0, true}};
     std::vector<std::string> calls;
 
