@@ -73,6 +73,7 @@ public:
     int noteValue = 2;
     int keyInquiry = 0;
     int shiftDown = 0;
+    int controlDown = 0;
     int staffPrintMode = 0;
     int showRulesFlag = 1;
     int staffShown = 1;

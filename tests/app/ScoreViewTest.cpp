@@ -27,6 +27,7 @@
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "platform/msgbox/DialogResult.h"
+#include "platform/msgbox/MsgBox.h"
 #include "platform/ports/EmbosserPort.h"
 #include "platform/ports/RecordingPorts.h"
 #include "platform/speech/Zorod.h"
@@ -847,6 +848,17 @@ TEST_F(ScoreViewTest, StatusPanesNameThePositionAndTheChordMethod)
     score().setPickupFlag(1);
     EXPECT_NE(app->scoreFrame->caretPositionText().find("0 measure, "), std::string::npos);
     EXPECT_EQ(app->scoreFrame->chordMethodText().rfind("intervals type", 0), 0u);
+}
+
+TEST_F(ScoreViewTest, AMessageBoxMakesTheViewForgetHeldModifiers)
+{
+    startOnScore();
+    view->shiftDown = 1;
+    view->controlDown = 1;
+    platform::MsgBox::show("box");
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(view->shiftDown, 0);
+    EXPECT_EQ(view->controlDown, 0);
 }
 
 } // namespace
