@@ -169,6 +169,7 @@ void CDotwenView::resetForDocument()
     m_trans.setEngine(&m_trans);
     m_trans.resetAll();
     m_selectionRect = {};
+    staffShown = current->getStaffNotationFlag() == 1 ? 1 : 0;
     m_trans.getUndo().setContext(current, m_caret.get());
     m_trans.getUndo().clear();
     m_trans.markSavePoint();

@@ -151,12 +151,14 @@ public:
 class ScoreViewTest : public AppFixture {
 protected:
     // Starts the program on a score of two parts: three measures of eighth
-    // notes in the first part, one note a measure in the second.
-    void startOnScore()
+    // notes in the first part, one note a measure in the second; the score
+    // keeps the staff-notation display flag given.
+    void startOnScore(int staffNotationFlag = 1)
     {
         const std::filesystem::path path = files.file("view.tdo");
         {
             ScoreBuilder builder({0, 0});
+            builder.score().setStaffNotationFlag(staffNotationFlag);
             builder.header({codes::letter(0), codes::letter(1), LineChange});
             for (int m = 0; m < 3; ++m)
                 builder.measure({{note(m, 3), note(m + 1, 3), BarLine, LineChange}, {note(4, 2), BarLine, LineChange}});
@@ -541,14 +543,31 @@ TEST_F(ScoreViewTest, StaffNotationSwitchMovesTheLowerPane)
     startOnScore();
     CDWSplitter& splitter = *app->scoreFrame->splitter();
     const int height = view->layout()->getDocumentHeight();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(splitter.lowerPaneShown, 0);
     run(42412);
     EXPECT_EQ(view->staffShown, 0);
+    EXPECT_EQ(score().getStaffNotationFlag(), 0);
     EXPECT_EQ(splitter.lowerPaneShown, 1);
     EXPECT_LT(view->layout()->getDocumentHeight(), height);
     run(42412);
     EXPECT_EQ(view->staffShown, 1);
+    EXPECT_EQ(score().getStaffNotationFlag(), 1);
     EXPECT_EQ(splitter.lowerPaneShown, 0);
     EXPECT_EQ(view->layout()->getDocumentHeight(), height);
+}
+
+TEST_F(ScoreViewTest, AScoreKeptWithoutStaffNotationOpensWithTheLowerPane)
+{
+    startOnScore(0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->staffShown, 0);
+    EXPECT_EQ(app->scoreFrame->splitter()->lowerPaneShown, 1);
+    EXPECT_FALSE(view->layout()->showStaff());
+    run(42412);
+    EXPECT_EQ(score().getStaffNotationFlag(), 1);
+    EXPECT_EQ(view->staffShown, 1);
+    EXPECT_EQ(app->scoreFrame->splitter()->lowerPaneShown, 0);
 }
 
 TEST_F(ScoreViewTest, LowerPaneDrawsOnlyTheStaffNotationOfTheCaretLine)
