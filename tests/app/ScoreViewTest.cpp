@@ -25,6 +25,7 @@
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
+#include "platform/gdi/QtDrawContext.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "platform/msgbox/DialogResult.h"
 #include "platform/msgbox/MsgBox.h"
@@ -39,6 +40,8 @@
 #include "support/ScoreBuilder.h"
 
 #include <QAccessible>
+#include <QImage>
+#include <QPainter>
 #include <QKeySequence>
 
 #include <functional>
@@ -867,6 +870,55 @@ TEST_F(ScoreViewTest, StatusPanesNameThePositionAndTheChordMethod)
     score().setPickupFlag(1);
     EXPECT_NE(app->scoreFrame->caretPositionText().find("0 measure, "), std::string::npos);
     EXPECT_EQ(app->scoreFrame->chordMethodText().rfind("intervals type", 0), 0u);
+}
+
+TEST_F(ScoreViewTest, TheSelectionIsDrawnInvertedOverThePages)
+{
+    startOnScore();
+    const GlLine* line = lineOfMeasure(0, 0);
+    caretTo(line, 0);
+    view->trans().moveRight(view->caret(), true);
+    view->trans().moveRight(view->caret(), true);
+    ASSERT_EQ(view->trans().getSelectedCount(), 2);
+    const int columns = view->caret()->getColumn();
+    ASSERT_GT(columns, 0);
+
+    gdi::RecordingDrawContext dc;
+    view->OnDraw(dc);
+    ASSERT_FALSE(dc.calls().empty());
+    const gdi::DrawCall& last = dc.calls().back();
+    ASSERT_EQ(last.kind, gdi::DrawCall::Kind::InvertRect);
+    const gdi::Point origin = view->docOrigin();
+    const int top = origin.y + line->getY();
+    EXPECT_EQ(last.rect, (gdi::Rect{origin.x, top, origin.x + columns * metrics().cellPitch,
+                                    top + metrics().brailleFontHeight}));
+    EXPECT_EQ(dc.count(gdi::DrawCall::Kind::InvertRect), 1u);
+
+    // On the screen the colours inside are turned over.
+    constexpr double kScale = 0.5;
+    auto render = [this] {
+        QImage image(1200, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        gdi::QtDrawContext dc(painter, kScale);
+        view->OnDraw(dc);
+        return image;
+    };
+    const QImage selected = render();
+    const QPoint inside(static_cast<int>((last.rect.left + last.rect.right) / 2 * kScale),
+                        static_cast<int>((last.rect.top + last.rect.bottom) / 2 * kScale));
+
+    // Not on paper, and gone once the selection is.
+    gdi::RecordingDrawContext printer(true);
+    view->OnDraw(printer);
+    EXPECT_EQ(printer.count(gdi::DrawCall::Kind::InvertRect), 0u);
+    view->trans().moveLeft(view->caret(), false);
+    gdi::RecordingDrawContext cleared;
+    view->OnDraw(cleared);
+    EXPECT_FALSE(view->trans().hasSelection());
+    EXPECT_EQ(cleared.count(gdi::DrawCall::Kind::InvertRect), 0u);
+    const QRgb plain = render().pixel(inside);
+    EXPECT_EQ(selected.pixel(inside) & 0xFFFFFF, ~plain & 0xFFFFFF);
 }
 
 TEST_F(ScoreViewTest, AMessageBoxMakesTheViewForgetHeldModifiers)
