@@ -55,6 +55,8 @@ using codes::BarLine;
 using codes::LineChange;
 using codes::note;
 
+constexpr SymbolCode kFourthOctave = makeSymbolCode(eDOctave, 0, 4);
+
 // Dialogs that answer as a test scripts them and record what was asked.
 class ScriptedDialogs : public ViewDialogs {
 public:
@@ -154,8 +156,11 @@ public:
 class ScoreViewTest : public AppFixture {
 protected:
     // Starts the program on a score of two parts: three measures of eighth
-    // notes in the first part, one note a measure in the second; the score
-    // keeps the staff-notation display flag given.
+    // notes in the first part, one note a measure in the second, each measure
+    // on a line of its own; the score keeps the staff-notation display flag
+    // given. A new line opens its measure (translation reads a line change
+    // after the bar line as the measure running on into the next line) and
+    // the first note of a line has its octave mark.
     void startOnScore(int staffNotationFlag = 1)
     {
         const std::filesystem::path path = files.file("view.tdo");
@@ -163,8 +168,17 @@ protected:
             ScoreBuilder builder({0, 0});
             builder.score().setStaffNotationFlag(staffNotationFlag);
             builder.header({codes::letter(0), codes::letter(1), LineChange});
-            for (int m = 0; m < 3; ++m)
-                builder.measure({{note(m, 3), note(m + 1, 3), BarLine, LineChange}, {note(4, 2), BarLine, LineChange}});
+            for (int m = 0; m < 3; ++m) {
+                ScoreBuilder::Codes first{kFourthOctave, note(m, 3), note(m + 1, 3), BarLine};
+                ScoreBuilder::Codes second{kFourthOctave, note(4, 2), BarLine};
+                if (m > 0) {
+                    first.insert(first.begin(), LineChange);
+                    second.insert(second.begin(), LineChange);
+                }
+                builder.measure({first, second});
+            }
+            // The last line ends in the closing measure, as a new score's does.
+            builder.measure({{LineChange}, {LineChange}});
             builder.layout();
             CDWArchive archive(nullptr);
             ASSERT_TRUE(archive.createDataFile(path));
@@ -332,6 +346,7 @@ TEST_F(ScoreViewTest, TheViewIsTheEnginesAndTheModelsView)
 TEST_F(ScoreViewTest, NoteFromTheMenuIsEnteredAtTheCaretWithTheNoteValue)
 {
     startOnScore();
+    const std::vector<SymbolCode> before = codesOf(part(0, 0));
     caretTo(lineOf(GlLine::kMusicLine, 0), 0);
     run(42429); // eighths
     run(42437); // G
@@ -348,7 +363,7 @@ TEST_F(ScoreViewTest, NoteFromTheMenuIsEnteredAtTheCaretWithTheNoteValue)
         EXPECT_FALSE(checked) << id;
     }
     run(57643); // undo
-    EXPECT_EQ(part(0, 0).getSymbol(0)->code(), note(0, 3));
+    EXPECT_EQ(codesOf(part(0, 0)), before);
 }
 
 TEST_F(ScoreViewTest, CutAndPasteOfAMeasure)
@@ -504,21 +519,22 @@ TEST_F(ScoreViewTest, PickupSwitchIsAnUndoableEditOfTheScore)
 TEST_F(ScoreViewTest, TranslateTakesTheUntranslatedUnderlineAway)
 {
     startOnScore();
-    score().setPartChanged(0, 0, true);
-    view->relayout();
+    // The strokes drawn under changed (untranslated) signs, in the underline colour.
     auto underlines = [this] {
         gdi::RecordingDrawContext dc;
         view->layout()->draw(dc);
         int count = 0;
-        for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::SelectPen))
+        for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::Line))
             if (call.pen.color == view_colors::color(view_colors::kProvisionalUnderline) && call.pen.width == 5)
                 ++count;
         return count;
     };
+    // A score read from a data file waits for its translation.
+    EXPECT_TRUE(score().hasUntranslatedChanges());
     EXPECT_GT(underlines(), 0);
     run(42477);
-    if (score().hasUntranslatedChanges())
-        GTEST_SKIP() << "the engine's translation does not translate part-measures yet";
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    EXPECT_FALSE(score().hasUntranslatedChanges());
     EXPECT_EQ(underlines(), 0);
 }
 
@@ -778,8 +794,9 @@ TEST_F(BraillePrintViewTest, BraillePrintSendsTheLaidOutPagesWithTheProgressShow
     run(42549);
     ASSERT_EQ(ports.record.opened, std::vector<int>{platform::EmbosserPort::kPrinterPort});
     const std::string& sent = ports.record.written;
-    // The header's letters, then the first part's three measures a line each, the page end and the model's end.
-    EXPECT_NE(sent.find("\r\nAB\r\nDE \r\nEF \r\nFG \r\n"), std::string::npos) << testing::PrintToString(sent);
+    // The header's letters, then the first part's three measures a line each
+    // (each opened by its octave mark), the page end and the model's end.
+    EXPECT_NE(sent.find("\r\nAB\r\n\"DE \r\n\"EF \r\n\"FG \r\n"), std::string::npos) << testing::PrintToString(sent);
     const std::string end = "\f\x1b\x1b" "F00";
     ASSERT_GE(sent.size(), end.size());
     EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
