@@ -91,13 +91,25 @@ CDotwenApp::~CDotwenApp()
     m_mainFrame.reset();
     scoreDocument.reset();
     unregisterServices();
-    if (s_instance == this)
+    if (s_instance == this) {
         s_instance = nullptr;
+        platform::MsgBox::setBeforeShow({});
+    }
 }
 
 CDotwenApp* CDotwenApp::instance()
 {
     return s_instance;
+}
+
+void CDotwenApp::DoMessageBox()
+{
+    const CDotwenApp* application = s_instance;
+    CTenjiFrame* frame = application && application->m_mainFrame ? application->m_mainFrame->activeScoreFrame() : nullptr;
+    if (CDotwenView* view = frame ? frame->scoreView() : nullptr) {
+        view->shiftDown = 0;
+        view->controlDown = 0;
+    }
 }
 
 void CDotwenApp::setSavePathChooser(std::function<std::optional<std::string>(const std::string&)> chooser)
@@ -113,6 +125,7 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
     // so the Japanese and the English interface keep their own.
     platform::Profile::useApplicationTitle(app_strings::load(app_strings::kApplicationTitle));
     platform::MsgBox::setDefaultCaption("Dot'wenX");
+    platform::MsgBox::setBeforeShow(&CDotwenApp::DoMessageBox);
     registerServices(*this);
     installScoreViewAccessibility();
 

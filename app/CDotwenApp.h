@@ -70,6 +70,10 @@ public:
     // The score frame went: every child window closes and the document ends.
     void forgetScoreDocument();
     void setPreviewActive(int active);
+    // Runs before every message box of the program: the active score view
+    // forgets the Shift and Control it holds as its own flags, since a key
+    // held to answer the box is released to the box, not to the view.
+    static void DoMessageBox();
 
     // ---- settings (the start-up chain) ----
     bool readSettings();

@@ -382,7 +382,8 @@ void CDotwenDoc::adoptScore(std::unique_ptr<Score> newScore, bool retranslate, c
     score->updateLineLayout(-2);
     setPathName(path);
     emit scoreReplaced();
-    emit lowerPaneRequested(1);
+    // Staff notation under the braille lines needs no lower pane.
+    emit lowerPaneRequested(score->getStaffNotationFlag() == 1 ? 0 : 1);
 }
 
 void CDotwenDoc::compareBPrinterLayout(const CFileBase& reader, Score& newScore)

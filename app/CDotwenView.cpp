@@ -181,6 +181,7 @@ void CDotwenView::resetForDocument()
     m_trans.setEngine(&m_trans);
     m_trans.resetAll();
     m_selectionRect = {};
+    staffShown = current->getStaffNotationFlag() == 1 ? 1 : 0;
     m_trans.getUndo().setContext(current, m_caret.get());
     m_trans.getUndo().clear();
     m_trans.markSavePoint();
@@ -409,11 +410,26 @@ void CDotwenView::paintEvent(QPaintEvent*)
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     {
         gdi::QtDrawContext dc(painter, pixelsPerUnit());
-        m_layout->draw(dc);
+        OnDraw(dc);
     }
     painter.resetTransform();
     if (m_caretShown && !m_layout->isBrailleOutput())
         painter.fillRect(caretRect(), hasFocus() ? Qt::black : Qt::darkGray);
+}
+
+void CDotwenView::OnDraw(gdi::DrawContext& dc)
+{
+    if (!score() || !m_layout)
+        return;
+    m_layout->draw(dc);
+    // The selection is shown inverted over the pages, on the screen only.
+    if (m_layout->isBrailleOutput() || dc.isPrinting() || m_selectionRect.right <= m_selectionRect.left
+        || m_selectionRect.bottom <= m_selectionRect.top)
+        return;
+    gdi::Point topLeft{m_selectionRect.left, m_selectionRect.top};
+    gdi::Point bottomRight{m_selectionRect.right, m_selectionRect.bottom};
+    if (docToLogicalPoint(topLeft, true) && docToLogicalPoint(bottomRight, true))
+        dc.invertRect({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
 }
 
 void CDotwenView::resizeEvent(QResizeEvent* event)

@@ -65,6 +65,8 @@ public:
     Pin& pin() { return m_pin; }
     void setSubView(CSubView* subView) { m_subView = subView; }
 
+    // Paints the laid-out pages and, on the screen, the selection inverted.
+    void OnDraw(gdi::DrawContext& dc);
     // A new or opened score: the engine, the undo history and the caret
     // start again, the layout is rebuilt.
     void resetForDocument();

@@ -383,8 +383,9 @@ void CDotwenView::onMusicXmlExport(const ScoreCommand&)
 
 void CDotwenView::onStaffNotation(const ScoreCommand&)
 {
-    const int previous = staffShown;
+    const int previous = score()->getStaffNotationFlag();
     staffShown = previous ? 0 : 1;
+    score()->setStaffNotationFlag(staffShown);
     m_caret->savePosition();
     m_layout->relayout();
     updateScrollSizes();

@@ -336,7 +336,7 @@ void CMainFrame::createToolBars()
                 }
                 QAction* a = action(id);
                 if (a->icon().isNull())
-                    a->setIcon(ToolbarIcons::icon(plainText(a->text())));
+                    a->setIcon(ToolbarIcons::icon(id, plainText(a->text())));
                 bar->addAction(a);
             }
             for (QAction* a : bar->actions())

@@ -97,6 +97,11 @@ public:
     ScPartType* getPartType(int part) const;
     int getOptionA() const { return m_optionA; }
     void setOptionA(int value) { m_optionA = value; }
+    // Option word A is the staff-notation display flag: 1 while staff notation
+    // is drawn under the braille lines (the score frame's lower pane is then
+    // collapsed). It is kept with the score and toggled by the view.
+    int getStaffNotationFlag() const { return m_optionA; }
+    void setStaffNotationFlag(int flag) { m_optionA = flag; }
     int getOptionB() const { return m_optionB; }
     void setOptionB(int value) { m_optionB = value; }
     int getLanguage() const { return m_language; }

@@ -152,6 +152,9 @@ public:
     // One braille cell of the current (braille) font, in the text colour,
     // anchored like a character of text. dots: bit 0 dot 1 ... bit 5 dot 6.
     virtual void drawBrailleCell(Point anchor, std::uint8_t dots) = 0;
+    // Inverts the colours inside the rectangle, as the screen shows a
+    // selection; a device that draws no screen picture (an embosser) ignores it.
+    virtual void invertRect(const Rect& rect) { (void)rect; }
 
     // True while the context belongs to a printer or its preview.
     virtual bool isPrinting() const = 0;

@@ -222,4 +222,15 @@ void QtDrawContext::drawBrailleCell(Point anchor, std::uint8_t dots)
     m_painter.restore();
 }
 
+void QtDrawContext::invertRect(const Rect& rect)
+{
+    // White in difference mode turns every colour into its opposite.
+    m_painter.save();
+    m_painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    m_painter.fillRect(QRectF(QPointF(rect.left * m_scale, rect.top * m_scale),
+                              QPointF(rect.right * m_scale, rect.bottom * m_scale)),
+                       Qt::white);
+    m_painter.restore();
+}
+
 } // namespace gdi

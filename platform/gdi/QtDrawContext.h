@@ -40,6 +40,7 @@ public:
     Size textExtent(std::string_view text) const override;
     void drawTextInRect(const Rect& rect, std::string_view text) override;
     void drawBrailleCell(Point anchor, std::uint8_t dots) override;
+    void invertRect(const Rect& rect) override;
     bool isPrinting() const override { return m_printing; }
 
 private:

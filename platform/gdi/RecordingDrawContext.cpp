@@ -118,6 +118,11 @@ void RecordingDrawContext::drawBrailleCell(Point anchor, std::uint8_t dots)
     call.dots = dots;
 }
 
+void RecordingDrawContext::invertRect(const Rect& rect)
+{
+    record(DrawCall::Kind::InvertRect).rect = rect;
+}
+
 std::vector<DrawCall> RecordingDrawContext::callsOf(DrawCall::Kind kind) const
 {
     std::vector<DrawCall> found;

@@ -16,7 +16,7 @@ namespace gdi {
 struct DrawCall {
     enum class Kind {
         SelectPen, SelectBrush, SelectFont, TextAlign, TextColor, Background,
-        Line, Polygon, Rectangle, Path, Text, TextInRect, BrailleCell
+        Line, Polygon, Rectangle, Path, Text, TextInRect, BrailleCell, InvertRect
     };
     Kind kind;
     std::vector<Point> points;  // line: from, to; polygon: corners; text, cell: the anchor
@@ -52,6 +52,7 @@ public:
     Size textExtent(std::string_view text) const override;
     void drawTextInRect(const Rect& rect, std::string_view text) override;
     void drawBrailleCell(Point anchor, std::uint8_t dots) override;
+    void invertRect(const Rect& rect) override;
     bool isPrinting() const override { return m_printing; }
 
     const std::vector<DrawCall>& calls() const { return m_calls; }

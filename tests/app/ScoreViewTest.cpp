@@ -25,8 +25,10 @@
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
+#include "platform/gdi/QtDrawContext.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "platform/msgbox/DialogResult.h"
+#include "platform/msgbox/MsgBox.h"
 #include "platform/ports/EmbosserPort.h"
 #include "platform/ports/RecordingPorts.h"
 #include "platform/speech/Zorod.h"
@@ -38,6 +40,8 @@
 #include "support/ScoreBuilder.h"
 
 #include <QAccessible>
+#include <QImage>
+#include <QPainter>
 #include <QKeySequence>
 
 #include <functional>
@@ -50,6 +54,8 @@ namespace {
 using codes::BarLine;
 using codes::LineChange;
 using codes::note;
+
+constexpr SymbolCode kFourthOctave = makeSymbolCode(eDOctave, 0, 4);
 
 // Dialogs that answer as a test scripts them and record what was asked.
 class ScriptedDialogs : public ViewDialogs {
@@ -150,15 +156,29 @@ public:
 class ScoreViewTest : public AppFixture {
 protected:
     // Starts the program on a score of two parts: three measures of eighth
-    // notes in the first part, one note a measure in the second.
-    void startOnScore()
+    // notes in the first part, one note a measure in the second, each measure
+    // on a line of its own; the score keeps the staff-notation display flag
+    // given. A new line opens its measure (translation reads a line change
+    // after the bar line as the measure running on into the next line) and
+    // the first note of a line has its octave mark.
+    void startOnScore(int staffNotationFlag = 1)
     {
         const std::filesystem::path path = files.file("view.tdo");
         {
             ScoreBuilder builder({0, 0});
+            builder.score().setStaffNotationFlag(staffNotationFlag);
             builder.header({codes::letter(0), codes::letter(1), LineChange});
-            for (int m = 0; m < 3; ++m)
-                builder.measure({{note(m, 3), note(m + 1, 3), BarLine, LineChange}, {note(4, 2), BarLine, LineChange}});
+            for (int m = 0; m < 3; ++m) {
+                ScoreBuilder::Codes first{kFourthOctave, note(m, 3), note(m + 1, 3), BarLine};
+                ScoreBuilder::Codes second{kFourthOctave, note(4, 2), BarLine};
+                if (m > 0) {
+                    first.insert(first.begin(), LineChange);
+                    second.insert(second.begin(), LineChange);
+                }
+                builder.measure({first, second});
+            }
+            // The last line ends in the closing measure, as a new score's does.
+            builder.measure({{LineChange}, {LineChange}});
             builder.layout();
             CDWArchive archive(nullptr);
             ASSERT_TRUE(archive.createDataFile(path));
@@ -326,6 +346,7 @@ TEST_F(ScoreViewTest, TheViewIsTheEnginesAndTheModelsView)
 TEST_F(ScoreViewTest, NoteFromTheMenuIsEnteredAtTheCaretWithTheNoteValue)
 {
     startOnScore();
+    const std::vector<SymbolCode> before = codesOf(part(0, 0));
     caretTo(lineOf(GlLine::kMusicLine, 0), 0);
     run(42429); // eighths
     run(42437); // G
@@ -342,7 +363,7 @@ TEST_F(ScoreViewTest, NoteFromTheMenuIsEnteredAtTheCaretWithTheNoteValue)
         EXPECT_FALSE(checked) << id;
     }
     run(57643); // undo
-    EXPECT_EQ(part(0, 0).getSymbol(0)->code(), note(0, 3));
+    EXPECT_EQ(codesOf(part(0, 0)), before);
 }
 
 TEST_F(ScoreViewTest, CutAndPasteOfAMeasure)
@@ -498,21 +519,22 @@ TEST_F(ScoreViewTest, PickupSwitchIsAnUndoableEditOfTheScore)
 TEST_F(ScoreViewTest, TranslateTakesTheUntranslatedUnderlineAway)
 {
     startOnScore();
-    score().setPartChanged(0, 0, true);
-    view->relayout();
+    // The strokes drawn under changed (untranslated) signs, in the underline colour.
     auto underlines = [this] {
         gdi::RecordingDrawContext dc;
         view->layout()->draw(dc);
         int count = 0;
-        for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::SelectPen))
+        for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::Line))
             if (call.pen.color == view_colors::color(view_colors::kProvisionalUnderline) && call.pen.width == 5)
                 ++count;
         return count;
     };
+    // A score read from a data file waits for its translation.
+    EXPECT_TRUE(score().hasUntranslatedChanges());
     EXPECT_GT(underlines(), 0);
     run(42477);
-    if (score().hasUntranslatedChanges())
-        GTEST_SKIP() << "the engine's translation does not translate part-measures yet";
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    EXPECT_FALSE(score().hasUntranslatedChanges());
     EXPECT_EQ(underlines(), 0);
 }
 
@@ -540,14 +562,31 @@ TEST_F(ScoreViewTest, StaffNotationSwitchMovesTheLowerPane)
     startOnScore();
     CDWSplitter& splitter = *app->scoreFrame->splitter();
     const int height = view->layout()->getDocumentHeight();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(splitter.lowerPaneShown, 0);
     run(42412);
     EXPECT_EQ(view->staffShown, 0);
+    EXPECT_EQ(score().getStaffNotationFlag(), 0);
     EXPECT_EQ(splitter.lowerPaneShown, 1);
     EXPECT_LT(view->layout()->getDocumentHeight(), height);
     run(42412);
     EXPECT_EQ(view->staffShown, 1);
+    EXPECT_EQ(score().getStaffNotationFlag(), 1);
     EXPECT_EQ(splitter.lowerPaneShown, 0);
     EXPECT_EQ(view->layout()->getDocumentHeight(), height);
+}
+
+TEST_F(ScoreViewTest, AScoreKeptWithoutStaffNotationOpensWithTheLowerPane)
+{
+    startOnScore(0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->staffShown, 0);
+    EXPECT_EQ(app->scoreFrame->splitter()->lowerPaneShown, 1);
+    EXPECT_FALSE(view->layout()->showStaff());
+    run(42412);
+    EXPECT_EQ(score().getStaffNotationFlag(), 1);
+    EXPECT_EQ(view->staffShown, 1);
+    EXPECT_EQ(app->scoreFrame->splitter()->lowerPaneShown, 0);
 }
 
 TEST_F(ScoreViewTest, LowerPaneDrawsOnlyTheStaffNotationOfTheCaretLine)
@@ -755,8 +794,9 @@ TEST_F(BraillePrintViewTest, BraillePrintSendsTheLaidOutPagesWithTheProgressShow
     run(42549);
     ASSERT_EQ(ports.record.opened, std::vector<int>{platform::EmbosserPort::kPrinterPort});
     const std::string& sent = ports.record.written;
-    // The header's letters, then the first part's three measures a line each, the page end and the model's end.
-    EXPECT_NE(sent.find("\r\nAB\r\nDE \r\nEF \r\nFG \r\n"), std::string::npos) << testing::PrintToString(sent);
+    // The header's letters, then the first part's three measures a line each
+    // (each opened by its octave mark), the page end and the model's end.
+    EXPECT_NE(sent.find("\r\nAB\r\n\"DE \r\n\"EF \r\n\"FG \r\n"), std::string::npos) << testing::PrintToString(sent);
     const std::string end = "\f\x1b\x1b" "F00";
     ASSERT_GE(sent.size(), end.size());
     EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
@@ -847,6 +887,66 @@ TEST_F(ScoreViewTest, StatusPanesNameThePositionAndTheChordMethod)
     score().setPickupFlag(1);
     EXPECT_NE(app->scoreFrame->caretPositionText().find("0 measure, "), std::string::npos);
     EXPECT_EQ(app->scoreFrame->chordMethodText().rfind("intervals type", 0), 0u);
+}
+
+TEST_F(ScoreViewTest, TheSelectionIsDrawnInvertedOverThePages)
+{
+    startOnScore();
+    const GlLine* line = lineOfMeasure(0, 0);
+    caretTo(line, 0);
+    view->trans().moveRight(view->caret(), true);
+    view->trans().moveRight(view->caret(), true);
+    ASSERT_EQ(view->trans().getSelectedCount(), 2);
+    const int columns = view->caret()->getColumn();
+    ASSERT_GT(columns, 0);
+
+    gdi::RecordingDrawContext dc;
+    view->OnDraw(dc);
+    ASSERT_FALSE(dc.calls().empty());
+    const gdi::DrawCall& last = dc.calls().back();
+    ASSERT_EQ(last.kind, gdi::DrawCall::Kind::InvertRect);
+    const gdi::Point origin = view->docOrigin();
+    const int top = origin.y + line->getY();
+    EXPECT_EQ(last.rect, (gdi::Rect{origin.x, top, origin.x + columns * metrics().cellPitch,
+                                    top + metrics().brailleFontHeight}));
+    EXPECT_EQ(dc.count(gdi::DrawCall::Kind::InvertRect), 1u);
+
+    // On the screen the colours inside are turned over.
+    constexpr double kScale = 0.5;
+    auto render = [this] {
+        QImage image(1200, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        gdi::QtDrawContext dc(painter, kScale);
+        view->OnDraw(dc);
+        return image;
+    };
+    const QImage selected = render();
+    const QPoint inside(static_cast<int>((last.rect.left + last.rect.right) / 2 * kScale),
+                        static_cast<int>((last.rect.top + last.rect.bottom) / 2 * kScale));
+
+    // Not on paper, and gone once the selection is.
+    gdi::RecordingDrawContext printer(true);
+    view->OnDraw(printer);
+    EXPECT_EQ(printer.count(gdi::DrawCall::Kind::InvertRect), 0u);
+    view->trans().moveLeft(view->caret(), false);
+    gdi::RecordingDrawContext cleared;
+    view->OnDraw(cleared);
+    EXPECT_FALSE(view->trans().hasSelection());
+    EXPECT_EQ(cleared.count(gdi::DrawCall::Kind::InvertRect), 0u);
+    const QRgb plain = render().pixel(inside);
+    EXPECT_EQ(selected.pixel(inside) & 0xFFFFFF, ~plain & 0xFFFFFF);
+}
+
+TEST_F(ScoreViewTest, AMessageBoxMakesTheViewForgetHeldModifiers)
+{
+    startOnScore();
+    view->shiftDown = 1;
+    view->controlDown = 1;
+    platform::MsgBox::show("box");
+    EXPECT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(view->shiftDown, 0);
+    EXPECT_EQ(view->controlDown, 0);
 }
 
 } // namespace
