@@ -117,11 +117,14 @@ BENCHMARK(BM_Relayout)->Unit(benchmark::kMillisecond);
 void BM_PaintScreenRecorded(benchmark::State& state)
 {
     Document document;
+    std::size_t calls = 0;
     for (auto _ : state) {
         gdi::RecordingDrawContext dc;
         document.layout.draw(dc);
-        benchmark::DoNotOptimize(dc.calls().size());
+        calls = dc.calls().size();
+        benchmark::DoNotOptimize(calls);
     }
+    state.counters["calls"] = static_cast<double>(calls);
 }
 BENCHMARK(BM_PaintScreenRecorded)->Unit(benchmark::kMillisecond);
 
