@@ -13,7 +13,6 @@
 #include "dialogs/CommandDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"
-#include "libs/dwmms/CGlobal.h"
 #include "model/ModelServices.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
@@ -182,9 +181,6 @@ TEST_F(ScoreViewFilesTest, EveryReadableKindIsOpenedByItsExtensionAndLaidOutAgai
 
 TEST_F(ScoreViewFilesTest, ASongFileBringsItsSongAndAnEmptyScore)
 {
-    // The program joins the song store when it loads; a test before may have left it.
-    if (!mms.IsAvailable())
-        mms.GlobalInit();
     startOnScore();
     writeMidiFile("SONG.MID");
     ASSERT_TRUE(open("SONG.MID")) << prompter->lastText();
