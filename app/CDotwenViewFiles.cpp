@@ -508,16 +508,14 @@ void CDotwenView::onZoomStep(const ScoreCommand& command)
 
 void CDotwenView::onSixDots(const ScoreCommand&)
 {
-    AppSettings& record = AppSettings::instance();
+    const AppSettings& record = AppSettings::instance();
     int mode = record.inputDotsMode;
     std::string freeKeys = record.inputDotsFreeKey;
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!handleDialog(dialogs ? dialogs->sixDots(mode, freeKeys) : DialogOutcome::NotAvailable))
         return;
-    record.inputDotsMode = mode;
-    record.inputDotsFreeKey = freeKeys;
-    if (!settings::writeString("InputDotsMode", std::to_string(mode)) || !settings::writeString("InputDotsFreeKey", freeKeys))
-        settings::reportWriteFailure();
+    // A setting the keys cannot use (user keys short of six) leaves the stored one.
+    setInputDotsMode(mode, freeKeys);
 }
 
 void CDotwenView::onSoundAlarm(const ScoreCommand&)

@@ -253,6 +253,9 @@ void CDotwenView::endStaffPrint()
     m_layout->setFineLayout(nullptr);
     fineLayout.reset();
     staffShown = m_savedStaffShown;
+    // The print sized the music font to its staves; the view's staves take
+    // the font of its own metrics again.
+    m_layout->createFonts();
 }
 
 // The print layout may already have rewritten the score's line layout into

@@ -198,12 +198,14 @@ int GlLayout::buildHeaderLines(Score& score, const ScLayout& layout, int& previo
 
 int GlLayout::buildStaffPrintHeaderLines(Score& score)
 {
-    // The print layout counts the lines; the first ones show the texts of the
-    // score's staff-print lists, the rest the header parts in order.
-    const int count = m_fineLayout ? m_fineLayout->getHeaderLineCount() : 0;
+    // The first lines show the texts of the score's staff-print lists, the
+    // rest the header parts in order. The print layout counts the header
+    // parts only, so the text lines come on top of its count: otherwise the
+    // last header parts would not be printed.
     int texts = 0;
     for (int list = 0; list < Score::TextListCount; ++list)
         texts += static_cast<int>(score.getTextList(list).size());
+    const int count = m_fineLayout ? texts + m_fineLayout->getHeaderLineCount() : 0;
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<GlLine> line = createLine(GlLine::kHeaderLine);
         if (!line)

@@ -246,7 +246,9 @@ TEST_F(InkPrintTest, AStaffPrintPrintsTheSystemsAndGivesTheBrailleViewBack)
     print.m_auto_measures = 0;
     print.m_measures_per_line = 3;
     const int lines = layout().getLineCount();
+    const std::optional<gdi::Font> musicFont = layout().fonts().font(GlFontSet::kStaffMusicFont);
     view->staffShown = 0;
+    std::optional<gdi::Font> printMusicFont;
     int headerLines = -1;
     int musicLines = -1;
     int staffShownWhilePrinting = -1;
@@ -254,6 +256,7 @@ TEST_F(InkPrintTest, AStaffPrintPrintsTheSystemsAndGivesTheBrailleViewBack)
         headerLines = layout().getHeaderLineCount();
         musicLines = layout().getMusicLineCount();
         staffShownWhilePrinting = view->staffShown;
+        printMusicFont = layout().fonts().font(GlFontSet::kStaffMusicFont);
         EXPECT_EQ(view->staffPrintMode, 1);
         ASSERT_NE(view->fineLayout, nullptr);
         // Document points print from the print layout's origin.
@@ -278,6 +281,10 @@ TEST_F(InkPrintTest, AStaffPrintPrintsTheSystemsAndGivesTheBrailleViewBack)
     EXPECT_EQ(view->staffShown, 0);
     EXPECT_EQ(layout().getLineCount(), lines);
     EXPECT_EQ(layout().getPrintPager(), nullptr);
+    // The music font was sized to the printed staves, and the view has its own back.
+    ASSERT_TRUE(printMusicFont && musicFont);
+    EXPECT_NE(printMusicFont->height, musicFont->height);
+    EXPECT_EQ(layout().fonts().font(GlFontSet::kStaffMusicFont), musicFont);
 }
 
 TEST_F(InkPrintTest, AStaffPrintTallerThanThePageIsRefused)

@@ -2,6 +2,7 @@
 
 #include "app/Playback.h"
 
+#include "libs/dwmms/CGlobal.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
@@ -99,6 +100,21 @@ TEST_F(PlaybackTest, StopAttachesTheSongAndStops)
     EXPECT_EQ(playback::stopPlay(*document, player), 0);
     EXPECT_EQ(player.attached, &document->stream);
     EXPECT_EQ(player.stops, 1);
+}
+
+TEST(PlaybackStoreTest, ATestsOwnStoreGivesTheProcessItsSongStoreBack)
+{
+    // The library joins the user's store when it loads; the song file tests
+    // that run after the play tests in this process read songs into it.
+    ASSERT_TRUE(mms.IsAvailable());
+    {
+        ScopedSongStore store("PlaybackStoreTest");
+        ASSERT_TRUE(store.available());
+    }
+    ASSERT_TRUE(mms.IsAvailable());
+    long page = 0;
+    EXPECT_EQ(mms.MmsNewPage(&page), 0);
+    EXPECT_EQ(mms.MmsDisposPage(page), 0);
 }
 
 // ---- the part sound dialogs' values ----

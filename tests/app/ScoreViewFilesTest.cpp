@@ -13,7 +13,6 @@
 #include "dialogs/CommandDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"
-#include "libs/dwmms/CGlobal.h"
 #include "model/ModelServices.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
@@ -180,11 +179,43 @@ TEST_F(ScoreViewFilesTest, EveryReadableKindIsOpenedByItsExtensionAndLaidOutAgai
     EXPECT_EQ(fileDialogs.optionsAsked, 0);
 }
 
+TEST_F(ScoreViewFilesTest, AnOpenedScoreComesUpTranslated)
+{
+    startOnScore();
+    document().setModifiedFlag(false);
+    {
+        // Two parts the engine translates cleanly: each measure opens with its
+        // octave mark and a line of its own, and the closing measure ends the score.
+        constexpr SymbolCode fourthOctave = makeSymbolCode(eDOctave, 0, 4);
+        ScoreBuilder builder({0, 0});
+        builder.header({codes::letter(0), codes::LineChange});
+        for (int m = 0; m < 3; ++m) {
+            ScoreBuilder::Codes first{fourthOctave, codes::note(m, 3), codes::note(m + 1, 3), codes::BarLine};
+            ScoreBuilder::Codes second{fourthOctave, codes::note(4, 2), codes::BarLine};
+            if (m > 0) {
+                first.insert(first.begin(), codes::LineChange);
+                second.insert(second.begin(), codes::LineChange);
+            }
+            builder.measure({first, second});
+        }
+        builder.measure({{codes::LineChange}, {codes::LineChange}});
+        builder.layout();
+        // The file holds part-measures that wait for their translation.
+        ASSERT_TRUE(builder.score().hasUntranslatedChanges());
+        CDWArchive archive(nullptr);
+        ASSERT_TRUE(archive.createDataFile(files.file("fresh.tdo")));
+        ASSERT_TRUE(archive.writeScore(builder.score()));
+        ASSERT_TRUE(archive.flushAndClose());
+    }
+    const Score* before = document().score.get();
+    ASSERT_TRUE(open("fresh.tdo")) << prompter->lastText();
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    EXPECT_NE(document().score.get(), before);
+    EXPECT_FALSE(document().score->hasUntranslatedChanges());
+}
+
 TEST_F(ScoreViewFilesTest, ASongFileBringsItsSongAndAnEmptyScore)
 {
-    // The program joins the song store when it loads; a test before may have left it.
-    if (!mms.IsAvailable())
-        mms.GlobalInit();
     startOnScore();
     writeMidiFile("SONG.MID");
     ASSERT_TRUE(open("SONG.MID")) << prompter->lastText();

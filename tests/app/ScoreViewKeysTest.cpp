@@ -23,6 +23,7 @@
 #include "support/ScoreBuilder.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -212,6 +213,20 @@ TEST_F(ScoreViewKeysTest, ACommandBetweenTheKeysOfAChordDropsIt)
     type({"+S", "-S"});
     EXPECT_EQ(cellsOfCaretLine(0, view->caretColumn()), std::vector<std::string>{"3"});
     EXPECT_EQ(app->getCommandFlag(), 0);
+}
+
+TEST_F(ScoreViewKeysTest, GainingTheFocusForgetsShiftAndControlHeldWhenItWasLost)
+{
+    startOnScore();
+    caretTo(firstMusicLine()->getNumber(), 0);
+    // The releases went to another window: the view keeps its own modifier state.
+    type({"+Shift", "+Ctrl"});
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(view, &focusIn);
+    EXPECT_EQ(view->shiftDown, 0);
+    EXPECT_EQ(view->controlDown, 0);
+    type({"+F", "+D", "-F", "-D"});
+    EXPECT_EQ(cellsOfCaretLine(0, view->caretColumn()), std::vector<std::string>{"12"});
 }
 
 TEST_F(ScoreViewKeysTest, ArrowsHomeAndEndMoveTheCaretAndSpeak)

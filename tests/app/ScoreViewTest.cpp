@@ -772,6 +772,24 @@ TEST_F(DialogsRoomViewTest, WithoutTheDialogsRoomTheCommandsAreNotAvailable)
     EXPECT_EQ(AppSettings::instance().inputDotsMode, 1);
 }
 
+TEST_F(DialogsRoomViewTest, AnInputMethodOfUserKeysShortOfSixIsNotStored)
+{
+    startWithTheProgramsDialogs();
+    auto guard = CommandDialogs::slot.scopedInstall(commandDialogs);
+    AppSettings::instance().inputDotsMode = 1;
+    AppSettings::instance().inputDotsFreeKey = "QWERTY";
+    const std::string storedMode = setting("InputDotsMode");
+    const std::string storedKeys = setting("InputDotsFreeKey");
+    // The user's keys come back as three: the keys of dots 4 to 6 would be read past the text.
+    commandDialogs.inputMethod = 8;
+    run(42468);
+    EXPECT_EQ(commandDialogs.calls, std::vector<std::string>{"inputMethod 1"});
+    EXPECT_EQ(AppSettings::instance().inputDotsMode, 1);
+    EXPECT_EQ(AppSettings::instance().inputDotsFreeKey, "QWERTY");
+    EXPECT_EQ(setting("InputDotsMode"), storedMode);
+    EXPECT_EQ(setting("InputDotsFreeKey"), storedKeys);
+}
+
 class BraillePrintViewTest : public DialogsRoomViewTest {
 protected:
     void startEmbossing(int cells)

@@ -248,37 +248,43 @@ TEST_F(StaffPrintLayoutTest, HeaderLinesShowTheTitleTextsThenTheHeaderParts)
     GlLayout& layout = layOutForPrint();
     EXPECT_EQ(built, 1);
 
-    // One header line per header line of the print layout, on the first page,
-    // before the music; the first shows the title, the next the first header part.
+    // On the first page, before the music: a line for each text of the lists
+    // (the title), then a line for each header part, none of them left out.
     ASSERT_EQ(fine.getHeaderLineCount(), 2);
-    EXPECT_EQ(layout.getHeaderLineCount(), 2);
+    EXPECT_EQ(layout.getHeaderLineCount(), 3);
     const GlPage& page = *layout.getPage(0);
     GlLine& title = *page.getLine(0);
     GlLine& header = *page.getLine(1);
+    GlLine& lastHeader = *page.getLine(2);
     EXPECT_EQ(title.getKind(), GlLine::kHeaderLine);
     EXPECT_EQ(title.getSymbolCount(), 0);
     EXPECT_EQ(header.getKind(), GlLine::kHeaderLine);
     EXPECT_EQ(header.getPart(), 1);
     ASSERT_EQ(header.getSymbolCount(), 3);
+    EXPECT_EQ(lastHeader.getKind(), GlLine::kHeaderLine);
+    EXPECT_EQ(lastHeader.getSymbolCount(), 2);
     // Printed header symbols take no braille cells.
     EXPECT_EQ(header.getSymbol(0)->getStart(), GlSymbol::kNoStart);
     EXPECT_EQ(header.getCellLength(), 0);
-    EXPECT_EQ(page.getLine(2)->getKind(), GlLine::kMusicLine);
-    EXPECT_EQ(layout.getLineCount(), 2 + layout.getMusicLineCount());
+    EXPECT_EQ(page.getLine(3)->getKind(), GlLine::kMusicLine);
+    EXPECT_EQ(layout.getLineCount(), 3 + layout.getMusicLineCount());
 
-    // The title is drawn as text; the header part as the texts of its marks,
+    // The title is drawn as text; each header part as the texts of its marks,
     // one after the other on the line's y.
     gdi::RecordingDrawContext dc;
     layout.setOutput(&view, dc);
     title.draw(layout, 1);
     header.draw(layout, 1);
+    lastHeader.draw(layout, 1);
     const auto texts = dc.callsOf(DrawCall::Kind::Text);
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0].text, "Etude");
     EXPECT_EQ(texts[1].text, "a");
     EXPECT_EQ(texts[2].text, "b");
+    EXPECT_EQ(texts[3].text, "c");
     EXPECT_EQ(texts[1].points[0].y, texts[2].points[0].y);
     EXPECT_EQ(texts[2].points[0].x - texts[1].points[0].x, dc.textExtent("a").cx);
+    EXPECT_GT(texts[3].points[0].y, texts[1].points[0].y);
 }
 
 TEST_F(StaffPrintLayoutTest, ExtentsAndStavesFollowThePrintedPage)

@@ -11,6 +11,7 @@ ScopedSongStore::ScopedSongStore(std::string_view owner)
 {
     static std::atomic<int> serial{0};
     m_name = "/" + std::string(owner) + "." + std::to_string(getpid()) + "." + std::to_string(serial++);
+    m_rejoin = mms.IsAvailable();
     mms.GlobalInit(m_name);
 }
 
@@ -18,6 +19,8 @@ ScopedSongStore::~ScopedSongStore()
 {
     mms.GlobalExit();
     platform::SharedMemory::remove(m_name);
+    if (m_rejoin)
+        mms.GlobalInit();
 }
 
 bool ScopedSongStore::available() const

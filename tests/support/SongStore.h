@@ -4,7 +4,10 @@
 // to song conversion and the play commands. The page store lives in a shared
 // block under a name unique to the process and the store, removed when the
 // store goes; a document's streams must go before the store does, so declare
-// the store first. The suites that use it link DwMMS.
+// the store first. A process that was on the user's store (the library joins
+// it when it loads) is joined to it again when the store goes, so that later
+// tests of the process find the store as the program has it. Stores of the
+// tests do not nest. The suites that use it link DwMMS.
 
 #include "libs/dwmms/CStream.h"
 #include "midiedit/convert/SongDocument.h"
@@ -26,6 +29,7 @@ public:
 
 private:
     std::string m_name;
+    bool m_rejoin = false;
 };
 
 // One song stream of the store, the score it is given, and how often the
