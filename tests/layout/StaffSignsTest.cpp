@@ -51,7 +51,7 @@ protected:
         kinds[eDKey] = {2, 3, {{{0, 0}, sign("sharp", "#")}, {{0, 2}, sign("3sharps", "###")},
                                {{1, 0}, sign("flat", "b")}}};
         kinds[eDTime] = {2, 3, {{{0, 2}, sign("3/4", "34")}, {{1, 2}, sign("6/8", "6x8y")}}};
-        kinds[eDRepeat] = {1, 3, {{{0, 2}, sign("trem3", "/")}}};
+        kinds[eDRepeat] = {2, 3, {{{0, 2}, sign("trem3", "/")}, {{1, 2}, sign("trem3again", "/")}}};
         kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
         kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
@@ -250,6 +250,52 @@ TEST_F(StaffSignsTest, TremoloStrokesSlantDownFromTheStemOfAStemDownNote)
         EXPECT_EQ(stroke->to().y, 40 - 8 * i);
         EXPECT_EQ(stroke->getStyle(), GlM_Line::kThick);
     }
+}
+
+// A tremolo sign of the repeating row lends its mark to the next tremolo
+// sign of the measure, which carries the later note's strokes down its
+// chain: the line draws that shared mark once, also when the second sign
+// is highlighted at the caret in the lower pane.
+TEST_F(StaffSignsTest, ATremoloMarkSharedByTwoSignsIsDrawnOnce)
+{
+    constexpr SymbolCode kRepeating = makeSymbolCode(eDRepeat, 1, 2);
+    ScPart& part = measure({codes::note(4, 2), kRepeating, codes::note(5, 2), kRepeating, BarLine});
+    attach(*part.getSymbol(0), kRepeating);
+    attach(*part.getSymbol(2), kRepeating);
+    relayout();
+    GlSymbol* first = placedSymbol(*part.getSymbol(1));
+    GlSymbol* second = placedSymbol(*part.getSymbol(3));
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first->getMark(), nullptr);
+    ASSERT_EQ(second->getMark(), first->getMark()) << "the second sign repeats the first one's mark";
+    ASSERT_EQ(first->getLine(), second->getLine());
+    auto* chained = dynamic_cast<GlMark_Attr*>(static_cast<GlMark_Attr*>(first->getMark())->nextAttr());
+    ASSERT_NE(chained, nullptr);
+    EXPECT_EQ(chained->m_note, markOf(*part.getSymbol(2)));
+
+    // Three strokes for each of the two notes, each stroke slanted.
+    const auto slantedLines = [](const gdi::RecordingDrawContext& dc) {
+        std::vector<std::pair<gdi::Point, gdi::Point>> strokes;
+        for (const gdi::DrawCall& call : dc.calls())
+            if (call.kind == gdi::DrawCall::Kind::Line && call.points[0].x != call.points[1].x
+                && call.points[0].y != call.points[1].y)
+                strokes.emplace_back(call.points[0], call.points[1]);
+        return strokes;
+    };
+    for (int lowerPane : {0, 1}) {
+        SCOPED_TRACE(lowerPane);
+        root->setLowerPaneMode(lowerPane);
+        placeCaret(0, second->getStart());
+        gdi::RecordingDrawContext dc;
+        root->setOutput(&view, dc);
+        first->getLine()->symbols().drawMarks(*root);
+        const auto strokes = slantedLines(dc);
+        EXPECT_EQ(strokes.size(), 6u);
+        for (std::size_t i = 0; i < strokes.size(); ++i)
+            for (std::size_t j = i + 1; j < strokes.size(); ++j)
+                EXPECT_FALSE(strokes[i] == strokes[j]) << "stroke " << i << " drawn twice";
+    }
+    root->setLowerPaneMode(0);
 }
 
 TEST_F(StaffSignsTest, AGraceNoteGetsASmallHeadAndASlash)
