@@ -181,7 +181,8 @@ int GlMarkBuilder::ornament(GlMark_Note& note)
                 mark->addElem(std::move(end));
             }
         } else {
-            const int x = (row & 7) == 0 || (row & 7) == 2 ? (note.m_right - note.m_left) / 2 : 0;
+            // A turn of these rows stands over the middle of the note's time, as a fermata's does.
+            const int x = (row & 7) == 0 || (row & 7) == 2 ? (xOfStep(note.m_duration) - xOfStep(0)) / 2 : 0;
             const int top = note.m_top + h > 0 ? -h : note.m_top;
             for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next()) {
                 gdi::Point& p = elem->point(0);
