@@ -348,6 +348,57 @@ TEST_F(StaffSignsTest, TextsAddedToANoteStandByItsHeadsBox)
     EXPECT_EQ(at["v"], (gdi::Point{mark->m_right, (mark->m_top + mark->m_bottom) / 2 - s}));
 }
 
+// A chord written with an octave interval sign doubles its note: the heads
+// on the note's step take its accidental too, each at its own height, in the
+// note's accidental mark; other chord heads and chords without the sign
+// keep the one accidental.
+TEST_F(StaffSignsTest, AnOctaveDoubledChordHeadTakesTheNotesAccidental)
+{
+    const int s = 16;
+    DiWord octaveSign;
+    octaveSign.code = makeSymbolCode(eDNote, 7, 12);
+    DiWord elevenSign;
+    elevenSign.code = makeSymbolCode(eDNote, 2, 11);
+    struct Case {
+        const char* name;
+        const DiWord* interval;
+        std::vector<int> glyphYs;  // relative to the C4 head at 80
+    };
+    const Case cases[] = {
+        {"octave sign", &octaveSign, {0, 24 - 80, -32 - 80}},  // C5 at 24, C6 at -32
+        {"column 11 sign", &elevenSign, {0, 24 - 80, -32 - 80}},
+        {"no interval sign", nullptr, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScPart& part = measure({makeSymbolCode(eDKeysign, 0, 0), codes::note(0, 2), BarLine});
+        Symbol& chord = *part.getSymbol(1);
+        chord.getNoteState()->m_note_type = 1;  // a chord
+        for (auto [pitch, octave] : {std::pair{0, 5}, std::pair{2, 4}, std::pair{0, 6}}) {
+            SyNotePitchOctave member;
+            member.setPitch(pitch);
+            member.setOctave(octave);
+            chord.addChordPitch(member);
+        }
+        attach(chord, makeSymbolCode(eDKeysign, 0, 0));
+        if (c.interval)
+            chord.getNoteState()->m_on_words.push_back(c.interval);
+        relayout();
+        auto* note = dynamic_cast<GlMark_Note*>(markOf(chord));
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(note->headY(), 80);
+        auto* accidental = dynamic_cast<GlMark_Attr*>(markOf(*part.getSymbol(0)));
+        ASSERT_NE(accidental, nullptr);
+        EXPECT_EQ(accidental->m_note, note);
+        std::vector<int> ys;
+        for (const gdi::Point& at : stringPositions(*accidental)) {
+            EXPECT_EQ(at.x, static_cast<int>(-1.5 * s));
+            ys.push_back(at.y);
+        }
+        EXPECT_EQ(ys, c.glyphYs);
+    }
+}
+
 TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
 {
     ScPart& part = measure({kArpeggio, codes::note(4, 2), BarLine});
