@@ -221,7 +221,7 @@ private:
 
     // ---- signs attached to notes ----
     int attachedSigns(Symbol& symbol);
-    int accidental(Symbol& symbol, GlMark_Note& note);
+    int accidental(Symbol& symbol, const DiWord& sign, GlMark_Note& note);
     int graceSign(const DiWord& sign, GlMark_Note& note);
     int ornament(GlMark_Note& note);
     int tremolo(GlMark_Note& note, GlSymbol& placed);

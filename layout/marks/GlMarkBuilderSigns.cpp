@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -81,7 +82,7 @@ int GlMarkBuilder::attachedSigns(Symbol& symbol)
             done = ornament(target);
             break;
         case eDKeysign:
-            done = accidental(symbol, target);
+            done = accidental(symbol, *sign, target);
             break;
         case eDRepeat:
             if (GlSymbol* placed = placedSymbol(symbol))
@@ -117,33 +118,54 @@ int GlMarkBuilder::graceSign(const DiWord& sign, GlMark_Note& note)
     return 1;
 }
 
-int GlMarkBuilder::accidental(Symbol& symbol, GlMark_Note& note)
+namespace {
+
+// Adds an accidental's glyph to its mark at (x, y); the brackets written
+// around it move to either side first: the opening ones 2S left of the
+// glyph, each closing one S further left than the one before.
+void addAccidentalGlyph(GlMark& mark, const std::string& text, int fontKind, int x, int y)
+{
+    const int s = metrics().staffSpace;
+    int closeX = -s;
+    for (GlM_Elem* elem = mark.firstElem(); elem; elem = elem->next()) {
+        auto* string = dynamic_cast<GlM_String*>(elem);
+        if (!string || string->getFontKind() == 4 || string->getFontKind() == 19)
+            continue;
+        const std::string& t = string->getText();
+        if (t == "[" || t == "(")
+            string->setPos(x - 2 * s, -s);
+        else if (t == "]" || t == ")") {
+            string->setPos(closeX, -s);
+            closeX -= s;
+        }
+    }
+    auto glyph = std::make_unique<GlM_String>(text, fontKind);
+    glyph->setPos(x, y);
+    mark.addElem(std::move(glyph));
+}
+
+// An octave interval sign written with a chord: its doubled heads take the
+// note's accidental too.
+bool doublesItsAccidental(const Symbol& symbol)
+{
+    for (const DiWord* sign : symbol.getAttachedSigns(eDNote))
+        if (sign && ((sign->row() == 7 && sign->column() == 12) || sign->column() == 11))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int GlMarkBuilder::accidental(Symbol& symbol, const DiWord& sign, GlMark_Note& note)
 {
     std::shared_ptr<GlMark> mark = takePending(eDKeysign);
     if (!mark)
         return 0;
     const int s = metrics().staffSpace;
     const int x = static_cast<int>(-1.5 * s);
-    const bool small = hasSmallHead(note);
+    const int fontKind = hasSmallHead(note) ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind;
     try {
-        // Brackets written around the accidental stand on either side of it.
-        int closeX = -s;
-        for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next()) {
-            auto* text = dynamic_cast<GlM_String*>(elem);
-            if (!text || text->getFontKind() == 4 || text->getFontKind() == 19)
-                continue;
-            const std::string& t = text->getText();
-            if (t == "[" || t == "(")
-                text->setPos(x - 2 * s, -s);
-            else if (t == "]" || t == ")") {
-                text->setPos(closeX, -s);
-                closeX -= s;
-            }
-        }
-        auto string = std::make_unique<GlM_String>(mark->m_word ? mark->m_word->text : std::string(),
-                                                   small ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind);
-        string->setPos(x, 0);
-        mark->addElem(std::move(string));
+        addAccidentalGlyph(*mark, mark->m_word ? mark->m_word->text : std::string(), fontKind, x, 0);
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;
@@ -151,7 +173,23 @@ int GlMarkBuilder::accidental(Symbol& symbol, GlMark_Note& note)
     anchor(*mark, &note);
     if (mark->m_symbol)
         mark->m_symbol->setMark(mark);
-    (void)symbol;
+
+    // Chord heads a whole number of octaves from the note (an octave
+    // interval sign) take its first accidental too, in the same mark, once
+    // per note.
+    const WordList signs = symbol.getAttachedSigns(eDKeysign);
+    if (signs.empty() || signs.front() != &sign || !note.m_next || !note.headString() || !doublesItsAccidental(symbol))
+        return 1;
+    const std::span<const SyNotePitchOctave> pitches = symbol.getChordPitches();
+    const GlMark_Note* member = note.m_next.get();
+    try {
+        for (std::size_t i = 0; i < pitches.size() && member; ++i, member = member->m_next.get())
+            if (pitches[i].getPitch() == symbol.getPitch() && member->headString())
+                addAccidentalGlyph(*mark, sign.text, fontKind, x, member->headY() - note.headY());
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
     return 1;
 }
 
@@ -181,7 +219,8 @@ int GlMarkBuilder::ornament(GlMark_Note& note)
                 mark->addElem(std::move(end));
             }
         } else {
-            const int x = (row & 7) == 0 || (row & 7) == 2 ? (note.m_right - note.m_left) / 2 : 0;
+            // A turn of these rows stands over the middle of the note's time, as a fermata's does.
+            const int x = (row & 7) == 0 || (row & 7) == 2 ? (xOfStep(note.m_duration) - xOfStep(0)) / 2 : 0;
             const int top = note.m_top + h > 0 ? -h : note.m_top;
             for (GlM_Elem* elem = mark->firstElem(); elem; elem = elem->next()) {
                 gdi::Point& p = elem->point(0);

@@ -11,6 +11,10 @@
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 bool isLineChange(int kind)
@@ -87,19 +91,41 @@ void GlSymbolList::drawMarks(GlLayout& layout)
     if (layout.isLowerPaneMode())
         if (const GlView* view = layout.getView())
             caretColumn = view->caretColumn();
+    // Two placed symbols may share one mark (a sign repeating an earlier
+    // one's): it is drawn once, with the first of them, highlighted when
+    // either is at the caret.
+    std::vector<const GlMark*> highlighted;
+    if (caretColumn >= 0)
+        for (const auto& symbol : m_symbols)
+            if (symbol->getMark() && symbol->getStart() == caretColumn) {
+                highlighted.push_back(symbol->getMark());
+                if (const GlSymbol* other = symbol->getFriend(); other && other->getMark())
+                    highlighted.push_back(other->getMark());
+            }
+    const auto isHighlighted = [&](const GlMark* mark) {
+        return std::find(highlighted.begin(), highlighted.end(), mark) != highlighted.end();
+    };
+    std::unordered_set<const GlMark*> drawn;
+    const auto drawOnce = [&](GlSymbol& symbol) {
+        if (!drawn.insert(symbol.getMark()).second)
+            return;
+        const bool highlight = isHighlighted(symbol.getMark());
+        layout.selectPen(highlight ? 8 : 5);
+        layout.setTextColor(highlight ? 11 : 2);
+        symbol.drawMark(layout);
+        if (highlight) {
+            layout.selectPen(5);
+            layout.setTextColor(2);
+        }
+    };
     for (const auto& symbol : m_symbols) {
         if (!symbol->getMark())
             continue;
-        const bool highlight = caretColumn >= 0 && symbol->getStart() == caretColumn;
-        layout.selectPen(highlight ? 8 : 5);
-        layout.setTextColor(highlight ? 11 : 2);
-        symbol->drawMark(layout);
-        if (!highlight)
-            continue;
-        if (GlSymbol* other = symbol->getFriend())
-            other->drawMark(layout);
-        layout.selectPen(5);
-        layout.setTextColor(2);
+        drawOnce(*symbol);
+        // The friend of the symbol at the caret is highlighted with it.
+        if (caretColumn >= 0 && symbol->getStart() == caretColumn)
+            if (GlSymbol* other = symbol->getFriend(); other && other->getMark())
+                drawOnce(*other);
     }
 }
 

@@ -51,9 +51,9 @@ protected:
         kinds[eDKey] = {2, 3, {{{0, 0}, sign("sharp", "#")}, {{0, 2}, sign("3sharps", "###")},
                                {{1, 0}, sign("flat", "b")}}};
         kinds[eDTime] = {2, 3, {{{0, 2}, sign("3/4", "34")}, {{1, 2}, sign("6/8", "6x8y")}}};
-        kinds[eDRepeat] = {1, 3, {{{0, 2}, sign("trem3", "/")}}};
+        kinds[eDRepeat] = {2, 3, {{{0, 2}, sign("trem3", "/")}, {{1, 2}, sign("trem3again", "/")}}};
         kinds[eDAppoNote] = {1, 1, {{{0, 0}, sign("grace", "g")}}};
-        kinds[eDOrnament] = {8, 2, {{{7, 0}, sign("arpeggio", "~")}}};
+        kinds[eDOrnament] = {8, 2, {{{0, 0}, sign("turn", "t")}, {{1, 0}, sign("trill", "r")}, {{7, 0}, sign("arpeggio", "~")}}};
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
@@ -61,8 +61,12 @@ protected:
         kinds[eDTempoNote] = {1, 1, {{{0, 0}, sign("tempo", "q")}}};
         kinds[eDJumpStart] = {1, 3, {{{0, 0}, sign("repeat", ":")}, {{0, 2}, sign("volta2", "2")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
+        kinds[eDTenuto] = {1, 1, {{{0, 0}, sign("tenuto", "-")}}};
+        kinds[eDAccent] = {1, 1, {{{0, 0}, sign("accent", ">")}}};
+        kinds[eDBow] = {1, 1, {{{0, 0}, sign("downBow", "n")}}};
         kinds[eDMeasureRepeat] = {3, 6, {{{2, 0}, sign("repeat", "%")}, {{2, 3}, sign("number", "#")}, {{0, 2}, sign("two", "2")}}};
-        kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}}};
+        kinds[eDFermata] = {1, 2, {{{0, 0}, sign("fermata", "U")}, {{0, 1}, sign("fermataOver", "W")}}};
+        kinds[eDBreath] = {1, 2, {{{0, 0}, sign("comma", ",")}, {{0, 1}, sign("commaHigh", "'")}}};
         kinds[eDTremolo] = {1, 1, {{{0, 0}, sign("between", "=")}}};
         kinds[eDGliss] = {1, 1, {{{0, 0}, sign("gliss", "~")}}};
         kinds[eDBracket] = {2, 1, {{{1, 0}, sign("breath", "v")}}};
@@ -252,6 +256,52 @@ TEST_F(StaffSignsTest, TremoloStrokesSlantDownFromTheStemOfAStemDownNote)
     }
 }
 
+// A tremolo sign of the repeating row lends its mark to the next tremolo
+// sign of the measure, which carries the later note's strokes down its
+// chain: the line draws that shared mark once, also when the second sign
+// is highlighted at the caret in the lower pane.
+TEST_F(StaffSignsTest, ATremoloMarkSharedByTwoSignsIsDrawnOnce)
+{
+    constexpr SymbolCode kRepeating = makeSymbolCode(eDRepeat, 1, 2);
+    ScPart& part = measure({codes::note(4, 2), kRepeating, codes::note(5, 2), kRepeating, BarLine});
+    attach(*part.getSymbol(0), kRepeating);
+    attach(*part.getSymbol(2), kRepeating);
+    relayout();
+    GlSymbol* first = placedSymbol(*part.getSymbol(1));
+    GlSymbol* second = placedSymbol(*part.getSymbol(3));
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first->getMark(), nullptr);
+    ASSERT_EQ(second->getMark(), first->getMark()) << "the second sign repeats the first one's mark";
+    ASSERT_EQ(first->getLine(), second->getLine());
+    auto* chained = dynamic_cast<GlMark_Attr*>(static_cast<GlMark_Attr*>(first->getMark())->nextAttr());
+    ASSERT_NE(chained, nullptr);
+    EXPECT_EQ(chained->m_note, markOf(*part.getSymbol(2)));
+
+    // Three strokes for each of the two notes, each stroke slanted.
+    const auto slantedLines = [](const gdi::RecordingDrawContext& dc) {
+        std::vector<std::pair<gdi::Point, gdi::Point>> strokes;
+        for (const gdi::DrawCall& call : dc.calls())
+            if (call.kind == gdi::DrawCall::Kind::Line && call.points[0].x != call.points[1].x
+                && call.points[0].y != call.points[1].y)
+                strokes.emplace_back(call.points[0], call.points[1]);
+        return strokes;
+    };
+    for (int lowerPane : {0, 1}) {
+        SCOPED_TRACE(lowerPane);
+        root->setLowerPaneMode(lowerPane);
+        placeCaret(0, second->getStart());
+        gdi::RecordingDrawContext dc;
+        root->setOutput(&view, dc);
+        first->getLine()->symbols().drawMarks(*root);
+        const auto strokes = slantedLines(dc);
+        EXPECT_EQ(strokes.size(), 6u);
+        for (std::size_t i = 0; i < strokes.size(); ++i)
+            for (std::size_t j = i + 1; j < strokes.size(); ++j)
+                EXPECT_FALSE(strokes[i] == strokes[j]) << "stroke " << i << " drawn twice";
+    }
+    root->setLowerPaneMode(0);
+}
+
 TEST_F(StaffSignsTest, AGraceNoteGetsASmallHeadAndASlash)
 {
     ScPart& part = measure({codes::note(4, 3), codes::note(4, 2), BarLine});
@@ -296,6 +346,57 @@ TEST_F(StaffSignsTest, TextsAddedToANoteStandByItsHeadsBox)
     // The position text raised the box top by 3S before the breath was placed.
     EXPECT_EQ(at["II"], (gdi::Point{mark->m_right, mark->m_top}));
     EXPECT_EQ(at["v"], (gdi::Point{mark->m_right, (mark->m_top + mark->m_bottom) / 2 - s}));
+}
+
+// A chord written with an octave interval sign doubles its note: the heads
+// on the note's step take its accidental too, each at its own height, in the
+// note's accidental mark; other chord heads and chords without the sign
+// keep the one accidental.
+TEST_F(StaffSignsTest, AnOctaveDoubledChordHeadTakesTheNotesAccidental)
+{
+    const int s = 16;
+    DiWord octaveSign;
+    octaveSign.code = makeSymbolCode(eDNote, 7, 12);
+    DiWord elevenSign;
+    elevenSign.code = makeSymbolCode(eDNote, 2, 11);
+    struct Case {
+        const char* name;
+        const DiWord* interval;
+        std::vector<int> glyphYs;  // relative to the C4 head at 80
+    };
+    const Case cases[] = {
+        {"octave sign", &octaveSign, {0, 24 - 80, -32 - 80}},  // C5 at 24, C6 at -32
+        {"column 11 sign", &elevenSign, {0, 24 - 80, -32 - 80}},
+        {"no interval sign", nullptr, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScPart& part = measure({makeSymbolCode(eDKeysign, 0, 0), codes::note(0, 2), BarLine});
+        Symbol& chord = *part.getSymbol(1);
+        chord.getNoteState()->m_note_type = 1;  // a chord
+        for (auto [pitch, octave] : {std::pair{0, 5}, std::pair{2, 4}, std::pair{0, 6}}) {
+            SyNotePitchOctave member;
+            member.setPitch(pitch);
+            member.setOctave(octave);
+            chord.addChordPitch(member);
+        }
+        attach(chord, makeSymbolCode(eDKeysign, 0, 0));
+        if (c.interval)
+            chord.getNoteState()->m_on_words.push_back(c.interval);
+        relayout();
+        auto* note = dynamic_cast<GlMark_Note*>(markOf(chord));
+        ASSERT_NE(note, nullptr);
+        ASSERT_EQ(note->headY(), 80);
+        auto* accidental = dynamic_cast<GlMark_Attr*>(markOf(*part.getSymbol(0)));
+        ASSERT_NE(accidental, nullptr);
+        EXPECT_EQ(accidental->m_note, note);
+        std::vector<int> ys;
+        for (const gdi::Point& at : stringPositions(*accidental)) {
+            EXPECT_EQ(at.x, static_cast<int>(-1.5 * s));
+            ys.push_back(at.y);
+        }
+        EXPECT_EQ(ys, c.glyphYs);
+    }
 }
 
 TEST_F(StaffSignsTest, AnArpeggioBesideAChordDrawsOneGlyphPerFourSteps)
@@ -570,6 +671,52 @@ TEST_F(StaffSignsTest, AStaccatoThatWouldSitOnAStaffLineMovesIntoTheSpaceBelow)
     EXPECT_EQ(staccato->getBar(), root->findBar(0, 0));
 }
 
+// Articulations stand above a stem-down note and below a stem-up one, by
+// their gap from the note's box; the staff is judged at head y + their y.
+TEST_F(StaffSignsTest, ArticulationsStandByTheBoxOnTheSideAwayFromTheStem)
+{
+    const int s = 16;
+    struct Case {
+        const char* name;
+        SymbolCode sign;
+        int octave;
+        int pitch;
+        int staffY;     // head y + the sign's y
+        int boxTop;     // the note's box after the sign
+        int boxBottom;
+    };
+    const Case cases[] = {
+        // D5 (h 16, stem down, top -S/2): a tenuto S/2 above lands on the top
+        // line and moves up into the space; the box top takes its gap again.
+        {"tenuto above D5", makeSymbolCode(eDTenuto, 0, 0), 5, 1, -s / 2, -3 * s / 2 - s / 2, 4 * s},
+        // B4 (h 32, stem down): an accent 1.5S above lands on the top line, less than S below it: it stays.
+        {"accent above B4", makeSymbolCode(eDAccent, 0, 0), 4, 6, 0, -2 * s - 3 * s / 2, 4 * s},
+        // G4 (h 48, stem up, bottom S/2): an accent 1.5S below lies under the staff already.
+        {"accent below G4", makeSymbolCode(eDAccent, 0, 0), 4, 4, 48 + s / 2 + 3 * s / 2, -4 * s, 2 * s + 3 * s / 2},
+        // A bow of column 0 counts the note as stem down: above G4's stem (top -4S).
+        {"bow above G4", makeSymbolCode(eDBow, 0, 0), 4, 4, 48 - 5 * s, -6 * s, s / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScPart& part = measure({c.sign, codes::note(c.pitch, 2), BarLine});
+        Symbol& note = *part.getSymbol(1);
+        note.getPitchOctave()->setOctave(c.octave);
+        attach(note, c.sign);
+        relayout();
+        auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+        ASSERT_NE(noteMark, nullptr);
+        auto* mark = dynamic_cast<GlMark_Attr*>(markOf(*part.getSymbol(0)));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->m_note, noteMark);
+        auto* glyph = dynamic_cast<GlM_String*>(mark->firstElem());
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->pos().x, 0);
+        EXPECT_EQ(noteMark->headY() + glyph->pos().y, c.staffY);
+        EXPECT_EQ(noteMark->m_top, c.boxTop);
+        EXPECT_EQ(noteMark->m_bottom, c.boxBottom);
+    }
+}
+
 TEST_F(StaffSignsTest, AFermataOverANoteInsideTheStaffStandsAStaffSpaceAboveTheTopLine)
 {
     ScPart& part = measure({codes::note(0, 2), makeSymbolCode(eDFermata, 0, 0), BarLine});
@@ -584,6 +731,58 @@ TEST_F(StaffSignsTest, AFermataOverANoteInsideTheStaffStandsAStaffSpaceAboveTheT
     auto* glyph = dynamic_cast<GlM_String*>(fermata->firstElem());
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(noteMark->headY() + glyph->pos().y, -16);
+}
+
+// The signs set over a note stand relative to its head (their marks are
+// drawn at the head), so their place on the staff is head y + their own y:
+// over the note's box, never lower than S above the top line, or centred
+// over the note's time.
+TEST_F(StaffSignsTest, SignsOverANoteStandOverItsBoxOrTheTopLine)
+{
+    const int s = 16;
+    enum class X { Head, HalfNote, HalfFirstHalf };
+    struct Case {
+        const char* name;
+        SymbolCode sign;
+        bool before;  // written before the note in braille (else after it)
+        int octave;   // of the note C (a stem down, box top -S/2) or G (stem up, box top -4S)
+        int pitch;
+        X x;
+        int staffY;   // head y + the sign's y
+    };
+    const Case cases[] = {
+        {"fermata over C5", makeSymbolCode(eDFermata, 0, 0), false, 5, 0, X::Head, -s},
+        {"fermata over G4", makeSymbolCode(eDFermata, 0, 0), false, 4, 4, X::Head, 48 - 4 * s - s},
+        {"centred fermata", makeSymbolCode(eDFermata, 0, 1), false, 5, 0, X::HalfNote, -s},
+        {"comma on the top line", makeSymbolCode(eDBreath, 0, 0), false, 4, 4, X::HalfFirstHalf, 0},
+        {"raised comma", makeSymbolCode(eDBreath, 0, 1), false, 4, 4, X::HalfFirstHalf, -s},
+        {"turn over C5", makeSymbolCode(eDOrnament, 0, 0), true, 5, 0, X::HalfNote, -s},
+        {"trill over C5", makeSymbolCode(eDOrnament, 1, 0), true, 5, 0, X::Head, -s},
+        {"trill over G4", makeSymbolCode(eDOrnament, 1, 0), true, 4, 4, X::Head, 48 - 4 * s - s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScPart& part = c.before ? measure({c.sign, codes::note(c.pitch, 2), BarLine})
+                                : measure({codes::note(c.pitch, 2), c.sign, BarLine});
+        Symbol& note = *part.getSymbol(c.before ? 1 : 0);
+        note.getPitchOctave()->setOctave(c.octave);
+        attach(note, c.sign);
+        relayout();
+        auto* noteMark = dynamic_cast<GlMark_Note*>(markOf(note));
+        ASSERT_NE(noteMark, nullptr);
+        auto* mark = dynamic_cast<GlMark_Attr*>(markOf(*part.getSymbol(c.before ? 0 : 1)));
+        ASSERT_NE(mark, nullptr) << "the sign's own symbol holds its mark";
+        EXPECT_EQ(mark->m_note, noteMark);
+        auto* glyph = dynamic_cast<GlM_String*>(mark->firstElem());
+        ASSERT_NE(glyph, nullptr);
+        const GlMarkBuilder& item = *dynamic_cast<GlMarkGrid&>(root->markGrid()).itemAt(0, 0);
+        const int x = c.x == X::Head       ? 0
+                      : c.x == X::HalfNote ? (item.xOfStep(480) - item.xOfStep(0)) / 2
+                                           : item.xOfStep(240) - item.xOfStep(0);
+        ASSERT_GT(item.xOfStep(480) - item.xOfStep(0), 2 * 19) << "a note's time is wider than its box";
+        EXPECT_EQ(glyph->pos().x, x);
+        EXPECT_EQ(noteMark->headY() + glyph->pos().y, c.staffY);
+    }
 }
 
 TEST_F(StaffSignsTest, AMeasureRepeatNamesTheMeasuresToPlayAgainInTheMiddleOfTheMeasure)
