@@ -709,7 +709,8 @@ void CDotwenView::announceCaret()
         return;
     const QString text = accessibleText();
     if (text != m_lastAccessibleText) {
-        QAccessibleTextUpdateEvent update(this, 0, m_lastAccessibleText, text);
+        const AccessibleTextChange change = accessibleTextChange(m_lastAccessibleText, text);
+        QAccessibleTextUpdateEvent update(this, change.position, change.removed, change.inserted);
         QAccessible::updateAccessibility(&update);
         m_lastAccessibleText = text;
     }

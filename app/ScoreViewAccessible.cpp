@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+#include <algorithm>
+
 namespace {
 
 class ScoreViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -89,4 +91,17 @@ void installScoreViewAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+AccessibleTextChange accessibleTextChange(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    return {static_cast<int>(start), before.mid(start, before.size() - start - end),
+            after.mid(start, after.size() - start - end)};
 }

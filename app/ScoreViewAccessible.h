@@ -5,5 +5,17 @@
 // view's caret stands. The view announces caret moves and text changes; this
 // answers the reader's questions.
 
+#include <QString>
+
+// The part of the view's text an edit changed: the old and new text between
+// the common start and the common end. A screen reader told only this speaks
+// the typed cell, not the whole score again.
+struct AccessibleTextChange {
+    int position = 0;
+    QString removed;
+    QString inserted;
+};
+AccessibleTextChange accessibleTextChange(const QString& before, const QString& after);
+
 // Registers the accessible interface of the score view (once per process).
 void installScoreViewAccessibility();

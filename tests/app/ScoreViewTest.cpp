@@ -12,6 +12,7 @@
 #include "app/CSubView.h"
 #include "app/CTenjiFrame.h"
 #include "app/ScoreCommands.h"
+#include "app/ScoreViewAccessible.h"
 #include "app/ViewDialogs.h"
 #include "dialogs/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
@@ -893,6 +894,33 @@ TEST_F(ScoreViewTest, TheCaretIsDrawnAndTheScreenReaderFollowsIt)
     ASSERT_TRUE(view->docToDevicePoint(device));
     EXPECT_NEAR(device.x, 120, 1);
     EXPECT_NEAR(device.y, 80, 1);
+}
+
+// An edit tells the screen reader only the cells it changed, so typing a
+// cell is not followed by the whole score read out again.
+TEST(ScoreViewAccessibleText, AnEditReportsOnlyTheChangedCells)
+{
+    struct Case {
+        const char16_t* before;
+        const char16_t* after;
+        int position;
+        const char16_t* removed;
+        const char16_t* inserted;
+    };
+    const Case cases[] = {
+        {u"\u2801\n\u2803\n", u"\u2801\n\u2803\u2807\n", 3, u"", u"\u2807"},          // a cell typed
+        {u"\u2801\n\u2803\u2807\n", u"\u2801\n\u2803\n", 3, u"\u2807", u""},          // a cell deleted
+        {u"\u2801\u2801\u2801", u"\u2801\u2803\u2801", 1, u"\u2801", u"\u2803"},       // one replaced
+        {u"\u2801\u2801", u"\u2801\u2801\u2801", 2, u"", u"\u2801"},                   // a repeated cell added
+        {u"", u"\u2801\n", 0, u"", u"\u2801\n"},                                     // first text
+    };
+    for (const Case& c : cases) {
+        const AccessibleTextChange change =
+            accessibleTextChange(QString::fromUtf16(c.before), QString::fromUtf16(c.after));
+        EXPECT_EQ(change.position, c.position) << QString::fromUtf16(c.after).toStdString();
+        EXPECT_EQ(change.removed, QString::fromUtf16(c.removed));
+        EXPECT_EQ(change.inserted, QString::fromUtf16(c.inserted));
+    }
 }
 
 TEST_F(ScoreViewTest, StatusPanesNameThePositionAndTheChordMethod)
