@@ -220,4 +220,157 @@ TEST_F(StaffBeatGroupsTest, ACautionaryAccidentalIsBracketedBesideItsNote)
     EXPECT_EQ(textsOf(*accidental), expected);
 }
 
+// ---- beat groups ----
+
+// Chord names stand in the chord row above the first music part, from the x
+// of the group's start step in that part; each string's level lifts it by a
+// third of the row or drops it below the middle.
+TEST_F(StaffBeatGroupsTest, ChordNamesStandOnTheirLevelsFromTheStartOfTheirBeat)
+{
+    constexpr int row = 48;                // the chord row at zoom 1.0
+    constexpr int middle = row / 2;        // level 0
+    constexpr int up = middle - row / 3;   // level 1
+    constexpr int down = middle + row / 3; // level -1
+    // Advances per character: the group's own text 20, a font-word-1 member
+    // 13, a root or minor sign 22, any other member 18.
+    struct Case {
+        const char* what;
+        ScoreBuilder::Codes members;
+        std::vector<Text> expected;  // x relative to the start of the beat
+    } cases[] = {
+        {"root, minor and a digit hang below the middle",
+         {harmony(0), harmony(1), codes::digit(7)},
+         {{"*", 0, middle, 3}, {"C", 20, down, 15}, {"m", 42, down, 15}, {"7", 64, down, 15}}},
+        {"a suspension raises the figure after it until another sign ends it",
+         {harmony(2), codes::digit(4), codes::NumberSign, harmony(6), harmony(0)},
+         {{"*", 0, middle, 3}, {"sus", 20, up, 15}, {"4", 74, up, 15}, {"#", 92, middle, 15}, {"M", 110, middle, 15},
+          {"C", 128, down, 15}}},
+        {"a raised passage, and two digits in a row stand raised",
+         {harmony(11), codes::digit(9), harmony(12), codes::digit(9)},
+         {{"*", 0, middle, 3}, {"(", 20, up, 15}, {"9", 38, up, 15}, {")", 56, up, 15}, {"9", 74, up, 15}}},
+        {"1 and 3 make one number; a 5 is raised; a music-font sign sits in the middle",
+         {codes::digit(1), codes::digit(3), codes::digit(5), harmony(5)},
+         {{"*", 0, middle, 3}, {"1", 20, down, 15}, {"3", 38, down, 15}, {"5", 56, up, 15}, {"o", 74, middle, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Score& score = translatedMeasure({kStaffPart, kChordNamePart}, {{codes::note(0, 2), codes::note(1, 2)}, c.members});
+        std::vector<int> members(c.members.size());
+        for (std::size_t i = 0; i < members.size(); ++i)
+            members[i] = static_cast<int>(i);
+        SyBeatGroup& chord = group(1, kChordGroup, 0, members);
+        chord.setStartStep(480.4);
+        chord.setDuration(479.6);
+        relayout();
+        auto* mark = dynamic_cast<GlMark_BeatGroup*>(markOf(chord));
+        ASSERT_NE(mark, nullptr);
+        // The beat starts at the reference part's second note.
+        auto* second = dynamic_cast<GlMark_Note*>(markOf(*score.getPart(0, 0)->getSymbol(1)));
+        ASSERT_NE(second, nullptr);
+        std::vector<Text> expected = c.expected;
+        for (Text& t : expected)
+            t.x += second->headX();
+        EXPECT_EQ(textsOf(*mark), expected);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kStartWord], 480);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kDurationWord], 480);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kPartWord], 0);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kPieceWord], root->findBar(0, 0)->drawnPieceIndex());
+        EXPECT_EQ(chord.getStartStep(), 480.4);
+        EXPECT_EQ(chord.getDuration(), 479.6);
+    }
+}
+
+// The names are drawn in the chord row of the reference part's line, on
+// whatever line that stands.
+TEST_F(StaffBeatGroupsTest, ChordNamesAreDrawnInTheChordRowOfTheirLine)
+{
+    translatedMeasure({kStaffPart, kChordNamePart}, {{codes::note(0, 2)}, {harmony(0)}});
+    group(1, kChordGroup, 0, {0});
+    relayout();
+    const GlLine* line = lineOfPart(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_GT(line->lineY(), 0);
+    const GlBarPiece* piece = root->findBar(0, 0)->drawnPiece();
+    auto* note = dynamic_cast<GlMark_Note*>(markOf(*builder->score().getPart(0, 0)->getSymbol(0)));
+    ASSERT_NE(note, nullptr);
+    gdi::RecordingDrawContext dc;
+    root->draw(dc);
+    std::vector<gdi::Point> drawn;
+    for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::Text))
+        if (call.text == "*")
+            drawn.push_back(call.points[0]);
+    const int x = metrics().leftMargin + leftAreaWidth() + piece->x + note->headX();
+    const int y = metrics().topMargin + line->lineY() + 48 / 2;
+    EXPECT_EQ(drawn, (std::vector<gdi::Point>{{x, y}}));
+}
+
+// Each syllable of a lyric part stands under the melody note it belongs to,
+// its verse's row above the rows of the later verses; the layout leaves the
+// syllables' own steps in the score as they are.
+TEST_F(StaffBeatGroupsTest, LyricSyllablesStandUnderTheirNotesVerseByVerse)
+{
+    Score& score = translatedMeasure({kStaffPart, kLyricPart, kLyricPart},
+                                     {{codes::note(0, 2), codes::QuarterRest, codes::note(1, 2)}, {}, {}});
+    ScPart& melody = *score.getPart(0, 0);
+    document.markX[melody.getSymbol(0)] = 100;
+    document.markX[melody.getSymbol(2)] = 300;
+    SyBeatGroup& first = group(1, kSyllable, 2);
+    SyBeatGroup& hyphen = group(1, kHyphen, 2);
+    SyBeatGroup& second = group(2, kSyllable, 2);
+    for (SyBeatGroup* g : {&first, &hyphen, &second}) {
+        g->setStartStep(7);
+        g->setDuration(3);
+    }
+    relayout();
+    const auto* line = dynamic_cast<const GlL_Music*>(lineOfPart(0));
+    ASSERT_NE(line, nullptr);
+    const int top = line->staffTop();
+    constexpr int half = 26 / 2;  // lyric row 2
+    constexpr int verse = 10 + 26;  // lyric gap and lyric row
+    struct Case {
+        const char* what;
+        SyBeatGroup* group;
+        const Symbol* note;
+        Text expected;
+    } cases[] = {
+        {"verse 1, first note", &first, melody.getSymbol(0), {"la", 100 - half, top - verse, 15}},
+        {"verse 1, second note: the rest does not count", &hyphen, melody.getSymbol(2), {"-", 300 - half, top - verse, 15}},
+        {"verse 2, first note", &second, melody.getSymbol(0), {"la", 100 - half, top, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* mark = dynamic_cast<GlMark_BeatGroup*>(markOf(*c.group));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(textsOf(*mark), std::vector<Text>{c.expected});
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kStartWord], static_cast<int>(c.note->getStartStep()));
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kDurationWord], 480);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kPartWord], 0);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kNoteSerialWord], c.note->m_id.m_serial);
+        EXPECT_EQ(mark->m_words[GlMark_BeatGroup::kPieceWord], root->findBar(0, 0)->drawnPieceIndex());
+        EXPECT_EQ(c.group->getStartStep(), 7.0);
+        EXPECT_EQ(c.group->getDuration(), 3.0);
+    }
+
+    // Drawn under the melody's bar, on the melody's line.
+    gdi::RecordingDrawContext dc;
+    root->draw(dc);
+    int hyphens = 0;
+    for (const gdi::DrawCall& call : dc.callsOf(gdi::DrawCall::Kind::Text))
+        if (call.text == "-") {
+            ++hyphens;
+            EXPECT_EQ(call.points[0].y, metrics().topMargin + line->lineY() + top - verse);
+        }
+    EXPECT_EQ(hyphens, 1);
+}
+
+TEST_F(StaffBeatGroupsTest, ASyllableOfAnUntranslatedMelodyMeasureGetsNoMark)
+{
+    Score& score = translatedMeasure({kStaffPart, kLyricPart}, {{codes::note(0, 2)}, {}});
+    document.markX[score.getPart(0, 0)->getSymbol(0)] = 100;
+    SyBeatGroup& syllable = group(1, kSyllable, 2);
+    score.setPartChanged(0, 0, true);
+    relayout();
+    EXPECT_EQ(markOf(syllable), nullptr);
+}
+
 } // namespace
