@@ -245,7 +245,11 @@ private:
     int tempoText(Symbol& symbol, GlSymbol& placed);
     int quarterText(Symbol& symbol, GlSymbol& placed);
     int breathText(Symbol& symbol, GlSymbol& placed);
+    // The texts a symbol's context adds to its mark, run after every
+    // dispatched symbol: both of the two below.
     int contextTexts(Symbol& symbol, GlSymbol& placed);
+    int fifthContextText(Symbol& symbol, GlSymbol& placed);
+    int entry61Text(Symbol& symbol, GlSymbol& placed);
     int beatGroup(Symbol& symbol, GlSymbol& placed);
 
     // Walks back over the placed symbols of the part's lines from the column

@@ -336,29 +336,62 @@ int GlMarkBuilder::breathText(Symbol& symbol, GlSymbol& /*placed*/)
     return 1;
 }
 
+namespace {
+
+// Where a context text stands on a note: beside its box, S above the box's
+// middle, relative to the head like every element after it. Other marks take
+// it at their origin.
+int contextTextY(const GlMark_Note* note)
+{
+    return note ? (note->m_top + note->m_bottom) / 2 - metrics().staffSpace : 0;
+}
+
+GlMark_Note* asNote(GlMark& mark)
+{
+    return mark.getKind() == eNote ? static_cast<GlMark_Note*>(&mark) : nullptr;
+}
+
+} // namespace
+
 int GlMarkBuilder::contextTexts(Symbol& symbol, GlSymbol& placed)
 {
-    const bool fifth = checkFifthContext(symbol);
-    const bool after61 = followsEntry61(symbol);
-    if (!fifth && !after61)
+    if (!fifthContextText(symbol, placed))
+        return 0;
+    return entry61Text(symbol, placed);
+}
+
+int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed)
+{
+    if (!checkFifthContext(symbol))
         return 1;
     GlMark* mark = placed.getMark();
     if (!mark)
         return 0;
-    const int s = metrics().staffSpace;
-    auto* note = mark->getKind() == eNote ? static_cast<GlMark_Note*>(mark) : nullptr;
-    // On a note the texts stand relative to its head, like every element after it.
-    const int y = note ? (note->m_top + note->m_bottom) / 2 - s : 0;
+    GlMark_Note* note = asNote(*mark);
+    const int y = contextTextY(note);
+    int right = note ? note->m_right : 0;
+    if (note && note->m_word && note->m_word->kind() == eDRest)
+        right += (note->m_dotCount + 1) * metrics().staffSpace;
     try {
-        if (fifth) {
-            addString(*mark, textOf(entryOf(eDBracket, 0, 3)), note ? note->m_left : 0, y, 17);
-            int right = note ? note->m_right : 0;
-            if (note && note->m_word && note->m_word->kind() == eDRest)
-                right += (note->m_dotCount + 1) * s;
-            addString(*mark, textOf(entryOf(eDBracket, 1, 3)), right, y, 17);
-        }
-        if (after61)
-            addString(*mark, textOf(entryOf(eDBracket, 0, 0)), note ? note->m_left : 0, y, 17);
+        addString(*mark, textOf(entryOf(eDBracket, 0, 3)), note ? note->m_left : 0, y, 17);
+        addString(*mark, textOf(entryOf(eDBracket, 1, 3)), right, y, 17);
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return 0;
+    }
+    return 1;
+}
+
+int GlMarkBuilder::entry61Text(Symbol& symbol, GlSymbol& placed)
+{
+    if (!followsEntry61(symbol))
+        return 1;
+    GlMark* mark = placed.getMark();
+    if (!mark)
+        return 0;
+    GlMark_Note* note = asNote(*mark);
+    try {
+        addString(*mark, textOf(entryOf(eDBracket, 0, 0)), note ? note->m_left : 0, contextTextY(note), 17);
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
         return 0;
