@@ -166,8 +166,11 @@ int GlLayout::build()
     m_longestLineExtended = m_longestLine;
     for (const ScLayoutBlock& block : layout->getBlocks())
         for (const ScLayoutLine& line : block.lines()) {
-            m_longestLine = std::max(m_longestLine, line.getCellCount(false));
-            m_longestLineExtended = std::max(m_longestLineExtended, line.getCellCount(true));
+            int plain = 0;
+            int extended = 0;
+            line.getCellCounts(plain, extended, true);
+            m_longestLine = std::max(m_longestLine, plain);
+            m_longestLineExtended = std::max(m_longestLineExtended, extended);
         }
 
     if (!appendPage())
