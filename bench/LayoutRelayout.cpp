@@ -7,13 +7,10 @@
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/page/GlLayout.h"
 
-#include "model/dictionary/DiWord.h"
-#include "model/lines/ScBPrinterLayout.h"
-#include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "model/symbols/Symbol.h"
 #include "platform/gdi/QtDrawContext.h"
 #include "platform/gdi/RecordingDrawContext.h"
+#include "support/TypedMusicScore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,50 +18,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <array>
 #include <cstdlib>
-#include <memory>
 
 namespace {
-
-DiWord word(int kind, int row, int column, const char* braille, const char* key)
-{
-    DiWord entry;
-    entry.code = makeSymbolCode(kind, row, column);
-    entry.braille = braille;
-    entry.key = key;
-    return entry;
-}
-
-// The entries a typical measure holds, made here so that the benchmark does
-// not depend on the dictionary file.
-const std::array<DiWord, 8> kNotes{word(22, 0, 3, "?", "c8"), word(22, 1, 3, "(", "d8"), word(22, 2, 3, "F", "e8"),
-                                   word(22, 3, 3, "$", "f8"), word(22, 4, 3, "]", "g8"), word(22, 5, 3, "W", "a8"),
-                                   word(22, 6, 3, "*", "b8"), word(21, 0, 4, "_", "o4")};
-const DiWord kBarLine = word(39, 0, 0, "s", "bar");
-const DiWord kBlockChange = word(65, 0, 0, "q", "");
-
-void fillScore(Score& score, int measures, int parts)
-{
-    std::vector<PartDefinition> definitions(static_cast<std::size_t>(parts));
-    score.setupParts(0, {}, definitions, 1);
-    score.setBlankLinesBetweenBlocks(1);
-    for (int m = 0; m < measures; ++m) {
-        if (m == 0)
-            score.appendNewMeasure(false);
-        else
-            score.appendMeasureLikeLast();
-        for (int p = 0; p < parts; ++p) {
-            ScPart& part = *score.getPart(m, p);
-            for (const DiWord& note : kNotes)
-                part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), &note));
-            part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), &kBarLine));
-            if (m % 4 == 3)
-                part.addSymbol(std::make_unique<Symbol>(std::int16_t(0), &kBlockChange));
-            score.setPartChanged(m, p, false);  // translated
-        }
-    }
-}
 
 // A window of 1000 x 700 pixels at 96 dots per inch, scrolled to the middle
 // of the document.
@@ -89,17 +45,17 @@ public:
     int scrollY = 0;
 };
 
+// The score typed in the braille music code and translated by the Translate
+// command, so that every note has its pitch, octave, values and voices and the
+// line layout holds the translated symbols, as in a transcriber's score.
 struct Document {
     Document()
     {
-        currentBPrinterSettings().lines = 25;
-        currentBPrinterSettings().cells = 32;
-        fillScore(score, 500, 4);
-        score.updateLineLayout(-2);
+        typed.trans.translateAll(0);
         layout.relayout();
         view.scrollY = layout.getDocumentHeight() / 2;
     }
-    Score score;
+    TypedMusicScore typed{500, 4};
     BenchView view;
     GlLayout layout{&view};
 };
@@ -111,6 +67,7 @@ void BM_Relayout(benchmark::State& state)
         benchmark::DoNotOptimize(document.layout.relayout());
     state.counters["lines"] = document.layout.getLineCount();
     state.counters["pages"] = document.layout.getPageCount();
+    state.counters["untranslated"] = document.typed.untranslatedCount();
 }
 BENCHMARK(BM_Relayout)->Unit(benchmark::kMillisecond);
 

@@ -51,6 +51,11 @@ bool hasChord(const Symbol& symbol)
     return !note || !note->isLinkTarget();
 }
 
+bool isKnownPitch(int octave, int step)
+{
+    return octave != Symbol::kUndefinedOctave && step != Symbol::kUndefinedPitch;
+}
+
 int octaveShiftOf(const Symbol& symbol)
 {
     const SNoteAttrMode* state = symbol.getNoteState();
@@ -133,9 +138,11 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
             mark.addElem(std::move(head));
         } else {
             const int clef = clefOf(symbol);
-            const int index = shiftedIndex(symbol, symbol.getOctave(), symbol.getPitch());
-            head->setPos(xOfStep(start), yOfPitch(index, clef));
+            const int octave = symbol.getOctave();
+            const int step = symbol.getPitch();
+            head->setPos(xOfStep(start), yOfPitch(shiftedIndex(symbol, octave, step), clef));
             mark.addElem(std::move(head));
+            mark.m_pitchKnown = isKnownPitch(octave, step);
             if (column < 9)
                 stemRules(symbol, mark);
         }
@@ -155,6 +162,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
                 auto memberHead = std::make_unique<GlM_String>(text, grace ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind);
                 memberHead->setPos(xOfStep(start), yOfPitch(shiftedIndex(symbol, pitch.getOctave(), pitch.getPitch()), clef));
                 member->addElem(std::move(memberHead));
+                member->m_pitchKnown = isKnownPitch(pitch.getOctave(), pitch.getPitch());
                 previous->m_next = member;
                 previous = member.get();
             }

@@ -59,7 +59,7 @@ int GlMarkBuilder::commonEnding(GlSymbol& sign, GlSymbol& start, GlSymbol& end)
 
 int GlMarkBuilder::spanningSigns(Symbol& symbol, GlSymbol& placed)
 {
-    return slur(symbol, placed) && phraseSlur(symbol, placed) && tie(symbol, placed) && hairpin(symbol, placed)
+    return slur(symbol, placed) && tie(symbol, placed) && phraseSlur(symbol, placed) && hairpin(symbol, placed)
         && glissando(symbol, placed);
 }
 
@@ -117,10 +117,12 @@ int GlMarkBuilder::slur(Symbol& symbol, GlSymbol& placed)
     return 1;
 }
 
-int GlMarkBuilder::phraseSlur(Symbol& symbol, GlSymbol& placed)
+// A tie (kind 32) runs from the note that began it; a second tie ending at
+// the same sign is chained to the first one's mark.
+int GlMarkBuilder::tie(Symbol& symbol, GlSymbol& placed)
 {
     const SymbolID* head = nullptr;
-    symbol.getPhraseSlurEnd(head);
+    symbol.getTieEnd(head);
     if (!head || head->m_serial == 0)
         return 1;
     GlSymbol* sign = nullptr;
@@ -137,7 +139,7 @@ int GlMarkBuilder::phraseSlur(Symbol& symbol, GlSymbol& placed)
     if (start->getFlags() & GlSymbol::kChangedFlag)
         return 1;
     if (auto* earlier = dynamic_cast<GlMark_Slur*>(sign->getMark())) {
-        // A second slur of the same sign: chained to the first one's mark.
+        // A second tie of the same sign: chained to the first one's mark.
         std::shared_ptr<GlMark> mark = makeMark(sign->getEntry(), nullptr);
         if (!mark)
             return 0;
@@ -154,10 +156,12 @@ int GlMarkBuilder::phraseSlur(Symbol& symbol, GlSymbol& placed)
     return commonEnding(*sign, *start, placed);
 }
 
-int GlMarkBuilder::tie(Symbol& symbol, GlSymbol& placed)
+// A phrase slur is written by its start sign (kind 8); the sign of column 1
+// ends one slur and starts the next, so it counts only before the start note.
+int GlMarkBuilder::phraseSlur(Symbol& symbol, GlSymbol& placed)
 {
     const SymbolID* head = nullptr;
-    symbol.getTieEnd(head);
+    symbol.getPhraseSlurEnd(head);
     if (!head || head->m_serial == 0)
         return 1;
     GlSymbol* sign = nullptr;

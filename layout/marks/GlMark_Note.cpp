@@ -223,7 +223,7 @@ void GlMark_Note::draw(GlLayout& layout)
     if (!(kind == eDNote && (column == 0 || column >= 9)))
         drawStemFlagAndBeams(layout, x0, y0);
 
-    if (kind == eDNote && line->getKind() == GlLine::kMusicLine) {
+    if (kind == eDNote && m_pitchKnown && line->getKind() == GlLine::kMusicLine) {
         const int s = metrics().staffSpace;
         const int h = noteHeadWidth();
         for (int y = -s; hy <= -s && y >= hy; y -= s)

@@ -85,6 +85,10 @@ public:
     std::shared_ptr<GlMark_Note> m_next;
     int m_stemDrawn = 1;
     int m_tupletNumber = 0;
+    // A head placed from a pitch or an octave that is not known (a note never
+    // translated, or an old file without its octave) lies dozens of staff
+    // spaces off the staff; it gets no ledger lines, which would fill the page.
+    bool m_pitchKnown = true;
 
 private:
     void drawStemFlagAndBeams(GlLayout& layout, int x0, int y0);

@@ -92,6 +92,7 @@ void GlLayout::setStaffPrintSpacing(int above, int below)
 void GlLayout::clearLayout()
 {
     m_pages.clear();
+    m_blockOfMeasure.clear();
     m_blocks.clear();
     m_headerLines = 0;
     m_musicLines = 0;
@@ -166,8 +167,11 @@ int GlLayout::build()
     m_longestLineExtended = m_longestLine;
     for (const ScLayoutBlock& block : layout->getBlocks())
         for (const ScLayoutLine& line : block.lines()) {
-            m_longestLine = std::max(m_longestLine, line.getCellCount(false));
-            m_longestLineExtended = std::max(m_longestLineExtended, line.getCellCount(true));
+            int plain = 0;
+            int extended = 0;
+            line.getCellCounts(plain, extended, true);
+            m_longestLine = std::max(m_longestLine, plain);
+            m_longestLineExtended = std::max(m_longestLineExtended, extended);
         }
 
     if (!appendPage())
@@ -292,6 +296,35 @@ void GlLayout::buildBlocks()
         }
         m_blocks[b] = std::move(block);
     }
+    indexBlocks();
+}
+
+void GlLayout::indexBlocks()
+{
+    m_blockOfMeasure.clear();
+    for (const auto& block : m_blocks) {
+        if (!block)
+            continue;
+        for (int part = 0; part < block->getPartCount(); ++part) {
+            const GlBlockPart& bars = block->part(part);
+            if (bars.getCount() == 0)
+                continue;
+            // Measures before 0 are left to the search.
+            const int first = std::max(bars.getAt(0)->getMeasure(), 0);
+            const int last = bars.getAt(bars.getCount() - 1)->getMeasure();
+            if (last < first)
+                continue;
+            if (static_cast<std::size_t>(part) >= m_blockOfMeasure.size())
+                m_blockOfMeasure.resize(static_cast<std::size_t>(part) + 1);
+            auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
+            if (static_cast<std::size_t>(last) >= measures.size())
+                measures.resize(static_cast<std::size_t>(last) + 1, nullptr);
+            // An earlier block that spans the measure keeps it.
+            for (int m = first; m <= last; ++m)
+                if (!measures[static_cast<std::size_t>(m)])
+                    measures[static_cast<std::size_t>(m)] = block.get();
+        }
+    }
 }
 
 int GlLayout::relayout()
@@ -342,6 +375,11 @@ void GlLayout::computeExtents()
 
 GlBlock* GlLayout::findBlockOfMeasure(int measure, int part) const
 {
+    if (part >= 0 && measure >= 0 && static_cast<std::size_t>(part) < m_blockOfMeasure.size()) {
+        const auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
+        return static_cast<std::size_t>(measure) < measures.size() ? measures[static_cast<std::size_t>(measure)]
+                                                                    : nullptr;
+    }
     for (const auto& block : m_blocks) {
         if (!block || part < 0 || part >= block->getPartCount())
             continue;

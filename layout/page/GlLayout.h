@@ -101,6 +101,7 @@ public:
     static std::unique_ptr<GlLine> createLine(int kind);
     void countLineKind(int kind, int delta);
     void buildBlocks();
+    void indexBlocks();
     bool isStaffPrintMode() const;
     bool showStaff() const;
     bool showAbbreviations() const;
@@ -192,6 +193,10 @@ private:
     std::unique_ptr<StaffMarkGrid> m_markGrid;
     std::vector<std::unique_ptr<GlPage>> m_pages;
     std::vector<std::unique_ptr<GlBlock>> m_blocks;
+    // By part, then measure: the first block whose bars of the part span the
+    // measure, as findBlockOfMeasure finds it (made when the blocks are built;
+    // the mark builders ask for bars thousands of times per relayout).
+    std::vector<std::vector<GlBlock*>> m_blockOfMeasure;
     int m_cellsPerLine = -999;
     int m_linesPerPage = -999;
     int m_headerLines = 0;

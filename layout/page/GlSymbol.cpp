@@ -26,7 +26,25 @@ bool isLineChange(int kind)
 
 GlSymbol::~GlSymbol()
 {
-    if (Symbol* symbol = findSymbol(); symbol && symbol->m_layout == this)
+    // A relayout destroys every placed symbol; the one it was made from is
+    // found by its address among the part-measure's symbols before any
+    // comparison of ids.
+    const Score* score = CurrentScore::score();
+    if (!score || !m_id.isSet())
+        return;
+    const ScPart* part = score->getPart(m_id.getMeasureNo(), m_id.getPartIndex());
+    if (!part)
+        return;
+    if (m_madeFrom)
+        for (const auto& symbol : part->getSymbols())
+            if (symbol.get() == m_madeFrom) {
+                if (symbol->m_layout == this) {
+                    symbol->m_layout = nullptr;
+                    return;
+                }
+                break;
+            }
+    if (Symbol* symbol = part->findSymbol(m_id); symbol && symbol->m_layout == this)
         symbol->m_layout = nullptr;
 }
 
@@ -71,6 +89,7 @@ GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const
     placed.m_line = &line;
     placed.m_entry = symbol.m_word;
     placed.m_id = symbol.m_id;
+    placed.m_madeFrom = &symbol;
     const bool staffPrintHeader = layout.isStaffPrintMode() && line.getKind() == GlLine::kHeaderLine;
     line.symbols().append(std::move(created), staffPrintHeader);
     placed.registerPlaced(layout, line, symbol, consumed);

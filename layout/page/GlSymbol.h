@@ -87,6 +87,9 @@ private:
     std::shared_ptr<GlMark> m_mark;
     GlSymbol* m_friend = nullptr;
     std::int16_t m_flags = 0;
+    // The symbol it was made from: compared by address only, never read
+    // unless its part-measure still holds it.
+    const Symbol* m_madeFrom = nullptr;
 };
 
 // The placed record of a score symbol. Symbols link to their placed record

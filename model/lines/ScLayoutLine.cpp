@@ -40,70 +40,93 @@ bool ScLayoutLine::isOutputLine() const
 
 namespace {
 
-std::vector<const ScPart*> partsOfLine(const Score& score, const ScLayoutLine& line)
+// Calls visit(part) for each part-measure the line runs through, in order.
+template <class Visit>
+void forEachPartOfLine(const Score& score, const ScLayoutLine& line, Visit visit)
 {
-    std::vector<const ScPart*> parts;
     const SymbolID& first = line.getFirstId();
     const int measure = idMeasure(first);
     if (measure == -2) {
         for (const auto& part : score.getHeader().getPageTopParts())
-            parts.push_back(part.get());
+            visit(*part);
     } else if (measure == -1) {
         for (const auto& part : score.getHeader().getHeaderParts())
-            parts.push_back(part.get());
+            visit(*part);
     } else {
         const int lastMeasure = idMeasure(line.getLastId());
         for (int m = measure; m <= lastMeasure; ++m)
             if (const ScPart* part = score.getPart(m, idPart(first)))
-                parts.push_back(part);
+                visit(*part);
     }
-    return parts;
 }
 
 } // namespace
 
-std::vector<Symbol*> ScLayoutLine::getSymbols(const Score& score, bool translatedOnly, bool extend) const
+// Visits the line's symbols in order as visit(symbol, extension): extension is
+// true for the symbols after the last id that extend adds. Every relayout
+// walks every line, so this neither copies the symbols nor reads a symbol's
+// entry unless it must.
+template <class Visit>
+void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool extend, Visit visit) const
 {
-    std::vector<Symbol*> result;
     if (isBlank())
-        return result;
+        return;
     const bool music = idMeasure(m_firstId) >= 0;
+    const bool extending = extend && music;
     bool inRange = false;
-    for (const ScPart* part : partsOfLine(score, *this)) {
-        const auto& symbols = part->getSymbols();
+    forEachPartOfLine(score, *this, [&](const ScPart& part) {
+        const auto& symbols = part.getSymbols();
         bool noteOrRestMet = false;
         for (std::size_t i = 0; i < symbols.size(); ++i) {
             Symbol* s = symbols[i].get();
-            if (isNoteOrRest(*s) && isTranslated(*s))
+            if (extending && !noteOrRestMet && isTranslated(*s) && isNoteOrRest(*s))
                 noteOrRestMet = true;
-            if (sameId(s->m_id, m_firstId))
+            if (!inRange && sameId(s->m_id, m_firstId))
                 inRange = true;
             if (!inRange)
                 continue;
             if (!translatedOnly || isTranslated(*s))
-                result.push_back(s);
+                visit(s, false);
             if (sameId(s->m_id, m_lastId)) {
                 inRange = false;
-                if (extend && music && noteOrRestMet)
+                if (extending && noteOrRestMet)
                     for (std::size_t j = i + 1; j < symbols.size(); ++j)
                         if (!translatedOnly || isTranslated(*symbols[j]))
-                            result.push_back(symbols[j].get());
+                            visit(symbols[j].get(), true);
                 break;
             }
         }
-    }
+    });
+}
+
+std::vector<Symbol*> ScLayoutLine::getSymbols(const Score& score, bool translatedOnly, bool extend) const
+{
+    std::vector<Symbol*> result;
+    forEachSymbol(score, translatedOnly, extend, [&](Symbol* s, bool) { result.push_back(s); });
     return result;
 }
 
 int ScLayoutLine::getCellCount(bool extend) const
 {
+    int plain = 0;
+    int extended = 0;
+    getCellCounts(plain, extended, extend);
+    return extend ? extended : plain;
+}
+
+void ScLayoutLine::getCellCounts(int& plain, int& extended, bool extend) const
+{
+    plain = 0;
+    extended = 0;
     const Score* score = CurrentScore::score();
     if (!score)
-        return 0;
-    int cells = 0;
-    for (const Symbol* s : getSymbols(*score, false, extend))
-        cells += brailleLength(*s);
-    return cells;
+        return;
+    forEachSymbol(*score, false, extend, [&](const Symbol* s, bool extension) {
+        const int cells = brailleLength(*s);
+        if (!extension)
+            plain += cells;
+        extended += cells;
+    });
 }
 
 void ScLayoutLine::getBrailleCells(char* cells, std::uint8_t* attributes, int from, int to) const

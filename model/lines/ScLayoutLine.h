@@ -47,6 +47,9 @@ public:
     std::vector<Symbol*> getSymbols(const Score& score, bool translatedOnly = false, bool extend = false) const;
     // Sum of the braille lengths of the line's symbols in the current score.
     int getCellCount(bool extend = false) const;
+    // Both sums in one walk: plain without and extended with the extension
+    // (extended equals plain unless extend is set).
+    void getCellCounts(int& plain, int& extended, bool extend) const;
     // Cells from..to (inclusive) of the line for the braille display: braille
     // characters into cells and attribute bytes (16 untranslated part-measure,
     // 1 symbol not translated, 0 otherwise) into attributes, both at position - from.
@@ -56,6 +59,9 @@ public:
     bool operator==(const ScLayoutLine& other) const = default;
 
 private:
+    template <class Visit>
+    void forEachSymbol(const Score& score, bool translatedOnly, bool extend, Visit visit) const;
+
     std::int32_t m_lineNumber = 0;
     std::uint16_t m_page = 0;
     std::uint16_t m_lineInPage = 0;

@@ -393,7 +393,7 @@ void Score::refreshNotes()
             if (!part || part->isChanged())
                 continue;
             for (const auto& symbol : part->getSymbols()) {
-                auto* rest = dynamic_cast<SyRest*>(symbol.get());
+                SyRest* rest = symbol->asRest();
                 if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
                     continue;
                 const SymbolID* linked = symbol->getLinkedNoteId();

@@ -23,6 +23,7 @@
 class DiWord;
 class SNoteAttrMode;
 class SyNotePitchOctave;
+class SyRest;
 class ViewSymbol;
 
 // A list of dictionary entries answered by the sign queries; empty = none.
@@ -51,6 +52,9 @@ public:
     virtual std::unique_ptr<Symbol> clone() const;
 
     virtual int getClassId() const { return kClassId; }
+    // The symbol as a rest or note (SyRest and the classes made from it),
+    // else null: the layout asks this of every symbol on every relayout.
+    virtual SyRest* asRest() { return nullptr; }
     virtual int getPartIndex() const { return m_id.getPartIndex(); }
     virtual int getMeasureNo() const { return m_id.getMeasureNo(); }
 

@@ -134,13 +134,26 @@ void QtDrawContext::drawPath(const Path& path)
     m_painter.drawPath(qtPath);
 }
 
-QFont QtDrawContext::qtFont() const
+const QFont& QtDrawContext::qtFont() const
 {
-    QFont font(isMusicFace(m_font.face) ? kMusicFamily : kGothicFamily);
-    font.setPixelSize(std::max(1, static_cast<int>(m_font.height * m_scale + 0.5)));
-    font.setWeight(m_font.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(m_font.italic);
-    return font;
+    if (m_madeFor != m_font || !m_qtFont) {
+        QFont font(isMusicFace(m_font.face) ? kMusicFamily : kGothicFamily);
+        font.setPixelSize(std::max(1, static_cast<int>(m_font.height * m_scale + 0.5)));
+        font.setWeight(m_font.weight >= 700 ? QFont::Bold : QFont::Normal);
+        font.setItalic(m_font.italic);
+        m_qtFont = font;
+        m_metrics.reset();
+        m_madeFor = m_font;
+    }
+    return *m_qtFont;
+}
+
+const QFontMetricsF& QtDrawContext::fontMetrics() const
+{
+    const QFont& font = qtFont();
+    if (!m_metrics)
+        m_metrics.emplace(font, m_painter.device());
+    return *m_metrics;
 }
 
 QString QtDrawContext::textOf(std::string_view text) const
@@ -152,17 +165,18 @@ QString QtDrawContext::textOf(std::string_view text) const
 
 void QtDrawContext::textOut(Point anchor, std::string_view text)
 {
-    const QFont font = qtFont();
-    const QFontMetricsF metrics(font, m_painter.device());
+    const QFont& font = qtFont();
+    const QFontMetricsF& metrics = fontMetrics();
     const QString string = textOf(text);
-    const double width = metrics.horizontalAdvance(string);
     double x = anchor.x * m_scale;
     double y = anchor.y * m_scale;
+    // Only a centred or right-aligned text needs its width, and measuring
+    // shapes the whole text.
     const int horizontal = m_alignment & align::kHorizontalMask;
     if (horizontal == align::kCenter)
-        x -= width / 2;
+        x -= metrics.horizontalAdvance(string) / 2;
     else if (horizontal == align::kRight)
-        x -= width;
+        x -= metrics.horizontalAdvance(string);
     const int vertical = m_alignment & align::kVerticalMask;
     if (vertical == 0)
         y += metrics.ascent();
@@ -177,7 +191,7 @@ void QtDrawContext::textOut(Point anchor, std::string_view text)
 
 Size QtDrawContext::textExtent(std::string_view text) const
 {
-    const QFontMetricsF metrics(qtFont(), m_painter.device());
+    const QFontMetricsF& metrics = fontMetrics();
     const double width = metrics.horizontalAdvance(textOf(text));
     return {static_cast<int>(width / m_scale + 0.5), static_cast<int>(metrics.height() / m_scale + 0.5)};
 }

@@ -9,7 +9,11 @@
 
 #include "platform/gdi/DrawContext.h"
 
-class QFont;
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <optional>
+
 class QPaintDevice;
 class QPainter;
 class QString;
@@ -46,7 +50,10 @@ public:
 private:
     void applyPen();
     void applyBrush();
-    QFont qtFont() const;
+    // The Qt font of the selected font and its metrics, made once per font:
+    // a screen draws thousands of texts in a handful of fonts.
+    const QFont& qtFont() const;
+    const QFontMetricsF& fontMetrics() const;
     QString textOf(std::string_view text) const;
 
     QPainter& m_painter;
@@ -58,6 +65,9 @@ private:
     Color m_textColor = rgb(0, 0, 0);
     int m_alignment = align::kLeftTop;
     BkMode m_background = BkMode::Opaque;
+    mutable std::optional<Font> m_madeFor;
+    mutable std::optional<QFont> m_qtFont;
+    mutable std::optional<QFontMetricsF> m_metrics;
 };
 
 } // namespace gdi

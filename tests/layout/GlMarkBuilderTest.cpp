@@ -17,6 +17,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
+#include "platform/gdi/RecordingDrawContext.h"
 
 #include <tuple>
 
@@ -397,6 +398,26 @@ TEST_F(StaffMarksBuildTest, TheGridKeepsItsStorageUntilTheScoreChangesShape)
     EXPECT_EQ(grid().itemAt(grid().getMeasureCount(), 0), nullptr);
     EXPECT_EQ(grid().itemAt(0, 1), nullptr);
     EXPECT_EQ(grid().itemAt(-1, 0), nullptr);
+}
+
+TEST_F(StaffMarksBuildTest, AHeadWithoutAKnownOctaveGetsNoLedgerLines)
+{
+    // C2 lies 12 staff spaces below the treble staff's top line: ledger
+    // lines at 5 s to 12 s. A note whose octave is not known would lie some
+    // seventy staff spaces down and draw sixty-seven of them.
+    measures({{{note(0, 0), 2, 0, 960}, {note(0, 0), Symbol::kUndefinedOctave, 960, 960}}});
+    gdi::RecordingDrawContext dc;
+    root->setOutput(&view, dc);
+    const auto ledgerLinesOf = [&](int index) {
+        dc.clear();
+        GlMark_Note* mark = noteMark(0, index);
+        if (!mark)
+            return -1;
+        mark->draw(*root);
+        return static_cast<int>(dc.count(gdi::DrawCall::Kind::Line));
+    };
+    EXPECT_EQ(ledgerLinesOf(0), 8);
+    EXPECT_EQ(ledgerLinesOf(1), 0);
 }
 
 TEST_F(StaffMarksBuildTest, AnUntranslatedMeasureDrawsOnlyItsBarLine)

@@ -57,7 +57,7 @@ protected:
         kinds[eDTriplet] = {2, 1, {{{1, 0}, sign("triplets", "3")}}};
         kinds[eDCresStart] = {1, 1, {{{0, 0}, sign("cresc", "<")}}};
         kinds[eDSlur] = {1, 1, {{{0, 0}, sign("slur", "(")}}};
-        kinds[eDTie] = {1, 1, {{{0, 0}, sign("phrase", "{")}}};
+        kinds[eDTie] = {1, 1, {{{0, 0}, sign("tie", "{")}}};
         kinds[eDTempoNote] = {1, 1, {{{0, 0}, sign("tempo", "q")}}};
         kinds[eDJumpStart] = {1, 3, {{{0, 0}, sign("repeat", ":")}, {{0, 2}, sign("volta2", "2")}}};
         kinds[eDStaccato] = {1, 1, {{{0, 0}, sign("staccato", ".")}}};
@@ -510,12 +510,12 @@ TEST_F(StaffSignsTest, ASlurWhoseStartIsInAChangedMeasureDrawsNothing)
     EXPECT_NE(markOf(last), nullptr) << "the note itself stays";
 }
 
-TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAndDrawnWithIt)
+TEST_F(StaffSignsTest, ASecondTieEndingAtTheSameSignIsChainedToTheFirstAndDrawnWithIt)
 {
     ScPart& part = measure({codes::note(4, 2), makeSymbolCode(eDTie, 0, 0), codes::note(5, 2), codes::note(6, 2), BarLine});
     const SymbolID start = part.getSymbol(0)->m_id;
-    part.getSymbol(2)->getNoteState()->m_phrase_slur_head = start;
-    part.getSymbol(3)->getNoteState()->m_phrase_slur_head = start;
+    part.getSymbol(2)->getNoteState()->m_tie_head = start;
+    part.getSymbol(3)->getNoteState()->m_tie_head = start;
     relayout();
     auto* first = dynamic_cast<GlMark_Slur*>(markOf(*part.getSymbol(1)));
     ASSERT_NE(first, nullptr);
@@ -530,7 +530,7 @@ TEST_F(StaffSignsTest, ASecondPhraseSlurEndingAtTheSameSignIsChainedToTheFirstAn
     gdi::RecordingDrawContext dc;
     root->setOutput(&view, dc);
     first->draw(*root);
-    EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both slurs are drawn";
+    EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both ties are drawn";
 }
 
 // Relayout rebuilds the marks on every edit, and a spanning sign may be laid
