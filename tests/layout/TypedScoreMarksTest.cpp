@@ -57,4 +57,21 @@ TEST(TypedScoreMarks, ATieIsDrawnFromTheNoteBeforeItsSignToTheNoteItTiesTo)
     EXPECT_EQ(tie->getEndNote(), markOf(*second));
 }
 
+TEST(TypedScoreMarks, EverySignOfEveryPartIsPlacedOnALine)
+{
+    // The last measures come after the last block change: they are laid out
+    // only because the score ends, as typing leaves it, with a line change.
+    TypedMusicScore typed(22, 2);
+    typed.trans.translateAll(0);
+    FakeGlView view;
+    GlLayout layout(&view);
+    layout.relayout();
+
+    const Score& score = typed.score();
+    for (int m = 0; m < score.getMeasureCount(); ++m)
+        for (int p = 0; p < score.getPartCount(); ++p)
+            for (const auto& symbol : score.getPart(m, p)->getSymbols())
+                EXPECT_NE(symbol->m_layout, nullptr) << "measure " << m << ", part " << p;
+}
+
 } // namespace

@@ -63,6 +63,10 @@ TypedMusicScore::TypedMusicScore(int measures, int parts)
             codes.insert(codes.begin(), codes::BlockChange);
         builder.measure(std::vector<ScoreBuilder::Codes>(static_cast<std::size_t>(parts), codes));
     }
+    // Typing the last bar line moves the part's closing line change into a
+    // new, otherwise empty measure; without it the measures after the last
+    // block change would end no line and never be laid out.
+    builder.measure(std::vector<ScoreBuilder::Codes>(static_cast<std::size_t>(parts), {codes::LineChange}));
     builder.layout();
     trans.setScore(&builder.score());
     trans.getUndo().setContext(&builder.score(), &editor.caret);

@@ -4,7 +4,8 @@
 // six-key entry does, into the shipped dictionary: ten 4/4 measures (scales,
 // dotted values, chords, a tie across the bar, slurs, two voices and in-part
 // voices) repeated in every part, a new braille block every four measures,
-// and the editing engine set up to translate it. The engine works over the
+// and, as typing leaves a score, a last measure holding only each part's
+// closing line change; the editing engine is set up to translate it. The engine works over the
 // test fakes of the view; the score is current while the object lives.
 // Shared by the benchmarks that time the translation and the layout of a
 // large score.
