@@ -6,12 +6,17 @@
 namespace gdi {
 namespace {
 
+constexpr char32_t kVoidHead = U'\U0001D157';
+constexpr char32_t kBlackHead = U'\U0001D158';
+// A combining stem: it stands on the note head before it.
+constexpr char32_t kStem = U'\U0001D165';
+
 // Glyph code of the music faces -> Unicode character. Codes not listed draw
 // as themselves (digits, letters of text marks).
 constexpr std::array<std::pair<unsigned char, char32_t>, 60> kGlyphs{{
     // note heads and the stems and flags that go with them (up / down)
-    {'w', U'\U0001D15D'}, {'O', U'\U0001D157'}, {'o', U'\U0001D158'},
-    {'h', U'\U0001D165'}, {'H', U'\U0001D165'}, {'q', U'\U0001D165'}, {'Q', U'\U0001D165'},
+    {'w', U'\U0001D15D'}, {'O', kVoidHead}, {'o', kBlackHead},
+    {'h', kStem}, {'H', kStem}, {'q', kStem}, {'Q', kStem},
     {'e', U'\U0001D16E'}, {'E', U'\U0001D16E'}, {'x', U'\U0001D16F'}, {'X', U'\U0001D16F'},
     {'r', U'\U0001D170'}, {'R', U'\U0001D170'}, {'z', U'\U0001D171'}, {'Z', U'\U0001D171'},
     {'y', U'\U0001D172'}, {'Y', U'\U0001D172'},
@@ -68,9 +73,17 @@ char32_t musicGlyphToUnicode(unsigned char code)
 std::string musicGlyphsToUtf8(std::string_view codes)
 {
     std::string out;
-    for (const char code : codes)
-        if (const char32_t c = musicGlyphToUnicode(static_cast<unsigned char>(code)))
+    char32_t previous = 0;
+    for (const char code : codes) {
+        const char32_t c = musicGlyphToUnicode(static_cast<unsigned char>(code));
+        // The flag code of a half or quarter note drawn on its own stands at
+        // the end of a stem that the staff has already drawn as a line; with
+        // no head to stand on it would paint a second, headless stem.
+        const bool loneStem = c == kStem && previous != kVoidHead && previous != kBlackHead;
+        if (c && !loneStem)
             appendUtf8(out, c);
+        previous = c;
+    }
     return out;
 }
 

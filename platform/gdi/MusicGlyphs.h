@@ -14,7 +14,8 @@ namespace gdi {
 // (the filler of two-digit time signatures).
 char32_t musicGlyphToUnicode(unsigned char code);
 
-// The UTF-8 text drawn for a string of glyph codes.
+// The UTF-8 text drawn for a string of glyph codes; a stem code draws only
+// on the note head just before it.
 std::string musicGlyphsToUtf8(std::string_view codes);
 
 } // namespace gdi

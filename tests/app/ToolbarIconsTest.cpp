@@ -103,8 +103,9 @@ TEST_F(AppFixture, EverySymbolButtonPicturesItsOwnSign)
             signs[id] = sign->braille + "|" + sign->text;
         }
     }
-    // Buttons share a picture only when they stand for one sign (the quarter
-    // value and C, the note repeats of the three modes).
+    // Buttons share a picture only when they stand for one sign (the half
+    // value and the tempo mark's half note, the quarter value and C, the
+    // note repeats of the three modes).
     std::set<std::set<int>> shared;
     for (const auto& [image, ids] : byImage) {
         if (ids.size() < 2)
@@ -113,7 +114,7 @@ TEST_F(AppFixture, EverySymbolButtonPicturesItsOwnSign)
         for (int id : ids)
             EXPECT_EQ(signs[id], signs[*ids.begin()]) << id << " and " << *ids.begin();
     }
-    EXPECT_EQ(shared, (std::set<std::set<int>>{{42428, 42433}, {42554, 42555, 42556}}));
+    EXPECT_EQ(shared, (std::set<std::set<int>>{{42427, 42518}, {42428, 42433}, {42554, 42555, 42556}}));
 
     const QIcon quarterRest = app->mainFrame()->action(42443)->icon();
     const QImage enabled = quarterRest.pixmap(QSize(32, 30)).toImage();
