@@ -13,14 +13,24 @@ void CSongRec::StartRec()
 {
     if (!m_pStream.load())
         return;
+    std::scoped_lock lock(m_recordLock);
     m_running[0] = m_running[1] = 0;
     std::fill(std::begin(m_bendRange), std::end(m_bendRange), 2);
     m_recording.store(true);
 }
 
+void CSongRec::StopRec()
+{
+    std::scoped_lock lock(m_recordLock);
+    m_recording.store(false);
+}
+
 int CSongRec::RecMessage(tagAEXRECLIST* entry)
 {
-    if (!m_recording.load() || !entry)
+    if (!entry)
+        return 0;
+    std::scoped_lock lock(m_recordLock);
+    if (!m_recording.load())
         return 0;
     if (entry->header)
         return RecLongMsg(entry->port, entry->ms, entry->header);

@@ -7,6 +7,7 @@
 #include "libs/zetseq/ZetSeq32.h"
 
 #include <atomic>
+#include <mutex>
 #include <cstdint>
 
 class CStream;
@@ -22,7 +23,8 @@ public:
     void AttachStream(CStream* stream) { m_pStream.store(stream); }
     // Only with a stream: recording on, running statuses cleared, bend ranges 2.
     void StartRec();
-    void StopRec() { m_recording.store(false); }
+    // Waits for a message being recorded, so that none is half-recorded after it returns.
+    void StopRec();
     bool IsRecording() const { return m_recording.load(); }
 
     int RecMessage(tagAEXRECLIST* entry);
@@ -63,6 +65,10 @@ private:
 
     std::atomic<CStream*> m_pStream{ nullptr };
     std::atomic<bool> m_recording{ false };
+    // The record service records on its own thread while the user starts and
+    // stops recording: the running statuses, bend ranges and current message
+    // are touched only under this lock.
+    std::mutex m_recordLock;
     std::uint8_t m_running[2] = {};
     std::uint8_t m_status = 0;
     std::uint8_t m_data1 = 0;
