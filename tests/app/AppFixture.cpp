@@ -2,6 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "app/CDwScrDoc.h"
+#include "app/CDotwenView.h"
+#include "app/CTenjiFrame.h"
 #include "model/files/Backup.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
@@ -39,17 +41,36 @@ bool AppFixture::start(const QStringList& arguments)
 std::filesystem::path AppFixture::writeScoreFile(std::string_view name, int parts, int measures)
 {
     const std::filesystem::path path = files.file(name);
+    ScoreBuilder builder(std::vector<int>(static_cast<std::size_t>(parts), 0));
+    builder.lines(measures);
+    saveBuiltScore(builder, path);
+    return path;
+}
+
+bool AppFixture::saveBuiltScore(ScoreBuilder& builder, const std::filesystem::path& path)
+{
+    builder.layout();
+    bool saved = false;
     {
-        ScoreBuilder builder(std::vector<int>(static_cast<std::size_t>(parts), 0));
-        builder.lines(measures).layout();
         CDWArchive archive(nullptr);
         const bool music = CDWArchive::isMusicFileName(path);
-        EXPECT_TRUE(music ? archive.createMusicFile(path) : archive.createDataFile(path));
-        EXPECT_TRUE(archive.writeScore(builder.score()));
-        EXPECT_TRUE(archive.flushAndClose());
+        saved = (music ? archive.createMusicFile(path) : archive.createDataFile(path))
+                && archive.writeScore(builder.score()) && archive.flushAndClose();
     }
+    EXPECT_TRUE(saved) << path;
     CurrentScore::reset();
-    return path;
+    return saved;
+}
+
+CDotwenView* AppFixture::startOnSavedScore(const std::filesystem::path& path)
+{
+    CurrentScore::reset();
+    if (!start({QString::fromStdString(path.string())}) || !app->scoreFrame)
+        return nullptr;
+    CDotwenView* view = app->scoreFrame->scoreView();
+    if (view)
+        view->resize(800, 600);
+    return view;
 }
 
 std::filesystem::path AppFixture::writeMidiFile(std::string_view name)

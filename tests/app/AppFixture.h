@@ -17,6 +17,9 @@
 
 #include <memory>
 
+class CDotwenView;
+class ScoreBuilder;
+
 class AppFixture : public testing::Test {
 protected:
     AppFixture();
@@ -26,6 +29,10 @@ protected:
     bool start(const QStringList& arguments = {});
     // A score of `parts` staff parts and `measures` one-line measures saved as a data or music file.
     std::filesystem::path writeScoreFile(std::string_view name, int parts, int measures);
+    // Lays the built score out and saves it, as a data or music file by the name's extension.
+    bool saveBuiltScore(ScoreBuilder& builder, const std::filesystem::path& path);
+    // Starts the application on a saved score; its score view sized 800 x 600, or null.
+    CDotwenView* startOnSavedScore(const std::filesystem::path& path);
     // A small Standard MIDI File of one track with three notes.
     std::filesystem::path writeMidiFile(std::string_view name);
     std::string setting(std::string_view key) const;

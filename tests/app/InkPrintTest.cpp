@@ -18,9 +18,7 @@
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "layout/print/FineLayout.h"
-#include "model/files/CDWArchive.h"
 #include "model/lines/ScSPrinterLayout.h"
-#include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "platform/strings/StringTable.h"
@@ -125,17 +123,10 @@ protected:
                 builder.measure({{note(m % 7, 3), note((m + 1) % 7, 3), BarLine, LineChange},
                                  {note(4, 2), BarLine, LineChange}});
             builder.measure({{}, {}});
-            builder.layout();
-            CDWArchive archive(nullptr);
-            ASSERT_TRUE(archive.createDataFile(path));
-            ASSERT_TRUE(archive.writeScore(builder.score()));
-            ASSERT_TRUE(archive.flushAndClose());
+            ASSERT_TRUE(saveBuiltScore(builder, path));
         }
-        CurrentScore::reset();
-        ASSERT_TRUE(start({QString::fromStdString(path.string())}));
-        ASSERT_TRUE(app->scoreFrame);
-        view = app->scoreFrame->scoreView();
-        view->resize(800, 600);
+        view = startOnSavedScore(path);
+        ASSERT_TRUE(view);
         view->useInkPrinters(printers);
         // In place of the system's default printer, which the program installed.
         printerGuard.emplace(layout_services::printer(), &printerPages);

@@ -15,7 +15,6 @@
 #include "layout/page/GlLayout.h"
 #include "model/ModelServices.h"
 #include "model/files/CDWArchive.h"
-#include "model/score/CurrentScore.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "platform/msgbox/DialogResult.h"
@@ -102,17 +101,10 @@ protected:
             for (int m = 0; m < 3; ++m)
                 builder.measure({{codes::note(m, 3), codes::note(m + 1, 3), codes::BarLine, codes::LineChange},
                     {codes::note(4, 2), codes::BarLine, codes::LineChange}});
-            builder.layout();
-            CDWArchive archive(nullptr);
-            ASSERT_TRUE(archive.createDataFile(path));
-            ASSERT_TRUE(archive.writeScore(builder.score()));
-            ASSERT_TRUE(archive.flushAndClose());
+            ASSERT_TRUE(saveBuiltScore(builder, path));
         }
-        CurrentScore::reset();
-        ASSERT_TRUE(start({QString::fromStdString(path.string())}));
-        ASSERT_TRUE(app->scoreFrame);
-        view = app->scoreFrame->scoreView();
-        view->resize(800, 600);
+        view = startOnSavedScore(path);
+        ASSERT_TRUE(view);
         view->useFileDialogs(fileDialogs);
         prompter->boxes.clear();
     }

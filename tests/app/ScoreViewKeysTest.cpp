@@ -13,9 +13,7 @@
 #include "app/CTenjiFrame.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
-#include "model/files/CDWArchive.h"
 #include "model/lines/ScBPrinterLayout.h"
-#include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 
 #include "support/RecordingSound.h"
@@ -47,17 +45,10 @@ protected:
             builder.header({codes::letter(0), LineChange});
             for (int m = 0; m < 3; ++m)
                 builder.measure({{note(m, 3), note(m + 1, 3), BarLine, LineChange}});
-            builder.layout();
-            CDWArchive archive(nullptr);
-            ASSERT_TRUE(archive.createDataFile(path));
-            ASSERT_TRUE(archive.writeScore(builder.score()));
-            ASSERT_TRUE(archive.flushAndClose());
+            ASSERT_TRUE(saveBuiltScore(builder, path));
         }
-        CurrentScore::reset();
-        ASSERT_TRUE(start({QString::fromStdString(path.string())}));
-        ASSERT_TRUE(app->scoreFrame);
-        view = app->scoreFrame->scoreView();
-        view->resize(800, 600);
+        view = startOnSavedScore(path);
+        ASSERT_TRUE(view);
         prompter->boxes.clear();
     }
 

@@ -20,9 +20,7 @@
 #include "layout/draw/ViewColors.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
-#include "model/files/CDWArchive.h"
 #include "model/lines/ScSPrinterLayout.h"
-#include "model/score/CurrentScore.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
@@ -180,19 +178,12 @@ protected:
             }
             // The last line ends in the closing measure, as a new score's does.
             builder.measure({{LineChange}, {LineChange}});
-            builder.layout();
-            CDWArchive archive(nullptr);
-            ASSERT_TRUE(archive.createDataFile(path));
-            ASSERT_TRUE(archive.writeScore(builder.score()));
-            ASSERT_TRUE(archive.flushAndClose());
+            ASSERT_TRUE(saveBuiltScore(builder, path));
         }
-        CurrentScore::reset();
-        ASSERT_TRUE(start({QString::fromStdString(path.string())}));
+        view = startOnSavedScore(path);
+        ASSERT_TRUE(view);
         // The scripted dialogs stand in for the program's own, which start() installed.
         dialogsGuard.emplace(AppServices::dialogs, &dialogs);
-        ASSERT_TRUE(app->scoreFrame);
-        view = app->scoreFrame->scoreView();
-        view->resize(800, 600);
         prompter->boxes.clear();
     }
 
