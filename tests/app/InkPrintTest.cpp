@@ -24,6 +24,7 @@
 #include "platform/strings/StringTable.h"
 
 #include "support/ScoreBuilder.h"
+#include "support/FakePrinterPages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,19 +47,6 @@ using gdi::DrawCall;
 constexpr int kPrint = 57607;
 constexpr int kPrintDirect = 57608;
 constexpr int kPrintPreview = 57609;
-
-// A default printer with an A4 page (or a smaller one).
-class FakePrinterPages : public PrinterPages {
-public:
-    bool defaultPageSizeMm(gdi::Size& size) override
-    {
-        size = pageMm;
-        return true;
-    }
-    void reloadDefaults() override {}
-
-    gdi::Size pageMm{210, 297};
-};
 
 // What a print job sent: each page's drawing and where it starts.
 struct PrintedPages {

@@ -12,6 +12,7 @@
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "support/ExtendedDictionary.h"
+#include "support/FakePrinterPages.h"
 
 #include <optional>
 
@@ -28,16 +29,6 @@ std::string sign(const char* name, const char* text)
 {
     return fixtureEntryLine(name, "13", name, name, 1, false, text, 0);
 }
-
-class A4Printer : public PrinterPages {
-public:
-    bool defaultPageSizeMm(gdi::Size& size) override
-    {
-        size = {210, 297};
-        return true;
-    }
-    void reloadDefaults() override {}
-};
 
 class MusicLineMarksTest : public LayoutTest {
 protected:
@@ -106,7 +97,7 @@ protected:
     }
 
     DictionaryFiles m_files;
-    A4Printer printer;
+    FakePrinterPages printer;
     seams::ServiceSlot<PrinterPages>::Scoped printerGuard = layout_services::printer().scopedInstall(printer);
     FineLayout fine;
 };

@@ -16,6 +16,7 @@
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/RecordingPrompter.h"
+#include "support/FakePrinterPages.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ using codes::LineChange;
 using gdi::DrawCall;
 
 constexpr int s = 16;
-
-// A default printer with an A4 page, or none.
-class FakePrinter : public PrinterPages {
-public:
-    bool defaultPageSizeMm(gdi::Size& size) override
-    {
-        ++asked;
-        if (!present)
-            return false;
-        size = pageMm;
-        return true;
-    }
-    void reloadDefaults() override { ++reloads; }
-
-    bool present = true;
-    gdi::Size pageMm{210, 297};
-    int asked = 0;
-    int reloads = 0;
-};
 
 class PrintLayoutTest : public LayoutTest {
 protected:
@@ -72,7 +54,7 @@ protected:
         return fine;
     }
 
-    FakePrinter printer;
+    FakePrinterPages printer;
     seams::ServiceSlot<PrinterPages>::Scoped printerGuard = layout_services::printer().scopedInstall(printer);
     FineLayout fine;
 };

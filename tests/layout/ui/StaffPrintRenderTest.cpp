@@ -18,6 +18,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/QtDrawContext.h"
+#include "support/FakePrinterPages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -37,16 +38,6 @@ const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path
 #endif
 
 constexpr int s = 16;
-
-class A4Printer : public PrinterPages {
-public:
-    bool defaultPageSizeMm(gdi::Size& size) override
-    {
-        size = {210, 297};
-        return true;
-    }
-    void reloadDefaults() override {}
-};
 
 class StaffPrintRenderTest : public LayoutTest {
 protected:
@@ -94,7 +85,7 @@ protected:
         return mark;
     }
 
-    A4Printer printer;
+    FakePrinterPages printer;
     seams::ServiceSlot<PrinterPages>::Scoped printerGuard = layout_services::printer().scopedInstall(printer);
     FineLayout fine;
 };
