@@ -14,6 +14,7 @@
 #include <string_view>
 
 class GlLayout;
+class GlM_String;
 
 class GlM_Elem {
 public:
@@ -40,6 +41,9 @@ public:
     // Point i (a line's 0 or 1, a curve's 0 to 3; a string's position for any i).
     virtual gdi::Point& point(int i) = 0;
     virtual std::string dump() const = 0;
+    // The element as a string, else null: asked of every note head on every
+    // relayout, where a cast would cost more than the question.
+    virtual GlM_String* asString() { return nullptr; }
 
     GlM_Elem* next() const { return m_next.get(); }
     int isFramed() const { return m_framed; }
@@ -110,6 +114,7 @@ public:
     void draw(GlLayout& layout) override;
     gdi::Point& point(int) override { return m_pos; }
     std::string dump() const override;
+    GlM_String* asString() override { return this; }
 
     void setPos(int x, int y) { m_pos = {x, y}; }
     void setPos(gdi::Point p) { m_pos = p; }

@@ -44,7 +44,7 @@ void GlMark_Note::setBar(GlBar* bar)
 
 GlM_String* GlMark_Note::headString() const
 {
-    return dynamic_cast<GlM_String*>(m_elems.get());
+    return m_elems ? m_elems->asString() : nullptr;
 }
 
 int GlMark_Note::headX() const

@@ -92,7 +92,7 @@ void GlLayout::setStaffPrintSpacing(int above, int below)
 void GlLayout::clearLayout()
 {
     m_pages.clear();
-    m_blockOfMeasure.clear();
+    emptyBlockIndex();
     m_blocks.clear();
     m_headerLines = 0;
     m_musicLines = 0;
@@ -299,9 +299,18 @@ void GlLayout::buildBlocks()
     indexBlocks();
 }
 
+void GlLayout::emptyBlockIndex()
+{
+    // Each part's list keeps its storage: the next layout needs about as much
+    // again, and taking it anew right after the old layout is freed makes the
+    // allocator sort through every freed piece first.
+    for (auto& measures : m_blockOfMeasure)
+        measures.clear();
+}
+
 void GlLayout::indexBlocks()
 {
-    m_blockOfMeasure.clear();
+    emptyBlockIndex();
     for (const auto& block : m_blocks) {
         if (!block)
             continue;

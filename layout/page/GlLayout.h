@@ -102,6 +102,7 @@ public:
     void countLineKind(int kind, int delta);
     void buildBlocks();
     void indexBlocks();
+    void emptyBlockIndex();
     bool isStaffPrintMode() const;
     bool showStaff() const;
     bool showAbbreviations() const;

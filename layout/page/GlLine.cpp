@@ -117,6 +117,8 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
     if (fetched.empty())
         return 0;
     const std::size_t start = static_cast<std::size_t>(std::max(from, 0));
+    if (start < fetched.size())
+        m_symbols.reserve(fetched.size() - start);
 
     for (std::size_t i = start; i < fetched.size(); ++i) {
         const Symbol* consumed = nullptr;

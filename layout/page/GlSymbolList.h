@@ -8,6 +8,7 @@
 
 #include "platform/gdi/DrawContext.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     void append(std::unique_ptr<GlSymbol> symbol, bool staffPrintHeader = false);
     // Deletes the symbols from the last down to index from.
     void truncate(int from);
+    // Room for that many more symbols, so that filling a line grows it once.
+    void reserve(std::size_t more) { m_symbols.reserve(m_symbols.size() + more); }
     void deleteAll();
 
     int getCount() const { return static_cast<int>(m_symbols.size()); }

@@ -109,9 +109,11 @@ std::string Symbol::describeBase() const
     return describeSymbolBase(*this);
 }
 
+// Asked of every symbol on every relayout: a class id, not a cast (nothing
+// derives from a beat group).
 bool Symbol::isBeatGroup() const
 {
-    return dynamic_cast<const SyBeatGroup*>(this) != nullptr;
+    return getClassId() == SyBeatGroup::kClassId;
 }
 
 bool Symbol::isNote() const
