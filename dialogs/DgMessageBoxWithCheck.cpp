@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,13 +13,9 @@ DgMessageBoxWithCheck::DgMessageBoxWithCheck(QWidget* parent) : DgDialog(parent)
 {
     setWindowTitle(QStringLiteral("Dot'wen"));
     auto* layout = new QVBoxLayout(this);
-    m_message = new QLabel(this);
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    layout->addWidget(m_message);
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("1266"));
-    layout->addWidget(m_check);
+    const MessageWithCheck parts = addMessageWithCheck(this, layout);
+    m_message = parts.message;
+    m_check = parts.check;
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     name(ok, 1, QStringLiteral("OK"));
@@ -40,11 +35,7 @@ void DgMessageBoxWithCheck::setMessage(std::string_view message, std::string_vie
 
 void DgMessageBoxWithCheck::onInitDialog()
 {
-    m_check->setChecked(false);
     Mnemonics mnemonics;
     mnemonics.reserve(QLatin1Char('O'));
-    labelButton(mnemonics, m_check, 1266, fromUtf8(checkText));
-    m_message->setText(fromUtf8(messageText));
-    setAccessibleName(fromUtf8(messageText));
-    setAccessibleDescription(fromUtf8(messageText));
+    showMessageWithCheck(this, mnemonics, {m_message, m_check}, messageText, checkText);
 }

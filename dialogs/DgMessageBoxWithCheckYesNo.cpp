@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,13 +13,9 @@ DgMessageBoxWithCheckYesNo::DgMessageBoxWithCheckYesNo(QWidget* parent) : DgDial
 {
     setWindowTitle(QStringLiteral("Dot'wen"));
     auto* layout = new QVBoxLayout(this);
-    m_message = new QLabel(this);
-    m_message->setWordWrap(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    layout->addWidget(m_message);
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("1266"));
-    layout->addWidget(m_check);
+    const MessageWithCheck parts = addMessageWithCheck(this, layout);
+    m_message = parts.message;
+    m_check = parts.check;
     auto* buttons = new QDialogButtonBox(this);
     auto* yes = buttons->addButton(text("はい(&Y)", "YES(&Y)"), QDialogButtonBox::YesRole);
     name(yes, kYes, yes->text());
@@ -40,14 +35,10 @@ void DgMessageBoxWithCheckYesNo::setMessage(std::string_view message, std::strin
 
 void DgMessageBoxWithCheckYesNo::onInitDialog()
 {
-    m_check->setChecked(false);
     Mnemonics mnemonics;
     mnemonics.reserve(QLatin1Char('Y'));
     mnemonics.reserve(QLatin1Char('N'));
-    labelButton(mnemonics, m_check, 1266, fromUtf8(checkText));
-    m_message->setText(fromUtf8(messageText));
-    setAccessibleName(fromUtf8(messageText));
-    setAccessibleDescription(fromUtf8(messageText));
+    showMessageWithCheck(this, mnemonics, {m_message, m_check}, messageText, checkText);
 }
 
 void DgMessageBoxWithCheckYesNo::answerWith(int value)

@@ -3,8 +3,10 @@
 #include "platform/strings/StringTable.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace dialog_kit {
@@ -83,6 +85,29 @@ void labelButton(Mnemonics& mnemonics, QAbstractButton* button, int id, const QS
 {
     button->setText(mnemonics.add(labelText));
     name(button, id, labelText);
+}
+
+MessageWithCheck addMessageWithCheck(QWidget* dialog, QVBoxLayout* layout)
+{
+    MessageWithCheck parts;
+    parts.message = new QLabel(dialog);
+    parts.message->setWordWrap(true);
+    parts.message->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    layout->addWidget(parts.message);
+    parts.check = new QCheckBox(dialog);
+    parts.check->setObjectName(QStringLiteral("1266"));
+    layout->addWidget(parts.check);
+    return parts;
+}
+
+void showMessageWithCheck(QWidget* dialog, Mnemonics& mnemonics, const MessageWithCheck& parts,
+                          std::string_view message, std::string_view check)
+{
+    parts.check->setChecked(false);
+    labelButton(mnemonics, parts.check, 1266, fromUtf8(check));
+    parts.message->setText(fromUtf8(message));
+    dialog->setAccessibleName(fromUtf8(message));
+    dialog->setAccessibleDescription(fromUtf8(message));
 }
 
 } // namespace dialog_kit

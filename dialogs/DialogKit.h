@@ -13,7 +13,9 @@
 #include <string_view>
 
 class QAbstractButton;
+class QCheckBox;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace dialog_kit {
@@ -49,5 +51,17 @@ void name(QWidget* control, int id, const QString& label);
 QLabel* buddyLabel(Mnemonics& mnemonics, const QString& text, QWidget* buddy, int buddyId);
 // A button's text gets a mnemonic; the button is named by its plain text.
 void labelButton(Mnemonics& mnemonics, QAbstractButton* button, int id, const QString& text);
+
+// The selectable message and the check box (1266) below it that the message
+// boxes with a check share.
+struct MessageWithCheck {
+    QLabel* message = nullptr;
+    QCheckBox* check = nullptr;
+};
+MessageWithCheck addMessageWithCheck(QWidget* dialog, QVBoxLayout* layout);
+// Shows the texts with the box unchecked; the message also names and
+// describes the dialog, so a screen reader reads it when the box opens.
+void showMessageWithCheck(QWidget* dialog, Mnemonics& mnemonics, const MessageWithCheck& parts,
+                          std::string_view message, std::string_view check);
 
 } // namespace dialog_kit
