@@ -59,6 +59,24 @@ std::string withoutSpacers(std::string text)
     return text;
 }
 
+// A new mark of its own for the placed symbol; null, after the message, when
+// memory ran out.
+template <class Mark>
+std::shared_ptr<Mark> attachNewMark(GlSymbol& placed)
+{
+    std::shared_ptr<Mark> mark;
+    try {
+        mark = std::make_shared<Mark>();
+    } catch (const std::bad_alloc&) {
+        layout_strings::showMemoryLack();
+        return nullptr;
+    }
+    mark->m_word = placed.getEntry();
+    mark->m_symbol = &placed;
+    placed.setMark(mark);
+    return mark;
+}
+
 } // namespace
 
 // ---- signs placed before the next note ----
@@ -254,16 +272,9 @@ int GlMarkBuilder::tempoText(Symbol& symbol, GlSymbol& placed)
 {
     const int s = metrics().staffSpace;
     const DiWord* entry = placed.getEntry();
-    std::shared_ptr<GlMark> mark;
-    try {
-        mark = std::make_shared<GlMark_Attr>();
-    } catch (const std::bad_alloc&) {
-        layout_strings::showMemoryLack();
+    const std::shared_ptr<GlMark> mark = attachNewMark<GlMark_Attr>(placed);
+    if (!mark)
         return 0;
-    }
-    mark->m_word = entry;
-    mark->m_symbol = &placed;
-    placed.setMark(mark);
     const int font = entry && entry->textType != 0 ? 4 : 3;
     int x = m_textX;
     int y = -4 * s;
@@ -409,16 +420,9 @@ int GlMarkBuilder::beatGroup(Symbol& symbol, GlSymbol& placed)
         return 1;
     const DiWord* entry = placed.getEntry();
     const int type = group->m_group_kind;
-    std::shared_ptr<GlMark_BeatGroup> mark;
-    try {
-        mark = std::make_shared<GlMark_BeatGroup>();
-    } catch (const std::bad_alloc&) {
-        layout_strings::showMemoryLack();
+    const std::shared_ptr<GlMark_BeatGroup> mark = attachNewMark<GlMark_BeatGroup>(placed);
+    if (!mark)
         return 0;
-    }
-    mark->m_word = entry;
-    mark->m_symbol = &placed;
-    placed.setMark(mark);
     const LayoutMetrics& m = metrics();
     if (type == 0) {
         const int reference = sc->getFirstMusicPart();

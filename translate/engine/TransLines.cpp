@@ -32,6 +32,7 @@ namespace {
 
 constexpr std::uint32_t kPlaceholderFlags = 2 | 4;
 constexpr int kNonOutputSet = 6;
+constexpr int kNonOutputCleared = 7;
 // The most cells whose output switch a symbol keeps.
 constexpr int kMaskCells = 16;
 
@@ -484,7 +485,7 @@ int Trans::toggleNonOutputOf(const std::vector<Symbol*>& symbols)
         else
             symbol->m_output_mask |= cellBits(*symbol);
     }
-    return anyOutput ? 6 : 7;
+    return anyOutput ? kNonOutputSet : kNonOutputCleared;
 }
 
 int Trans::toggleNonOutputRange(Symbol* first, Symbol* last)
@@ -615,7 +616,7 @@ int Trans::toggleNoTranslateOf(const std::vector<Symbol*>& symbols)
         translateLinesOf(score, Score::HeaderMeasure);
     if (topLines)
         translateLinesOf(score, Score::PageTopMeasure);
-    return anyTranslated ? 6 : 7;
+    return anyTranslated ? kNonOutputSet : kNonOutputCleared;
 }
 
 int Trans::toggleNoTranslateRange(Symbol* first, Symbol* last)
