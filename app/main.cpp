@@ -1,9 +1,9 @@
 // Dotwen: start Qt, start the application and run until it ends.
-#include "app/CDotwenApp.h"
-#include "app/CMainFrame.h"
+#include "app/shell/CDotwenApp.h"
+#include "app/shell/CMainFrame.h"
 #include "platform/ui/QtBackends.h"
-#include "app/AppState.h"
-#include "app/AppStrings.h"
+#include "app/shell/AppState.h"
+#include "app/common/AppStrings.h"
 #include "dialogs/DialogServices.h"
 #include "libs/dwmms/CGlobal.h"
 #include "platform/msgbox/MsgBox.h"

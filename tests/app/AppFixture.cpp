@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/CDwScrDoc.h"
-#include "app/CDotwenView.h"
-#include "app/CTenjiFrame.h"
+#include "app/common/AppSettings.h"
+#include "midiedit/document/CDwScrDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/score/CTenjiFrame.h"
 #include "model/files/Backup.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"

@@ -4,7 +4,7 @@
 // shipped dictionary, recording message boxes and braille display, and the
 // process-wide state of the shell put back at the end.
 
-#include "app/CDotwenApp.h"
+#include "app/shell/CDotwenApp.h"
 
 #include "support/FixtureDictionary.h"
 #include "support/RecordingBrailleDisplay.h"

@@ -1,5 +1,5 @@
 // The application tests run on the application and every room below it.
-#include "app/AppState.h"
+#include "app/shell/AppState.h"
 #include "support/GlobalStateListener.h"
 
 namespace {

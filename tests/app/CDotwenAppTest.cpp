@@ -4,10 +4,10 @@
 
 #include "AppFixture.h"
 
-#include "app/CDWSplitter.h"
-#include "app/CDotwenDoc.h"
-#include "app/CMainFrame.h"
-#include "app/CTenjiFrame.h"
+#include "app/score/CDWSplitter.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/shell/CMainFrame.h"
+#include "app/score/CTenjiFrame.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "platform/profile/Profile.h"

@@ -1,4 +1,4 @@
-#include "app/CDwTalker.h"
+#include "app/voice/CDwTalker.h"
 
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"

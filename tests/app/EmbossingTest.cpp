@@ -2,9 +2,9 @@
 // serial line set up from the port's settings record and confirmed, the job
 // sent to a serial or printer port, and the failures reported once.
 
-#include "app/AppSettings.h"
-#include "app/AppStrings.h"
-#include "app/Embossing.h"
+#include "app/common/AppSettings.h"
+#include "app/common/AppStrings.h"
+#include "app/output/Embossing.h"
 
 #include "layout/LayoutStrings.h"
 #include "layout/print/BPrinter.h"

@@ -3,8 +3,8 @@
 // title block typed, and the embosser layout of the settings.
 #include "AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/CDotwenDoc.h"
+#include "app/common/AppSettings.h"
+#include "app/documents/CDotwenDoc.h"
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgFileNew.h"
 #include "dialogs/DgFileStart.h"

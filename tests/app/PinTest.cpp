@@ -2,8 +2,8 @@
 // part and measure numbers, the window following the caret, keys and routing,
 // and starting against a display that is there, absent or refusing.
 
-#include "app/AppSettings.h"
-#include "app/Pin.h"
+#include "app/common/AppSettings.h"
+#include "app/voice/Pin.h"
 #include "model/lines/CaretMan.h"
 #include "platform/brldisplay/BrailleDisplay.h"
 #include "platform/profile/Profile.h"

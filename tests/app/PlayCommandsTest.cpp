@@ -6,12 +6,12 @@
 
 #include "AppFixture.h"
 
-#include "app/CDotwenDoc.h"
-#include "app/CDotwenView.h"
-#include "app/CMainFrame.h"
-#include "app/CTenjiFrame.h"
-#include "app/Playback.h"
-#include "app/ViewDialogs.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/shell/CMainFrame.h"
+#include "app/score/CTenjiFrame.h"
+#include "app/output/Playback.h"
+#include "app/common/ViewDialogs.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/score/PartKind.h"

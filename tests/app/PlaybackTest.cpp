@@ -1,6 +1,6 @@
 // The play commands over a song of the test's own and a recording play control.
 
-#include "app/Playback.h"
+#include "app/output/Playback.h"
 
 #include "libs/dwmms/CGlobal.h"
 #include "model/lines/CaretMan.h"

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/CDotwenDoc.h"
-#include "app/FileKinds.h"
-#include "app/ScoreFiles.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/documents/FileKinds.h"
+#include "app/documents/ScoreFiles.h"
 #include "platform/msgbox/MsgBox.h"
 #include "layout/LayoutFixture.h"
 #include "model/score/CurrentScore.h"

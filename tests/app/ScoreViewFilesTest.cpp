@@ -5,11 +5,11 @@
 
 #include "AppFixture.h"
 
-#include "app/CDotwenDoc.h"
-#include "app/CDotwenView.h"
-#include "app/CMainFrame.h"
-#include "app/ScoreFileDialogs.h"
-#include "app/ScoreFiles.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/shell/CMainFrame.h"
+#include "app/score/ScoreFileDialogs.h"
+#include "app/documents/ScoreFiles.h"
 #include "dialogs/CommandDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"

@@ -6,11 +6,11 @@
 
 #include "AppFixture.h"
 
-#include "app/AppSettings.h"
-#include "app/CDotwenDoc.h"
-#include "app/CDotwenView.h"
-#include "app/CMainFrame.h"
-#include "app/CTenjiFrame.h"
+#include "app/common/AppSettings.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/shell/CMainFrame.h"
+#include "app/score/CTenjiFrame.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/lines/ScBPrinterLayout.h"

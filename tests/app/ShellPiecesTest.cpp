@@ -3,11 +3,11 @@
 
 #include "AppFixture.h"
 
-#include "app/CDWSplitter.h"
-#include "app/CDotwenFileDialog.h"
-#include "app/CDotwenPrintPreview.h"
-#include "app/CDwScrDoc.h"
-#include "app/FileKinds.h"
+#include "app/score/CDWSplitter.h"
+#include "app/score/CDotwenFileDialog.h"
+#include "app/output/CDotwenPrintPreview.h"
+#include "midiedit/document/CDwScrDoc.h"
+#include "app/documents/FileKinds.h"
 
 #include <QPrinter>
 

@@ -1,4 +1,4 @@
-#include "app/SixKeyInput.h"
+#include "app/score/SixKeyInput.h"
 
 #include "support/ScopedEnvironment.h"
 

@@ -4,8 +4,8 @@
 
 #include "AppFixture.h"
 
-#include "app/CMainFrame.h"
-#include "app/ToolbarIcons.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ToolbarIcons.h"
 #include "model/dictionary/DiWord.h"
 #include "platform/gdi/RecordingDrawContext.h"
 

@@ -1,10 +1,8 @@
-// The MIDI editing tests run on the rooms below it; the MIDI side has no
-// process-wide state of its own yet, so the layout room's reset (which covers
-// the rooms below) stands for it.
-#include "layout/LayoutState.h"
+// The MIDI editing tests run on the MIDI windows room and every room below it.
+#include "midiedit/MidiEditState.h"
 #include "support/GlobalStateListener.h"
 
 namespace {
 [[maybe_unused]] const bool kRooms =
-    useSuiteRooms({&layout_state::registerStrings, &layout_state::reset, &layout_state::leftovers});
+    useSuiteRooms({&midiedit_state::registerStrings, &midiedit_state::reset, &midiedit_state::leftovers});
 }

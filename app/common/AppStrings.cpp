@@ -1,0 +1,75 @@
+#include "app/common/AppStrings.h"
+#include "platform/strings/StringTable.h"
+
+#include <array>
+
+namespace app_strings {
+namespace {
+
+constexpr std::array<platform::StringEntry, 37> kStrings{{
+    {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
+    {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
+    // The English text names the time signature the refusal is about.
+    {kTimeSignatureExists, "拍子はすでに入力されています。", "Time sign already exist."},
+    {kHeaderLineLabel, "ヘッダ部", "Header line"},
+    {kTopLineLabel, "トップ部", "Top line"},
+    {kBlankLineLabel, "空白行", "Blank line"},
+    {kPagePosition, "%1 頁, ", "%1 page, "},
+    {kLinePosition, "%1 行, ", "%1 line, "},
+    {kColumnPosition, "%1 マス", "%1 col"},
+    {kMeasurePosition, "%1 小節, ", "%1 measure, "},
+    {kCellInMeasure, "小節内%1 マス目", "%1 col in measure"},
+    {kIntervalsMethod, "音程法", "intervals type"},
+    {kLowerNoteMethod1, "音符法Ⅰ", "lower note 1"},
+    {kLowerNoteMethod2, "音符法Ⅱ", "lower note 2"},
+    {kCannotChangeTopLine, "トップ行は変更できません", "Cannot change Top line"},
+    {kNotAvailable, "この機能はまだ使えません。", "This command is not available yet."},
+    {kBackupExists, "バックアップファイルがあります。読み込みますか？", "Backup File exist. Do you read this?"},
+    {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
+    {kFileNotFound, "ファイルが見つかりません。", "File not found"},
+    {kFileSizeZero, "ファイルのサイズが０で読み込めません。", "File size is 0"},
+    {kMoveToStaffPart, "カレットを五線のパートに置いてください。", "Move caret to Staff part."},
+    {kHelpNotFound, "HTMLヘルプファイルが見つかりません。\n  File Path [ %1 ]",
+     "HTML help file cannot found.\nFile Path [ %1 ]"},
+    {kDisplayUnusable, "ＢＭシリーズ機器を利用できません。：%1", "Cannot use BM-braille-display.:%1"},
+    {kScoreWindow, "点字楽譜ウィンドウ", "Score Window"},
+    {kVersionInfo, "ドットウェンX(Dot'wenX)\nバージョン番号: %1", "Dotwen Writer X (Dot'wenX)\nVersion No: %1"},
+    {kSaveChanges, "%1への変更を保存しますか?", "%1 is not saved. Do you want to save your changes?"},
+    {kBrokenFile, "読み込んだTDMファイルは、壊れています。ドットウェンを終了します。",
+     "This TDM file is broken. Dotwen will exit."},
+    {kApplicationTitle, "Dot'wen", "Dotwen Writer"},
+    {kSettingsNotSaved, "設定を保存できませんでした。次のファイルに書き込めるか確認してください。\n%1",
+     "The settings could not be saved. Check that this file can be written:\n%1"},
+    {kSongNotRead, "MIDIファイルを読み込めませんでした。（エラー %1）", "The MIDI file could not be read (error %1)."},
+    {kSongNotWritten, "MIDIファイルを書き込めませんでした。（エラー %1）",
+     "The MIDI file could not be written (error %1)."},
+    {kFileKindUnknown, "この種類のファイルは開けません。", "Files of this kind cannot be opened."},
+    // The layout question exists in Japanese only.
+    {kLayoutQuestion,
+     "ファイルに書かれている点字プリンタの設定と、ドットウェンに設定されている点字プリンタの設定が異なります。\n"
+     "ファイル：%1マス, %2行\nドットウェン：%3マス, %4行\n"
+     "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。",
+     "ファイルに書かれている点字プリンタの設定と、ドットウェンに設定されている点字プリンタの設定が異なります。\n"
+     "ファイル：%1マス, %2行\nドットウェン：%3マス, %4行\n"
+     "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。"},
+    {kFileKindNotSaved, "この種類のファイルには楽譜を保存できません。", "Scores cannot be saved as files of this kind."},
+    {kSaveFailed, "保存できませんでした。\n%1", "The file could not be saved.\n%1"},
+    {kSongStoreUnavailable, "演奏データの記憶域を使えません。今回は演奏、録音と MIDI ファイルが使えません。",
+     "The song store cannot be used: playing, recording and MIDI files are not available in this run."},
+    {kCredits, "ドットウェンは、点字楽譜の作成と再生のためのプログラムです。",
+     "Dotwen is a program for writing and playing braille music."},
+}};
+
+} // namespace
+
+void registerStrings()
+{
+    platform::StringTable::registerStrings(kStrings);
+}
+
+std::string load(int id)
+{
+    return platform::StringTable::load(id);
+}
+
+} // namespace app_strings

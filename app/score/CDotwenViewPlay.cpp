@@ -1,0 +1,101 @@
+// The play commands of the score window: convert the score into the
+// document's song, then play it from the first measure or the caret's; and
+// the sound settings of the caret's part.
+
+#include "app/common/AppStrings.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/output/Playback.h"
+#include "app/score/ScoreCommands.h"
+#include "model/lines/CaretMan.h"
+#include "model/score/Score.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
+
+namespace {
+
+// A play that could not start tells the user why; playing itself is silent.
+void reportPlayOutcome(playback::PlayOutcome outcome)
+{
+    using playback::PlayOutcome;
+    if (outcome == PlayOutcome::ConversionFailed)
+        platform::MsgBox::show(std::string(platform::localeText(
+            "楽譜を演奏データに変換できませんでした。", "The score could not be converted for playing.")));
+    else if (outcome == PlayOutcome::PlayFailed)
+        platform::MsgBox::show(std::string(
+            platform::localeText("演奏を始められませんでした。", "Playing could not be started.")));
+}
+
+// Tells why a part sound command does not open its dialog; false when it may.
+bool refusePartSound(playback::PartSoundRefusal refusal)
+{
+    using playback::PartSoundRefusal;
+    if (refusal == PartSoundRefusal::NotInMeasure)
+        platform::MsgBox::show(playback::kMoveToPartLine);
+    else if (refusal == PartSoundRefusal::NotStaffPart)
+        platform::MsgBox::show(app_strings::load(app_strings::kMoveToStaffPart));
+    return refusal != PartSoundRefusal::None;
+}
+
+} // namespace
+
+void CDotwenView::onPlayAll(const ScoreCommand&)
+{
+    m_trans.cancelSpeech();
+    if (inquire(playback::kPlayAllDescription.japanese, playback::kPlayAllDescription.english))
+        return;
+    playback::ScoreSongDocument song(m_document);
+    reportPlayOutcome(playback::playAll(song, m_caret.get(), playback::defaultPlayControl()));
+}
+
+void CDotwenView::onPlayFromCaret(const ScoreCommand& command)
+{
+    const bool onlyCaretPart = command.id == 42664;
+    const playback::CommandDescription& text =
+        onlyCaretPart ? playback::kPlayCaretPartDescription : playback::kPlayFromCaretDescription;
+    m_trans.cancelSpeech();
+    if (inquire(text.japanese, text.english))
+        return;
+    playback::ScoreSongDocument song(m_document);
+    const playback::PlayOutcome outcome =
+        playback::playFromCaret(song, *m_caret, onlyCaretPart, playback::defaultPlayControl());
+    // The part's own play takes its keys from the accelerator once more.
+    if (onlyCaretPart)
+        setCommandFlag();
+    reportPlayOutcome(outcome);
+}
+
+void CDotwenView::onStopPlay(const ScoreCommand&)
+{
+    playback::ScoreSongDocument song(m_document);
+    playback::stopPlay(song, playback::defaultPlayControl());
+}
+
+void CDotwenView::onPartTone(const ScoreCommand&)
+{
+    Score* current = score();
+    if (refusePartSound(playback::partToneRefusal(current, *m_caret)))
+        return;
+    const int part = m_caret->getPart();
+    ScPartType& type = *current->getPartType(part);
+    PartToneChoice choice = playback::loadPartTone(type, part);
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!handleDialog(dialogs ? dialogs->partTone(choice) : DialogOutcome::NotAvailable))
+        return;
+    type.setSoundSettings(choice.trackNumber, playback::soundSettingsOf(choice));
+    // The settings are part of the score file: closing must offer to save them.
+    setModified(true);
+}
+
+void CDotwenView::onPartQuick(const ScoreCommand&)
+{
+    Score* current = score();
+    if (refusePartSound(playback::partQuickRefusal(current, *m_caret)))
+        return;
+    const int part = m_caret->getPart();
+    PartQuickChoice choice = playback::loadPartQuick(*current->getPartType(part), part);
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!handleDialog(dialogs ? dialogs->partQuick(choice) : DialogOutcome::NotAvailable))
+        return;
+    m_trans.applyPartQuickSettings(part, choice.volume, choice.program);
+}

@@ -1,0 +1,144 @@
+#include "app/shell/AppViewDialogs.h"
+
+#include "dialogs/CommandDialogs.h"
+#include "model/lines/CaretMan.h"
+#include "model/score/Score.h"
+#include "translate/engine/Trans.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+
+DialogOutcome AppViewDialogs::color(gdi::Color& color)
+{
+    const QColor initial(gdi::redOf(color), gdi::greenOf(color), gdi::blueOf(color));
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return DialogOutcome::Cancelled;
+    color = gdi::rgb(chosen.red(), chosen.green(), chosen.blue());
+    return DialogOutcome::Ok;
+}
+
+DialogOutcome AppViewDialogs::exportPath(std::string& path)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    dialog.setNameFilter(QStringLiteral("MusicXML Files(*.xml) (*.xml)"));
+    dialog.selectFile(QString::fromStdString(path));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return DialogOutcome::Cancelled;
+    path = dialog.selectedFiles().front().toStdString();
+    return DialogOutcome::Ok;
+}
+
+namespace {
+
+// The key-list dialog and the dialog that reflects the lines' part
+// assignment, as the view opens them through their templates.
+constexpr int kKeyBindingTemplate = 470;
+constexpr int kReflectPartTemplate = 2983;
+
+DialogOutcome outcome(bool accepted)
+{
+    return accepted ? DialogOutcome::Ok : DialogOutcome::Cancelled;
+}
+
+// The part-measure at the caret; null on the lines before the music.
+const ScPart* partAtCaret(const ScoreEditing& editing)
+{
+    if (!editing.score || !editing.caret || editing.caret->getMeasure() < 0)
+        return nullptr;
+    return editing.score->getPart(editing.caret->getMeasure(), editing.caret->getPart());
+}
+
+} // namespace
+
+DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, int)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    switch (templateId) {
+    case kKeyBindingTemplate:
+        dialogs->showKeyBinding();
+        return DialogOutcome::Ok;
+    case kReflectPartTemplate: {
+        ReflectPartChoice choice;
+        if (!dialogs->reflectPartChange(choice))
+            return DialogOutcome::Cancelled;
+        editing.trans.applyLinePartChange(LinePartChange{choice.autoAssign != 0, choice.language, choice.chordMethod});
+        return DialogOutcome::Ok;
+    }
+    default:
+        return DialogOutcome::NotAvailable;
+    }
+}
+
+DialogOutcome AppViewDialogs::typedText(int mode, ScoreEditing& editing, TypedInput& input)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    return outcome(dialogs->inputText(mode, editing.score, partAtCaret(editing), input.codes));
+}
+
+DialogOutcome AppViewDialogs::transLevel(TransLevelChoice& choice)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    TranslationLevelChoice values;
+    values.level = choice.level;
+    values.messagesOn = choice.messagesOn ? 1 : 0;
+    values.showRepeatNotes = choice.repeatNotes ? 1 : 0;
+    values.confirmBrokenTie = choice.openTies ? 1 : 0;
+    values.confirmNoBeatFit = choice.beatCombination ? 1 : 0;
+    if (!dialogs->translationLevel(values))
+        return DialogOutcome::Cancelled;
+    choice.level = values.level;
+    choice.position = values.position;
+    choice.repeatNotes = values.showRepeatNotes != 0;
+    choice.openTies = values.confirmBrokenTie != 0;
+    choice.beatCombination = values.confirmNoBeatFit != 0;
+    return DialogOutcome::Ok;
+}
+
+// The dialog's part selection and printer setup buttons have nothing behind
+// them yet, so they do nothing.
+DialogOutcome AppViewDialogs::printLayout(PrintLayoutChoice& layout)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    PrintLayoutValues values{layout.printMode, layout.autoMeasures, layout.autoSystems, layout.measuresPerLine,
+        layout.systemsPerPage};
+    if (!dialogs->printLayout(values, {}, {}))
+        return DialogOutcome::Cancelled;
+    layout = PrintLayoutChoice{values.printKind, values.autoMeasuresPerLine, values.measuresPerLine,
+        values.autoBlocksPerPage, values.blocksPerPage};
+    return DialogOutcome::Ok;
+}
+
+DialogOutcome AppViewDialogs::sixDots(int& mode, std::string& freeKeys)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    return outcome(dialogs->chooseInputMethod(mode, freeKeys));
+}
+
+DialogOutcome AppViewDialogs::modeless(int command)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs || command != kTranslationWindow)
+        return DialogOutcome::NotAvailable;
+    dialogs->toggleTranslationWindow();
+    return DialogOutcome::Ok;
+}
+
+bool AppViewDialogs::isModelessShown(int command) const
+{
+    const CommandDialogs* dialogs = CommandDialogs::slot.get();
+    return dialogs && command == kTranslationWindow && dialogs->isTranslationWindowVisible();
+}

@@ -1,0 +1,622 @@
+#include "app/shell/CMainFrame.h"
+
+#include "app/common/AppSettings.h"
+#include "app/common/AppStrings.h"
+#include "app/score/CDWSplitter.h"
+#include "app/shell/CDotwenApp.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CTenjiFrame.h"
+#include "app/common/CommandTexts.h"
+#include "app/score/CDotwenView.h"
+#include "app/score/ScoreCommands.h"
+#include "midiedit/frames/FrameMessages.h"
+#include "app/common/KeyCodes.h"
+#include "app/shell/ToolbarIcons.h"
+#include "model/score/SharedUtilities.h"
+#include "platform/paths/Paths.h"
+#include "platform/speech/Zorod.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "Dot'wenX";
+
+struct ToolBarLayout {
+    const char* caption; // the same Japanese caption in both languages
+    int smallId;
+    int largeId;
+    std::span<const int> buttons; // 0 is a separator
+};
+
+constexpr int kStandardButtons[] = {57600, 57601, 57603, 0, 42617, 42582, 42583, 0, 42587, 42588, 0, 42477, 0,
+    57635, 57634, 57637, 0, 42549, 57607, 0, 57664, 57669};
+constexpr int kViewButtons[] = {42412, 42414, 42415};
+constexpr int kPlayButtons[] = {42541, 42487};
+constexpr int kPrefixButtons[] = {42490, 42491, 42747, 42492, 42493, 42413, 42494, 42720, 42495, 42723, 42726,
+    42496, 42497, 42419, 42498, 42499, 42500, 42501, 42728, 42502, 42503};
+constexpr int kNoteButtons[] = {42426, 42427, 42428, 42429, 42430, 42431, 42432, 42769, 42484, 0, 42433, 42434,
+    42435, 42436, 42437, 42438, 42440, 0, 42488, 0, 42554, 42555, 42556, 0, 42480};
+// The large notes bar has no separator between 42440 and 42488.
+constexpr int kLargeNoteButtons[] = {42426, 42427, 42428, 42429, 42430, 42431, 42432, 42769, 42484, 0, 42433,
+    42434, 42435, 42436, 42437, 42438, 42440, 42488, 0, 42554, 42555, 42556, 0, 42480};
+constexpr int kRestButtons[] = {42441, 42442, 42443, 42444, 42445, 42446, 42447, 42770};
+constexpr int kSuffixButtons[] = {42504, 42505, 42732, 42507, 42508, 42509, 42510, 42511, 42459, 42749, 42512,
+    42513, 42514, 42475};
+constexpr int kScoreSymbolButtons[] = {42515, 42516, 42517, 42518, 42535, 42536, 42537, 42557, 42519, 42520, 42466,
+    42467, 42639, 0, 42662, 42663};
+constexpr int kGeneralButtons[] = {42521, 42522, 42525, 42523, 42526, 42527, 0, 42539, 42528, 42530, 0, 42470,
+    42941};
+
+const ToolBarLayout kBars[CMainFrame::kBarCount] = {
+    {"標準", 105, 3134, kStandardButtons},
+    {"表示", 459, 42908, kViewButtons},
+    {"演奏", 460, 3135, kPlayButtons},
+    {"前記号", 111, 42829, kPrefixButtons},
+    {"音符", 112, 42828, kNoteButtons},
+    {"休符", 115, 3124, kRestButtons},
+    {"後記号", 114, 42826, kSuffixButtons},
+    {"楽譜記号", 121, 42825, kScoreSymbolButtons},
+    {"一般記号", 2959, 42827, kGeneralButtons},
+};
+
+// The visibility commands of the symbol bars, in bar order from the first symbol bar.
+constexpr int kSymbolBarCommands[] = {42570, 42571, 42572, 42573, 42574, 42741};
+constexpr int kViewBarCommand = 42575;
+constexpr int kPlayBarCommand = 42576;
+constexpr int kToolBarSizeCommand = 42824;
+constexpr int kSpeechCommand = 42631;
+constexpr int kPowerUserOn = 42593;
+constexpr int kPowerUserOff = 42592;
+constexpr int kHelpContents = 57666;
+constexpr int kHelpSearch = 57668;
+constexpr int kHelpIndex = 57671;
+constexpr int kHelpContext = 57669;
+
+// A menu entry: a command, a separator (0), or a submenu with its texts.
+struct MenuItem {
+    MenuItem(int command) : id(command) {} // NOLINT: the tables list commands by id
+    MenuItem(const char* jp, const char* en, std::vector<MenuItem> entries)
+        : japanese(jp), english(en), items(std::move(entries))
+    {
+    }
+    int id = 0;
+    const char* japanese = nullptr;
+    const char* english = nullptr;
+    std::vector<MenuItem> items;
+};
+
+struct MenuLayout {
+    const char* japanese;
+    const char* english;
+    std::vector<MenuItem> commands; // 0 is a separator
+};
+
+const std::vector<MenuLayout>& menuOf(int id)
+{
+    static const std::vector<MenuLayout> kNoDocument = {
+        {"ファイル(&F)", "&File", {57600, 57601, 0, 57665}},
+        {"ヘルプ(&H)", "&Help", {57664}},
+    };
+    // The score window: every command of the score view, its frame's palettes
+    // and windows, and the application's.
+    static const std::vector<MenuLayout> kScore = {
+        {"ファイル(&F)", "&File",
+         {57600, 57601, 57603, 57604, 0, 42531, 0, 42474, 42549, 0, 42619, 57609, 57607, 0,
+          MenuItem("テキスト出力(&T)", "&Text Export", {42949, 42960}),
+          MenuItem("MusicXML(&M)", "&MusicXML", {42665, 42666}), 0, 57606, 0, 57665}},
+        {"編集(&E)", "&Edit",
+         {57643, 57644, 0, 57635, 57634, 57637, 57636, 0, 42629, 42630, 0, 42550, 42808, 42473, 42774, 0, 42465,
+          42562, 42628,
+          MenuItem("初期設定の変更(&H)", "Change &Header and Initial Setting...", {42798, 42806, 42799, 42801}),
+          42668, 42705, 42753, 42754, 42483}},
+        {"表示(&V)", "Show(&V)",
+         {42412, 42414, 42415, 0,
+          MenuItem("表示色の変更 (&C)", "Change &Color",
+              {42421, 42423, 42422, 42424, 42566, 42567, 42568, 42569, 42635, 42637, 42638, 42565, 0, 42564}),
+          MenuItem("拡大/縮小 (&S)", "Zoom In/Out(&S)", {42457, 42458, 42460, 42461, 42462, 0, 42463, 42464}), 0,
+          42570, 42571, 42572, 42573, 42574, 42741, 42575, 42576, 0, 42824, 0, 42578}},
+        {"入力(&I)", "Input(&I)", {42579, 42580, 42581, 0, 42468}},
+        {"前記号(&B)", "Prefix Symbol(&B)",
+         {42490, 42491, 42747, 42492, 42493, 42413, 42494, 42720, 42495, 42723, 42726, 42496, 42497, 42419, 42498,
+          42499, 42500, 42501, 42728, 42502, 42503, 42724}},
+        {"音符(&N)", "&Note",
+         {42426, 42427, 42428, 42429, 42430, 42431, 42432, 42769, 42484, 0, 42433, 42434, 42435, 42436, 42437, 42438,
+          42440, 0, 42488, 0, 42554, 42555, 42556, 0, 42480}},
+        {"休符(&R)", "&Rest", {42441, 42442, 42443, 42444, 42445, 42446, 42447, 42770}},
+        {"後記号(&A)", "Suffix Symbol(&A)",
+         {42504, 42505, 42732, 42507, 42508, 42509, 42510, 42511, 42459, 42749, 42512, 42513, 42514, 42475}},
+        {"楽譜記号(&K)", "Score Symbol(&K)",
+         {42515, 42516, 42517, 42518, 42535, 42536, 42537, 42557, 42519, 42520, 42466, 42467, 42639, 0, 42662,
+          42663}},
+        {"一般記号(&G)", "&General Symbols",
+         {42521, 42522, 42525, 42523, 42526, 42527, 0, 42539, 42528, 42530, 0, 42470, 42941}},
+        {"翻訳(&T)", "&Translate", {42477, 42478, 42489, 42703, 0, 42524, 42479, 42481, 42482}},
+        {"演奏(&P)", "&Play", {42541, 42538, 42487, 0, 42633, 42952, 42767, 0, 42631, 42587, 42588}},
+        {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
+        {"ヘルプ(&H)", "&Help", {57666, 57671, 57668, 0, 42406, 42559, 0, 57664}},
+    };
+    static const std::vector<MenuLayout> kMidiExtended = {
+        {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57665}},
+        {"編集(&E)", "&Edit", {42405, 42608, 42398, 42621, 0, 42622, 42623, 42624, 42625}},
+        {"表示(&S)", "&Show", {42400, 42401, 42402}},
+        {"演奏(&P)", "&Play", {42404, 42403, 42618, 42631}},
+        {"ツール(&T)", "&Tools", {42593, 42620, 42587}},
+        {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
+        {"ヘルプ(&H)", "&Help", {57666, 57664}},
+    };
+    static const std::vector<MenuLayout> kMidiSimple = {
+        {"ファイル(&F)", "&File", {57600, 57601, 57603, 57604, 0, 57665}},
+        {"編集(&E)", "&Edit", {42405, 42608, 42621, 0, 42622, 42623, 42624, 42625}},
+        {"表示(&S)", "&Show", {42400, 42401, 42402}},
+        {"演奏(&P)", "&Play", {42404, 42403, 42618, 42631}},
+        {"ツール(&T)", "&Tools", {42592, 42620, 42587}},
+        {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
+        {"ヘルプ(&H)", "&Help", {57666, 57664}},
+    };
+    switch (id) {
+    case CMainFrame::kMenuScore:
+        return kScore;
+    case CMainFrame::kMenuMidiExtended:
+        return kMidiExtended;
+    case CMainFrame::kMenuMidiSimple:
+        return kMidiSimple;
+    default:
+        return kNoDocument;
+    }
+}
+
+bool japaneseUi()
+{
+    return platform::StringTable::language() == platform::UiLanguage::Japanese;
+}
+
+QString uiText(const char* japanese, const char* english)
+{
+    return QString::fromUtf8(japaneseUi() ? japanese : english);
+}
+
+// The menu text and the accelerator after the tab.
+std::pair<QString, QString> commandText(int id)
+{
+    std::string_view chosen;
+    if (const ScoreCommand* command = score_commands::find(id))
+        chosen = japaneseUi() ? command->japanese : command->english;
+    else if (const CommandText* text = findCommandText(id))
+        chosen = japaneseUi() ? text->japanese : text->english;
+    if (chosen.empty())
+        return {QStringLiteral("%1").arg(id), {}};
+    const QString full = QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size()));
+    const qsizetype tab = full.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return {full, {}};
+    return {full.left(tab), full.mid(tab + 1)};
+}
+
+// The text without the mnemonic, for tips and the screen reader.
+QString plainText(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+void fillMenu(CMainFrame& frame, QMenu* menu, const std::vector<MenuItem>& items)
+{
+    menu->setAccessibleName(plainText(menu->title()));
+    for (const MenuItem& item : items) {
+        if (item.japanese)
+            fillMenu(frame, menu->addMenu(uiText(item.japanese, item.english)), item.items);
+        else if (item.id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(frame.action(item.id));
+    }
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, [&frame] { frame.updateCommandUI(); });
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CDotwenApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+{
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setAccessibleName(QString::fromUtf8(kTitle));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setAccessibleName(uiText("文書ウィンドウ", "Document windows"));
+    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(m_mdi);
+    setTitleText(QString::fromStdString(app_strings::load(app_strings::kUntitled)));
+    createStatusBar();
+    createToolBars();
+    setFrameMenu(kMenuNoDocument);
+    setAcceptDrops(true);
+    resize(1024, 768);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUI(); });
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::setTitleText(const QString& text)
+{
+    setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" - ") + text);
+}
+
+QAction* CMainFrame::action(int id)
+{
+    if (auto it = m_actions.find(id); it != m_actions.end())
+        return it->second;
+    const auto [text, accelerator] = commandText(id);
+    auto* a = new QAction(text, this);
+    a->setData(id);
+    a->setToolTip(plainText(text));
+    a->setStatusTip(plainText(text));
+    if (!accelerator.isEmpty()) {
+        a->setShortcut(QKeySequence(accelerator));
+        // The score window's keys belong to its view: here they are shown
+        // (and read to the screen reader) and work only inside an open menu.
+        if (score_commands::find(id))
+            a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    m_actions.emplace(id, a);
+    return a;
+}
+
+void CMainFrame::setFrameMenu(int menuId)
+{
+    m_menuId = menuId;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const MenuLayout& menuLayout : menuOf(menuId)) {
+        QMenu* menu = bar->addMenu(uiText(menuLayout.japanese, menuLayout.english));
+        fillMenu(*this, menu, menuLayout.commands);
+    }
+    updateCommandUI();
+}
+
+void CMainFrame::createStatusBar()
+{
+    m_messagePane = new QLabel(this);
+    m_messagePane->setAccessibleName(uiText("メッセージ", "Message"));
+    m_caretPane = new QLabel(this);
+    m_caretPane->setAccessibleName(uiText("カーソル位置", "Caret position"));
+    m_caretPane->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("0000Line0000Col 0000Page0000Part  0000Measure00000000000000000000000")) / 2);
+    m_chordPane = new QLabel(this);
+    m_chordPane->setAccessibleName(uiText("和音の書き方", "Chord method"));
+    statusBar()->addWidget(m_messagePane, 1);
+    statusBar()->addPermanentWidget(m_caretPane);
+    statusBar()->addPermanentWidget(m_chordPane);
+    statusBar()->setAccessibleName(uiText("ステータスバー", "Status bar"));
+}
+
+void CMainFrame::createToolBars()
+{
+    const bool small = AppSettings::instance().readToolBarSmall() != 0;
+    for (int size = 0; size < 2; ++size) {
+        const bool isSmall = size == 0;
+        for (int i = 0; i < kBarCount; ++i) {
+            const ToolBarLayout& layout = kBars[i];
+            auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
+            bar->setObjectName(QStringLiteral("bar%1").arg(isSmall ? layout.smallId : layout.largeId));
+            bar->setAccessibleName(QString::fromUtf8(layout.caption) + (isSmall ? QString() : QStringLiteral(" (L)")));
+            const QSize iconSize = isSmall ? (i == kFirstSymbolBar ? QSize(16, 16) : QSize(16, 15)) : QSize(32, 30);
+            bar->setIconSize(iconSize);
+            const std::span<const int> buttons = (!isSmall && i == kFirstSymbolBar + 1)
+                ? std::span<const int>(kLargeNoteButtons) : layout.buttons;
+            for (int id : buttons) {
+                if (id == 0) {
+                    bar->addSeparator();
+                    continue;
+                }
+                QAction* a = action(id);
+                if (a->icon().isNull())
+                    a->setIcon(ToolbarIcons::icon(id, plainText(a->text())));
+                bar->addAction(a);
+            }
+            for (QAction* a : bar->actions())
+                if (QWidget* button = bar->widgetForAction(a))
+                    button->setAccessibleName(plainText(a->text()));
+            // The button that shows the buttons a narrow bar cannot hold.
+            if (auto* more = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+                more->setAccessibleName(uiText("その他のボタン", "More buttons"));
+            const Qt::ToolBarArea area = Qt::TopToolBarArea;
+            if (i == kFirstSymbolBar)
+                addToolBarBreak(area);
+            addToolBar(area, bar);
+            (isSmall ? m_smallBars : m_largeBars)[static_cast<std::size_t>(i)] = bar;
+            bar->setVisible(isSmall == small);
+        }
+    }
+}
+
+QToolBar* CMainFrame::bar(bool small, int index) const
+{
+    return (small ? m_smallBars : m_largeBars)[static_cast<std::size_t>(index)];
+}
+
+void CMainFrame::showBarsOfStoredSize()
+{
+    const bool small = AppSettings::instance().readToolBarSmall() != 0;
+    for (int i = 0; i < kBarCount; ++i) {
+        bar(small, i)->setVisible(true);
+        bar(!small, i)->setVisible(false);
+    }
+}
+
+void CMainFrame::toggleToolBarSize()
+{
+    AppSettings& settings = AppSettings::instance();
+    const bool wasSmall = settings.readToolBarSmall() != 0;
+    settings.writeToolBarSmall(wasSmall ? 0 : 1);
+    for (int i = 0; i < kBarCount; ++i) {
+        if (!bar(true, i)->isVisible() && !bar(false, i)->isVisible())
+            continue; // a hidden pair stays hidden
+        bar(!wasSmall, i)->setVisible(true);
+        bar(wasSmall, i)->setVisible(false);
+    }
+    updateCommandUI();
+}
+
+CTenjiFrame* CMainFrame::activeScoreFrame() const
+{
+    if (!m_app.scoreFrame || m_mdi->activeSubWindow() != m_app.scoreFrame)
+        return nullptr;
+    return m_app.scoreFrame.data();
+}
+
+void CMainFrame::runCommand(int id)
+{
+    if (CTenjiFrame* frame = activeScoreFrame()) {
+        if (frame->scoreView()->runCommand(id) || frame->runCommand(id)) {
+            updateCommandUI();
+            return;
+        }
+    }
+    if (!m_app.onCommand(id))
+        handleFrameCommand(id);
+    updateCommandUI();
+}
+
+void CMainFrame::updateStatusPanes()
+{
+    const CTenjiFrame* frame = m_app.scoreFrame.data();
+    if (!frame)
+        return;
+    if (const std::string caret = frame->caretPositionText(); !caret.empty())
+        m_caretPane->setText(QString::fromStdString(caret));
+    m_chordPane->setText(QString::fromStdString(frame->chordMethodText()));
+}
+
+bool CMainFrame::handleFrameCommand(int id)
+{
+    const bool small = AppSettings::instance().toolBarSmall != 0;
+    for (int i = 0; i < 6; ++i)
+        if (kSymbolBarCommands[i] == id) {
+            QToolBar* b = bar(small, kFirstSymbolBar + i);
+            b->setVisible(!b->isVisible());
+            return true;
+        }
+    switch (id) {
+    case kViewBarCommand:
+        bar(true, 1)->setVisible(!bar(true, 1)->isVisible());
+        return true;
+    case kPlayBarCommand:
+        bar(true, 2)->setVisible(!bar(true, 2)->isVisible());
+        return true;
+    case kToolBarSizeCommand:
+        toggleToolBarSize();
+        return true;
+    case kSpeechCommand:
+        // Under key inquiry the score view explains F9 instead of running it.
+        if (m_app.scoreFrame && m_app.scoreFrame->scoreView()
+            && m_app.scoreFrame->scoreView()->inquireSpeechToggle(vk::F9))
+            return true;
+        platform::Zorod::toggleTalkState();
+        return true;
+    case kPowerUserOn:
+        setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiSimple);
+        return true;
+    case kPowerUserOff:
+        setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiExtended);
+        return true;
+    case kHelpContents:
+        WinHelp(0, 3);
+        return true;
+    case kHelpSearch:
+        WinHelp(0, 4);
+        return true;
+    case kHelpIndex:
+        WinHelp(0, 11);
+        return true;
+    case kHelpContext:
+        WinHelp(0, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::isFrameCommandChecked(int id, bool& checkable) const
+{
+    checkable = true;
+    const bool small = AppSettings::instance().toolBarSmall != 0;
+    for (int i = 0; i < 6; ++i)
+        if (kSymbolBarCommands[i] == id)
+            return bar(small, kFirstSymbolBar + i)->isVisible();
+    switch (id) {
+    case kViewBarCommand:
+        return bar(true, 1)->isVisible();
+    case kPlayBarCommand:
+        return bar(true, 2)->isVisible();
+    case kToolBarSizeCommand:
+        return !small;
+    case kPowerUserOn:
+        return true;
+    default:
+        checkable = false;
+        return false;
+    }
+}
+
+void CMainFrame::updateCommandUI()
+{
+    CTenjiFrame* scoreFrame = activeScoreFrame();
+    for (auto& [id, a] : m_actions) {
+        bool enabled = false;
+        bool viewCheckable = false;
+        bool viewChecked = false;
+        if (scoreFrame
+            && (scoreFrame->scoreView()->commandState(id, enabled, viewCheckable, viewChecked)
+                || scoreFrame->commandState(id, enabled, viewCheckable, viewChecked))) {
+            a->setCheckable(viewCheckable);
+            if (viewCheckable)
+                a->setChecked(viewChecked);
+            a->setEnabled(enabled);
+            continue;
+        }
+        if (!m_app.commandState(id, enabled)) {
+            bool unused = false;
+            enabled = isFrameCommandChecked(id, unused) || unused || id == kPowerUserOff || id == kHelpContents
+                || id == kHelpSearch || id == kHelpIndex || id == kHelpContext;
+        }
+        bool checkable = false;
+        const bool checked = isFrameCommandChecked(id, checkable);
+        a->setCheckable(checkable);
+        if (checkable)
+            a->setChecked(checked);
+        a->setEnabled(enabled);
+    }
+}
+
+void CMainFrame::postMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    QApplication::postEvent(this, new FrameMessageEvent(message, wParam, lParam));
+}
+
+std::intptr_t CMainFrame::handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
+{
+    switch (message) {
+    case kMidiFrameClosed:
+    case kMidiFrameClosedToo:
+        if (wParam == CDotwenApp::kPianoRollKind)
+            m_app.forgetPianoRollFrame();
+        else if (wParam == CDotwenApp::kListWindowKind)
+            m_app.forgetListFrame();
+        return 0;
+    case kScoreFrameDestroyed:
+        m_app.forgetScoreDocument();
+        return 0;
+    case kLowerPane:
+        if (m_app.scoreFrame && wParam <= 1) {
+            if (wParam == 0)
+                m_app.scoreFrame->splitter()->collapseLowerPane();
+            else
+                m_app.scoreFrame->splitter()->showLowerPane();
+        }
+        return 0;
+    case kScoreViewFocused:
+        showBarsOfStoredSize();
+        return 0;
+    case kScoreViewUnfocused:
+        if (!m_app.scoreFrame || m_mdi->activeSubWindow() != m_app.scoreFrame) {
+            const bool small = AppSettings::instance().toolBarSmall != 0;
+            for (int i = kFirstSymbolBar; i < kBarCount; ++i)
+                bar(small, i)->setVisible(false);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    if (e->type() == FrameMessageEvent::eventType()) {
+        const auto* message = static_cast<FrameMessageEvent*>(e);
+        handleMessage(message->message, message->wParam, message->lParam);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    // Ctrl+F4 never closes a child window.
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::ControlModifier)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    if (m_app.queryExit())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e)
+{
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    const std::string path = urls.front().toLocalFile().toStdString();
+    e->acceptProposedAction();
+    m_app.OpenDocumentFile(path);
+}
+
+void CMainFrame::WinHelp(std::uintptr_t, int command)
+{
+    const std::filesystem::path help = platform::programFolder() / "help" / "index.html";
+    std::error_code error;
+    if (!std::filesystem::exists(help, error)) {
+        platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kHelpNotFound), {help.string()}),
+            platform::MbButtons::Ok, platform::MbIcon::Warning);
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(help.string()));
+    if (command == 4)
+        url.setFragment(QStringLiteral("search"));
+    else if (command == 11)
+        url.setFragment(QStringLiteral("index"));
+    else if (command != 1 && command != 3)
+        return;
+    QDesktopServices::openUrl(url);
+}

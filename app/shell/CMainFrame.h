@@ -1,0 +1,96 @@
+#pragma once
+
+// The main window: a multiple-document frame with the menus of the active
+// child window, nine toolbars in a small and a large size (one size shown),
+// the status bar, the application's private notices, dropped files and help.
+// Every command is a QAction carrying its command id; the application and the
+// frame decide which are enabled and checked.
+
+#include "app/common/ApplicationShell.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+class CDotwenApp;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class QLabel;
+class QMenu;
+class CDotwenView;
+class CTenjiFrame;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Menu resources.
+    static constexpr int kMenuNoDocument = frame_menus::kNoDocument;
+    static constexpr int kMenuScore = frame_menus::kScore;
+    static constexpr int kMenuMidiExtended = frame_menus::kMidiExtended;
+    static constexpr int kMenuMidiSimple = frame_menus::kMidiSimple;
+
+    // The bars of one size, in the order of the table: standard, view, play,
+    // then the six symbol bars.
+    static constexpr int kBarCount = 9;
+    static constexpr int kFirstSymbolBar = 3;
+
+    explicit CMainFrame(CDotwenApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    void setTitleText(const QString& text);
+    // Puts the menu of that resource on the menu bar.
+    void setFrameMenu(int menuId);
+    int frameMenu() const { return m_menuId; }
+    void toggleToolBarSize();
+    // Posts a private notice to this frame.
+    void postMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Handles one notice at once; answers its result.
+    std::intptr_t handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    // The action of a command id (made on first use).
+    QAction* action(int id);
+    // Runs a command as its menu entry or button would.
+    void runCommand(int id);
+    // Enables and checks every command by the current state.
+    void updateCommandUI();
+    // The caret position and chord method panes from the score frame.
+    void updateStatusPanes();
+    // The score frame when it is the active child window.
+    CTenjiFrame* activeScoreFrame() const;
+
+    QToolBar* bar(bool small, int index) const;
+    QLabel* messagePane() const { return m_messagePane; }
+
+    // Help: the help pages in the desktop's browser (HTML help command numbers).
+    void WinHelp(std::uintptr_t data, int command);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createToolBars();
+    void createStatusBar();
+    bool handleFrameCommand(int id);
+    bool isFrameCommandChecked(int id, bool& checkable) const;
+    void showBarsOfStoredSize();
+
+    CDotwenApp& m_app;
+    QMdiArea* m_mdi;
+    std::map<int, QAction*> m_actions;
+    std::array<QToolBar*, kBarCount> m_smallBars{};
+    std::array<QToolBar*, kBarCount> m_largeBars{};
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_caretPane = nullptr;
+    QLabel* m_chordPane = nullptr;
+    int m_menuId = 0;
+};

@@ -1,0 +1,37 @@
+#include "midiedit/MidiEditState.h"
+
+#include "midiedit/convert/ConvertState.h"
+#include "midiedit/document/CDwScrDoc.h"
+#include "platform/strings/StringTable.h"
+
+#include <array>
+
+namespace midiedit_state {
+namespace {
+
+constexpr std::array<platform::StringEntry, 3> kStrings{{
+    {kListWindow, "リストウィンドウ", "List Window"},
+    {kPianoRoll, "ピアノロール", "Piano Roll"},
+    {kUntitled, "無題", "Untitled"},
+}};
+
+} // namespace
+
+void reset()
+{
+    CDwScrDoc::resetUntitledCounter();
+    convert_state::reset();
+}
+
+std::vector<std::string> leftovers()
+{
+    return convert_state::leftovers();
+}
+
+void registerStrings()
+{
+    convert_state::registerStrings();
+    platform::StringTable::registerStrings(kStrings);
+}
+
+} // namespace midiedit_state

@@ -1,0 +1,312 @@
+#include "midiedit/document/CDwScrDoc.h"
+
+#include "midiedit/MidiEditState.h"
+#include "midiedit/document/RecentFiles.h"
+#include "libs/dwmms/CPlayMidi.h"
+#include "libs/dwmms/CRecMidi.h"
+#include "libs/dwmms/CSongLd.h"
+#include "libs/dwmms/CSongSv.h"
+#include "libs/dwmms/MidFunctions.h"
+#include "model/symbols/SymbolDescription.h"
+#include "platform/strings/StringTable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kAllLines = 0xFFFFFFFFu;
+
+// One counter per process: Untitled.mid, Untitled2.mid, ...
+int s_untitledCount = 0;
+
+bool isIn(std::uint8_t kind, std::initializer_list<std::pair<int, int>> ranges)
+{
+    return std::any_of(ranges.begin(), ranges.end(),
+        [kind](const std::pair<int, int>& r) { return kind >= r.first && kind <= r.second; });
+}
+
+} // namespace
+
+CDwScrDoc::CDwScrDoc()
+{
+    channelFilter = ChannelBit_All;
+    trackFilter = TrackBit_All;
+    eventFilter = EventBit_All;
+}
+
+CDwScrDoc::~CDwScrDoc()
+{
+    // Ends every MIDI activity of the process: thru, ports, timer, MIDI Stop.
+    MidQuickExit();
+    // The controllers outlive the document: they must not keep its stream.
+    if (GetPlayMidi()->GetStream() == &stream)
+        GetPlayMidi()->AttachStream(nullptr);
+    if (GetRecMidi()->GetStream() == &stream)
+        GetRecMidi()->AttachStream(nullptr);
+}
+
+void CDwScrDoc::resetUntitledCounter()
+{
+    s_untitledCount = 0;
+}
+
+void CDwScrDoc::DeleteContents()
+{
+    stream.MmsClearStream();
+    measure.MmsClearStream();
+    stream2.MmsClearStream();
+    storedLower = 0;
+    storedUpper = 0;
+    storedIncludeEnd = 0;
+}
+
+bool CDwScrDoc::OnNewDocument()
+{
+    DeleteContents();
+    setModifiedFlag(false);
+    m_pathName.clear();
+    ++s_untitledCount;
+    const std::string untitled = platform::StringTable::load(midiedit_state::kUntitled);
+    setTitle(s_untitledCount == 1 ? formatText("%s.mid", untitled.c_str())
+                                  : formatText("%s%d.mid", untitled.c_str(), s_untitledCount));
+    stream.MmsClearStream();
+    measure.MmsClearStream();
+    stream2.MmsClearStream();
+    attachSong();
+    return true;
+}
+
+void CDwScrDoc::attachSong()
+{
+    measure.OpenBeatMan(&stream);
+    MidSetLineFilter(kAllLines);
+    GetRecMidi()->AttachStream(&stream);
+    GetPlayMidi()->AttachStream(&stream);
+    GetPlayMidi()->MidReWindPlay();
+    refreshParser();
+}
+
+void CDwScrDoc::refreshParser()
+{
+    parser.AttachStream(&stream, &measure);
+    parser.GetActivePart(song.m_read);
+    parser.GetNoteRange();
+    parser.DefineDurId();
+}
+
+void CDwScrDoc::setTitle(std::string title)
+{
+    m_title = std::move(title);
+    emit titleChanged();
+}
+
+void CDwScrDoc::setPathName(std::string path, bool addToRecent)
+{
+    m_pathName = std::move(path);
+    if (!m_pathName.empty()) {
+        setTitle(std::filesystem::path(m_pathName).filename().string());
+        if (addToRecent)
+            recent_files::add(m_pathName);
+    }
+}
+
+void CDwScrDoc::setModifiedFlag(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CDwScrDoc::updateAllViews(QObject* sender, int hint)
+{
+    emit updated(sender, hint);
+}
+
+int CDwScrDoc::loadSong(const std::filesystem::path& path)
+{
+    // A trial read first: a file the reader refuses leaves the song as it was.
+    {
+        CStream trial;
+        CSong trialSong;
+        CSongLd loader;
+        loader.AttachStream(&trial);
+        loader.AttachSong(&trialSong);
+        if (const int result = loader.ReadPhrase(path.string().c_str()); result != 0)
+            return result;
+    }
+    stream.MmsClearStream();
+    CSongLd loader;
+    loader.AttachStream(&stream);
+    loader.AttachSong(&song);
+    const int result = loader.ReadPhrase(path.string().c_str());
+    attachSong();
+    if (result == 0)
+        setModifiedFlag(false);
+    return result;
+}
+
+int CDwScrDoc::storeSong(const std::filesystem::path& path)
+{
+    CSongSv saver;
+    saver.AttachSong(&song);
+    if (const int attached = saver.AttachStream(&stream); attached != 0)
+        return attached;
+    // The song's own format and division; the file is replaced only when complete.
+    const int result = saver.WritePhrase(path.string().c_str(), -1, -1);
+    if (result == 0)
+        setModifiedFlag(false);
+    return result;
+}
+
+void CDwScrDoc::notifyRecordChange(QObject* sender)
+{
+    const std::uint8_t kind = currentRecord.kind();
+    if (kind == 1 || isIn(kind, {{10, 16}}) || kind == 66)
+        updateAllViews(sender, kHintEventKind);
+    if (kind == 18) {
+        measure.OpenBeatMan(&stream);
+        updateAllViews(sender, kHintBeatMap);
+    }
+    if (kind == 1 || kind == 16 || kind == 18 || kind == 19 || isIn(kind, {{64, 68}, {71, 79}, {83, 87}}))
+        updateAllViews(sender, kHintEventDisplay);
+}
+
+void CDwScrDoc::setEventRecord(const tagAEFORM& record)
+{
+    currentRecord = record;
+    previewRecord = record;
+    updateAllViews(nullptr, kHintCurrentRecord);
+}
+
+void CDwScrDoc::setPreviewRecord(const tagAEFORM& record)
+{
+    previewRecord = record;
+    updateAllViews(nullptr, kHintPreviewRecord);
+}
+
+void CDwScrDoc::changeEventRecord(const tagAEFORM& record, QObject* sender)
+{
+    setEventRecord(record);
+    notifyRecordChange(sender);
+}
+
+void CDwScrDoc::getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const
+{
+    lower = storedLower;
+    upper = storedUpper;
+    includeEnd = storedIncludeEnd;
+}
+
+void CDwScrDoc::storeRegion()
+{
+    storedLower = std::min(regionStart, regionEnd);
+    storedUpper = std::max(regionStart, regionEnd);
+    storedIncludeEnd = regionIncludeEnd;
+}
+
+void CDwScrDoc::clearRegion()
+{
+    regionStart = 0;
+    regionPointer = 0;
+    regionEnd = 0;
+    regionIncludeEnd = 0;
+    regionActive = 0;
+}
+
+int CDwScrDoc::setEditTick(std::int32_t tick)
+{
+    editTick = tick;
+    return regionActive;
+}
+
+int CDwScrDoc::setRegionPointer(std::int32_t tick)
+{
+    regionPointer = tick;
+    return regionActive;
+}
+
+int CDwScrDoc::setRegionStart(std::int32_t tick, int toggle)
+{
+    if (tick == regionStart && toggle) {
+        regionActive = regionStart == regionEnd ? 0 : !regionActive;
+    } else {
+        regionStart = tick;
+        regionActive = tick != regionEnd;
+    }
+    reselectRegion(regionIncludeEnd);
+    return regionActive;
+}
+
+int CDwScrDoc::setRegionEnd(std::int32_t tick, int toggle, int includeEnd)
+{
+    if (tick == regionEnd && includeEnd == regionIncludeEnd && toggle) {
+        regionActive = regionEnd == regionStart ? 0 : !regionActive;
+    } else {
+        regionEnd = tick;
+        regionActive = tick != regionStart;
+    }
+    reselectRegion(includeEnd);
+    return regionActive;
+}
+
+int CDwScrDoc::selectAllRegion()
+{
+    regionStart = static_cast<std::int32_t>(stream.MmsGetTopTick());
+    regionEnd = static_cast<std::int32_t>(stream.MmsGetBottomTick());
+    regionIncludeEnd = 1;
+    regionActive = 1;
+    stream.MmsSelectAllEvent(1);
+    return 1;
+}
+
+int CDwScrDoc::moveRegionForward()
+{
+    if (!regionActive)
+        return 0;
+    const std::int32_t length = std::abs(regionEnd - regionStart);
+    regionStart += length;
+    regionEnd += length;
+    regionPointer += length;
+    reselectRegion(0);
+    return 1;
+}
+
+int CDwScrDoc::moveRegionBackward()
+{
+    if (!regionActive)
+        return 0;
+    const std::int32_t length = std::abs(regionEnd - regionStart);
+    regionStart -= length;
+    regionEnd -= length;
+    regionPointer -= length;
+    reselectRegion(0);
+    return 1;
+}
+
+int CDwScrDoc::toggleRegion()
+{
+    if (regionActive)
+        regionActive = 0;
+    else if (regionStart != regionEnd)
+        regionActive = 1;
+    reselectRegion(regionIncludeEnd);
+    return 1;
+}
+
+void CDwScrDoc::selectRegionEvents()
+{
+    stream.MmsSelectAllEvent(0);
+    regionIncludeEnd = regionEnd == stream.MmsGetBottomTick() ? 1 : 0;
+    if (regionActive)
+        stream.MmsSelectTickRegion(regionStart, regionEnd, regionIncludeEnd);
+}
+
+void CDwScrDoc::reselectRegion(int includeEnd)
+{
+    stream.MmsSelectAllEvent(0);
+    regionIncludeEnd = includeEnd;
+    if (regionActive)
+        stream.MmsSelectTickRegion(regionStart, regionEnd, regionIncludeEnd);
+}
