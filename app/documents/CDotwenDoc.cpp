@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kReadableExtensions[] = {"tdo", "bse", "nab", "mid", "tdm", "xml"};
-
 void showMessage(int id, platform::MbIcon icon = platform::MbIcon::Warning)
 {
     platform::MsgBox::show(app_strings::load(id), platform::MbButtons::Ok, icon);
@@ -49,14 +47,6 @@ bool endsWithLineChange(const ScPart& part)
 }
 
 } // namespace
-
-struct CDotwenDoc::ReadResult {
-    std::unique_ptr<Score> score;
-    BufferedSong song;
-    bool hasSong = false;     // a music file: the song comes with the score
-    bool midiFile = false;    // a Standard MIDI File: the song only
-    bool retranslate = false;
-};
 
 CDotwenDoc::CDotwenDoc() = default;
 
@@ -187,28 +177,12 @@ bool CDotwenDoc::runNewScoreFlow(bool notFirst, bool first, int& newScore)
 
 bool CDotwenDoc::OnOpenDocument(const std::string& path)
 {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        showMessage(app_strings::kFileNotFound);
-        return false;
-    }
-    if (fs::file_size(path, error) == 0 || error) {
-        showMessage(app_strings::kFileSizeZero);
-        return false;
-    }
-    const FileKind kind = fileKindOfPath(path);
-    const std::string text = extensionOf(path);
-    if (kind == kFileTdm && !openDocument("tdm", path, 1))
-        return false;
-    bool readable = false;
-    for (std::string_view extension : kReadableExtensions)
-        readable = readable || fileKindOf(extension) == kind;
-    if (!readable) {
-        showMessage(app_strings::kFileKindUnknown);
-        return false;
-    }
-    const int result = openDocument(text, path, 0);
-    if (result == 0)
+    return score_files::openPath(*this, path);
+}
+
+bool CDotwenDoc::openFile(FileKind kind, const std::string& path)
+{
+    if (openDocument(kind, path) == 0)
         return false;
     emit mainTextRequested(QString::fromStdString(path));
     for (int part = 0; part < score->getPartCount(); ++part)
@@ -217,142 +191,50 @@ bool CDotwenDoc::OnOpenDocument(const std::string& path)
     return true;
 }
 
-int CDotwenDoc::openDocument(std::string_view extension, const std::string& path, int probe)
+int CDotwenDoc::openDocument(FileKind kind, const std::string& path)
 {
     // Started as an automation server, nothing loaded the dictionary yet.
     if (!SymbolDictionary::instance().isLoaded() && !SymbolDictionary::instance().load())
         return 0;
-    const FileKind kind = fileKindOf(extension);
-    if (kind == kFileTdm && probe) {
-        CDWArchive archive(nullptr);
-        archive.setProbe(true);
-        const int result = archive.openMusicFile(path);
-        archive.flushAndClose();
-        // A newer file was reported by the archive; anything else unreadable is damaged.
-        if (!result && CDWArchive::isReadableVersion(archive.fileVersion()))
-            showMessage(app_strings::kBrokenFile);
-        return result;
-    }
     ReadResult read;
-    if (!readFile(kind, path, read))
+    bool opened = false;
+    switch (kind) {
+    case kFileTdo:
+    case kFileTdm:
+        opened = readArchive(kind, path, read);
+        break;
+    case kFileBse:
+    case kFileNab:
+        opened = readBrailleFile(kind, path, read);
+        break;
+    case kFileMid:
+        opened = readSongFile(path, read);
+        break;
+    case kFileXml:
+        opened = importMusicXml(path, read);
+        break;
+    default:
+        showMessage(app_strings::kFileKindUnknown);
+        break;
+    }
+    if (!opened)
         return 0;
 
+    CDwScrDoc::OnNewDocument();
     if (read.midiFile) {
-        CDwScrDoc::OnNewDocument();
         if (const int status = loadSong(path); status != 0) {
             platform::MsgBox::show(score_files::songReadFailure(status), platform::MbButtons::Ok, platform::MbIcon::Warning);
             return 0;
         }
         read.score = std::make_unique<Score>(this);
         read.score->init(0, true);
-    } else {
-        CDwScrDoc::OnNewDocument();
-        if (read.hasSong) {
-            CStreamSong target(stream);
-            read.song.replayInto(target);
-            attachSong();
-        }
+    } else if (read.hasSong) {
+        CStreamSong target(stream);
+        read.song.replayInto(target);
+        attachSong();
     }
     adoptScore(std::move(read.score), read.retranslate, path);
     return 1;
-}
-
-bool CDotwenDoc::readFile(FileKind kind, const std::string& path, ReadResult& read)
-{
-    switch (kind) {
-    case kFileTdo:
-    case kFileTdm: {
-        CDWArchive archive(m_progress);
-        read.hasSong = kind == kFileTdm;
-        archive.setSongStream(&read.song);
-        const int opened = kind == kFileTdm ? archive.openMusicFile(path) : archive.openDataFile(path);
-        if (!opened) {
-            // The file exists and is not empty: its header cannot be read.
-            showMessage(app_strings::kBrokenFile);
-            return false;
-        }
-        try {
-            read.score = archive.readScore();
-        } catch (const TDMReadException&) {
-            archive.flushAndClose();
-            showMessage(app_strings::kBrokenFile);
-            return false;
-        }
-        archive.flushAndClose();
-        read.retranslate = archive.dictionaryVersion().rfind(CDWArchive::kDictionaryVersion, 0) != 0;
-        if (kind == kFileTdm)
-            read.retranslate = read.retranslate || archive.formatVersion().rfind(CDWArchive::kFormatVersion, 0) != 0
-                || archive.partTypeFault();
-        return read.score != nullptr;
-    }
-    case kFileBse:
-    case kFileNab: {
-        CFileBase reader(m_progress, kind == kFileBse ? CFileBase::FileKind::Base : CFileBase::FileKind::Nab);
-        if (!reader.openForRead(path)) {
-            showMessage(app_strings::kFileNotFound);
-            return false;
-        }
-        read.score = reader.readScore();
-        reader.flushAndClose();
-        if (!read.score)
-            return false;
-        compareBPrinterLayout(reader, *read.score);
-        read.retranslate = true;
-        return true;
-    }
-    case kFileMid: {
-        CStream trial;
-        CSong trialSong;
-        CSongLd loader;
-        loader.AttachStream(&trial);
-        loader.AttachSong(&trialSong);
-        if (const int status = loader.ReadPhrase(path.c_str()); status != 0) {
-            platform::MsgBox::show(score_files::songReadFailure(status), platform::MbButtons::Ok, platform::MbIcon::Warning);
-            return false;
-        }
-        read.midiFile = true;
-        return true;
-    }
-    case kFileXml:
-        if (!importMusicXml(path, read))
-            return false;
-        read.retranslate = true;
-        return true;
-    default:
-        showMessage(app_strings::kFileKindUnknown);
-        return false;
-    }
-}
-
-bool CDotwenDoc::importMusicXml(const std::string& path, ReadResult& read)
-{
-    MusicXmlServices* services = TranslateServices::musicXml.get();
-    if (!services) {
-        showMessage(score_files::kMusicXmlNotAvailable);
-        return false;
-    }
-    // The converter reads into the current score: the new one, until the read fails.
-    CurrentScore::Restorer restorer;
-    read.score = std::make_unique<Score>(this);
-    read.score->makeCurrent();
-    if (importMode >= 0 && importMode <= 2)
-        read.score->setChordWritingMethod(importMode);
-    if (importLanguage >= 0 && importLanguage <= 98)
-        read.score->setLanguage(importLanguage);
-    // The import options serve one import.
-    importMode = 99;
-    importLanguage = 99;
-    std::unique_ptr<MusicXmlConverter> converter = services->makeConverter(false, false);
-    std::string reason;
-    if (!converter || !converter->importMusicXml(path, reason)) {
-        read.score.reset();
-        platform::MsgBox::show(formatMessage(app_strings::load(score_files::kMusicXmlNotRead),
-                                   {reason.empty() ? path : path + "\n" + reason}),
-            platform::MbButtons::Ok, platform::MbIcon::Warning);
-        return false;
-    }
-    restorer.keep();
-    return true;
 }
 
 void CDotwenDoc::adoptScore(std::unique_ptr<Score> newScore, bool retranslate, const std::string& path)

@@ -3,15 +3,18 @@
 // The document of the braille music score window; the process holds one. It
 // owns the score, inherits the song of the MIDI document so that the score
 // and the song made from it travel together, makes new scores through the
-// new-score wizard, opens every file kind the program reads (chosen by
-// extension), offers a newer automatic backup, adopts the embosser layout of
-// an opened score and saves.
+// new-score wizard, opens every file kind the program reads, offers a newer
+// automatic backup, adopts the embosser layout of an opened score and saves.
 //
-// A file is read into a new score that replaces the current one only after a
-// complete read: a damaged, newer or unreadable file leaves the document with
-// the score it had.
+// Opening is one road: the kind of a path is decided once
+// (score_files::openableKind), then the one reader of that kind runs
+// (CDotwenDocReaders.cpp). A file is read into a new score that replaces the
+// current one only after a complete read: a damaged, newer or unreadable file
+// leaves the document with the score it had, and a .tdm is opened once, its
+// version tested by the same open that reads it.
 
 #include "midiedit/document/CDwScrDoc.h"
+#include "app/documents/BufferedSong.h"
 #include "app/documents/FileKinds.h"
 #include "app/documents/ScoreFiles.h"
 #include "model/ModelServices.h"
@@ -39,8 +42,14 @@ public:
 
     void DeleteContents() override;
     bool OnNewDocument() override;
+    // Opens a path: its kind decided and checked, then openFile.
     bool OnOpenDocument(const std::string& path);
-    int openDocument(std::string_view extension, const std::string& path, int probe);
+    // Opens a file whose kind was decided and checked: the reader of the kind,
+    // then the main window's text and the part clefs. True when it was opened.
+    bool openFile(FileKind kind, const std::string& path);
+    // Reads one kind of file into a new score (and song) that replaces the
+    // document's: 1, or 0 after a message with the document unchanged.
+    int openDocument(FileKind kind, const std::string& path);
     // Saves under `path` unless `chooseName` is set or the path is empty or
     // untitled; a save under the path that does not succeed asks for a name
     // with the save dialog. True when the score was saved.
@@ -80,8 +89,18 @@ signals:
     void scoreReplaced();
 
 private:
-    struct ReadResult;
-    bool readFile(FileKind kind, const std::string& path, ReadResult& result);
+    // What one reader read, before it replaces the document's score and song.
+    struct ReadResult {
+        std::unique_ptr<Score> score;
+        BufferedSong song;
+        bool hasSong = false;  // a music file: the song comes with the score
+        bool midiFile = false; // a Standard MIDI File: the song only
+        bool retranslate = false;
+    };
+    // The readers, one per kind; each says why when it fails.
+    bool readArchive(FileKind kind, const std::string& path, ReadResult& result);
+    bool readBrailleFile(FileKind kind, const std::string& path, ReadResult& result);
+    bool readSongFile(const std::string& path, ReadResult& result);
     // A MusicXML file through the converter, into a new score with the import options.
     bool importMusicXml(const std::string& path, ReadResult& result);
     void adoptScore(std::unique_ptr<Score> newScore, bool retranslate, const std::string& path);

@@ -51,3 +51,9 @@ FileKind fileKindOfPath(const std::filesystem::path& path)
     const std::string extension = extensionOf(path.string());
     return extension.empty() ? kFileOther : fileKindOf(extension);
 }
+
+bool isReadableKind(FileKind kind)
+{
+    constexpr FileKind kReadable[] = {kFileTdo, kFileBse, kFileNab, kFileMid, kFileTdm, kFileXml};
+    return std::find(std::begin(kReadable), std::end(kReadable), kind) != std::end(kReadable);
+}

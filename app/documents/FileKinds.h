@@ -26,3 +26,6 @@ FileKind fileKindOf(std::string_view extension);
 std::string extensionOf(std::string_view path);
 // The kind of a path by its extension, any case.
 FileKind fileKindOfPath(const std::filesystem::path& path);
+// The kinds the score window opens: .tdo, .bse, .nab, .mid, .tdm and .xml
+// (braille and plain text are only written).
+bool isReadableKind(FileKind kind);

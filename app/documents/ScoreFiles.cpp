@@ -131,22 +131,33 @@ bool saveByKind(CDotwenDoc& document, const std::string& path, const SaveService
     }
 }
 
-bool openPath(CDotwenDoc& document, const std::string& path)
+std::optional<FileKind> openableKind(const std::string& path)
 {
-    if (fileKindOfPath(path) == kFileOther) {
+    const FileKind kind = fileKindOfPath(path);
+    if (kind == kFileOther) {
         showMessage(kIncorrectFileType);
-        return false;
+        return std::nullopt;
     }
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         showMessage(app_strings::kFileNotFound);
-        return false;
+        return std::nullopt;
     }
     if (std::filesystem::file_size(path, error) == 0 || error) {
         showMessage(app_strings::kFileSizeZero);
-        return false;
+        return std::nullopt;
     }
-    return document.OnOpenDocument(path);
+    if (!isReadableKind(kind)) {
+        showMessage(app_strings::kFileKindUnknown);
+        return std::nullopt;
+    }
+    return kind;
+}
+
+bool openPath(CDotwenDoc& document, const std::string& path)
+{
+    const std::optional<FileKind> kind = openableKind(path);
+    return kind && document.openFile(*kind, path);
 }
 
 bool needsImportOptions(std::string_view path)

@@ -7,9 +7,11 @@
 // writers are handed in by whoever owns them; a kind whose writer is missing
 // fails with a message instead of being reported saved.
 
+#include "app/documents/FileKinds.h"
 #include "layout/print/BrailleTextFile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +53,14 @@ bool isUntitledPath(std::string_view path);
 // message, when nothing was saved: the old file is kept.
 bool saveByKind(CDotwenDoc& document, const std::string& path, const SaveServices& services);
 
-// Opens a path of a known kind into the document; refuses an unknown kind,
-// a missing file and an empty one with their messages.
+// The one decision on a path to open: its kind, when it is a kind the
+// program reads and the file exists and is not empty; otherwise nothing,
+// after the message that says why (an unknown kind, a missing file, an empty
+// one, a kind that is only written).
+std::optional<FileKind> openableKind(const std::string& path);
+
+// Opens a path into the document: the kind decided once, then the reader of
+// that kind. False, after its message, when nothing was opened.
 bool openPath(CDotwenDoc& document, const std::string& path);
 
 // A MusicXML file chosen in the open dialog first asks for the import options (any case).

@@ -348,7 +348,7 @@ private:
     // False, after telling the user to close it, while the easy copy or paste window is shown.
     bool easyDialogsClosed();
     // Reads the file into the document and lays the opened score out; false when it was not opened.
-    bool readIntoDocument(const std::string& path, bool withProgress);
+    bool readIntoDocument(const std::string& path, FileKind kind);
     // The opened score translated and shown, its file name in the main window's title.
     void showOpened(const std::string& path);
     // The writers of the export kinds over this view's page layout.

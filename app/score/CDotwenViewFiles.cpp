@@ -146,6 +146,7 @@ bool CDotwenView::fileOpen(int importOnly)
         return false;
     }
     std::optional<std::string> path;
+    std::optional<FileKind> kind;
     int next = ScoreFileDialogs::kImportBack;
     while (next == ScoreFileDialogs::kImportBack) {
         path = m_fileDialogs->openPath(importOnly != 0);
@@ -153,13 +154,11 @@ bool CDotwenView::fileOpen(int importOnly)
             next = ScoreFileDialogs::kImportClosed;
             break;
         }
-        if (fileKindOfPath(*path) == kFileOther) {
-            // Only the kinds the program reads are opened: the user chooses again.
-            platform::MsgBox::show(app_strings::load(score_files::kIncorrectFileType));
+        // Only files the program can open are opened: else the message, and the user chooses again.
+        kind = score_files::openableKind(*path);
+        if (!kind)
             continue;
-        }
-        next = score_files::needsImportOptions(*path) ? m_fileDialogs->importOptions(m_document)
-                                                      : ScoreFileDialogs::kImportOk;
+        next = *kind == kFileXml ? m_fileDialogs->importOptions(m_document) : ScoreFileDialogs::kImportOk;
     }
     if (next != ScoreFileDialogs::kImportOk) {
         if (m_caret->hasSavedPosition())
@@ -169,8 +168,7 @@ bool CDotwenView::fileOpen(int importOnly)
     }
     if (!saveModified())
         return false;
-    // MusicXML is read by the converter, which shows its own progress.
-    if (!readIntoDocument(*path, fileKindOfPath(*path) != kFileXml))
+    if (!readIntoDocument(*path, *kind))
         return false;
     openedFileName = std::filesystem::path(*path).filename().string();
     return true;
@@ -189,25 +187,15 @@ bool CDotwenView::openPath(const std::string& path)
     if (!easyDialogsClosed())
         return false;
     openFailed = 0;
-    if (fileKindOfPath(path) == kFileOther) {
-        platform::MsgBox::show(app_strings::load(score_files::kIncorrectFileType));
+    const std::optional<FileKind> kind = score_files::openableKind(path);
+    if (!kind)
         return false;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        platform::MsgBox::show(app_strings::load(app_strings::kFileNotFound));
-        return false;
-    }
-    if (std::filesystem::file_size(path, error) == 0 || error) {
-        platform::MsgBox::show(app_strings::load(app_strings::kFileSizeZero));
-        return false;
-    }
     m_trans.talk("ファイルを開く", keyInquiry);
     if (keyInquiry) {
         keyInquiry = 0;
         return false;
     }
-    if (!saveModified() || !readIntoDocument(path, true))
+    if (!saveModified() || !readIntoDocument(path, *kind))
         return false;
     const std::string name = std::filesystem::path(path).filename().string();
     m_document.setPathName(path);
@@ -216,8 +204,10 @@ bool CDotwenView::openPath(const std::string& path)
     return true;
 }
 
-bool CDotwenView::readIntoDocument(const std::string& path, bool withProgress)
+bool CDotwenView::readIntoDocument(const std::string& path, FileKind kind)
 {
+    // MusicXML is read by the converter, which shows its own progress.
+    const bool withProgress = kind != kFileXml;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     bool opened = false;
     {
@@ -226,7 +216,7 @@ bool CDotwenView::readIntoDocument(const std::string& path, bool withProgress)
             progress.emplace(m_document);
         // The progress window paints before the read takes the thread.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        opened = m_document.OnOpenDocument(path);
+        opened = m_document.openFile(kind, path);
         if (opened) {
             Score* opened = score();
             opened->updateLineLayout(-2);

@@ -170,9 +170,16 @@ int CDWArchive::openDataFile(const std::filesystem::path& path)
 {
     if (!openForRead(path))
         return 0;
+    if (!readHeader()) {
+        m_input.close();
+        return 0;
+    }
+    return readClassTable();
+}
+
+int CDWArchive::readClassTable()
+{
     try {
-        if (!readHeader())
-            throw TDMReadException();
         m_classTable.clear();
         const int count = readWord();
         for (int i = 0; i < count; ++i) {
@@ -189,19 +196,20 @@ int CDWArchive::openDataFile(const std::filesystem::path& path)
 
 int CDWArchive::openMusicFile(const std::filesystem::path& path)
 {
-    if (m_probe) {
-        if (!openForRead(path) || !readHeader()) {
-            m_input.close();
-            return 0;
-        }
-        if (!isReadableVersion(untilNul(fileVersion()))) {
-            platform::MsgBox::show(kNewerVersionText);
-            m_input.close();
-            return 0;
-        }
-        return 1;
+    if (!openForRead(path) || !readHeader()) {
+        m_input.close();
+        return 0;
     }
-    if (!openDataFile(path))
+    // A newer program's file is refused with its own message, so that one
+    // open both tests the version and reads the file.
+    if (!isReadableVersion(untilNul(fileVersion()))) {
+        platform::MsgBox::show(kNewerVersionText);
+        m_input.close();
+        return 0;
+    }
+    if (m_probe)
+        return 1;
+    if (!readClassTable())
         return 0;
     try {
         m_lengthPrefix = getClassVersion(0) >= 7;

@@ -94,7 +94,8 @@ public:
     // Open for reading and read the header and the class table. A damaged
     // header or class table fails the open.
     int openDataFile(const std::filesystem::path& path);
-    // With the probe flag set, only checks that the file's version is readable.
+    // Refuses a newer program's file with its message; with the probe flag set
+    // that check is all it does.
     int openMusicFile(const std::filesystem::path& path);
     // Start a save: the header goes to a temporary file beside the target.
     int createDataFile(const std::filesystem::path& path);
@@ -195,6 +196,8 @@ private:
     bool openForRead(const std::filesystem::path& path);
     int createFile(const std::filesystem::path& path, const char* kind);
     bool readHeader();
+    // The class table after the header: 1, or 0 with the file closed.
+    int readClassTable();
     void writeHeader(const char* kind);
     bool refill();
     void flushBuffer();

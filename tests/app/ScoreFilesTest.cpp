@@ -170,6 +170,40 @@ TEST_F(ScoreFilesTest, OpeningRefusesUnknownMissingAndEmptyFiles)
     EXPECT_EQ(document->score.get(), before);
 }
 
+TEST_F(ScoreFilesTest, TheKindOfAPathToOpenIsDecidedOnce)
+{
+    struct Case {
+        const char* name;
+        std::optional<FileKind> kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a.tdm", kFileTdm, ""},
+        {"A.NAB", kFileNab, ""},
+        {"song.mid", kFileMid, ""},
+        {"score.xml", kFileXml, ""},
+        {"lines.brl", std::nullopt, "Files of this kind cannot be opened."},
+        {"notes.txt", std::nullopt, "Files of this kind cannot be opened."},
+        {"a.xyz", std::nullopt, "Incorrect File Type."},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(files.file(c.name), "x");
+        prompter->boxes.clear();
+        EXPECT_EQ(score_files::openableKind(files.file(c.name).string()), c.kind) << c.name;
+        EXPECT_EQ(prompter->boxes.empty() ? "" : prompter->lastText(), c.message) << c.name;
+    }
+}
+
+TEST_F(ScoreFilesTest, ANewerMusicFileIsRefusedWithItsOwnMessageByTheOneOpen)
+{
+    writeFileBytes(files.file("newer.tdm"), "DotwenMusicFile 4.961 FVersion=4.60 D5.0495 ");
+    Score* before = document->score.get();
+    EXPECT_FALSE(document->OnOpenDocument(files.file("newer.tdm").string()));
+    ASSERT_EQ(prompter->boxes.size(), 1u) << "the newer-version message alone, not also 'broken'";
+    EXPECT_NE(prompter->lastText().find("新しいバージョン"), std::string::npos);
+    EXPECT_EQ(document->score.get(), before);
+}
+
 TEST_F(ScoreFilesTest, SavingAnUntitledDocumentAsksForAName)
 {
     const std::string target = files.file("named.tdm").string();
