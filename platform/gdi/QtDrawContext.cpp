@@ -1,6 +1,6 @@
 #include "platform/gdi/QtDrawContext.h"
 
-#include "platform/gdi/MusicGlyphs.h"
+#include "platform/gdi/QtMusicFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +10,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,17 @@ QColor toQColor(Color color)
 }
 
 constexpr const char* kGothicFamily = "IPAGothic";
-constexpr const char* kMusicFamily = "FreeSerif";
+// The letters of the music faces (the words of jump marks).
+constexpr const char* kLetterFamily = "FreeSerif";
+
+// The music faces are ten staff spaces high; a negative height (a character
+// height rather than a cell height) counts the same.
+constexpr double kMusicFaceSpaces = 10.0;
+// Letters in a music face stand about two spaces high.
+constexpr double kLetterSpaces = 3.0;
+// A music face's cell: ascent and descent of its height, for top and bottom
+// alignment.
+constexpr double kMusicAscent = 0.75;
 
 } // namespace
 
@@ -137,10 +148,12 @@ void QtDrawContext::drawPath(const Path& path)
 const QFont& QtDrawContext::qtFont() const
 {
     if (m_madeFor != m_font || !m_qtFont) {
-        QFont font(isMusicFace(m_font.face) ? kMusicFamily : kGothicFamily);
-        font.setPixelSize(std::max(1, static_cast<int>(m_font.height * m_scale + 0.5)));
+        const bool music = isMusicFace(m_font.face);
+        QFont font(music ? kLetterFamily : kGothicFamily);
+        const double height = music ? musicStaffSpace() * kLetterSpaces : m_font.height * m_scale;
+        font.setPixelSize(std::max(1, static_cast<int>(height + 0.5)));
         font.setWeight(m_font.weight >= 700 ? QFont::Bold : QFont::Normal);
-        font.setItalic(m_font.italic);
+        font.setItalic(m_font.italic || music);
         m_qtFont = font;
         m_metrics.reset();
         m_madeFor = m_font;
@@ -158,13 +171,76 @@ const QFontMetricsF& QtDrawContext::fontMetrics() const
 
 QString QtDrawContext::textOf(std::string_view text) const
 {
-    if (isMusicFace(m_font.face))
-        return QString::fromStdString(musicGlyphsToUtf8(text));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double QtDrawContext::musicStaffSpace() const
+{
+    return std::abs(m_font.height) * m_scale / kMusicFaceSpaces;
+}
+
+QtMusicFont::Layout QtDrawContext::musicLayout(std::string_view codes) const
+{
+    return QtMusicFont::instance().layout(codes, m_font.face, musicStaffSpace(), qtFont());
+}
+
+void QtDrawContext::drawMusic(QPointF origin, const QtMusicFont::Layout& layout)
+{
+    m_painter.save();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(toQColor(m_textColor));
+    m_painter.translate(origin);
+    for (const QPainterPath& part : layout.parts)
+        m_painter.drawPath(part);
+    m_painter.restore();
+}
+
+void QtDrawContext::drawMusicInRect(const Rect& rect, std::string_view codes)
+{
+    // The signs' ink is centred in the rectangle, and a picture (a button's
+    // sign in a box much larger than the face's glyphs) is enlarged to fill
+    // most of it; a sign framed by its own measured box keeps its size.
+    const QtMusicFont::Layout layout = musicLayout(codes);
+    QRectF ink;
+    for (const QPainterPath& part : layout.parts)
+        ink = ink.united(part.boundingRect());
+    if (ink.isEmpty())
+        return;
+    const QRectF box(QPointF(rect.left * m_scale, rect.top * m_scale), QPointF(rect.right * m_scale, rect.bottom * m_scale));
+    constexpr double kMargin = 0.9;
+    const double fill = std::max(1.0, kMargin * std::min(box.width() / ink.width(), box.height() / ink.height()));
+    m_painter.save();
+    m_painter.translate(box.center());
+    m_painter.scale(fill, fill);
+    drawMusic(-ink.center(), layout);
+    m_painter.restore();
+}
+
+void QtDrawContext::musicOut(Point anchor, std::string_view codes)
+{
+    const QtMusicFont::Layout layout = musicLayout(codes);
+    double x = anchor.x * m_scale;
+    double y = anchor.y * m_scale;
+    const int horizontal = m_alignment & align::kHorizontalMask;
+    if (horizontal == align::kCenter)
+        x -= layout.advance / 2;
+    else if (horizontal == align::kRight)
+        x -= layout.advance;
+    const double height = std::abs(m_font.height) * m_scale;
+    const int vertical = m_alignment & align::kVerticalMask;
+    if (vertical == 0)
+        y += height * kMusicAscent;
+    else if (vertical == align::kBottom)
+        y -= height * (1 - kMusicAscent);
+    drawMusic({x, y}, layout);
 }
 
 void QtDrawContext::textOut(Point anchor, std::string_view text)
 {
+    if (isMusicFace(m_font.face)) {
+        musicOut(anchor, text);
+        return;
+    }
     const QFont& font = qtFont();
     const QFontMetricsF& metrics = fontMetrics();
     const QString string = textOf(text);
@@ -191,6 +267,8 @@ void QtDrawContext::textOut(Point anchor, std::string_view text)
 
 Size QtDrawContext::textExtent(std::string_view text) const
 {
+    if (isMusicFace(m_font.face))
+        return {static_cast<int>(musicLayout(text).advance / m_scale + 0.5), std::abs(m_font.height)};
     const QFontMetricsF& metrics = fontMetrics();
     const double width = metrics.horizontalAdvance(textOf(text));
     return {static_cast<int>(width / m_scale + 0.5), static_cast<int>(metrics.height() / m_scale + 0.5)};
@@ -198,6 +276,10 @@ Size QtDrawContext::textExtent(std::string_view text) const
 
 void QtDrawContext::drawTextInRect(const Rect& rect, std::string_view text)
 {
+    if (isMusicFace(m_font.face)) {
+        drawMusicInRect(rect, text);
+        return;
+    }
     m_painter.save();
     m_painter.setFont(qtFont());
     m_painter.setPen(toQColor(m_textColor));

@@ -4,10 +4,11 @@
 // printer, a PDF file or an image. A logical unit (a tenth of a millimetre)
 // becomes `pixelsPerUnit` device pixels; the painter's own transform (the
 // scroll position of a window) applies on top. Japanese and system text is
-// drawn with IPA Gothic, the music faces with FreeSerif through the glyph
-// table, and braille cells as dots.
+// drawn with IPA Gothic, the music faces with the engraving font's glyphs
+// through the music glyph table, and braille cells as dots.
 
 #include "platform/gdi/DrawContext.h"
+#include "platform/gdi/QtMusicFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -55,6 +56,12 @@ private:
     const QFont& qtFont() const;
     const QFontMetricsF& fontMetrics() const;
     QString textOf(std::string_view text) const;
+    // The staff space of the selected music face, in device pixels.
+    double musicStaffSpace() const;
+    QtMusicFont::Layout musicLayout(std::string_view codes) const;
+    void drawMusic(QPointF origin, const QtMusicFont::Layout& layout);
+    void musicOut(Point anchor, std::string_view codes);
+    void drawMusicInRect(const Rect& rect, std::string_view codes);
 
     QPainter& m_painter;
     double m_scale;

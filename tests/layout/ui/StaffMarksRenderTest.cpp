@@ -7,6 +7,7 @@
 #include "layout/LayoutFixture.h"
 
 #include "layout/marks/GlMark_Note.h"
+#include "layout/page/ModelLayoutAdapter.h"
 
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,11 +72,14 @@ std::string staffPrimitives(const gdi::RecordingDrawContext& dc)
     return out.str();
 }
 
-// Typed and translated as the editing engine does, then laid out.
+// Typed and translated as the editing engine does, then laid out with the
+// layout services the program installs.
 class StaffMarksRenderTest : public TranslationTest {
 protected:
     ~StaffMarksRenderTest() override { root.reset(); }
 
+    ModelLayoutAdapter adapter;
+    seams::ServiceSlot<LayoutServices>::Scoped layoutServices{ModelServices::layout, &adapter};
     FakeGlView view;
     std::unique_ptr<GlLayout> root;
 };
@@ -83,22 +88,27 @@ TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
 {
     view.rules = false;
     view.abbreviations = false;
-    // 4/4: C D E F quarters; G A eighths, a quarter B and a half C; a whole C.
-    begin({kStaffPart}, {kTime44});
+    // One flat, 4/4: C D E F quarters; G A eighths, a quarter B and a half
+    // C; a whole C; C sharp, E flat, E natural and a quarter rest; a dotted
+    // half F and a quarter E an octave up.
+    begin({kStaffPart}, {makeSymbolCode(eDKey, 1, 0), kTime44});
     typeMeasure({"5 1456 156 1246 12456 |"});
     typeMeasure({"125 24 2456 1345 |"});
     typeMeasure({"13456 |"});
+    typeMeasure({"146 5 1456 126 1246 16 1246 1236 |"});
+    typeMeasure({"46 12345 3 1246 |"});
     start();
     translate();
+    constexpr int kMeasures = 5;
     // One braille line per measure.
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < kMeasures; ++m)
         partMeasure(m).createSymbol(SymbolDictionary::instance().getEntryByCode(codes::LineChange));
-    for (int m = 0; m < 3; ++m)
+    for (int m = 0; m < kMeasures; ++m)
         ASSERT_FALSE(partMeasure(m).isChanged()) << "measure " << m << ": " << prompter->lastText();
     score().updateLineLayout(-2);
     root = std::make_unique<GlLayout>(&view);
     ASSERT_EQ(root->relayout(), 1);
-    ASSERT_GE(root->getMusicLineCount(), 3) << root->getLineCount();
+    ASSERT_GE(root->getMusicLineCount(), kMeasures) << root->getLineCount();
 
     // The notes have their marks, in pitch order on the staff.
     const ScPart& first = partMeasure(0);
@@ -110,7 +120,7 @@ TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
     EXPECT_EQ(heads, (std::vector<int>{80, 72, 64, 56})) << "C4 D4 E4 F4 on a treble staff";
 
     view.client = {0, 0, root->getDocumentWidth(), root->getDocumentHeight()};
-    constexpr double kScale = 0.5;
+    constexpr double kScale = 1.0;
     QImage image(static_cast<int>(root->getDocumentWidth() * kScale), static_cast<int>(root->getDocumentHeight() * kScale),
                  QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -119,7 +129,9 @@ TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
         gdi::QtDrawContext dc(painter, kScale);
         root->draw(dc);
     }
-    EXPECT_TRUE(image.save(QString::fromStdString((kOutputFolder / "staff-marks.png").string())));
+    // The music stands at the left of the page: that part is kept for a look.
+    const QImage music = image.copy(0, 0, std::min(image.width(), 1100), image.height());
+    EXPECT_TRUE(music.save(QString::fromStdString((kOutputFolder / "staff-marks.png").string())));
 
     gdi::RecordingDrawContext recording;
     root->draw(recording);

@@ -1,5 +1,5 @@
-// The QPainter canvas draws the music faces through stand-in glyphs of a
-// free font; what a glyph code paints is checked on an image.
+// The QPainter canvas draws the music faces through the glyphs of the
+// engraving font; what a glyph code paints is checked on an image.
 
 #include "platform/gdi/QtDrawContext.h"
 
