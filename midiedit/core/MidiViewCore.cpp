@@ -1,0 +1,1230 @@
+#include "midiedit/core/MidiViewCore.h"
+
+#include "libs/dwmms/CChannelBit.h"
+#include "libs/dwmms/CDevice.h"
+#include "libs/dwmms/CMeasure.h"
+#include "libs/dwmms/CPlayMidi.h"
+#include "libs/dwmms/CRecMidi.h"
+#include "libs/dwmms/CStream.h"
+#include "libs/dwmms/CTrackBit.h"
+#include "libs/dwmms/MidFunctions.h"
+#include "libs/dwmms/MmsStatus.h"
+#include "midiedit/core/CGraphUpd.h"
+#include "midiedit/core/CMidiUndo.h"
+#include "midiedit/core/CUsrFont.h"
+#include "midiedit/core/MidiKeys.h"
+#include "midiedit/core/MidiSongDocument.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+bool MidiViewCore::s_shiftHeld = false;
+bool MidiViewCore::s_ctrlHeld = false;
+bool MidiViewCore::s_altHeld = false;
+bool MidiViewCore::s_stepPlay = false;
+
+namespace {
+
+constexpr std::int32_t kScrollUnit = 480;  // one scroll-bar unit: a quarter note
+
+std::string format(const char* pattern, long a, long b = 0)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, pattern, static_cast<int>(a), static_cast<int>(b));
+    return text;
+}
+
+std::uintptr_t tickParam(std::int32_t tick)
+{
+    return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(tick));
+}
+
+bool soundsAtOnce(std::uint8_t kind)
+{
+    return kind == AeKind::Note || (kind >= AeKind::PolyPressure && kind <= AeKind::Tempo)
+        || kind == AeKind::ChannelMode;
+}
+
+} // namespace
+
+MidiViewCore::MidiViewCore(std::uint16_t viewKind) : m_viewKind(viewKind)
+{
+    s_shiftHeld = false;
+    s_ctrlHeld = false;
+    s_stepPlay = false;
+}
+
+MidiViewCore::~MidiViewCore()
+{
+    setDocument(nullptr);
+}
+
+void MidiViewCore::resetKeyState()
+{
+    s_shiftHeld = false;
+    s_ctrlHeld = false;
+    s_altHeld = false;
+    s_stepPlay = false;
+}
+
+void MidiViewCore::setDocument(MidiSongDocument* document)
+{
+    if (m_document)
+        m_document->views().detach(*this);
+    m_document = document;
+    if (m_document)
+        m_document->views().attach(*this);
+}
+
+// ---- the scale's questions ----
+
+int MidiViewCore::GetLineHeight() const
+{
+    return CUsrFont::lineHeight();
+}
+
+const UsrLogFont& MidiViewCore::GetUserFont() const
+{
+    return CUsrFont::font();
+}
+
+CStream* MidiViewCore::GetPhrsClass()
+{
+    return m_document ? &m_document->songStream() : nullptr;
+}
+
+CMeasure* MidiViewCore::GetMeasClass()
+{
+    return m_document ? &m_document->measureMap() : nullptr;
+}
+
+CStream* MidiViewCore::GetBuffClass()
+{
+    return m_document ? &m_document->pasteBuffer() : nullptr;
+}
+
+int MidiViewCore::GetViewKind() const
+{
+    switch (m_viewKind) {
+    case kPianoRoll:
+    case kValueView:
+        return 1;
+    case kEventList:
+        return 2;
+    case 3:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void MidiViewCore::updateAllViews(int hint, const CGraphUpd* request)
+{
+    if (m_document)
+        m_document->views().updateAllViews(this, hint, request);
+}
+
+void MidiViewCore::updateOtherViews(int hint)
+{
+    if (m_document)
+        m_document->views().updateOtherViews(this, hint);
+}
+
+std::int32_t MidiViewCore::documentCursor() const
+{
+    return m_document ? m_document->cursorTick() : 0;
+}
+
+// ---- cursor requests ----
+
+void MidiViewCore::sendRequest(CGraphUpd& request)
+{
+    endFollow(request);
+    updateAllViews(MidiHint::Request, &request);
+}
+
+void MidiViewCore::sendQuietRequest(CGraphUpd& request)
+{
+    endFollow(request);
+    updateAllViews(MidiHint::QuietRequest, &request);
+}
+
+void MidiViewCore::applyRequest(const CGraphUpd& request)
+{
+    endFollow(request);
+    NewViewPosition(request);
+    onRequestApplied(request);
+}
+
+void MidiViewCore::endFollow(const CGraphUpd& request)
+{
+    if (request.kind == GraphRequest::VertPosition || request.kind == GraphRequest::HorzZoom
+        || request.kind == GraphRequest::VertZoom)
+        return;
+    if (!takeFollowState())
+        return;
+    if (request.kind == GraphRequest::SetTick) {
+        newSet.origin = roundToPixel(newSet.followOrigin);
+        oldSet.origin = roundToPixel(oldSet.followOrigin);
+    } else {
+        updateAllViews(MidiHint::OriginJumped);
+    }
+}
+
+void MidiViewCore::gotoTick(std::int32_t tick)
+{
+    moveByTicks(tick - newSet.cursorTick);
+}
+
+void MidiViewCore::moveByTicks(std::int32_t delta)
+{
+    CGraphUpd request;
+    request.kind = GraphRequest::MoveTicks;
+    request.tick = delta;
+    sendRequest(request);
+}
+
+void MidiViewCore::moveByBeats(int n)
+{
+    std::int32_t beat = 480;
+    if (CMeasure* map = GetMeasClass(); map && map->CurBeatInfo(newSet.cursorTick + n) == MmsStatus::Ok)
+        beatLengths(map, nullptr, &beat);
+    moveByTicks(n * beat);
+}
+
+void MidiViewCore::moveByMeasures(int n)
+{
+    std::int32_t measure = 1920;
+    if (CMeasure* map = GetMeasClass(); map && map->CurBeatInfo(newSet.cursorTick + n) == MmsStatus::Ok)
+        beatLengths(map, &measure, nullptr);
+    moveByTicks(n * measure);
+}
+
+void MidiViewCore::moveToEnd(int direction)
+{
+    CGraphUpd request;
+    request.kind = GraphRequest::ToEnd;
+    request.direction = static_cast<std::int16_t>(direction);
+    sendRequest(request);
+}
+
+void MidiViewCore::gotoIndex(std::int32_t index)
+{
+    CGraphUpd request;
+    request.kind = GraphRequest::GotoIndex;
+    request.flags = GraphRequest::KeepVisible;
+    request.index = index;
+    sendRequest(request);
+}
+
+void MidiViewCore::broadcastPosition()
+{
+    CGraphUpd request;
+    request.kind = GraphRequest::GotoTick;
+    request.flags = GraphRequest::AtLeftMargin;
+    request.tick = newSet.cursorTick;
+    sendRequest(request);
+}
+
+// ---- the region ----
+
+void MidiViewCore::markRegionStart()
+{
+    if (!m_document)
+        return;
+    m_document->setRegionStart(newSet.cursorTick, 1);
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::markRegionEnd()
+{
+    if (!m_document)
+        return;
+    // The cursor after the last record takes the last tick into the region.
+    const int includeEnd = m_document->songStream().MmsShowRecCount() < newSet.index ? 1 : 0;
+    m_document->setRegionEnd(newSet.cursorTick, 1, includeEnd);
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::markRegionPointer()
+{
+    setRegionPointer(newSet.cursorTick);
+}
+
+void MidiViewCore::setRegionStart(std::int32_t tick)
+{
+    if (!m_document)
+        return;
+    m_document->setRegionStart(tick, 0);
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::setRegionEnd(std::int32_t tick)
+{
+    if (!m_document)
+        return;
+    m_document->setRegionEnd(tick, 0, m_document->regionIncludeEnd());
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::setRegionPointer(std::int32_t tick)
+{
+    if (!m_document)
+        return;
+    m_document->setRegionPointer(tick);
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::clearRegion()
+{
+    if (!m_document)
+        return;
+    m_document->clearRegion();
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::selectAllRegion()
+{
+    if (!m_document)
+        return;
+    m_document->selectAllRegion();
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::moveRegionForward()
+{
+    if (!m_document)
+        return;
+    m_document->moveRegionForward();
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::moveRegionBackward()
+{
+    if (!m_document)
+        return;
+    m_document->moveRegionBackward();
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::toggleRegion()
+{
+    if (!m_document)
+        return;
+    m_document->toggleRegion();
+    postRegion();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+void MidiViewCore::postPosition()
+{
+    if (m_document)
+        m_document->postToMainFrame(MainFrameNotice::CursorTick, tickParam(newSet.cursorTick), viewId());
+}
+
+void MidiViewCore::postRegion()
+{
+    if (!m_document)
+        return;
+    m_document->postToMainFrame(MainFrameNotice::RegionStart, tickParam(m_document->regionStart()), viewId());
+    m_document->postToMainFrame(MainFrameNotice::RegionEnd, tickParam(m_document->regionEnd()), viewId());
+}
+
+int MidiViewCore::regionExtent(int& x1, int& x2, int& x3) const
+{
+    if (!m_document || !m_document->regionActive())
+        return 0;
+    const std::int32_t lower = std::min(m_document->regionStart(), m_document->regionEnd());
+    const std::int32_t upper = std::max(m_document->regionStart(), m_document->regionEnd());
+    const std::int32_t first = PixToTick(area.left + leftMargin);
+    const std::int32_t last = PixToTick(area.right);
+    if (upper < first || lower > last)
+        return 0;
+    x1 = std::max(TickToPix(lower), area.left + leftMargin);
+    x3 = std::min(TickToPix(upper), area.right);
+    x2 = std::clamp(TickToPix(m_document->regionPointer()), x1, std::max(x1, x3));
+    return 1;
+}
+
+// ---- edits ----
+
+void MidiViewCore::refresh(std::int32_t tick)
+{
+    m_document->selectRegionEvents();
+    gotoTick(tick);
+    reopenBeatMap();
+    updateAllViews(MidiHint::ContentsChanged);
+}
+
+int MidiViewCore::copyRegion(long& count)
+{
+    count = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    doc.storeRegion();
+    const int result = CStream::MmsCopyRegion(&doc.songStream(), &doc.pasteBuffer(), doc.regionStart(),
+        doc.regionStart(), doc.regionEnd(), doc.regionIncludeEnd(), 1, &count);
+    doc.pasteBuffer().MmsSelectAllEvent(0);
+    return result;
+}
+
+int MidiViewCore::cutRegion(long& count)
+{
+    count = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    const std::int32_t start = doc.regionStart();
+    const std::int32_t end = doc.regionEnd();
+    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t cursor = doc.cursorTick();
+    int result = copyRegion(count);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        result = doc.songStream().MmsDeleteRegion(start, end, includeEnd);
+    }
+    doc.pasteBuffer().MmsSelectAllEvent(0);
+    if (result == MmsStatus::Ok)
+        doc.midiUndo().record(MidiEdit::Cut, 0, &doc.pasteBuffer(), start, end, includeEnd, cursor);
+    refresh(doc.cursorTick());
+    return result;
+}
+
+int MidiViewCore::eraseRegion(long& count, std::uint16_t& editId)
+{
+    count = 0;
+    editId = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    const std::int32_t start = doc.regionStart();
+    const std::int32_t end = doc.regionEnd();
+    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t cursor = doc.cursorTick();
+    int result = copyRegion(count);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        result = doc.songStream().MmsEraseRegion(start, end, includeEnd, 1, &editId);
+    }
+    doc.pasteBuffer().MmsSelectAllEvent(0);
+    if (result == MmsStatus::Ok)
+        doc.midiUndo().record(MidiEdit::Erase, editId, &doc.pasteBuffer(), start, end, includeEnd, cursor);
+    gotoTick(doc.cursorTick());
+    reopenBeatMap();
+    updateAllViews(MidiHint::ContentsChanged);
+    return result;
+}
+
+int MidiViewCore::moveRegion(long& count, std::uint16_t& editId)
+{
+    count = 0;
+    editId = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    CStream& song = doc.songStream();
+    doc.storeRegion();
+    const std::int32_t start = doc.regionStart();
+    const std::int32_t end = doc.regionEnd();
+    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t cursor = doc.cursorTick();
+    CStream work;
+    long copied = 0;
+    int result = CStream::MmsCopyRegion(&song, &work, start, start, end, includeEnd, 1, &copied);
+    if (result == MmsStatus::Ok)
+        result = song.MmsEraseRegion(start, end, includeEnd, 1, nullptr);
+    if (result == MmsStatus::Ok) {
+        work.MmsSelectAllEvent(0);
+        result = CStream::MmsMergePhrase(&work, &song, cursor, &editId, &count);
+        if (result != MmsStatus::Ok) {
+            // The erased events go back where they were, never lost.
+            song.MmsErasePhrase(editId);
+            CStream::MmsMergePhrase(&work, &song, start, nullptr, nullptr);
+            count = 0;
+            editId = 0;
+        }
+    }
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        doc.midiUndo().record(MidiEdit::Move, editId, &work, start, end, includeEnd, cursor);
+    }
+    refresh(doc.cursorTick());
+    return result;
+}
+
+int MidiViewCore::pasteBuffer(long& count, std::uint16_t& editId)
+{
+    count = 0;
+    editId = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    const std::int32_t cursor = doc.cursorTick();
+    const int result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &doc.songStream(), cursor, &editId, &count);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        doc.midiUndo().record(MidiEdit::Paste, editId, nullptr, 0, 0, 0, cursor);
+    } else {
+        // What was merged before the failure goes again.
+        doc.songStream().MmsErasePhrase(editId);
+        count = 0;
+        editId = 0;
+    }
+    refresh(doc.cursorTick());
+    return result;
+}
+
+int MidiViewCore::insertRegion(long& count, std::uint16_t& editId)
+{
+    count = 0;
+    editId = 0;
+    if (!m_document)
+        return MmsStatus::NoStream;
+    MidiSongDocument& doc = *m_document;
+    CStream& song = doc.songStream();
+    std::int32_t lower = 0;
+    std::int32_t upper = 0;
+    std::int32_t includeEnd = 0;
+    doc.getStoredRegion(lower, upper, includeEnd);
+    const std::int32_t cursor = doc.cursorTick();
+    const std::int32_t width = upper - lower;
+    int result = song.MmsInsertSpace(cursor, static_cast<unsigned long>(std::max(0, width)));
+    if (result == MmsStatus::Ok) {
+        result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &song, cursor, &editId, &count);
+        if (result != MmsStatus::Ok) {
+            song.MmsErasePhrase(editId);
+            song.MmsDeleteRegion(cursor, cursor + width, 0);
+            count = 0;
+            editId = 0;
+        }
+    }
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        doc.midiUndo().record(MidiEdit::Insert, editId, nullptr, lower, upper, 0, cursor);
+    }
+    refresh(doc.cursorTick());
+    return result;
+}
+
+int MidiViewCore::insertSpace(std::int32_t width)
+{
+    if (!m_document)
+        return MmsStatus::NoStream;
+    if (width < 0)
+        return MmsStatus::BadData;
+    MidiSongDocument& doc = *m_document;
+    std::int32_t a = 0;
+    std::int32_t b = width;
+    if (width == 0) {
+        a = std::min(doc.regionStart(), doc.regionEnd());
+        b = std::max(doc.regionStart(), doc.regionEnd());
+        width = b - a;
+    }
+    const std::int32_t cursor = doc.cursorTick();
+    const int result = doc.songStream().MmsInsertSpace(cursor, static_cast<unsigned long>(width));
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        doc.midiUndo().record(MidiEdit::InsertSpace, 0, nullptr, a, b, 0, cursor);
+    }
+    refresh(doc.cursorTick());
+    return result;
+}
+
+int MidiViewCore::overwriteRegion(long& count, std::uint16_t& editId)
+{
+    showNotSupported();
+    count = 0;
+    editId = 0;
+    return kNotSupported;
+}
+
+int MidiViewCore::copyText(std::string& text)
+{
+    long count = 0;
+    const int result = copyRegion(count);
+    text = format(kCopyText, count);
+    return result;
+}
+
+int MidiViewCore::cutText(std::string& text)
+{
+    long count = 0;
+    const int result = cutRegion(count);
+    text = format(kCutText, count);
+    return result;
+}
+
+int MidiViewCore::eraseText(std::string& text)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    const int result = eraseRegion(count, id);
+    text = format(kEraseText, count, id);
+    return result;
+}
+
+int MidiViewCore::insertText(std::string& text)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    const int result = insertRegion(count, id);
+    text = format(kInsertText, count, id);
+    return result;
+}
+
+int MidiViewCore::moveText(std::string& text)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    const int result = moveRegion(count, id);
+    text = format(kMoveText, count, id);
+    return result;
+}
+
+int MidiViewCore::overwriteText(std::string& text)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    const int result = overwriteRegion(count, id);
+    text = format(kOverwriteText, count, id);
+    return result;
+}
+
+int MidiViewCore::pasteText(std::string& text)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    const int result = pasteBuffer(count, id);
+    text = format(kPasteText, count, id);
+    return result;
+}
+
+int MidiViewCore::spaceText(std::string& text, std::int32_t width)
+{
+    std::int32_t shown = width;
+    if (width == 0 && m_document)
+        shown = std::abs(m_document->regionEnd() - m_document->regionStart());
+    const int result = insertSpace(width);
+    text = format(kSpaceText, shown);
+    return result;
+}
+
+int MidiViewCore::undoText(std::string& text)
+{
+    text.clear();
+    if (!m_document)
+        return 0;
+    std::uint16_t id = 0;
+    std::int32_t tick = 0;
+    const int result = m_document->midiUndo().undo(&id, &tick);
+    if (result == 0)
+        return 0;
+    if (result == 1) {
+        m_document->setModifiedFlag(true);
+        refresh(tick);
+        text = id != 0 ? format(kUndoText, id) : std::string(kUndoPlainText);
+        return 0;
+    }
+    // The inverse failed; the song may have changed all the same.
+    m_document->setModifiedFlag(true);
+    refresh(m_document->cursorTick());
+    return result;
+}
+
+int MidiViewCore::editCopy()
+{
+    std::string text;
+    return copyText(text);
+}
+
+int MidiViewCore::editCut()
+{
+    std::string text;
+    return cutText(text);
+}
+
+int MidiViewCore::editErase()
+{
+    std::string text;
+    return eraseText(text);
+}
+
+int MidiViewCore::editInsert()
+{
+    std::string text;
+    return insertText(text);
+}
+
+int MidiViewCore::editMove()
+{
+    std::string text;
+    return moveText(text);
+}
+
+int MidiViewCore::editPaste()
+{
+    std::string text;
+    return pasteText(text);
+}
+
+int MidiViewCore::editSpace(std::int32_t width)
+{
+    std::string text;
+    return spaceText(text, width);
+}
+
+int MidiViewCore::editUndo()
+{
+    std::string text;
+    return undoText(text);
+}
+
+// ---- play control ----
+
+int MidiViewCore::startPlay()
+{
+    return GetPlayMidi()->MidStartPlay();
+}
+
+int MidiViewCore::stopPlay()
+{
+    return GetPlayMidi()->MidStopPlay();
+}
+
+int MidiViewCore::rewindSong()
+{
+    return GetPlayMidi()->MidReWindPlay();
+}
+
+int MidiViewCore::playFromCursor()
+{
+    return GetPlayMidi()->MidSeekPlay(newSet.cursorTick);
+}
+
+int MidiViewCore::loopPlayRegion()
+{
+    if (!m_document)
+        return MmsStatus::NoStream;
+    return GetPlayMidi()->MidLoopPlay(
+        m_document->regionStart(), m_document->regionPointer(), m_document->regionEnd(), -1);
+}
+
+int MidiViewCore::startRecording()
+{
+    return GetRecMidi()->MidStartRec();
+}
+
+int MidiViewCore::stopRecording()
+{
+    return GetRecMidi()->MidStopRec();
+}
+
+void MidiViewCore::playCurrentEvent(const tagAEFORM* record)
+{
+    tagAEFORM event{};
+    if (record) {
+        event = *record;
+    } else {
+        CStream* song = GetPhrsClass();
+        if (!song)
+            return;
+        std::scoped_lock lock(*song);
+        tagAEFORM* shown = nullptr;
+        if (song->MmsReadShowRec(oldSet.index, &shown) != MmsStatus::Ok || !shown)
+            return;
+        event = *shown;
+    }
+    if (soundsAtOnce(event.kind()))
+        GetPlayMidi()->MidImmdPlay(&event, 1920);
+}
+
+// ---- filters and settings ----
+
+void MidiViewCore::setChannelFilter(const CChannelBit& filter)
+{
+    if (!m_document)
+        return;
+    m_document->setChannelFilter(filter);
+    MidSetLineFilter(static_cast<std::uint32_t>(filter.Line()));
+    updateAllViews(MidiHint::ChannelFilter);
+}
+
+void MidiViewCore::setTrackFilter(const CTrackBit& filter)
+{
+    if (!m_document)
+        return;
+    m_document->setTrackFilter(filter);
+    updateAllViews(MidiHint::TrackFilter);
+}
+
+void MidiViewCore::setEventFilter(const CEventBit&)
+{
+    // The event list applies its event filter itself.
+}
+
+void MidiViewCore::setInsertLine(std::uint8_t line)
+{
+    if (m_document)
+        m_document->setInsertLine(line);
+}
+
+void MidiViewCore::setInsertTrack(std::uint8_t track)
+{
+    if (m_document)
+        m_document->setInsertTrack(track);
+}
+
+void MidiViewCore::storeCursorTick()
+{
+    if (m_document)
+        m_document->setEditTick(newSet.cursorTick);
+}
+
+void MidiViewCore::reopenBeatMap()
+{
+    if (!m_document)
+        return;
+    m_document->measureMap().OpenBeatMan(&m_document->songStream());
+    updateAllViews(MidiHint::BeatMap);
+}
+
+void MidiViewCore::notifyValueEvents()
+{
+    updateAllViews(MidiHint::ValueEvents);
+}
+
+void MidiViewCore::clearUndo()
+{
+    if (m_document)
+        m_document->midiUndo().clear();
+}
+
+void MidiViewCore::redrawAll()
+{
+    if (m_document)
+        m_document->setFullRedraw(true);
+    invalidateClient();
+}
+
+bool MidiViewCore::horzScrollRange(int& low, int& high, int& position)
+{
+    std::int32_t left = 0;
+    std::int32_t width = 0;
+    CStream* song = GetPhrsClass();
+    if (!song || visibleTicks(left, width) != 0)
+        return false;
+    const auto rounded = [this](std::int64_t tick, bool major) {
+        const Signature signature = signatureAt(static_cast<std::int32_t>(tick));
+        std::int32_t majorStep = 0;
+        std::int32_t minorStep = 0;
+        gridSteps(GetMeasClass(), &majorStep, &minorStep);
+        const std::int32_t step = std::max(1, major ? majorStep : minorStep);
+        std::int64_t q = (tick - signature.start) / step;
+        if ((tick - signature.start) % step != 0 && tick < signature.start)
+            --q;
+        return signature.start + q * step;
+    };
+    const auto units = [](std::int64_t tick) {
+        std::int64_t q = tick / kScrollUnit;
+        if (tick % kScrollUnit != 0 && tick < 0)
+            --q;
+        return static_cast<int>(q);
+    };
+    const std::int64_t lowTick = rounded(song->MmsGetTopTick() - static_cast<std::int64_t>(width) * 10 / 100, true);
+    const std::int64_t highTick = rounded(song->MmsGetBottomTick() - static_cast<std::int64_t>(width) * 70 / 100, false);
+    low = units(lowTick);
+    high = std::max(low, units(highTick));
+    position = std::clamp(units(newSet.origin), low, high);
+    return true;
+}
+
+void MidiViewCore::updateHorzScrollBar()
+{
+    if (!horzBarCreated)
+        return;
+    int low = 0;
+    int high = 0;
+    int position = 0;
+    if (horzScrollRange(low, high, position))
+        setHorzScrollBar(low, high, position);
+}
+
+bool MidiViewCore::isFocusClick() const
+{
+    const std::uint32_t now = m_clock ? m_clock() : MidTimeGetTime();
+    return now - m_focusTime <= 100;
+}
+
+// ---- commands ----
+
+bool MidiViewCore::updatePasteCommand()
+{
+    CStream* buffer = GetBuffClass();
+    return buffer && buffer->MmsDataRecCount() > 0;
+}
+
+bool MidiViewCore::updateRegionCommand()
+{
+    return m_document && m_document->regionActive() != 0;
+}
+
+bool MidiViewCore::updateUndoCommand()
+{
+    return m_document && m_document->midiUndo().canUndo();
+}
+
+bool MidiViewCore::updateLoopPlayCommand()
+{
+    return updateRegionCommand();
+}
+
+bool MidiViewCore::updateMidiPortsCommand()
+{
+    CDevice device;
+    return device.GetRecMode() <= 11 && device.GetPlayMode() < 2;
+}
+
+namespace {
+// Tool windows, filters, keyboard, play panel, region, edit command, data
+// list: nothing at this level.
+constexpr int kEmptyCommands[] = {671, 680, 681, 683, 686, 687, 690, 704, 2713, 2715, 2716, 2718, 2719, 2722, 2723, 2725};
+}
+
+bool MidiViewCore::onCommand(int id)
+{
+    namespace C = MidiViewCommand;
+    switch (id) {
+    case C::PlayFromCursor:
+    case C::PlayStartFromCursor:
+        playFromCursor();
+        return true;
+    case C::LoopPlay:
+    case C::LoopPlayRegion:
+        loopPlayRegion();
+        return true;
+    case C::Play:
+    case C::PlayStart:
+        startPlay();
+        return true;
+    case C::Rewind:
+    case C::RewindToStart:
+        rewindSong();
+        return true;
+    case C::StopPlay:
+    case C::StopPlayToo:
+        stopPlay();
+        return true;
+    case C::RegionFrom:
+        onRegionFrom();
+        return true;
+    case C::RegionThru:
+        onRegionThru();
+        return true;
+    case C::EditCopy:
+        editCopy();
+        return true;
+    case C::EditCut:
+        editCut();
+        return true;
+    case C::EditPaste:
+        editPaste();
+        return true;
+    case C::EditClear:
+        editErase();
+        return true;
+    case C::EditUndo:
+        editUndo();
+        return true;
+    case C::InsertClipboard:
+        editInsert();
+        return true;
+    case C::MoveRegion:
+        editMove();
+        return true;
+    case C::Overwrite: {
+        std::string text;
+        overwriteText(text);
+        return true;
+    }
+    case C::InsertSpace:
+        editSpace(0);
+        return true;
+    case C::ChooseFont:
+        onChooseFont();
+        return true;
+    case C::LineColors:
+        onLineColors();
+        return true;
+    case C::MidiPorts:
+        onMidiPorts();
+        return true;
+    case C::SmfWizard:
+    case C::OpenSmfWizard:
+        onSmfWizard();
+        return true;
+    case C::StepPlay:
+        s_stepPlay = !s_stepPlay;
+        return true;
+    default:
+        return std::find(std::begin(kEmptyCommands), std::end(kEmptyCommands), id) != std::end(kEmptyCommands);
+    }
+}
+
+bool MidiViewCore::commandState(int id, bool& enabled, bool& checked)
+{
+    namespace C = MidiViewCommand;
+    enabled = true;
+    checked = false;
+    switch (id) {
+    case C::LoopPlay:
+        enabled = updateLoopPlayCommand();
+        return true;
+    case C::EditCopy:
+    case C::EditCut:
+    case C::EditClear:
+    case C::MoveRegion:
+    case C::InsertSpace:
+        enabled = updateRegionCommand();
+        return true;
+    case C::EditPaste:
+    case C::InsertClipboard:
+    case C::Overwrite:
+        enabled = updatePasteCommand();
+        return true;
+    case C::EditUndo:
+        enabled = updateUndoCommand();
+        return true;
+    case C::MidiPorts:
+        enabled = updateMidiPortsCommand();
+        return true;
+    case C::StepPlay:
+        checked = s_stepPlay;
+        return true;
+    default:
+        return isViewCommand(id);
+    }
+}
+
+bool MidiViewCore::isViewCommand(int id)
+{
+    namespace C = MidiViewCommand;
+    static constexpr int kCommands[] = {C::ChooseFont, C::LineColors, C::MidiPorts, C::SmfWizard, C::PlayFromCursor,
+        C::LoopPlay, C::Play, C::Rewind, C::StopPlay, C::LoopPlayRegion, C::RewindToStart, C::PlayStart,
+        C::PlayStartFromCursor, C::StopPlayToo, C::RegionFrom, C::RegionThru, C::InsertClipboard, C::MoveRegion,
+        C::Overwrite, C::InsertSpace, C::OpenSmfWizard, C::StepPlay, C::EditClear, C::EditCopy, C::EditCut,
+        C::EditPaste, C::EditUndo};
+    return std::find(std::begin(kCommands), std::end(kCommands), id) != std::end(kCommands)
+        || std::find(std::begin(kEmptyCommands), std::end(kEmptyCommands), id) != std::end(kEmptyCommands);
+}
+
+// ---- keys, focus, scrolling, size ----
+
+void MidiViewCore::OnKeyDown(int key, bool altDown)
+{
+    if (key == MidiKey::Shift)
+        s_shiftHeld = true;
+    if (key == MidiKey::Control)
+        s_ctrlHeld = true;
+    if (altDown)
+        s_altHeld = true;
+    if (key >= MidiKey::F1 && key <= MidiKey::F24) {
+        beginWaitCursor();
+        onFunctionKey(key);
+        endWaitCursor();
+    }
+}
+
+void MidiViewCore::OnKeyUp(int key, bool altDown)
+{
+    if (key == MidiKey::Shift)
+        s_shiftHeld = false;
+    if (key == MidiKey::Control)
+        s_ctrlHeld = false;
+    if (altDown)
+        s_altHeld = false;
+}
+
+void MidiViewCore::onFunctionKey(int key)
+{
+    switch (key) {
+    case MidiKey::F2:
+        stopRecording();
+        stopPlay();
+        rewindSong();
+        break;
+    case MidiKey::F3:
+        stopRecording();
+        stopPlay();
+        break;
+    case MidiKey::F4:
+        if (s_ctrlHeld)
+            loopPlayRegion();
+        else if (s_shiftHeld)
+            playFromCursor();
+        else
+            startPlay();
+        break;
+    case MidiKey::F5:
+        startRecording();
+        break;
+    case MidiKey::F9:
+        if (s_shiftHeld)
+            markRegionPointer();
+        else
+            markRegionStart();
+        break;
+    case MidiKey::F10:
+        markRegionEnd();
+        break;
+    default:
+        break;
+    }
+}
+
+void MidiViewCore::OnSetFocus()
+{
+    m_focusTime = m_clock ? m_clock() : MidTimeGetTime();
+    m_hasFocus = true;
+}
+
+void MidiViewCore::OnKillFocus()
+{
+    m_hasFocus = false;
+    s_shiftHeld = false;
+    s_ctrlHeld = false;
+    s_altHeld = false;
+}
+
+void MidiViewCore::OnHScroll(int code, int thumbPosition)
+{
+    CGraphUpd request;
+    switch (code) {
+    case ScrollCode::LineLeft:
+    case ScrollCode::LineRight:
+        if (s_shiftHeld)
+            return;
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::LineLeft ? MidiKey::Left : MidiKey::Right);
+        request.direction = code == ScrollCode::LineLeft ? -1 : 1;
+        request.kind = s_ctrlHeld ? GraphRequest::MinorStep : GraphRequest::GridLine;
+        break;
+    case ScrollCode::PageLeft:
+    case ScrollCode::PageRight: {
+        std::int32_t left = 0;
+        std::int32_t width = 0;
+        if (s_shiftHeld || visibleTicks(left, width) != 0)
+            return;
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::PageLeft ? MidiKey::Prior : MidiKey::Next);
+        request.direction = code == ScrollCode::PageLeft ? -1 : 1;
+        request.kind = GraphRequest::PageTicks;
+        request.tickLength = width;
+        break;
+    }
+    case ScrollCode::ThumbTrack:
+        request.kind = GraphRequest::ScrollTicks;
+        request.tick = thumbPosition * kScrollUnit - newSet.origin;
+        break;
+    case ScrollCode::Left:
+    case ScrollCode::Right:
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::Left ? MidiKey::Home : MidiKey::End);
+        request.direction = code == ScrollCode::Left ? -1 : 1;
+        request.kind = GraphRequest::ToEnd;
+        break;
+    default:
+        return;
+    }
+    sendRequest(request);
+}
+
+void MidiViewCore::noteSized(int cx, int cy)
+{
+    if (cx == 0 || cy == 0 || !firstSizePending)
+        return;
+    firstSizePending = false;
+    // Every other view answers with its own position, which this one takes.
+    updateOtherViews(MidiHint::FirstSized);
+}
+
+void MidiViewCore::followPlayPosition(std::int32_t tick)
+{
+    if (cursorFollowsPlay) {
+        gotoTick(tick);
+        return;
+    }
+    if (followTick(tick))
+        updateAllViews(MidiHint::OriginJumped);
+    updateAllViews(MidiHint::PlayPosition);
+}
+
+bool MidiViewCore::WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    namespace M = MidiViewMessage;
+    switch (message) {
+    case M::PlayPosition:
+        if (wParam == M::kFollowedPlayMode)
+            followPlayPosition(static_cast<std::int32_t>(lParam));
+        return true;
+    case M::Recorded:
+        updateAllViews(MidiHint::Recorded);
+        return true;
+    case M::StopAll:
+        stopPlay();
+        stopRecording();
+        return true;
+    case M::StopRecording:
+        stopRecording();
+        return true;
+    case M::StartRecording:
+        startRecording();
+        return true;
+    case M::Rewind:
+        rewindSong();
+        return true;
+    case M::StopPlay:
+        stopPlay();
+        return true;
+    case M::StartPlay:
+        startPlay();
+        return true;
+    case M::PlayFromCursor:
+        playFromCursor();
+        return true;
+    case M::LoopPlay:
+        loopPlayRegion();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MidiViewCore::OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd*)
+{
+    switch (hint) {
+    case MidiHint::ApplyRequest:
+    case MidiHint::Request:
+    case MidiHint::ReportCursor:
+        postPosition();
+        storeCursorTick();
+        break;
+    case MidiHint::FirstSized:
+        if (sender != this)
+            broadcastPosition();
+        break;
+    case MidiHint::ReportRegion:
+        postRegion();
+        break;
+    default:
+        break;
+    }
+}

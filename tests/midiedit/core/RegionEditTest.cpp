@@ -1,0 +1,208 @@
+// The edit commands of the MIDI views on a song of five quarter notes
+// (ticks 0 to 1920, notes 60 to 64): what the song and the paste buffer
+// hold afterwards, the count reported, the undo entry and the modified flag.
+
+#include "MidiViewFixture.h"
+
+#include "libs/dwmms/CMeasure.h"
+#include "midiedit/core/CMidiUndo.h"
+
+#include "libs/dwmms/MmsStatus.h"
+#include "midiedit/core/MidiKeys.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+class RegionEditTest : public MidiSongTest {
+protected:
+    void SetUp() override
+    {
+        MidiSongTest::SetUp();
+        for (int i = 0; i < 5; ++i)
+            addNote(doc->song, i * 480, 60 + i);
+        doc->measure.OpenBeatMan(&doc->song);
+    }
+};
+
+enum class Op { Copy, Cut, Erase, Move, Paste, Insert, Space, Overwrite };
+
+struct EditCase {
+    const char* name;
+    std::int32_t from, to;
+    std::int32_t cursor;
+    bool copyFirst;  // a copy of 480 .. 1440 before the edit fills the paste buffer
+    Op op;
+    std::vector<std::pair<std::int32_t, int>> song;
+    std::vector<std::pair<std::int32_t, int>> buffer;
+    long count;
+    std::uint16_t undoKind;  // 0: no entry
+    const char* text;        // the status text, %ID% for the edit id
+};
+
+int run(TestMidiView& view, Op op, std::string& text)
+{
+    switch (op) {
+    case Op::Copy: return view.copyText(text);
+    case Op::Cut: return view.cutText(text);
+    case Op::Erase: return view.eraseText(text);
+    case Op::Move: return view.moveText(text);
+    case Op::Paste: return view.pasteText(text);
+    case Op::Insert: return view.insertText(text);
+    case Op::Space: return view.spaceText(text);
+    case Op::Overwrite: return view.overwriteText(text);
+    }
+    return 0;
+}
+
+TEST_F(RegionEditTest, OperationsOnTheRegion)
+{
+    const EditCase cases[] = {
+        {"copy", 480, 1440, 0, false, Op::Copy, {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}},
+            {{0, 61}, {480, 62}}, 2, 0, " Copy: 2 rec"},
+        {"copy right to left", 1440, 480, 0, false, Op::Copy,
+            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {{-960, 61}, {-480, 62}}, 2, 0, " Copy: 2 rec"},
+        {"cut", 480, 1440, 0, false, Op::Cut, {{0, 60}, {480, 63}, {960, 64}}, {{0, 61}, {480, 62}}, 2,
+            MidiEdit::Cut, " Cut: 2 rec"},
+        {"cut right to left", 1440, 480, 0, false, Op::Cut, {{0, 60}, {480, 63}, {960, 64}},
+            {{-960, 61}, {-480, 62}}, 2, MidiEdit::Cut, " Cut: 2 rec"},
+        {"erase", 480, 1440, 0, false, Op::Erase, {{0, 60}, {1440, 63}, {1920, 64}}, {{0, 61}, {480, 62}}, 2,
+            MidiEdit::Erase, " Erase: 2 rec EditId=%ID%"},
+        {"move", 480, 1440, 1920, false, Op::Move, {{0, 60}, {1440, 63}, {1920, 64}, {1920, 61}, {2400, 62}}, {},
+            2, MidiEdit::Move, " Move: 2 rec EditId=%ID%"},
+        {"paste", 480, 1440, 2400, true, Op::Paste,
+            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}, {2400, 61}, {2880, 62}}, {{0, 61}, {480, 62}},
+            2, MidiEdit::Paste, " Paste: 2 rec EditId=%ID%"},
+        {"insert", 480, 1440, 960, true, Op::Insert,
+            {{0, 60}, {480, 61}, {960, 61}, {1440, 62}, {1920, 62}, {2400, 63}, {2880, 64}}, {{0, 61}, {480, 62}},
+            2, MidiEdit::Insert, " Insert: 2 rec EditId=%ID%"},
+        {"insert without a copy", 480, 1440, 960, false, Op::Insert,
+            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {}, 0, MidiEdit::Insert,
+            " Insert: 0 rec EditId=%ID%"},
+        {"insert space", 1440, 480, 480, false, Op::Space, {{0, 60}, {1440, 61}, {1920, 62}, {2400, 63}, {2880, 64}},
+            {}, 0, MidiEdit::InsertSpace, " Space: Width=960"},
+        {"overwrite", 480, 1440, 0, true, Op::Overwrite, {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}},
+            {{0, 61}, {480, 62}}, 0, 0, " OverWrite: 0 rec EditId=0"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TestMidiView view(*doc);
+        if (c.copyFirst) {
+            doc->markRegion(480, 1440);
+            long copied = 0;
+            ASSERT_EQ(view.copyRegion(copied), 0);
+        }
+        doc->markRegion(c.from, c.to);
+        doc->setEditTick(c.cursor);
+        std::string text;
+        const int result = run(view, c.op, text);
+        EXPECT_EQ(result, c.op == Op::Overwrite ? MidiViewCore::kNotSupported : 0);
+        EXPECT_EQ(notes(doc->song), quarters(c.song)) << c.name;
+        if (c.op != Op::Move && c.op != Op::Space) {
+            EXPECT_EQ(notes(doc->buffer), quarters(c.buffer));
+        }
+        EXPECT_EQ(doc->undo.entryCount(), c.undoKind ? 1 : 0);
+        if (c.undoKind) {
+            EXPECT_EQ(doc->undo.kindAt(0), c.undoKind);
+        }
+        std::string expected = c.text;
+        if (const auto at = expected.find("%ID%"); at != std::string::npos)
+            expected.replace(at, 4, std::to_string(doc->undo.editIdAt(0)));
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(doc->modified, c.undoKind != 0);
+        EXPECT_EQ(view.notSupportedShown, c.op == Op::Overwrite ? 1 : 0);
+    }
+}
+
+TEST_F(RegionEditTest, EditsReportTheRegionAndRefreshTheViews)
+{
+    TestMidiView view(*doc);
+    TestMidiView other(*doc);
+    doc->setEditTick(480);
+    view.gotoTick(480);
+    view.markRegionStart();  // F9 at 480
+    view.moveByTicks(960);
+    view.markRegionEnd();    // F10 at 1440
+    EXPECT_TRUE(doc->active);
+    EXPECT_EQ(doc->start, 480);
+    EXPECT_EQ(doc->end, 1440);
+    EXPECT_EQ(doc->includeEnd, 0);
+    const auto ends = doc->postedOf(MainFrameNotice::RegionEnd);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends.back().wParam, 1440u);
+    other.hints.clear();
+    EXPECT_EQ(view.editCut(), 0);
+    // Refreshed: back to the document's cursor, measure map rebuilt, redraw.
+    EXPECT_NE(std::find(other.hints.begin(), other.hints.end(), MidiHint::BeatMap), other.hints.end());
+    EXPECT_EQ(other.hints.back(), MidiHint::ContentsChanged);
+    EXPECT_EQ(other.oldSet.cursorTick, 1440);
+}
+
+TEST_F(RegionEditTest, RegionKeysToggleAndTakeTheLastTick)
+{
+    TestMidiView view(*doc);
+    view.gotoTick(480);
+    view.markRegionStart();
+    view.gotoTick(960);
+    view.markRegionEnd();
+    EXPECT_TRUE(doc->active);
+    view.gotoTick(480);
+    view.markRegionStart();  // F9 where the region starts: off
+    EXPECT_FALSE(doc->active);
+    view.markRegionStart();  // and on again
+    EXPECT_TRUE(doc->active);
+    view.moveToEnd(+1);  // after the last record
+    view.markRegionEnd();
+    EXPECT_EQ(doc->end, 1920);
+    EXPECT_EQ(doc->includeEnd, 1);
+    long count = 0;
+    EXPECT_EQ(view.copyRegion(count), 0);
+    EXPECT_EQ(count, 4);  // 480 .. 1920 with the last tick
+}
+
+TEST_F(RegionEditTest, FailedEditsLeaveTheDocumentUnmodified)
+{
+    TestMidiView view(*doc);
+    doc->markRegion(480, 1440);
+    EXPECT_EQ(view.insertSpace(-5), MmsStatus::BadData);
+    EXPECT_FALSE(doc->modified);
+    EXPECT_EQ(doc->undo.entryCount(), 0);
+    EXPECT_EQ(notes(doc->song).size(), 5u);
+}
+
+TEST_F(RegionEditTest, KeysAndCommands)
+{
+    TestMidiView view(*doc);
+    view.gotoTick(960);
+    view.OnKeyDown(MidiKey::Control, false);
+    view.OnKeyDown(MidiKey::Shift, false);
+    EXPECT_TRUE(MidiViewCore::s_ctrlHeld);
+    view.OnKeyDown(MidiKey::F9, false);  // Shift+F9: the region pointer
+    EXPECT_EQ(doc->pointer, 960);
+    EXPECT_FALSE(doc->active);
+    view.OnKillFocus();
+    EXPECT_FALSE(MidiViewCore::s_shiftHeld);
+    EXPECT_FALSE(MidiViewCore::s_ctrlHeld);
+    // Step play is a toggle, checked while set.
+    bool enabled = false;
+    bool checked = false;
+    ASSERT_TRUE(view.onCommand(MidiViewCommand::StepPlay));
+    ASSERT_TRUE(view.commandState(MidiViewCommand::StepPlay, enabled, checked));
+    EXPECT_TRUE(checked);
+    // Empty commands are the views' and never greyed.
+    EXPECT_TRUE(view.onCommand(671));
+    EXPECT_TRUE(view.commandState(2725, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(view.onCommand(4242));
+    // Copy, cut and clear wait for a region; paste for the buffer.
+    view.commandState(MidiViewCommand::EditCut, enabled, checked);
+    EXPECT_FALSE(enabled);
+    view.commandState(MidiViewCommand::EditPaste, enabled, checked);
+    EXPECT_FALSE(enabled);
+}
+
+} // namespace
