@@ -1,6 +1,7 @@
 #include "midiedit/MidiEditState.h"
 
 #include "midiedit/convert/ConvertState.h"
+#include "midiedit/core/MidiCoreState.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "platform/strings/StringTable.h"
 
@@ -20,6 +21,7 @@ constexpr std::array<platform::StringEntry, 3> kStrings{{
 void reset()
 {
     CDwScrDoc::resetUntitledCounter();
+    midicore_state::reset();
     convert_state::reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The process-wide state of the MIDI windows room and its string table: the
-// document's untitled-name counter and the titles of the MIDI windows.
+// document's untitled-name counter and the titles of the MIDI windows; the
+// views' settings and shared cursor state (midiedit/core) with them.
 
 #include <string>
 #include <vector>
