@@ -48,11 +48,11 @@ public:
     virtual int setEditTick(std::int32_t tick) = 0;
 
     // ---- the tick region marked in the MIDI views ----
-    virtual std::int32_t regionStart() const = 0;
-    virtual std::int32_t regionPointer() const = 0;
-    virtual std::int32_t regionEnd() const = 0;
-    virtual std::int32_t regionIncludeEnd() const = 0;
-    virtual std::int32_t regionActive() const = 0;
+    virtual std::int32_t regionStartTick() const = 0;
+    virtual std::int32_t regionPointerTick() const = 0;
+    virtual std::int32_t regionEndTick() const = 0;
+    virtual std::int32_t regionEndIncluded() const = 0;
+    virtual std::int32_t isRegionActive() const = 0;
     // With toggle and the same tick the active flag flips (and stays off while
     // start equals end); otherwise the tick is stored and the region is active
     // while start and end differ. Each reselects the region's events and
@@ -73,11 +73,11 @@ public:
     virtual void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const = 0;
 
     // ---- filters and insertion ----
-    virtual const CChannelBit& channelFilter() const = 0;
+    virtual const CChannelBit& channelFilterSet() const = 0;
     virtual void setChannelFilter(const CChannelBit& filter) = 0;
-    virtual const CTrackBit& trackFilter() const = 0;
+    virtual const CTrackBit& trackFilterSet() const = 0;
     virtual void setTrackFilter(const CTrackBit& filter) = 0;
-    virtual const CEventBit& eventFilter() const = 0;
+    virtual const CEventBit& eventFilterSet() const = 0;
     virtual std::uint8_t insertLine() const = 0;
     virtual void setInsertLine(std::uint8_t line) = 0;
     virtual std::uint8_t insertTrack() const = 0;

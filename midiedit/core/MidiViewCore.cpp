@@ -268,7 +268,7 @@ void MidiViewCore::setRegionEnd(std::int32_t tick)
 {
     if (!m_document)
         return;
-    m_document->setRegionEnd(tick, 0, m_document->regionIncludeEnd());
+    m_document->setRegionEnd(tick, 0, m_document->regionEndIncluded());
     postRegion();
     updateAllViews(MidiHint::ContentsChanged);
 }
@@ -337,23 +337,23 @@ void MidiViewCore::postRegion()
 {
     if (!m_document)
         return;
-    m_document->postToMainFrame(MainFrameNotice::RegionStart, tickParam(m_document->regionStart()), viewId());
-    m_document->postToMainFrame(MainFrameNotice::RegionEnd, tickParam(m_document->regionEnd()), viewId());
+    m_document->postToMainFrame(MainFrameNotice::RegionStart, tickParam(m_document->regionStartTick()), viewId());
+    m_document->postToMainFrame(MainFrameNotice::RegionEnd, tickParam(m_document->regionEndTick()), viewId());
 }
 
 int MidiViewCore::regionExtent(int& x1, int& x2, int& x3) const
 {
-    if (!m_document || !m_document->regionActive())
+    if (!m_document || !m_document->isRegionActive())
         return 0;
-    const std::int32_t lower = std::min(m_document->regionStart(), m_document->regionEnd());
-    const std::int32_t upper = std::max(m_document->regionStart(), m_document->regionEnd());
+    const std::int32_t lower = std::min(m_document->regionStartTick(), m_document->regionEndTick());
+    const std::int32_t upper = std::max(m_document->regionStartTick(), m_document->regionEndTick());
     const std::int32_t first = PixToTick(area.left + leftMargin);
     const std::int32_t last = PixToTick(area.right);
     if (upper < first || lower > last)
         return 0;
     x1 = std::max(TickToPix(lower), area.left + leftMargin);
     x3 = std::min(TickToPix(upper), area.right);
-    x2 = std::clamp(TickToPix(m_document->regionPointer()), x1, std::max(x1, x3));
+    x2 = std::clamp(TickToPix(m_document->regionPointerTick()), x1, std::max(x1, x3));
     return 1;
 }
 
@@ -374,8 +374,8 @@ int MidiViewCore::copyRegion(long& count)
         return MmsStatus::NoStream;
     MidiSongDocument& doc = *m_document;
     doc.storeRegion();
-    const int result = CStream::MmsCopyRegion(&doc.songStream(), &doc.pasteBuffer(), doc.regionStart(),
-        doc.regionStart(), doc.regionEnd(), doc.regionIncludeEnd(), 1, &count);
+    const int result = CStream::MmsCopyRegion(&doc.songStream(), &doc.pasteBuffer(), doc.regionStartTick(),
+        doc.regionStartTick(), doc.regionEndTick(), doc.regionEndIncluded(), 1, &count);
     doc.pasteBuffer().MmsSelectAllEvent(0);
     return result;
 }
@@ -386,9 +386,9 @@ int MidiViewCore::cutRegion(long& count)
     if (!m_document)
         return MmsStatus::NoStream;
     MidiSongDocument& doc = *m_document;
-    const std::int32_t start = doc.regionStart();
-    const std::int32_t end = doc.regionEnd();
-    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t start = doc.regionStartTick();
+    const std::int32_t end = doc.regionEndTick();
+    const std::int32_t includeEnd = doc.regionEndIncluded();
     const std::int32_t cursor = doc.cursorTick();
     int result = copyRegion(count);
     if (result == MmsStatus::Ok) {
@@ -409,9 +409,9 @@ int MidiViewCore::eraseRegion(long& count, std::uint16_t& editId)
     if (!m_document)
         return MmsStatus::NoStream;
     MidiSongDocument& doc = *m_document;
-    const std::int32_t start = doc.regionStart();
-    const std::int32_t end = doc.regionEnd();
-    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t start = doc.regionStartTick();
+    const std::int32_t end = doc.regionEndTick();
+    const std::int32_t includeEnd = doc.regionEndIncluded();
     const std::int32_t cursor = doc.cursorTick();
     int result = copyRegion(count);
     if (result == MmsStatus::Ok) {
@@ -436,9 +436,9 @@ int MidiViewCore::moveRegion(long& count, std::uint16_t& editId)
     MidiSongDocument& doc = *m_document;
     CStream& song = doc.songStream();
     doc.storeRegion();
-    const std::int32_t start = doc.regionStart();
-    const std::int32_t end = doc.regionEnd();
-    const std::int32_t includeEnd = doc.regionIncludeEnd();
+    const std::int32_t start = doc.regionStartTick();
+    const std::int32_t end = doc.regionEndTick();
+    const std::int32_t includeEnd = doc.regionEndIncluded();
     const std::int32_t cursor = doc.cursorTick();
     CStream work;
     long copied = 0;
@@ -528,8 +528,8 @@ int MidiViewCore::insertSpace(std::int32_t width)
     std::int32_t a = 0;
     std::int32_t b = width;
     if (width == 0) {
-        a = std::min(doc.regionStart(), doc.regionEnd());
-        b = std::max(doc.regionStart(), doc.regionEnd());
+        a = std::min(doc.regionStartTick(), doc.regionEndTick());
+        b = std::max(doc.regionStartTick(), doc.regionEndTick());
         width = b - a;
     }
     const std::int32_t cursor = doc.cursorTick();
@@ -615,7 +615,7 @@ int MidiViewCore::spaceText(std::string& text, std::int32_t width)
 {
     std::int32_t shown = width;
     if (width == 0 && m_document)
-        shown = std::abs(m_document->regionEnd() - m_document->regionStart());
+        shown = std::abs(m_document->regionEndTick() - m_document->regionStartTick());
     const int result = insertSpace(width);
     text = format(kSpaceText, shown);
     return result;
@@ -718,7 +718,7 @@ int MidiViewCore::loopPlayRegion()
     if (!m_document)
         return MmsStatus::NoStream;
     return GetPlayMidi()->MidLoopPlay(
-        m_document->regionStart(), m_document->regionPointer(), m_document->regionEnd(), -1);
+        m_document->regionStartTick(), m_document->regionPointerTick(), m_document->regionEndTick(), -1);
 }
 
 int MidiViewCore::startRecording()
@@ -877,7 +877,7 @@ bool MidiViewCore::updatePasteCommand()
 
 bool MidiViewCore::updateRegionCommand()
 {
-    return m_document && m_document->regionActive() != 0;
+    return m_document && m_document->isRegionActive() != 0;
 }
 
 bool MidiViewCore::updateUndoCommand()

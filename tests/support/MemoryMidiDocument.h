@@ -39,11 +39,11 @@ public:
     bool fullRedraw() const override { return fullRedrawFlag; }
     std::int32_t cursorTick() const override { return editTick; }
     int setEditTick(std::int32_t tick) override;
-    std::int32_t regionStart() const override { return start; }
-    std::int32_t regionPointer() const override { return pointer; }
-    std::int32_t regionEnd() const override { return end; }
-    std::int32_t regionIncludeEnd() const override { return includeEnd; }
-    std::int32_t regionActive() const override { return active; }
+    std::int32_t regionStartTick() const override { return start; }
+    std::int32_t regionPointerTick() const override { return pointer; }
+    std::int32_t regionEndTick() const override { return end; }
+    std::int32_t regionEndIncluded() const override { return includeEnd; }
+    std::int32_t isRegionActive() const override { return active; }
     int setRegionStart(std::int32_t tick, int toggle) override;
     int setRegionEnd(std::int32_t tick, int toggle, int include) override;
     int setRegionPointer(std::int32_t tick) override;
@@ -55,11 +55,11 @@ public:
     void selectRegionEvents() override;
     void storeRegion() override;
     void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& include) const override;
-    const CChannelBit& channelFilter() const override { return channels; }
+    const CChannelBit& channelFilterSet() const override { return channels; }
     void setChannelFilter(const CChannelBit& filter) override { channels = filter; }
-    const CTrackBit& trackFilter() const override { return tracks; }
+    const CTrackBit& trackFilterSet() const override { return tracks; }
     void setTrackFilter(const CTrackBit& filter) override { tracks = filter; }
-    const CEventBit& eventFilter() const override { return events; }
+    const CEventBit& eventFilterSet() const override { return events; }
     std::uint8_t insertLine() const override { return line; }
     void setInsertLine(std::uint8_t value) override { line = value; }
     std::uint8_t insertTrack() const override { return track; }
