@@ -176,11 +176,16 @@ TEST_F(SignHandlerTest, MeasureRepeatNotation)
 
 TEST_F(SignHandlerTest, AMeasureRepeatThatNeedsMoreSignsCannotEndTheMeasure)
 {
-    // 0x41 still needs a sign; 0x414 is complete.
-    const Outcome unfinished = outcomeOf({C(eDMeasureRepeat, 2, 3), C(eDMeasureRepeat, 0, 1), kBar});
+    // "Go back 1 measure and play 1" stops after the first number sign and its
+    // digit: the second number sign still wants its number.
+    const Outcome unfinished =
+        outcomeOf({C(eDMeasureRepeat, 2, 3), C(eDMeasureRepeat, 0, 1), C(eDMeasureRepeat, 2, 3), kBar});
     EXPECT_FALSE(unfinished.accepted);
     EXPECT_EQ(unfinished.level, 3);
     EXPECT_TRUE(endsWith(unfinished.report, " ×:小節のくりかえしの書き方のまだ途中です")) << unfinished.report;
+    // The lone sign and "go back 1 measure" are complete.
+    EXPECT_TRUE(outcomeOf({C(eDMeasureRepeat, 2, 0), kBar}).accepted);
+    EXPECT_TRUE(outcomeOf({C(eDMeasureRepeat, 2, 3), C(eDMeasureRepeat, 0, 1), kBar}).accepted);
     const Outcome space = outcomeOf({C(eDMeasureRepeat, 2, 3), C(eDMeasureRepeat, 0, 1), kSpace});
     EXPECT_TRUE(endsWith(space.report, " ×:小節のくりかえしではなく、小節番号です")) << space.report;
 }

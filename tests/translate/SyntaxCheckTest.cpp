@@ -29,14 +29,26 @@ protected:
 
 TEST_F(SyntaxCheckTest, AMeasureRepeatEndsOnlyWhenComplete)
 {
-    const auto needsMore = measureRepeatNeedsMore();
-    for (std::uint32_t code : {3U, 4U, 7U, 8U, 0x34U, 0x41U, 0x42U, 0x341U, 0x414U, 0x416U, 0x425U, 0x4141U, 0x4252U,
-                               0x4255U, 0x42554U, 0x425542U}) {
+    // Each hexadecimal digit is one sign: 3 the measure-repeat sign, 1 and 2
+    // digits, 4 the sign before a number, 5 the sign between two measure
+    // numbers, 6 the rest sign. A notation that ends with 4 or 5 still waits
+    // for its number; the forms of the measure-repeat palette are complete.
+    const std::pair<std::uint32_t, bool> cases[] = {
+        {3, true},        // the lone sign: repeat the previous measure
+        {0x341, true},    // repeat the previous measure A times
+        {0x41, true},     // go back A measures and play
+        {0x4141, true},   // go back A measures and play B measures
+        {0x42, true},     // play the A-th measure again
+        {0x4252, true},   // play from the A-th to the B-th measure
+        {0x416, true},    // rest A measures
+        {0x425542, true}, {7, true}, {8, true},
+        {4, false},       {0x34, false}, {0x414, false}, {0x425, false}, {0x4255, false}, {0x42554, false},
+    };
+    for (const auto& [code, complete] : cases) {
         start.measureRepeatState = code;
-        const bool unfinished = std::find(needsMore.begin(), needsMore.end(), code) != needsMore.end();
         const Outcome outcome = outcomeOf({kBar});
-        EXPECT_EQ(outcome.accepted, !unfinished) << std::hex << code << ": " << outcome.report;
-        if (unfinished) {
+        EXPECT_EQ(outcome.accepted, complete) << std::hex << code << ": " << outcome.report;
+        if (!complete) {
             EXPECT_EQ(outcome.level, 3);
             EXPECT_TRUE(endsWith(outcome.report, " ×:小節のくりかえしの書き方のまだ途中です")) << outcome.report;
         } else {

@@ -57,8 +57,10 @@ bool EditScore::isOctaveMarkNeeded(int type, int direction, int previousOctave, 
         return true;
     const int d = 7 * (previousOctave - octave) + previousStep - step;
     const int size = std::abs(d);
+    // A note within a third needs no mark; a fourth or a fifth needs one only
+    // across an octave boundary; a sixth or more always does.
     if (type == 1)
-        return !(size < 2 || (size < 5 && previousOctave == octave));
+        return !(size < 3 || (size < 5 && previousOctave == octave));
     const bool withDirection = direction == 1 ? d > 0 : d < 0;
     return !(withDirection && size < 8 && !(size == 7 && type == 3));
 }

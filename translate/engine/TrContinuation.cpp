@@ -16,6 +16,7 @@
 #include "translate/tree/TrLeaf.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -78,6 +79,22 @@ bool TrPart::isInEarlierMeasure(const SymbolID& id) const
 {
     const int measure = id.getMeasureNo();
     return measure >= 0 && measure < part->getMeasureIndex();
+}
+
+std::optional<SymbolCode> TrPart::openDoubledTie(const Symbol& note) const
+{
+    const int measure = part->getMeasureIndex();
+    for (const auto& record : state.partMode.m_start_symbols) {
+        const ScStartSymbolInfo& start = *record;
+        if (symbolCodeKind(start.m_code) != eDTie || symbolCodeRow(start.m_code) != 1 || start.m_id == note.m_id)
+            continue;
+        const int from = start.m_id.getMeasureNo();
+        if (from != measure && from != measure - 1)
+            continue;
+        if (const Symbol* carrier = findScoreSymbol(start.m_id); carrier != nullptr && sameVoiceKeys(*carrier, note))
+            return start.m_code;
+    }
+    return std::nullopt;
 }
 
 // ---- voices ----
@@ -206,6 +223,8 @@ bool TrPart::checkTies(std::string& text)
         Symbol& note = *leaf->symbol;
         const SymbolID* link = note.getLinkedNoteId();
         const bool interval = note.column() > 8 && link != nullptr;
+        const bool tieWritten = (leaf->state.diMode().pendingSigns & pending_bits::kTie) != 0;
+        const std::optional<SymbolCode> doubled = tieWritten ? std::nullopt : openDoubledTie(note);
 
         // Close the first open tie that this note continues.
         for (int i = 0; i < mode.getStartSymbolCount(); ++i) {
@@ -238,8 +257,13 @@ bool TrPart::checkTies(std::string& text)
             break;
         }
 
+        // A note between the doubled tie and the last tie of the run is tied
+        // on to the next note without a sign of its own.
+        if (doubled.has_value())
+            mode.addStartSymbol(ScStartSymbolInfo(*doubled, 0, note.m_id));
+
         // A tie written on this note opens a record.
-        if ((leaf->state.diMode().pendingSigns & pending_bits::kTie) != 0) {
+        if (tieWritten) {
             const WordList ties = note.getAttachedSigns(eDTie);
             const DiWord* tie = ties.empty() ? SymbolDictionary::instance().getEntry(eDTie, 0, 0) : ties.front();
             if (tie != nullptr && tie->column() == 2) {

@@ -666,6 +666,7 @@ bool TrPart::tupletMixed(std::size_t first, int n)
     auto effective = [](int cls, int other) { return cls == 0 && other == 3 ? 4 : cls; };
     std::vector<std::size_t> members;
     int otherClass = -1;
+    bool complete = false;
     for (std::size_t j = first; j < m_noteTables.size(); ++j) {
         TrNoteTable& next = m_noteTables[j];
         if (!sameVoice(head, next) || passedOver(next))
@@ -697,10 +698,13 @@ bool TrPart::tupletMixed(std::size_t first, int n)
                         : 2;
         if (weight > n)
             return false;
-        if (weight == n)
+        if (weight == n) {
+            complete = true;
             break;
+        }
     }
-    if (otherClass == -1 || members.empty())
+    // Notes that run out before the weighted count reaches n form no tuplet.
+    if (!complete)
         return false;
     const int a = effective(head.valueClass, otherClass);
     const int b = effective(otherClass, head.valueClass);

@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ private:
 
     // ---- continuation across measures ----
     bool checkTies(std::string& text);
+    // The code of an open doubled tie of the note's voice, begun in this
+    // measure or the one before, that the note carries on.
+    std::optional<SymbolCode> openDoubledTie(const Symbol& note) const;
     bool checkOctaveShift();
     bool checkGlissandi(std::string& text);
     bool checkSlurs(int type, int& messageId);

@@ -37,7 +37,6 @@ void TrPart::assignPitches()
     int lastStep = part->getStartMode().m_pitch;
     int lastOctave = part->getStartMode().m_octave;
     Symbol* previousNote = nullptr;
-    Symbol* lastNote = nullptr;
     for (std::size_t i = 0; i < m_leaves.size(); ++i) {
         TrLeaf& leaf = *m_leaves[i];
         const int kind = leaf.wordKind();
@@ -46,12 +45,13 @@ void TrPart::assignPitches()
             lastStep = kNoStep;
         } else if (kind == eDNote) {
             resolvePitch(leaf, i, previousNote, lastStep, lastOctave);
-            lastNote = leaf.symbol;
         }
     }
-    if (lastNote != nullptr && lastNote->getPitch() != kNoStep) {
-        state.partMode.m_pitch = static_cast<std::uint16_t>(lastNote->getPitch());
-        state.partMode.m_octave = lastNote->getOctave();
+    // The next measure counts from the last written note, not from the
+    // interval notes of its chord.
+    if (previousNote != nullptr && previousNote->getPitch() != kNoStep) {
+        state.partMode.m_pitch = static_cast<std::uint16_t>(previousNote->getPitch());
+        state.partMode.m_octave = previousNote->getOctave();
     } else {
         state.partMode.m_pitch = static_cast<std::uint16_t>(lastStep);
         state.partMode.m_octave = lastOctave;
@@ -120,15 +120,23 @@ void TrPart::resolvePitch(TrLeaf& leaf, std::size_t index, Symbol*& previousNote
         pitch->setOctave(-99);
         return;
     } else {
+        // Braille writes no octave mark where the note lies within a fifth of
+        // the note written before it, in this measure or before the bar line
+        // (the step and octave carried in the state).
         int octave = lastOctave;
-        if (!explicitOctave && previousNote != nullptr) {
-            octave = previousNote->getOctave();
-            const int from = previousNote->getPitch();
-            const int difference = row - from;
-            if (difference > 4)
-                --octave;
-            else if (difference <= -5)
-                ++octave;
+        if (!explicitOctave) {
+            int from = lastStep;
+            if (previousNote != nullptr) {
+                octave = previousNote->getOctave();
+                from = previousNote->getPitch();
+            }
+            if (from != kNoStep) {
+                const int difference = row - from;
+                if (difference > 4)
+                    --octave;
+                else if (difference <= -5)
+                    ++octave;
+            }
         }
         pitch->setPitch(row);
         pitch->setOctave(octave);
