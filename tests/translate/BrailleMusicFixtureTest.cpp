@@ -21,14 +21,44 @@ struct Mistake {
     std::string cells;
 };
 
+// Where the notes of one part-measure are expected.
+struct Place {
+    int measure = 0;
+    int part = 0;
+    friend auto operator<=>(const Place&, const Place&) = default;
+};
+
 struct MusicFixture {
     std::string name;
+    std::vector<int> partKinds{kStaffPart};
     std::vector<SymbolCode> header;
     bool pickup = false;
-    std::vector<std::string> measures;
-    std::map<int, std::vector<NoteResult>> expected;
+    bool japanese = false;
+    std::vector<std::vector<std::string>> measures;  // the cells of each part
+    std::map<Place, std::vector<NoteResult>> expected;
+    std::map<Place, std::string> texts;  // the kana of a part-measure's text signs
     std::vector<Mistake> mistakes;
 };
+
+int partKindNamed(const std::string& name)
+{
+    static const std::map<std::string, int> kinds{
+        {"staff", kStaffPart}, {"right", kPianoRightHand}, {"left", kPianoLeftHand}, {"lyric", kLyricPart}};
+    const auto it = kinds.find(name);
+    EXPECT_NE(it, kinds.end()) << "no part kind " << name;
+    return it != kinds.end() ? it->second : kStaffPart;
+}
+
+// The cells of each part, separated by "&".
+std::vector<std::string> partCells(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('&'); at != std::string::npos; from = at + 1, at = text.find('&', from))
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
 
 NoteResult parseNote(const std::string& text)
 {
@@ -81,16 +111,36 @@ std::vector<MusicFixture> loadFixtures()
                 std::istringstream(code) >> kind >> dot >> row >> dot >> column;
                 f.header.push_back(makeSymbolCode(kind, row, column));
             }
+        } else if (keyword == "parts") {
+            f.partKinds.clear();
+            std::string kind;
+            while (values >> kind)
+                f.partKinds.push_back(partKindNamed(kind));
         } else if (keyword == "pickup") {
             f.pickup = true;
+        } else if (keyword == "japanese") {
+            f.japanese = true;
         } else if (keyword == "measure") {
-            f.measures.push_back(rest);
+            f.measures.push_back(partCells(rest));
         } else if (keyword == "expect") {
-            int measure = 0;
-            values >> measure;
+            // <measure> or <measure>.<part>
+            std::string where;
+            values >> where;
+            Place place;
+            const std::size_t dot = where.find('.');
+            place.measure = std::stoi(where.substr(0, dot));
+            if (dot != std::string::npos)
+                place.part = std::stoi(where.substr(dot + 1));
+            std::vector<NoteResult>& notes = f.expected[place];
             std::string note;
             while (values >> note)
-                f.expected[measure].push_back(parseNote(note));
+                notes.push_back(parseNote(note));
+        } else if (keyword == "text") {
+            std::string where;
+            std::string kana;
+            values >> where >> kana;
+            const std::size_t dot = where.find('.');
+            f.texts[{std::stoi(where.substr(0, dot)), std::stoi(where.substr(dot + 1))}] = kana;
         } else if (keyword == "mistake") {
             Mistake m;
             values >> m.measure >> m.column;
@@ -105,14 +155,32 @@ std::vector<MusicFixture> loadFixtures()
 
 class BrailleMusicFixtureTest : public TranslationTest {
 protected:
+    // The names of the kana signs of a part-measure, joined.
+    std::string kanaOf(int measure, int part)
+    {
+        std::string text;
+        for (const auto& s : partMeasure(measure, part).getSymbols())
+            if (s->kind() == eDKana)
+                text += s->m_word->displayName;
+        return text;
+    }
+
     void typeFixture(const MusicFixture& f, int mistakeMeasure = -1, const std::string& mistakeCells = "")
     {
-        begin({kStaffPart}, f.header);
-        for (std::size_t m = 0; m < f.measures.size(); ++m)
-            typeMeasure({static_cast<int>(m) == mistakeMeasure ? mistakeCells : f.measures[m]});
+        begin(f.partKinds, f.header);
+        // Lyric parts of a Japanese score are written in kana from their start.
+        if (f.japanese)
+            score().setLanguage(1);
+        for (std::size_t m = 0; m < f.measures.size(); ++m) {
+            std::vector<std::string> cells = f.measures[m];
+            if (static_cast<int>(m) == mistakeMeasure)
+                cells.front() = mistakeCells;
+            typeMeasure(cells);
+        }
         start();
         if (f.pickup)
             score().setPickupFlag(1);
+
     }
 };
 
@@ -123,13 +191,19 @@ TEST_F(BrailleMusicFixtureTest, EveryFixtureTranslatesToItsNotes)
     for (const MusicFixture& f : fixtures) {
         SCOPED_TRACE(f.name);
         prompter->boxes.clear();
+        info.window.items.clear();
         typeFixture(f);
         translate();
         EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
-        for (const auto& [measure, expected] : f.expected) {
-            EXPECT_EQ(notes(measure), expected) << "measure " << measure;
-            EXPECT_FALSE(partMeasure(measure).isChanged()) << "measure " << measure;
-        }
+        for (const auto& [place, expected] : f.expected)
+            EXPECT_EQ(notes(place.measure, place.part), expected)
+                << "measure " << place.measure << " part " << place.part;
+        for (const auto& [place, kana] : f.texts)
+            EXPECT_EQ(kanaOf(place.measure, place.part), kana) << "measure " << place.measure << " part " << place.part;
+        // Every part-measure is translated, those without notes too.
+        for (int m = 0; m < score().getMeasureCount(); ++m)
+            for (int p = 0; p < score().getPartCount(); ++p)
+                EXPECT_FALSE(partMeasure(m, p).isChanged()) << "measure " << m << " part " << p;
         trans.reset();
     }
 }

@@ -225,3 +225,135 @@ TEST_F(TranslationTest, ACrescendoRunsAcrossTheBarToItsEnd)
     ASSERT_EQ(from->kind(), eDNote);
     EXPECT_EQ(to->getNoteState()->m_cres_head, from->m_id);
 }
+
+namespace {
+
+// Braille cells of one octave mark and of a whole note by step (0 C to 6 B).
+std::string octaveMarkCells(int octave)
+{
+    static const char* const marks[] = {"", "4", "45", "456", "5", "46", "56", "6"};
+    return marks[octave];
+}
+std::string wholeNoteCells(int step)
+{
+    static const char* const cells[] = {"13456", "1356", "12346", "123456", "12356", "2346", "23456"};
+    return cells[step];
+}
+
+std::vector<const Symbol*> notesOf(const ScPart& part)
+{
+    std::vector<const Symbol*> found;
+    for (const auto& s : part.getSymbols())
+        if (s->kind() == eDNote)
+            found.push_back(s.get());
+    return found;
+}
+
+} // namespace
+
+// The first note of a measure lies within a fifth of the last note before the
+// bar line unless it has an octave mark: braille leaves the mark out for
+// seconds and thirds across the bar as within a measure.
+TEST_F(TranslationTest, AnUnmarkedNoteAfterTheBarLineCountsFromTheNoteBeforeIt)
+{
+    struct Case {
+        int fromOctave, fromStep;  // the whole note of the first measure, marked
+        std::string second;        // the second measure
+        int step, octave;          // what its note reads as
+    };
+    const Case cases[] = {
+        {5, 0, "23456 |", 6, 4},      // C5 | B: a second down, B4
+        {4, 0, "2346 |", 5, 3},       // C4 | A: a third down, A3
+        {4, 6, "13456 |", 0, 5},      // B4 | C: a second up, C5
+        {4, 5, "13456 |", 0, 5},      // A4 | C: a third up, C5
+        {4, 6, "1356 |", 1, 5},       // B4 | D: a third up, D5
+        {4, 4, "13456 |", 0, 4},      // G4 | C: the fifth down, not the fourth up
+        {4, 2, "23456 |", 6, 4},      // E4 | B: the fifth up
+        {4, 3, "23456 |", 6, 4},      // F4 | B: the fourth up
+        {4, 6, "123456 |", 3, 4},     // B4 | F: the fourth down
+        {4, 0, "46 23456 |", 6, 5},   // C4 | B5 with its mark
+        {4, 6, "5 13456 |", 0, 4},    // B4 | C4 with its mark
+    };
+    for (const Case& c : cases) {
+        const std::string first = octaveMarkCells(c.fromOctave) + " " + wholeNoteCells(c.fromStep) + " |";
+        SCOPED_TRACE(first + " " + c.second);
+        begin({kStaffPart}, {kTime44});
+        typeMeasure({first});
+        typeMeasure({c.second});
+        start();
+        translate();
+        const std::vector<NoteResult> got = notes(1);
+        ASSERT_EQ(got.size(), 1u) << prompter->lastText();
+        EXPECT_EQ(got[0], N(c.step, c.octave, 0, 1920));
+        trans.reset();
+    }
+}
+
+// After a chord the next measure counts from the chord's written note, in
+// either chord direction, not from its last interval.
+TEST_F(TranslationTest, AfterAChordTheNextMeasureCountsFromTheWrittenNote)
+{
+    struct Case {
+        int direction;
+        std::string chord;
+        NoteResult next;
+    };
+    const Case cases[] = {
+        // C4 with the fifth G4 above; then A: a third below the C, A3.
+        {0, "5 13456 35 |", N(5, 3, 0, 1920)},
+        // C5 with the fifth F4 below; then A: a third below the C, A4.
+        {1, "46 13456 35 |", N(5, 4, 0, 1920)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chord);
+        begin({kStaffPart}, {kTime44});
+        score().getPartType(0)->m_chord_direction = c.direction;
+        typeMeasure({c.chord});
+        typeMeasure({"2346 |"});
+        start();
+        translate();
+        ASSERT_EQ(notes(0).size(), 2u) << prompter->lastText();
+        EXPECT_EQ(notes(1), std::vector<NoteResult>{c.next});
+        trans.reset();
+    }
+}
+
+// The doubled tie after the first note ties every note to the next up to the
+// note with the single tie, across the bar line; the run then ends.
+TEST_F(TranslationTest, ADoubledTieTiesEachNoteOnUpToTheLastTie)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"5 1345 4 14 4 14 1345 |"});  // C half, doubled tie; C half
+    typeMeasure({"1345 4 14 1345 |"});         // C half, the last tie; C half
+    typeMeasure({"13456 |"});                  // C whole, not tied
+    start();
+    translate();
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    EXPECT_EQ(notes(0), (std::vector<NoteResult>{N(0, 4, 0, 960), N(0, 4, 960, 960)}));
+    EXPECT_EQ(notes(1), (std::vector<NoteResult>{N(0, 4, 0, 960), N(0, 4, 960, 960)}));
+    std::vector<const Symbol*> tied = notesOf(partMeasure(0));
+    for (const Symbol* s : notesOf(partMeasure(1)))
+        tied.push_back(s);
+    ASSERT_EQ(tied.size(), 4u);
+    EXPECT_FALSE(tied[0]->getNoteState()->m_tie_head.isSet());
+    for (std::size_t i = 1; i < tied.size(); ++i)
+        EXPECT_EQ(tied[i]->getNoteState()->m_tie_head, tied[i - 1]->m_id) << "note " << i;
+    const std::vector<const Symbol*> after = notesOf(partMeasure(2));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(after[0]->getNoteState()->m_tie_head.isSet());
+    EXPECT_EQ(partMeasure(2).getEndMode().countStartSymbols(eDTie), 0);
+}
+
+// A quintuplet whose notes run out at a weighted count of 3 (a quarter and an
+// eighth) is no tuplet: the measure has no combination at all.
+TEST_F(TranslationTest, AMixedTupletShortOfItsCountGivesNoCombination)
+{
+    begin({kStaffPart}, {kTime24});
+    typeMeasure({"456 26 3 5 1456 15 |"});
+    start();
+    editor.yesNoAnswer = platform::IDNO;
+    translate();
+    ASSERT_EQ(editor.dialogsShown.size(), 1u);
+    EXPECT_EQ(editor.dialogsShown.front(), "part 1 measure 1 step error\nDo you want to go ahead?");
+    EXPECT_TRUE(partMeasure(0).isChanged());
+}

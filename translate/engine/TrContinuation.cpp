@@ -264,8 +264,10 @@ bool TrPart::checkTies(std::string& text)
 
         // A tie written on this note opens a record.
         if (tieWritten) {
+            // The signs of a note inside a doubled tie hold the running tie
+            // first; the one written on the note comes last.
             const WordList ties = note.getAttachedSigns(eDTie);
-            const DiWord* tie = ties.empty() ? SymbolDictionary::instance().getEntry(eDTie, 0, 0) : ties.front();
+            const DiWord* tie = ties.empty() ? SymbolDictionary::instance().getEntry(eDTie, 0, 0) : ties.back();
             if (tie != nullptr && tie->column() == 2) {
                 pendingArpeggio = tie;
                 pendingChordMain = link != nullptr ? findScoreSymbol(*link) : &note;

@@ -311,6 +311,13 @@ int handleMeasureRepeat(TrLeaf& leaf, int& message)
 {
     if (leaf.findNoteOrRest() != nullptr)
         return leaf.reject(message, msg::kThisIsNotMeasureRepeat);
+    // The measure-repeat sign and its form for the second lower-note chord
+    // method share their braille: each is read only under its own method.
+    const bool method2 = (leaf.modeFlags() & mode_bits::kLowerNoteMethod2) != 0;
+    if (leaf.is(eDMeasureRepeat, 2, 2) && !method2)
+        return leaf.reject(message, msg::kThisSignIsForLowerNote2972);
+    if (leaf.is(eDMeasureRepeat, 2, 0) && method2)
+        return leaf.reject(message, msg::kThisIsNotSignOfLower);
     const std::uint32_t digit = static_cast<std::uint32_t>(measureRepeatDigit(leaf));
     const std::uint32_t current = leaf.state.measureRepeatState;
     if ((digit == 1 || digit == 2) && current != 0 && (current & 0xf) == digit)
