@@ -75,7 +75,52 @@ void setRecord(Symbol& symbol, const tagAEFORM& r)
     symbol.m_mms.record() = r;
 }
 
+// A part-measure written as the measure-repeat sign alone (no count, no
+// notes of its own) sounds as the measure before it.
+bool isLoneMeasureRepeat(const ScPart& part)
+{
+    if (part.isChanged())
+        return false;
+    int signs = 0;
+    bool lone = false;
+    for (const auto& s : part.getSymbols()) {
+        if (s->m_translate == 0)
+            continue;
+        if (isNoteOrRestKind(s->kind()))
+            return false;
+        if (s->kind() == eDMeasureRepeat) {
+            ++signs;
+            lone = s->row() == 2 && s->column() <= 2;
+        }
+    }
+    return signs == 1 && lone;
+}
+
+// Where the translated notes and rests of a part-measure end.
+double soundingEnd(const ScPart& part)
+{
+    double end = 0.0;
+    for (const auto& s : part.getSymbols())
+        if (s->m_translate != 0 && isNoteOrRestKind(s->kind()))
+            end = std::max(end, s->getStartStep() + s->getDuration());
+    return end;
+}
+
 } // namespace
+
+const ScPart* Convert::repeatedMeasureOf(const ScPart& part) const
+{
+    if (!m_score || !isLoneMeasureRepeat(part))
+        return nullptr;
+    for (int m = part.getMeasureIndex() - 1; m >= 0; --m) {
+        const ScPart* earlier = m_score->getPart(m, part.getPartIndex());
+        if (!earlier || earlier->isChanged())
+            return nullptr;
+        if (!isLoneMeasureRepeat(*earlier))
+            return earlier;
+    }
+    return nullptr;
+}
 
 bool sameSymbolID(const SymbolID& a, const SymbolID& b)
 {
@@ -116,9 +161,8 @@ void Convert::layoutMeasureTicks()
         for (const auto& part : previous.parts()) {
             if (!part || part->isChanged())
                 continue;
-            for (const auto& s : part->getSymbols())
-                if (s->m_translate != 0 && isNoteOrRestKind(s->kind()))
-                    end = std::max(end, s->getStartStep() + s->getDuration());
+            const ScPart* repeated = repeatedMeasureOf(*part);
+            end = std::max(end, soundingEnd(repeated ? *repeated : *part));
         }
         measures[m]->setStartOffset(previous.getStartOffset() + static_cast<int>(end + 0.5));
     }
@@ -412,6 +456,8 @@ int Convert::convertScore(int part)
             for (const auto& s : p->getSymbols())
                 if (s->m_translate != 0)
                     writeSymbol(*s);
+            if (const ScPart* repeated = repeatedMeasureOf(*p))
+                writeRepeatedMeasure(*repeated, measureStart(p->getMeasureIndex()));
             if (p->getSymbolCount() > 0)
                 m_accidentals.clear();
         }
@@ -433,6 +479,28 @@ int Convert::writeSymbol(Symbol& symbol)
     if (!handled)
         tdo2mms(&symbol.m_mms);
     return 1;
+}
+
+void Convert::writeRepeatedMeasure(const ScPart& source, std::int32_t start)
+{
+    const std::int32_t shift = start - measureStart(source.getMeasureIndex());
+    const auto writeShifted = [&](const ScMMSRecord& record) {
+        ScMMSRecord copy(record);
+        copy.record().setTick(copy.record().tick() + shift);
+        tdo2mms(&copy);
+    };
+    for (const auto& s : source.getSymbols()) {
+        if (s->m_translate == 0 || !isNoteOrRestKind(s->kind()))
+            continue;
+        bool tiedOn = false;
+        if (const auto* rest = dynamic_cast<const SyRest*>(s.get())) {
+            for (const auto& record : rest->m_mms_links)
+                writeShifted(*record);
+            tiedOn = rest->m_note_state.m_tie_head.isSet();
+        }
+        if (!tiedOn)
+            writeShifted(s->m_mms);
+    }
 }
 
 int Convert::writeNoteRecords(Symbol& symbol, bool& handled)

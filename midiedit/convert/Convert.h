@@ -50,6 +50,12 @@ public:
 
     virtual int writeSymbol(Symbol& symbol);
     virtual int writeNoteRecords(Symbol& symbol, bool& handled);
+    // The part-measure whose sound a part-measure written as the lone
+    // measure-repeat sign repeats; none for any other part-measure.
+    const ScPart* repeatedMeasureOf(const ScPart& part) const;
+    // The note and rest records of the source part-measure once more, moved
+    // to the measure that starts at `start`.
+    void writeRepeatedMeasure(const ScPart& source, std::int32_t start);
 
     // ---- hooks the layout calls while the converter is bound ----
     int convertAttribute(Symbol& symbol, ScPart& part);

@@ -204,4 +204,32 @@ TEST_F(PlaySongTest, ATranslatedScorePlaysItsNotesInOrderAtTheirTimes)
     EXPECT_TRUE(prompter->boxes.empty());
 }
 
+// A measure written as the measure-repeat sign alone sounds as the measure
+// before it and takes as long.
+TEST_F(PlaySongTest, ALoneMeasureRepeatPlaysTheMeasureBeforeIt)
+{
+    ScoreBuilder builder({kStaffPart}, &document);
+    builder.header({makeSymbolCode(eDTime, 0, 8), codes::LineChange});
+    builder.measure({typed("5 1456 156 1246 12456 |")});  // C D E F in quarters
+    builder.measure({typed("2356 |")});                   // the same again
+    builder.measure({typed("5 13456 |")});                // C whole
+    builder.measure({{codes::LineChange}});
+    builder.layout();
+    ASSERT_NO_FATAL_FAILURE(translateAndConvert(builder.score()));
+    const Score& score = builder.score();
+    EXPECT_EQ(score.getMeasure(2).getStartOffset() - score.getMeasure(1).getStartOffset(), 1920);
+
+    CPlayMidi player(&song->stream);
+    ASSERT_EQ(player.MidSeekPlay(score.getMeasure(0).getStartOffset()), 0);
+    runServices(player, 7000);
+
+    const std::vector<std::tuple<std::uint32_t, int, int>> expected{
+        {0, 60, 100},    {500, 62, 100},  {1000, 64, 100}, {1500, 65, 100},  // the written measure
+        {2000, 60, 100}, {2500, 62, 100}, {3000, 64, 100}, {3500, 65, 100},  // its repeat
+        {4000, 60, 100}, {6000, 60, 1},                                      // the whole C, the end note
+    };
+    EXPECT_EQ(noteOns(), expected);
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
 } // namespace
