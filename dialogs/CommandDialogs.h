@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct EditStartValues;
+struct FileNewValues;
 class FileProgress;
 class ScPart;
 class Score;
@@ -51,6 +53,11 @@ public:
     // part-measure at the caret.
     virtual bool inputText(int mode, const Score* score, const ScPart* part, std::vector<SymbolCode>& codes) = 0;
     virtual bool reflectPartChange(ReflectPartChoice& choice) = 0;
+    // The general settings of the open score: the header page filled from the
+    // score, then the parts page when the user asks to change the parts.
+    virtual bool generalSettings(EditStartValues& start, FileNewValues& parts) = 0;
+    // The parts page alone, filled from the score.
+    virtual bool partFormation(FileNewValues& parts) = 0;
     // `selectParts` and `printSetup` run for the dialog's two buttons.
     virtual bool printLayout(PrintLayoutValues& choice, std::function<void()> selectParts,
         std::function<void()> printSetup) = 0;

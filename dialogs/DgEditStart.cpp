@@ -230,10 +230,36 @@ void DgEditStart::updateControls()
     m_tempoButton->setEnabled(tempoChoice == 1);
 }
 
+EditStartValues DgEditStart::values() const
+{
+    EditStartValues values;
+    values.language = language;
+    values.keyCode = keyIndex < 0 ? -1 : keySignatureFromIndex(keyIndex);
+    values.timeColumn = timeIndex < 0 ? -1 : timeSignatureFromIndex(timeIndex);
+    values.title = m_texts[Title];
+    values.lyricist = m_texts[Lyricist];
+    values.composer = m_texts[Composer];
+    values.arranger = m_texts[Arranger];
+    values.rights = m_texts[Copyright];
+    values.brailleTitle = m_texts[BrailleTitle];
+    values.expression = m_texts[ExpressionTerm];
+    if (tempoChoice == 1) {
+        values.tempoNoteValue = m_tempo.note;
+        values.tempoDots = m_tempo.dots;
+        values.tempoBpm = m_tempo.speedA;
+        values.tempoSecondBpm = m_tempo.speedB;
+    }
+    values.chordMethod = chordMethod;
+    return values;
+}
+
 void DgEditStart::onTempo()
 {
-    if (!tempoDialog)
+    if (!tempoDialog) {
+        platform::MsgBox::show(dialog_texts::load(dialog_texts::kTempoDialogMissing), platform::MbButtons::Ok,
+            platform::MbIcon::Information);
         return;
+    }
     TempoMark tempo = m_tempo;
     if (tempoDialog(settingsMode, tempo))
         m_tempo = tempo;

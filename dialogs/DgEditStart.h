@@ -7,6 +7,7 @@
 // the score from the fields.
 
 #include "dialogs/DgDialog.h"
+#include "translate/edit/ScoreSettingsValues.h"
 
 #include <array>
 #include <functional>
@@ -49,8 +50,12 @@ public:
     int wizardMode = 0;  // 1: the first page came before, the second button goes back
     int settingsMode = 0; // 1: filled from the current score
 
+    // The values read after OK, as the score's header settings take them
+    // (list positions mapped to a key code and a time column).
+    EditStartValues values() const;
+
     // Runs the tempo dialog (preset from the score in settings mode); false on
-    // Cancel. Without one the tempo button does nothing.
+    // Cancel. Without one the tempo button says that it is not available.
     std::function<bool(int settingsMode, TempoMark& tempo)> tempoDialog;
 
     QComboBox* languageBox() const { return m_language; }

@@ -282,6 +282,17 @@ std::vector<PartDefinition> DgFileNew::partDefinitions() const
     return parts;
 }
 
+FileNewValues DgFileNew::values() const
+{
+    FileNewValues values;
+    values.parts = partDefinitions();
+    values.layoutFormat = lineOverLine;
+    values.autoBlankLines = blankLineAuto;
+    values.blankLines = blankLineBetweenBlocks;
+    values.channel10 = channel10ForPart10;
+    return values;
+}
+
 void DgFileNew::onInitDialog()
 {
     rowCount = 0;

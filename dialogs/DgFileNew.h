@@ -7,6 +7,7 @@
 
 #include "dialogs/DgDialog.h"
 #include "model/score/Score.h"
+#include "translate/edit/ScoreSettingsValues.h"
 
 #include <array>
 #include <string>
@@ -49,6 +50,8 @@ public:
     int autoBlankLine() const;
     // The rows as part definitions.
     std::vector<PartDefinition> partDefinitions() const;
+    // The page's values as a change of the score's structure takes them.
+    FileNewValues values() const;
 
     QListWidget* partList() const { return m_list; }
     QPushButton* button(int id) const;

@@ -34,20 +34,6 @@ QWidget* activeParent()
     return QApplication::activeWindow();
 }
 
-// Splits a CR LF separated text into its lines.
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size() && !text.empty()) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 2;
-    }
-    return lines;
-}
 
 class EngineDialogs final : public EditorDialogs {
 public:
@@ -112,8 +98,8 @@ public:
         answer.otherParts = page.partChoice == 1;
         answer.language = page.language;
         answer.mode = page.chordMethod;
+        answer.values = page.values();
         m_chordMethod = page.chordMethod;
-        m_texts = page.m_texts;
         return answer;
     }
 
@@ -139,26 +125,8 @@ public:
         return answer;
     }
 
-    void applyGeneralSettings(Score& score) override
-    {
-        if (!m_texts)
-            return;
-        // The title block of the staff print and the song.
-        const std::array<std::pair<int, DgEditStart::TextBox>, 5> lists = {{
-            {0, DgEditStart::Title},
-            {1, DgEditStart::Composer},
-            {2, DgEditStart::Lyricist},
-            {3, DgEditStart::Arranger},
-            {4, DgEditStart::Copyright},
-        }};
-        for (const auto& [list, box] : lists)
-            score.getTextList(list) = splitLines((*m_texts)[static_cast<std::size_t>(box)]);
-        m_texts.reset();
-    }
-
 private:
     int m_chordMethod = 0;
-    std::optional<std::array<std::string, DgEditStart::TextBoxCount>> m_texts;
 };
 
 class QtCommandDialogs final : public CommandDialogs {
@@ -185,6 +153,42 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return false;
         codes = dialog.codes;
+        return true;
+    }
+
+    bool generalSettings(EditStartValues& start, FileNewValues& parts) override
+    {
+        DgEditStart page(activeParent());
+        page.settingsMode = 1;
+        for (;;) {
+            if (page.exec() != QDialog::Accepted || page.result != 1)
+                return false;
+            // Going back from the parts page shows this page again, as it was left.
+            page.setWizardMode(1);
+            start = page.values();
+            DgFileNew partsPage(activeParent());
+            if (page.partChoice != 1) {
+                partsPage.setDefaultPart();
+                parts = partsPage.values();
+                return true;
+            }
+            partsPage.mode = 1;
+            if (partsPage.exec() != QDialog::Accepted)
+                return false;
+            if (partsPage.result != 0) {
+                parts = partsPage.values();
+                return true;
+            }
+        }
+    }
+
+    bool partFormation(FileNewValues& parts) override
+    {
+        DgFileNew page(activeParent());
+        page.mode = 2;
+        if (page.exec() != QDialog::Accepted || page.result == 0)
+            return false;
+        parts = page.values();
         return true;
     }
 

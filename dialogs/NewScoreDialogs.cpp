@@ -19,7 +19,6 @@ public:
         answer.outcome = FileNew::Outcome::Cancel;
         return answer;
     }
-    void applyGeneralSettings(Score&) override {}
 };
 
 } // namespace

@@ -6,8 +6,10 @@
 // new score has one staff in the user's language, without asking.
 
 #include "model/score/Score.h"
+#include "translate/edit/ScoreSettingsValues.h"
 #include "platform/seams/ServiceSlot.h"
 
+#include <optional>
 #include <vector>
 
 class NewScoreDialogs {
@@ -22,6 +24,9 @@ public:
         bool otherParts = false; // false: one staff
         int language = 0;
         int mode = 0;            // the chord writing method
+        // The general settings the page asked for (key, time, texts, tempo
+        // ...), applied to the new score; none from the silent default.
+        std::optional<EditStartValues> values;
     };
     struct FileNew {
         enum class Outcome { Done, Cancel, Back };
@@ -39,8 +44,6 @@ public:
     // `wizard`: the dialog's second button reads Back.
     virtual EditStart editStart(bool wizard) = 0;
     virtual FileNew fileNew() = 0;
-    // The general settings of both dialogs applied to the new score.
-    virtual void applyGeneralSettings(Score& score) = 0;
 
     // The installed dialogs, or the silent default.
     static NewScoreDialogs& get();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CaretMan;
+struct LinePartAssignment;
 class Score;
 class Trans;
 
@@ -160,8 +161,9 @@ public:
     virtual DialogOutcome chordType(int& method, int& applyToBraille) = 0;
     // The parts dialog in structure mode; applies the new structure itself.
     virtual DialogOutcome partFormation(ScoreEditing& editing) = 0;
-    // The line-part dialog: the template-line parts chosen (empty: none).
-    virtual DialogOutcome lineParts(ScoreEditing& editing, std::vector<int>& parts) = 0;
+    // The line-part dialog: on OK with `apply` set, the working copy of the
+    // line template to set; with `apply` clear the template is to be cleared.
+    virtual DialogOutcome lineParts(ScoreEditing& editing, LinePartAssignment& assignment, bool& apply) = 0;
     virtual DialogOutcome transLevel(TransLevelChoice& choice) = 0;
     // The main frame's modeless easy copy and easy paste windows.
     virtual DialogOutcome easyCopy() = 0;

@@ -21,6 +21,8 @@
 #include "platform/msgbox/DialogResult.h"
 #include "platform/msgbox/MsgBox.h"
 #include "translate/TranslateServices.h"
+#include "translate/edit/EditScore.h"
+#include "translate/edit/ScoreSettingsValues.h"
 
 #include <system_error>
 
@@ -36,6 +38,26 @@ void showMessage(int id, platform::MbIcon icon = platform::MbIcon::Warning)
 void markUntranslated(ScPart& part)
 {
     part.setFlags(part.getFlags() | ScPart::kChangedFlag);
+}
+
+// The parts of a new score as a change of structure takes them: the parts
+// page's, or one default staff.
+FileNewValues structureOf(const std::optional<NewScoreDialogs::FileNew>& parts)
+{
+    FileNewValues values;
+    if (!parts) {
+        ScPartType defaults;
+        defaults.reset();
+        values.parts.push_back(
+            {defaults.m_kind, defaults.m_clef, defaults.m_chord_direction, defaults.m_finger, defaults.m_strings});
+        return values;
+    }
+    values.parts = parts->parts;
+    values.layoutFormat = parts->lineOverLine;
+    values.autoBlankLines = parts->blankLineAuto;
+    values.blankLines = parts->blankLineBetweenBlocks;
+    values.channel10 = parts->channel10ForPart10;
+    return values;
 }
 
 bool endsWithLineChange(const ScPart& part)
@@ -162,9 +184,11 @@ bool CDotwenDoc::runNewScoreFlow(bool notFirst, bool first, int& newScore)
                 fresh->initNewScore(parts->mode, parts->parts, parts->lineOverLine);
             } else
                 fresh->init(edit.mode, true);
-            dialogs.applyGeneralSettings(*fresh);
             score = std::move(fresh);
             score->makeCurrent();
+            // The header the wizard describes: key, time, titles, tempo, expression.
+            if (edit.values)
+                EditScore::instance().applyGeneralSettings(*edit.values, structureOf(parts));
             setPathName({}, false);
             setTitle(app_strings::load(app_strings::kUntitled));
             setModifiedFlag(false);

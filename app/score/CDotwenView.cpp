@@ -8,7 +8,6 @@
 #include "app/common/ApplicationShell.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CSubView.h"
-#include "app/score/EngineCalls.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "app/score/ScoreFileDialogs.h"
 #include "app/score/ScoreViewAccessible.h"
@@ -455,7 +454,7 @@ void CDotwenView::focusInEvent(QFocusEvent* event)
         m_caret->createCaret();
     shiftDown = 0;
     controlDown = 0;
-    engine_calls::setKeyEchoOff(m_trans);
+    m_trans.setKeyEchoOff();
     if (ApplicationShell* application = app(); application)
         application->postFrameMessage(kScoreViewFocused);
     viewport()->update();

@@ -7,7 +7,6 @@
 #include "app/common/ApplicationShell.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
-#include "app/score/EngineCalls.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/score/CurrentScore.h"
@@ -150,8 +149,7 @@ void CDotwenView::onJump(const ScoreCommand&)
     static constexpr std::string_view kInquiry = "ジャンプ先のしょうせつ、パート番号を指定するダイアログを開く";
     if (inquire(kInquiry, kInquiry))
         return;
-    if (!engine_calls::jump(m_trans))
-        tellNotAvailable();
+    m_trans.jump();
 }
 
 void CDotwenView::onChangeClef(const ScoreCommand&)
@@ -249,15 +247,16 @@ void CDotwenView::onLineParts(const ScoreCommand&)
         return;
     }
     m_caret->savePosition();
-    std::vector<int> parts;
+    LinePartAssignment assignment;
+    bool apply = false;
     ViewDialogs* dialogs = AppServices::dialogs.get();
     ScoreEditing context = editing();
-    if (!handleDialog(dialogs ? dialogs->lineParts(context, parts) : DialogOutcome::NotAvailable))
+    if (!handleDialog(dialogs ? dialogs->lineParts(context, assignment, apply) : DialogOutcome::NotAvailable))
         return;
-    const bool done = parts.empty() ? engine_calls::clearLinePartAssignment(m_trans)
-                                    : engine_calls::setLinePartAssignment(m_trans, parts);
-    if (!done)
-        tellNotAvailable();
+    if (apply)
+        m_trans.setLinePartAssignment(assignment);
+    else
+        m_trans.clearLinePartAssignment();
     OnUpdate();
 }
 
@@ -272,8 +271,7 @@ void CDotwenView::onReflectLineParts(const ScoreCommand&)
 
 void CDotwenView::onPageBreak(const ScoreCommand&)
 {
-    if (!engine_calls::togglePageBreak(m_trans))
-        tellNotAvailable();
+    m_trans.togglePageBreak();
 }
 
 // ---- translation ----
@@ -284,7 +282,7 @@ void CDotwenView::onTranslate(const ScoreCommand&)
         return;
     speak("翻訳開始", "translation start");
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    engine_calls::translateAll(m_trans, 1, score());
+    m_trans.translateAll(1);
     QGuiApplication::restoreOverrideCursor();
     m_caret->savePosition();
     relayout();

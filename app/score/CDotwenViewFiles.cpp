@@ -5,7 +5,6 @@
 #include "app/common/ApplicationShell.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
-#include "app/score/EngineCalls.h"
 #include "app/documents/FileKinds.h"
 #include "app/documents/FileProgressWindow.h"
 #include "midiedit/frames/FrameMessages.h"
@@ -233,7 +232,7 @@ bool CDotwenView::readIntoDocument(const std::string& path, FileKind kind)
 void CDotwenView::showOpened(const std::string& fileName)
 {
     // A file opened is shown translated, whichever way it came.
-    engine_calls::translateAll(m_trans, 0, score());
+    m_trans.translateAll(0);
     relayout();
     OnUpdate();
     setMainTitle(fileName);

@@ -6,10 +6,10 @@
 #include "app/common/ApplicationShell.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
-#include "app/score/EngineCalls.h"
 #include "app/output/InkPrinters.h"
 #include "app/output/QtInkPrinters.h"
 #include "layout/LayoutRoomServices.h"
+#include "model/score/ScoreUtilities.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/page/GlLayout.h"
 #include "layout/print/FineLayout.h"
@@ -86,7 +86,7 @@ void CDotwenView::printPreviewWithLayout()
 
 void CDotwenView::onPrintPreview(const ScoreCommand&)
 {
-    if (!engine_calls::checkRepeatsForStaffPrint(m_trans))
+    if (!checkRepeatsForStaffPrint())
         return;
     InkPrintInfo info;
     info.preview = true;
@@ -113,7 +113,7 @@ void CDotwenView::onPrint(const ScoreCommand& command)
         viewport()->update();
         return;
     }
-    if (!engine_calls::checkRepeatsForStaffPrint(m_trans))
+    if (!checkRepeatsForStaffPrint())
         return;
     if (ApplicationShell* application = app())
         application->setPreviewActive(0);

@@ -5,7 +5,6 @@
 #include "app/common/AppSettings.h"
 #include "app/common/AppStrings.h"
 #include "app/score/CDotwenView.h"
-#include "app/score/EngineCalls.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/dictionary/SymbolCode.h"
@@ -111,7 +110,7 @@ void CDotwenView::onBarLine(const ScoreCommand& command)
     else
         inputSymbol(eDEndLine, 0, which == kDoubleBar ? 0 : 1);
     if (AppSettings::instance().transHeaderAuto)
-        engine_calls::translateAll(m_trans, 1, score());
+        m_trans.translateAll(1);
 }
 
 void CDotwenView::onEndLinePalette(const ScoreCommand& command)
@@ -122,7 +121,7 @@ void CDotwenView::onEndLinePalette(const ScoreCommand& command)
         return;
     inputSymbol(choice.kind, choice.row, choice.column);
     if (AppSettings::instance().transHeaderAuto)
-        engine_calls::translateAll(m_trans, 1, score());
+        m_trans.translateAll(1);
 }
 
 void CDotwenView::onKeySignature(const ScoreCommand&)

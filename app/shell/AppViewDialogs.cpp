@@ -3,6 +3,7 @@
 #include "dialogs/CommandDialogs.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
+#include "translate/edit/ScoreSettingsValues.h"
 #include "translate/engine/Trans.h"
 
 #include <QApplication>
@@ -73,6 +74,31 @@ DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, i
     default:
         return DialogOutcome::NotAvailable;
     }
+}
+
+DialogOutcome AppViewDialogs::generalSettings(ScoreEditing& editing)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    EditStartValues start;
+    FileNewValues parts;
+    if (!dialogs->generalSettings(start, parts))
+        return DialogOutcome::Cancelled;
+    editing.trans.applyGeneralSettings(start, parts);
+    return DialogOutcome::Ok;
+}
+
+DialogOutcome AppViewDialogs::partFormation(ScoreEditing& editing)
+{
+    CommandDialogs* dialogs = CommandDialogs::slot.get();
+    if (!dialogs)
+        return DialogOutcome::NotAvailable;
+    FileNewValues parts;
+    if (!dialogs->partFormation(parts))
+        return DialogOutcome::Cancelled;
+    editing.trans.changeScoreStructure(parts);
+    return DialogOutcome::Ok;
 }
 
 DialogOutcome AppViewDialogs::typedText(int mode, ScoreEditing& editing, TypedInput& input)

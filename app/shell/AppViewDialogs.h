@@ -3,7 +3,8 @@
 // The score window's dialogs as the program has them now: the system colour
 // dialog, the export file dialog, and the dialogs room's command dialogs
 // (input method, typed text, ink-print layout, message level, key list, the
-// line parts' reflection and the translation window) with their values
+// general settings, the part formation, the line parts' reflection and the
+// translation window) with their values
 // passed across; every other dialog answers "not available", and so do
 // those while the dialogs room has installed none.
 
@@ -19,11 +20,11 @@ public:
     DialogOutcome tempo(TempoChoice&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) override;
     DialogOutcome changeClef(const ClefRequest&, ScoreEditing&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome generalSettings(ScoreEditing&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome generalSettings(ScoreEditing& editing) override;
     DialogOutcome language(int&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome chordType(int&, int&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome partFormation(ScoreEditing&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome lineParts(ScoreEditing&, std::vector<int>&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome partFormation(ScoreEditing& editing) override;
+    DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome transLevel(TransLevelChoice& choice) override;
     DialogOutcome easyCopy() override { return DialogOutcome::NotAvailable; }
     DialogOutcome easyPaste() override { return DialogOutcome::NotAvailable; }

@@ -1,5 +1,6 @@
 #include "app/shell/ServiceRegistration.h"
 
+#include "app/common/AppSettings.h"
 #include "app/shell/CDotwenApp.h"
 #include "app/shell/AppViewDialogs.h"
 #include "app/documents/CDotwenDoc.h"
@@ -91,7 +92,34 @@ public:
     void notice(const std::string& text) override { addTranslationInfoItem(nullptr, nullptr, text, 1); }
 };
 
+// The settings record as the translation reads it: the message level chosen
+// with the level command (none while the score's messages are switched off)
+// and its "(L%d)" switch, the language and the double-slur option.
+class RecordEditorSettings final : public EditorSettings {
+public:
+    explicit RecordEditorSettings(CDotwenApp& app) : m_app(app) {}
+
+    int translationMessageLevel() const override
+    {
+        const CDotwenDoc* document = m_app.scoreDocument.get();
+        if (document && document->translationMessagesOn == 0)
+            return 0;
+        return AppSettings::instance().messageLevel;
+    }
+    bool levelSuffix() const override { return AppSettings::instance().messageLevelOption != 0; }
+    void setLanguageSetting(int language) override
+    {
+        if (!settings::writeInt("Language", language))
+            settings::reportWriteFailure();
+    }
+    void setDoubleSlurOption(int value) override { AppSettings::instance().doubleSlurNotesOption = value; }
+
+private:
+    CDotwenApp& m_app;
+};
+
 std::unique_ptr<CurrentDocumentSong> s_song;
+std::unique_ptr<RecordEditorSettings> s_editorSettings;
 TranslationWindowNotices s_layoutNotices;
 AppViewDialogs s_dialogs;
 DocumentViews s_views;
@@ -106,6 +134,10 @@ CDwTalkerFactory s_talkers;
 void registerServices(CDotwenApp& app)
 {
     s_song = std::make_unique<CurrentDocumentSong>(app);
+    s_editorSettings = std::make_unique<RecordEditorSettings>(app);
+    // Settings already installed (a test's recorder) keep their place.
+    if (!TranslateServices::settings.installed())
+        TranslateServices::settings.install(s_editorSettings.get());
     ModelServices::currentSong.install(s_song.get());
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
@@ -139,5 +171,8 @@ void unregisterServices()
         TranslateServices::songConverter.reset();
     if (TranslateServices::talker.get() == &s_talkers)
         TranslateServices::talker.reset();
+    if (TranslateServices::settings.get() == s_editorSettings.get())
+        TranslateServices::settings.reset();
+    s_editorSettings.reset();
     s_song.reset();
 }

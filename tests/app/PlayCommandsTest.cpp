@@ -56,7 +56,7 @@ public:
     DialogOutcome language(int&) override { return none(); }
     DialogOutcome chordType(int&, int&) override { return none(); }
     DialogOutcome partFormation(ScoreEditing&) override { return none(); }
-    DialogOutcome lineParts(ScoreEditing&, std::vector<int>&) override { return none(); }
+    DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return none(); }
     DialogOutcome transLevel(TransLevelChoice&) override { return none(); }
     DialogOutcome easyCopy() override { return none(); }
     DialogOutcome easyPaste() override { return none(); }

@@ -63,6 +63,8 @@ public:
     bool chooseInputMethod(int&, std::string&) override { return false; }
     bool inputText(int, const Score*, const ScPart*, std::vector<SymbolCode>&) override { return false; }
     bool reflectPartChange(ReflectPartChoice&) override { return false; }
+    bool generalSettings(EditStartValues&, FileNewValues&) override { return false; }
+    bool partFormation(FileNewValues&) override { return false; }
     bool printLayout(PrintLayoutValues&, std::function<void()>, std::function<void()>) override { return false; }
     bool translationLevel(TranslationLevelChoice&) override { return false; }
     void showKeyBinding() override {}

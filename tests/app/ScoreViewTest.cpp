@@ -99,7 +99,7 @@ public:
     DialogOutcome language(int&) override { return outcome; }
     DialogOutcome chordType(int&, int&) override { return outcome; }
     DialogOutcome partFormation(ScoreEditing&) override { return outcome; }
-    DialogOutcome lineParts(ScoreEditing&, std::vector<int>&) override { return outcome; }
+    DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return outcome; }
     DialogOutcome transLevel(TransLevelChoice& choice) override
     {
         choice = level;
@@ -655,6 +655,16 @@ public:
     bool reflectPartChange(ReflectPartChoice&) override
     {
         calls.push_back("reflectPartChange");
+        return false;
+    }
+    bool generalSettings(EditStartValues&, FileNewValues&) override
+    {
+        calls.push_back("generalSettings");
+        return false;
+    }
+    bool partFormation(FileNewValues&) override
+    {
+        calls.push_back("partFormation");
         return false;
     }
     bool printLayout(PrintLayoutValues& choice, std::function<void()>, std::function<void()>) override
