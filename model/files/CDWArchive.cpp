@@ -143,6 +143,9 @@ bool CDWArchive::openForRead(const std::filesystem::path& path)
     m_bytesInBuffer = 0;
     m_cursor = 0;
     m_endOfFile = false;
+    // What killed saves of this file left beside it goes when it is opened;
+    // a save that another running program has in progress holds its own.
+    platform::removeStaleTemporariesOf(path);
     return m_input.open(path);
 }
 

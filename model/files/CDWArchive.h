@@ -92,7 +92,8 @@ public:
 
     // ---- opening and closing: 1 success, 0 failure ----
     // Open for reading and read the header and the class table. A damaged
-    // header or class table fails the open.
+    // header or class table fails the open. Opening first removes the
+    // temporaries that saves of the file killed in the middle left beside it.
     int openDataFile(const std::filesystem::path& path);
     // Refuses a newer program's file with its message; with the probe flag set
     // that check is all it does.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,15 +17,46 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".~";
 constexpr std::size_t kRandomLength = 6;
-// A temporary changed this recently may belong to a save that has just
-// made it and not yet locked it.
-constexpr auto kStaleAfter = std::chrono::minutes(1);
+// A save whose new temporary was taken away before it could lock it makes
+// another; this many tries end the save.
+constexpr int kCreateTries = 8;
 
 bool isRandomPart(std::string_view text)
 {
     return text.size() == kRandomLength && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     });
+}
+
+void lockWaiting(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Removes the file unless a running program holds it. The file is removed
+// while we hold its lock, so a save that has made it and not yet locked it
+// finds it gone once it gets the lock (and makes another), and a save that
+// holds it is never touched.
+bool removeIfUnheld(const fs::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(file.c_str(), &named) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        removed = ::unlink(file.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+fs::path folderOf(const fs::path& file)
+{
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
 } // namespace
@@ -105,20 +135,31 @@ AtomicOutputFile::~AtomicOutputFile()
 bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> newFileMode)
 {
     discard();
-    const std::string targetName = target.filename().string();
-    removeStaleTemporaries(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
-                           [&](std::string_view name) { return name == targetName; });
+    removeStaleTemporariesOf(target);
     target_ = target;
-    temporary_ = target.string() + std::string(kTemporaryMark) + "XXXXXX";
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    failed_ = fd_ < 0;
-    if (fd_ < 0) {
-        temporary_.clear();
-        return false;
+    failed_ = true;
+    for (int attempt = 0; attempt < kCreateTries && fd_ < 0; ++attempt) {
+        temporary_ = target.string() + std::string(kTemporaryMark) + "XXXXXX";
+        const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd < 0) {
+            temporary_.clear();
+            return false;
+        }
+        // Held from here until the rename, so that no running program takes
+        // it for the leftover of a save that was killed. Another program that
+        // found it before the lock may have removed it: then it is made again.
+        lockWaiting(fd);
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+            fd_ = fd;
+        } else {
+            ::close(fd);
+            temporary_.clear();
+        }
     }
-    // Held while it is written, so that no running program takes it for the
-    // leftover of a save that was killed.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
+    if (fd_ < 0)
+        return false;
+    failed_ = false;
     // Keep the permissions of the file being replaced (mkostemp makes 0600):
     // of that file itself, not of what a link there points to, and only its
     // read, write and execute bits (a new file never becomes set-user-ID).
@@ -158,22 +199,24 @@ bool AtomicOutputFile::commit(FileLock* keep)
 {
     if (fd_ < 0)
         return false;
-    const bool synced = !failed_ && ::fsync(fd_) == 0;
-    // A kept lock stays with the open file, which the rename does not change.
+    // The file is renamed while it is still locked: unlocked under its
+    // temporary name it would look like the leftover of a killed save. Once
+    // it is on the disk, closing it can lose nothing.
     FileLock lock;
     lock.fd_ = std::exchange(fd_, -1);
-    const bool closed = keep != nullptr || ::close(std::exchange(lock.fd_, -1)) == 0;
-    if (!synced || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (failed_ || ::fsync(lock.fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
         failed_ = true;
         return false;
     }
     temporary_.clear();
+    // A kept lock stays with the open file, which the rename does not change.
     if (keep)
         *keep = std::move(lock);
+    lock.release();
     // The rename itself must reach the disk too.
-    const fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+    const fs::path folder = folderOf(target_);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
@@ -184,12 +227,13 @@ bool AtomicOutputFile::commit(FileLock* keep)
 
 void AtomicOutputFile::discard()
 {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
+    // Removed before it is unlocked, like every temporary.
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
     }
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
 }
 
 bool isOwnRegularFile(const fs::path& file)
@@ -225,17 +269,16 @@ int removeStaleTemporaries(const fs::path& folder, const std::function<bool(std:
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path file = it->path();
         const auto target = savedTargetName(file.filename().string());
-        if (!target || !isTarget(*target) || !isOwnRegularFile(file) || isHeldByLiveProcess(file))
-            continue;
-        std::error_code timeError;
-        const auto changed = fs::last_write_time(file, timeError);
-        if (timeError || fs::file_time_type::clock::now() - changed < kStaleAfter)
-            continue;
-        std::error_code removeError;
-        if (fs::remove(file, removeError))
+        if (target && isTarget(*target) && removeIfUnheld(file))
             ++removed;
     }
     return removed;
+}
+
+int removeStaleTemporariesOf(const fs::path& target)
+{
+    const std::string targetName = target.filename().string();
+    return removeStaleTemporaries(folderOf(target), [&](std::string_view name) { return name == targetName; });
 }
 
 bool ensurePrivateFolder(const fs::path& folder)

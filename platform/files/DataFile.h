@@ -56,10 +56,11 @@ private:
 };
 
 // A file being saved. The bytes go to a temporary file in the target's folder
-// (the target's name, ".~" and six random characters), locked while it is
-// written; commit() flushes it to disk and renames it over the target.
-// Destroying an uncommitted file removes the temporary file and leaves the
-// target untouched.
+// (the target's name, ".~" and six random characters), locked from its making
+// until it is renamed or removed; commit() flushes it to disk and renames it
+// over the target. Destroying an uncommitted file removes the temporary file
+// and leaves the target untouched. Making one first removes the temporaries
+// of the same target that killed saves left.
 class AtomicOutputFile {
 public:
     AtomicOutputFile() = default;
@@ -106,10 +107,14 @@ std::optional<std::string> savedTargetName(std::string_view name);
 
 // Removes the temporary files in `folder` that saves killed in the middle
 // left behind, for the targets whose names `isTarget` accepts: only our own
-// regular files that no running program holds and that have not changed for
-// a while. Answers the number removed.
+// regular files that no running program holds. A save holds its temporary
+// from the moment it makes it until it has renamed it, so a save in progress,
+// here or in another running program, is never touched. Answers the number
+// removed.
 int removeStaleTemporaries(const std::filesystem::path& folder,
                            const std::function<bool(std::string_view targetName)>& isTarget);
+// The same for the temporaries of one file, beside it.
+int removeStaleTemporariesOf(const std::filesystem::path& target);
 
 // Creates the folder and its missing parents with mode 0700, and closes the
 // folder to others when it is this user's and open; true when the folder

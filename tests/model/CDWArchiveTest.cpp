@@ -11,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <functional>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -399,6 +404,111 @@ TEST(CDWArchive, AnUnfinishedSaveLeavesTheOldFile)
     ASSERT_TRUE(done.finishDataPart());
     ASSERT_TRUE(done.flushAndClose());
     EXPECT_EQ(readFileBytes(target).rfind(kHeader, 0), 0u);
+}
+
+namespace {
+
+// A save of `target` by another running program. It writes the header and
+// part of the data, then either is killed on the spot, leaving its temporary
+// file behind, or waits until finish() lets it complete.
+class SaveInOtherProgram {
+public:
+    SaveInOtherProgram(const std::filesystem::path& target, bool killed)
+    {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            CDWArchive out(nullptr);
+            if (out.createDataFile(target) != 1)
+                ::_exit(1);
+            out.writeToken(std::string(2000, 'n'));
+            if (killed)
+                ::raise(SIGKILL);
+            char byte = 'y';
+            (void)!::write(ready[1], &byte, 1);
+            (void)!::read(release[0], &byte, 1);
+            out.writeToken(" from the other program\n");
+            ::_exit(out.finishDataPart() && out.flushAndClose() ? 0 : 1);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        if (killed) {
+            int status = 0;
+            ::waitpid(std::exchange(m_child, -1), &status, 0);
+            m_started = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        } else {
+            char byte = 'n';
+            m_started = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+        }
+        ::close(ready[0]);
+    }
+    ~SaveInOtherProgram() { (void)finish(); }
+    bool started() const { return m_started; }
+    // True when the save completed.
+    bool finish()
+    {
+        if (m_release >= 0)
+            ::close(std::exchange(m_release, -1));
+        int status = 0;
+        return m_child > 0 && ::waitpid(std::exchange(m_child, -1), &status, 0) > 0 && WIFEXITED(status)
+            && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+    bool m_started = false;
+};
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(CDWArchive, OpeningRemovesWhatKilledSavesLeftButNotASaveInProgress)
+{
+    TempFolder folder;
+    const auto target = folder.file("score.tdo");
+    {
+        CDWArchive first(nullptr);
+        ASSERT_EQ(first.createDataFile(target), 1);
+        ASSERT_TRUE(first.finishDataPart());
+        ASSERT_TRUE(first.flushAndClose());
+    }
+    SaveInOtherProgram running(target, false);
+    ASSERT_TRUE(running.started());
+    SaveInOtherProgram killed(target, true);
+    ASSERT_TRUE(killed.started());
+    writeFileBytes(folder.file("other.tdo.~a1b2c3"), "another file's");
+    ASSERT_EQ(filesIn(folder.path()).size(), 4u);
+
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(target), 1);
+    in.flushAndClose();
+    // The killed save's temporary is gone at once; the running save's stays.
+    const std::vector<std::string> left = filesIn(folder.path());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0], "other.tdo.~a1b2c3");
+    EXPECT_EQ(left[1], "score.tdo");
+    EXPECT_EQ(platform::savedTargetName(left[2]), "score.tdo");
+    EXPECT_TRUE(platform::isHeldByLiveProcess(folder.file(left[2])));
+
+    // ... and completes undisturbed.
+    EXPECT_TRUE(running.finish());
+    EXPECT_NE(readFileBytes(target).find("from the other program"), std::string::npos);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"other.tdo.~a1b2c3", "score.tdo"}));
 }
 
 TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)

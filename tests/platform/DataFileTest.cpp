@@ -48,15 +48,11 @@ TEST(DataFile, TheNextSaveRemovesOnlyItsOwnStaleTemporaries)
 {
     TempFolder folder;
     const fs::path target = folder.file("score.tdo");
-    const auto make = [&](const char* name, bool old) {
-        writeFileBytes(folder.file(name), "left over");
-        if (old)
-            makeOld(folder.file(name));
-    };
-    make("score.tdo.~a1b2c3", true);      // a save killed long ago: removed
-    make("score.tdo.~fresh1", false);     // may be a save that has only just begun
-    make("other.tdo.~a1b2c3", true);      // another file's: its own next save clears it
-    make("score.tdo.backup", true);       // the user's file
+    const auto make = [&](const char* name) { writeFileBytes(folder.file(name), "left over"); };
+    make("score.tdo.~a1b2c3");  // a save killed long ago: removed
+    make("score.tdo.~fresh1");  // a save killed a moment ago: nothing holds it, removed too
+    make("other.tdo.~a1b2c3");  // another file's: its own next save clears it
+    make("score.tdo.backup");   // the user's file
     fs::create_symlink(folder.file("score.tdo.backup"), folder.file("score.tdo.~link12"));
     // A save in progress in a running program holds its temporary.
     platform::AtomicOutputFile running;
@@ -74,8 +70,9 @@ TEST(DataFile, TheNextSaveRemovesOnlyItsOwnStaleTemporaries)
 
     ASSERT_TRUE(save(target, "saved"));
     EXPECT_EQ(readFileBytes(target), "saved");
-    EXPECT_FALSE(fs::exists(folder.file("score.tdo.~a1b2c3")));
-    for (const char* kept : {"score.tdo.~fresh1", "other.tdo.~a1b2c3", "score.tdo.backup"})
+    for (const char* removed : {"score.tdo.~a1b2c3", "score.tdo.~fresh1"})
+        EXPECT_FALSE(fs::exists(folder.file(removed))) << removed;
+    for (const char* kept : {"other.tdo.~a1b2c3", "score.tdo.backup"})
         EXPECT_TRUE(fs::exists(folder.file(kept))) << kept;
     EXPECT_TRUE(fs::is_symlink(folder.file("score.tdo.~link12")));
     EXPECT_TRUE(fs::exists(held));
