@@ -105,6 +105,15 @@ void BPrinter::toFirstCell()
 {
     y = 2 * layout->m_dot_pitch_down + layout->m_dot_radius;
     x = layout->m_dot_radius;
+    m_sheetLines = 0;
+    m_sheetJustStarted = false;
+}
+
+bool BPrinter::nextPlotterSheet(std::string_view penUp, std::string_view nextSheet)
+{
+    const bool written = send(penUp) && send(nextSheet);
+    toFirstCell();
+    return written;
 }
 
 bool BPrinter::startPlotter()
@@ -123,15 +132,29 @@ bool BPrinter::plotCell(char character, std::string_view penUp, std::string_view
     const ScBPrinterLayout& l = *layout;
     const int cell = brailleCharToCell(character);
     if (cell == kNoEntryCell) {
-        const bool written = send(penUp) && send(nextSheet);
-        toFirstCell();
-        return written;
+        // A page end right after its page filled the last sheet: the next
+        // sheet is already there.
+        if (m_sheetJustStarted) {
+            toFirstCell();
+            return true;
+        }
+        return nextPlotterSheet(penUp, nextSheet);
     }
     if (cell == kLineChangeCell || cell == kBlockChangeCell) {
+        // The layout ends a page without a typed page change by its line
+        // count alone; the next line goes on a new sheet, as a text embosser
+        // with its page length set starts one.
+        if (l.m_lines > 0 && ++m_sheetLines >= l.m_lines) {
+            const bool written = nextPlotterSheet(penUp, nextSheet);
+            m_sheetJustStarted = true;
+            return written;
+        }
         y += 2 * l.m_dot_pitch_down + l.m_line_gap;
         x = l.m_dot_radius;
+        m_sheetJustStarted = false;
         return true;
     }
+    m_sheetJustStarted = false;
     const std::string circle = format(embosser::kPlotterCircle, static_cast<double>(l.m_dot_radius), l.m_chord_angle);
     // Bits 0 to 2 are dots 4 to 6 (the right column), bits 3 to 5 dots 1 to
     // 3; bits 0 and 3 are the top row. The plotter's first coordinate runs

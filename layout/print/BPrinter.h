@@ -82,12 +82,21 @@ protected:
     // Starts a plotter page and job: window and scale, first cell.
     bool startPlotter();
     void toFirstCell();
-    // One character in plotter commands; penUp and nextSheet end a page.
+    // One character in plotter commands; penUp and nextSheet end a sheet.
+    // A braille page ends its sheet: at a page end, or after its lines per
+    // page when nothing ended it sooner.
     bool plotCell(char character, std::string_view penUp, std::string_view nextSheet);
+    // The last sheet ended because its page was full, and nothing has been
+    // put on the next one yet.
+    bool sheetJustStarted() const { return m_sheetJustStarted; }
     // A form feed unless the page has just ended, then the model's reset.
     bool endEscapeModel();
 
 private:
+    bool nextPlotterSheet(std::string_view penUp, std::string_view nextSheet);
+
+    int m_sheetLines = 0;  // plotter: lines ended on the current sheet
+    bool m_sheetJustStarted = false;
     bool m_failed = false;
     std::string m_failureReason;
     gdi::Pen m_pen;

@@ -50,8 +50,10 @@ int ParallelBPrinter::close()
         return 0;
     const int m = model();
     bool written = true;
+    // A plotter whose last page filled its sheet has already gone on to a
+    // new one.
     if (m == embosser::kTZ100)
-        written = send(embosser::kPenUpParallel) && send(embosser::kNextSheetParallel);
+        written = sheetJustStarted() || (send(embosser::kPenUpParallel) && send(embosser::kNextSheetParallel));
     else if (m == embosser::kESA721 || m == embosser::kESA721Ver95 || m == embosser::kTEN100)
         written = endEscapeModel();
     return written ? 1 : 0;

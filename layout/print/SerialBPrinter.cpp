@@ -64,7 +64,7 @@ int SerialBPrinter::close()
 {
     if (!layout || failed())
         return 0;
-    const bool pageEnded = lastCell == cellIndexToChar(kNoEntryCell);
+    const bool pageEnded = lastCell == cellIndexToChar(kNoEntryCell) || sheetJustStarted();
     const int m = model();
     bool written = true;
     if (m == embosser::kJuliet)

@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,6 +200,73 @@ TEST(BPrinter, ThePlotterDrawsEachDotWhereThePageHasIt)
     p.put("pA");
     EXPECT_EQ(p.serialOut.bytes, "PUAFPA 0.400000, 163.600006;" + circle);
     EXPECT_EQ(p.parallelOut.bytes, "PU;AF;PA 0.400000, 163.600006;" + circle);
+}
+
+TEST(BPrinter, ThePlotterStartsEachBraillePageOnASheetOfItsOwn)
+{
+    const auto countOf = [](const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    };
+    // The distances down the sheet of every dot plotted, sheet by sheet.
+    const auto sheetsOf = [](const std::string& commands, const std::string& sheetEnd) {
+        std::vector<std::vector<double>> sheets(1);
+        static const std::regex kItem("PA ([0-9.]+), [0-9.]+;|" + std::string("PU;?AF;?"));
+        for (std::sregex_iterator it(commands.begin(), commands.end(), kItem), end; it != end; ++it) {
+            if (it->str().rfind(sheetEnd, 0) == 0)
+                sheets.emplace_back();
+            else
+                sheets.back().push_back(std::stod((*it)[1].str()));
+        }
+        return sheets;
+    };
+    const ScBPrinterLayout layout = layoutOf(1, 1, 32, 22);
+    ASSERT_EQ(layout.m_page_height, 221);
+    std::string threePages;
+    for (int line = 0; line < 3 * 22; ++line)
+        threePages += "Ar";
+    Printers p(layout);
+    ASSERT_TRUE(p.open());
+    p.serialOut.bytes.clear();
+    p.parallelOut.bytes.clear();
+    p.put(threePages);
+    EXPECT_EQ(p.serial.close(), 1);
+    EXPECT_EQ(p.parallel.close(), 1);
+    for (const auto& [commands, sheetEnd] :
+         {std::pair{p.serialOut.bytes, "PUAF"s}, std::pair{p.parallelOut.bytes, "PU;AF;"s}}) {
+        SCOPED_TRACE(sheetEnd);
+        // Each page ends its own sheet; the close adds no empty one.
+        EXPECT_EQ(countOf(commands, sheetEnd), 3u);
+        const auto sheets = sheetsOf(commands, sheetEnd);
+        ASSERT_EQ(sheets.size(), 4u);
+        EXPECT_TRUE(sheets[3].empty());
+        for (std::size_t sheet = 0; sheet < 3; ++sheet) {
+            ASSERT_EQ(sheets[sheet].size(), 22u) << sheet;
+            EXPECT_NEAR(sheets[sheet].front(), 0.4, 1e-4) << sheet;
+            // The 22nd line's top dot row: 0.4 + 21 lines of 2 x 2.2752 + 5.712.
+            EXPECT_NEAR(sheets[sheet].back(), 215.9104, 1e-3) << sheet;
+            for (const double down : sheets[sheet])
+                EXPECT_LE(down, layout.m_page_height) << sheet;
+        }
+    }
+
+    // A typed page change at the end of a full page does not add an empty sheet.
+    std::string typed;
+    for (int line = 0; line < 21; ++line)
+        typed += "Ar";
+    typed += "ArpA";
+    Printers q(layout);
+    ASSERT_TRUE(q.open());
+    q.serialOut.bytes.clear();
+    q.put(typed);
+    EXPECT_EQ(countOf(q.serialOut.bytes, "PUAF"), 1u);
+    EXPECT_TRUE(q.serialOut.bytes.ends_with("PUAFPA 0.400000, 163.600006;CI 0.400000, 60;"));
+    // A typed page change earlier on a page still ends its sheet.
+    q.serialOut.bytes.clear();
+    q.put("ArArpA");
+    EXPECT_EQ(q.serialOut.bytes.substr(q.serialOut.bytes.find("PUAF")), "PUAFPA 0.400000, 163.600006;CI 0.400000, 60;");
 }
 
 TEST(BOutNABCC, APageIsFilledToItsLinesAndTheFileEndsWithALineEnd)
