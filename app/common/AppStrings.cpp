@@ -6,7 +6,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 37> kStrings{{
+constexpr std::array<platform::StringEntry, 38> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -28,6 +28,8 @@ constexpr std::array<platform::StringEntry, 37> kStrings{{
     {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
     {kFileNotFound, "ファイルが見つかりません。", "File not found"},
     {kFileSizeZero, "ファイルのサイズが０で読み込めません。", "File size is 0"},
+    // A folder, a FIFO or a device named as a score file.
+    {kNotAFile, "ドットウェンで開けるファイルではありません。", "This is not a file Dotwen can open."},
     {kMoveToStaffPart, "カレットを五線のパートに置いてください。", "Move caret to Staff part."},
     {kHelpNotFound, "HTMLヘルプファイルが見つかりません。\n  File Path [ %1 ]",
      "HTML help file cannot found.\nFile Path [ %1 ]"},
@@ -35,8 +37,9 @@ constexpr std::array<platform::StringEntry, 37> kStrings{{
     {kScoreWindow, "点字楽譜ウィンドウ", "Score Window"},
     {kVersionInfo, "ドットウェンX(Dot'wenX)\nバージョン番号: %1", "Dotwen Writer X (Dot'wenX)\nVersion No: %1"},
     {kSaveChanges, "%1への変更を保存しますか?", "%1 is not saved. Do you want to save your changes?"},
-    {kBrokenFile, "読み込んだTDMファイルは、壊れています。ドットウェンを終了します。",
-     "This TDM file is broken. Dotwen will exit."},
+    // The damaged file is not opened and the score on screen stays.
+    {kBrokenFile, "このファイルは壊れているため、開けませんでした。今の楽譜はそのままです。",
+     "This file is damaged and was not opened. The current score is kept."},
     {kApplicationTitle, "Dot'wen", "Dotwen Writer"},
     {kSettingsNotSaved, "設定を保存できませんでした。次のファイルに書き込めるか確認してください。\n%1",
      "The settings could not be saved. Check that this file can be written:\n%1"},

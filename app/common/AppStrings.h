@@ -51,6 +51,7 @@ inline constexpr int kFileKindNotSaved = 61007;
 inline constexpr int kSaveFailed = 61008;
 inline constexpr int kNotAvailable = 61009;
 inline constexpr int kSongStoreUnavailable = 61010;
+inline constexpr int kNotAFile = 61011;
 
 // A text in the user-interface language.
 std::string load(int id);

@@ -213,7 +213,8 @@ TEST_F(AppFixture, DamagedOrNewerFileKeepsTheCurrentScore)
     const auto damaged = files.file("damaged.tdo");
     writeFileBytes(damaged, "DotwenDataFile Version=4.96 FVersion=4.60 D5.0495 garbage here");
     EXPECT_FALSE(app->scoreDocument->OnOpenDocument(damaged.string()));
-    EXPECT_EQ(prompter->lastText(), "This TDM file is broken. Dotwen will exit.");
+    const std::string damagedText = "This file is damaged and was not opened. The current score is kept.";
+    EXPECT_EQ(prompter->lastText(), damagedText);
     EXPECT_EQ(app->scoreDocument->score.get(), before);
     EXPECT_EQ(CurrentScore::score(), before);
 
@@ -228,6 +229,7 @@ TEST_F(AppFixture, DamagedOrNewerFileKeepsTheCurrentScore)
     prompter->boxes.clear();
     EXPECT_FALSE(app->scoreDocument->OnOpenDocument(good.string()));
     EXPECT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(), damagedText);
     EXPECT_EQ(app->scoreDocument->score.get(), before);
 
     const auto newer = files.file("newer.tdm");
