@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -218,15 +221,71 @@ TEST_F(ProfileTest, AFileThatIsNoPlainFileGivesDefaultsAndIsNeverReplaced)
     fs::remove(file);
 }
 
+namespace {
+
+// The user whom file modes bind: the tests themselves, or "nobody" when they
+// run as the superuser.
+uid_t unprivilegedUser()
+{
+    const passwd* user = ::getpwnam("nobody");
+    return user ? user->pw_uid : 65534;
+}
+
+gid_t unprivilegedGroup()
+{
+    const passwd* user = ::getpwnam("nobody");
+    return user ? user->pw_gid : 65534;
+}
+
+// What a settings reader that may not read the file gets: bit 0 the default
+// of a value the file holds, bit 1 a refused write; 8 when the settings folder
+// itself is out of its reach.
+int unreadableOutcome(const fs::path& folder)
+{
+    if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
+        return 8;
+    int outcome = 0;
+    if (Profile::GetProfileInt("Settings", "Alarm", 1) == 1)
+        outcome |= 1;
+    if (!Profile::WriteProfileInt("Settings", "Alarm", 5))
+        outcome |= 2;
+    return outcome;
+}
+
+// The outcome as the unprivileged user: the superuser hands the settings
+// folder to "nobody" and runs the reader in a child that becomes that user.
+int unreadableOutcomeUnprivileged(const fs::path& root, const fs::path& folder, const fs::path& file)
+{
+    if (::geteuid() != 0)
+        return unreadableOutcome(folder);
+    for (const fs::path& owned : {root, folder, file})
+        if (::chown(owned.c_str(), unprivilegedUser(), unprivilegedGroup()) != 0)
+            return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(unprivilegedGroup()) == 0
+                          && ::setuid(unprivilegedUser()) == 0 && ::geteuid() != 0;
+        ::_exit(dropped ? unreadableOutcome(folder) : 16);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
 TEST_F(ProfileTest, AFileWithoutReadPermissionGivesDefaultsAndIsNeverOverwritten)
 {
     const fs::path file = Profile::applicationFile();
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file modes do not bind the superuser";
     writeText(file, "[Settings]\nAlarm=0\n");
     fs::permissions(file, fs::perms::none);
-    EXPECT_EQ(Profile::GetProfileInt("Settings", "Alarm", 1), 1);
-    EXPECT_FALSE(Profile::WriteProfileInt("Settings", "Alarm", 5));
+    const int outcome = unreadableOutcomeUnprivileged(folder.root(), folder.configFolder(), file);
+    if (outcome == 8)
+        GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder " << folder.root();
+    ASSERT_NE(outcome, 16) << "the child could not become an unprivileged user";
+    EXPECT_EQ(outcome & 1, 1) << "the value was read from a file the reader may not read";
+    EXPECT_EQ(outcome & 2, 2) << "a write to a file the reader may not read was reported done";
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(contents(file), "[Settings]\nAlarm=0\n");
 }
