@@ -1,0 +1,114 @@
+// Memory of opening a braille text file: a 1 MB BASE file of full 32-cell
+// lines read into a score. Every heap allocation of the program is counted,
+// and the benchmark reports the peak of the bytes held during one read per
+// byte of the file ("peak_per_byte"), beside the time the read takes.
+
+#include "model/files/CFileBase.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
+#include "model/dictionary/SymbolDictionary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<std::size_t> g_heldBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
+
+void* allocate(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    const std::size_t held = g_heldBytes += ::malloc_usable_size(block);
+    std::size_t peak = g_peakBytes.load();
+    while (held > peak && !g_peakBytes.compare_exchange_weak(peak, held)) {
+    }
+    return block;
+}
+
+void release(void* block) noexcept
+{
+    if (!block)
+        return;
+    g_heldBytes -= ::malloc_usable_size(block);
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+
+namespace {
+
+constexpr std::uint64_t kFileBytes = CFileBase::kMaxFileBytes;
+constexpr int kCellsPerLine = 32;
+constexpr int kLinesPerPage = 25;
+
+const std::filesystem::path& benchFile()
+{
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("dotwen-bench-" + std::to_string(::getpid()) + ".bse");
+    return file;
+}
+
+// A header record giving 32 cells and 25 lines, then lines of 32 ASCII-braille
+// cells (letters, digits, signs and blanks) ended by CR LF, up to exactly the
+// size of the largest file the reader takes.
+void writeBrailleFile()
+{
+    std::string bytes(CFileBase::kCellsOffset, ' ');
+    bytes += std::to_string(kCellsPerLine) + std::to_string(kLinesPerPage) + "\r\n";
+    constexpr std::string_view kCells = "ABCDEFGHIJ#1234567890 <%?:$]\\[W!";
+    std::string line;
+    for (int i = 0; i < kCellsPerLine; ++i)
+        line.push_back(kCells[static_cast<std::size_t>(i) % kCells.size()]);
+    line += "\r\n";
+    while (bytes.size() + line.size() <= kFileBytes)
+        bytes += line;
+    bytes.append(kFileBytes - bytes.size(), 'A');
+    std::ofstream(benchFile(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void BM_ReadBrailleFile(benchmark::State& state)
+{
+    if (SymbolDictionary::instance().load() != 1)
+        std::abort();
+    writeBrailleFile();
+    double peakPerByte = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_heldBytes.load();
+        g_peakBytes = before;
+        CurrentScore::Restorer restorer;
+        CFileBase reader(nullptr, CFileBase::FileKind::Base);
+        if (!reader.openForRead(benchFile()))
+            std::abort();
+        auto score = reader.readScore();
+        reader.flushAndClose();
+        if (!score || score->getHeaderCount() == 0)
+            std::abort();
+        peakPerByte = static_cast<double>(g_peakBytes.load() - before) / static_cast<double>(kFileBytes);
+        benchmark::DoNotOptimize(score.get());
+    }
+    state.counters["peak_per_byte"] = peakPerByte;
+    state.counters["file_bytes"] = static_cast<double>(kFileBytes);
+    std::filesystem::remove(benchFile());
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadBrailleFile)->Unit(benchmark::kMillisecond)->Iterations(3);
