@@ -1,0 +1,412 @@
+#pragma once
+
+// The converter through which every MusicXML conversion runs. A command makes
+// one on the stack for one operation: writing the intermediate document
+// ("ZUVO", root element "dotwen") from the current score, or reading one into
+// it. One walk of the document serves both directions; the element writers
+// and readers keep their state in the members between elements.
+
+#include "musicxml/ElementHandler.h"
+#include "musicxml/KyHarmonySuffix.h"
+#include "musicxml/KyOption.h"
+#include "musicxml/XmlDocument.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DiWord;
+class Score;
+class ScPart;
+class ScPartType;
+class Symbol;
+struct SymbolID;
+class ToolProgress;
+
+class KyConverter;
+using ElementHandler = BasicElementHandler<KyConverter>;
+using ElementHandlerTable = std::vector<ElementHandler>;
+
+// An accidental remembered by the note writer within a hand.
+class KyAlter {
+public:
+    KyAlter(int alter_, int step_, int octave_) : alter(alter_), step(step_), octave(octave_) {}
+    virtual ~KyAlter() = default;
+    int alter;   // -2 to 2
+    int step;    // 0 (C) to 6 (B)
+    int octave;
+};
+
+// One score part as the automatic layout and the import see it.
+class KyPartName {
+public:
+    virtual ~KyPartName() = default;
+    std::string name;
+    int kind = 0;
+    int part_number = -1;
+    int staff_number = -1;
+    int output_flag = 1;
+    int part_index = 0;
+};
+
+// A run of page-top signs set aside before an automatic layout. The entry
+// only points to the symbols; they go back into the score.
+class KyAttributeAll {
+public:
+    virtual ~KyAttributeAll() = default;
+    int measure_index = 0;
+    int position = 0;
+    std::vector<Symbol*> symbols;
+};
+
+// The three external conversion tools.
+enum class ConversionTool { Export, Import, AutoLayout };
+
+// The files of one tool run in the converter's run folder.
+struct ToolRunFiles {
+    std::filesystem::path zuvoIn;       // the intermediate document the tool reads (none for the import)
+    std::filesystem::path zuvoOut;      // the intermediate document the tool writes (none for the export)
+    std::filesystem::path commandFile;
+    std::filesystem::path log;
+};
+
+// How a tool run ended.
+struct ToolRunResult {
+    enum class End { Finished, NotStarted, TimedOut, Cancelled };
+    End end = End::NotStarted;
+    int exitCode = -1;  // the result kind when Finished: 0 converted, 1 with errors, 2 stopped
+    bool finished() const { return end == End::Finished; }
+};
+
+class KyConverter {
+public:
+    // Keys of the section "Settings": the tools folder (an absolute path;
+    // without one the tools lie in "VKL" beside the program) and the time
+    // limit of a tool run in seconds.
+    static constexpr const char* kSettingsSection = "Settings";
+    static constexpr const char* kToolFolderKey = "ToolFolder";
+    static constexpr const char* kToolTimeLimitKey = "ToolTimeLimit";
+    static constexpr int kDefaultToolTimeLimit = 60;
+
+    // 1 writing the intermediate document, 0 reading it.
+    explicit KyConverter(int exportFlag);
+    virtual ~KyConverter();
+    KyConverter(const KyConverter&) = delete;
+    KyConverter& operator=(const KyConverter&) = delete;
+
+    XmlDocument& document() { return m_document; }
+
+    // ---- The document walk ----
+    // 1 on success, 0 when the pre-scan of the part list refuses the document.
+    int walkDocument();
+    void processParts();
+    int processPartList();
+    void writeParts();
+    void freePartNodeArrays();
+
+    // ---- Header elements and the braille cell code ----
+    static std::string encodeBCode(std::string_view braille, bool skipLeadingBlank, bool noMarker);
+    void processMovementTitle();
+    void processIdentification();
+    void writeDefaults();
+    void writeCredits();
+    void processHeaderText(XmlNode* parent, std::string_view name, const char* type, int textList, int lineKind);
+    void writeCreditLines(int& page, int& y, int textList, int kind);
+    void writeEncoding(XmlNode* identification);
+    void writeMetronome(XmlNode* parent, const std::vector<Symbol*>& symbols, std::vector<bool>& used);
+    // y moves one credit line down; past the bottom margin a new page begins.
+    void advanceCreditLine(int& page, int& y, int step) const;
+
+    // ---- Chord suffixes and word lists ----
+    void buildChordSuffixTable();
+    void buildWordLists();
+    const std::vector<std::unique_ptr<KyHarmonySuffix>>& chordSuffixes() const { return m_chord_suffixes; }
+    const std::vector<std::string>& dynamicsWords() const { return m_dynamics_words; }
+    const std::vector<std::string>& tempoWords() const { return m_tempo_words; }
+    const std::vector<std::string>& expressionWords() const { return m_expression_words; }
+
+    // ---- Writer lookups and value tables ----
+    static int keyAlterOf(int step, int count, int keyType);
+    static void clefSignOf(int clef, std::string& sign, int& line, int& octaveChange);
+    static std::string fingeringTextOf(const Symbol& sign);
+    std::string wordPrefixBraille(const Symbol& word) const;
+    int noteTypeColumn(const Symbol& note) const;
+    Symbol* nextNoteOrRest(int index) const;
+    Symbol* previousNoteOrRest(int index) const;
+    int lastAttachedIndex(const Symbol& note) const;
+    static int voiceCountOf(const ScPart& partMeasure);
+    double startStepOf(const Symbol& symbol) const;
+    int collectProvisionalMeasures(std::vector<int>& list) const;
+    bool isLastMeasureEmpty() const;
+    bool nextMeasureStartsWithKind59(const ScPart& partMeasure) const;
+    static bool isBlankText(std::string_view text);
+    static std::string numberToBraille(int number);
+    static std::string partText(const ScPart& partMeasure);
+    ScPart* getOmittedPartMeasure(int measure, int part);
+    void clearAlterations();
+    static std::string intToText(int value);
+
+    // ---- Shared reader operations ----
+    void appendEntriesFromText(const std::string& code, const std::string& text, std::vector<const DiWord*>& list,
+        int noteEntry, int lineChange, int alternativePeriod, int startPosition, int japaneseRules,
+        int dropAlternativePeriod);
+    int measureIndexFromNumber(int number) const;
+    void readBlankWidth(XmlElement* blank);
+    static void clearHandlerTable(ElementHandlerTable& table);
+    bool mayAddSign(int kind);
+    void sortPendingSigns();
+    void buildMetronomeMark(std::string_view perMinute, std::vector<const DiWord*>& list);
+    void placeWords(const std::vector<const DiWord*>& entries);
+    void placeRehearsal(const std::vector<const DiWord*>& entries);
+    bool needsBlankBefore(bool next) const;
+    static const DiWord* digitEntry(char character);
+    static int stepIndex(std::string_view name);
+    static int noteValueIndex(std::string_view name);
+    static const DiWord* baseFormOf(const DiWord* entry);
+    void addKeyTimeLine(int blanks, int key, int time);
+    const DiWord* findEndingBarLine(int measure) const;
+    void tidyLyricParts();
+    void flagLyricParts();
+
+    // ---- Running the conversion tools ----
+    // The private per-user work folder (mode 0700), made when missing.
+    static std::filesystem::path getWorkFolder();
+    // The folder of this converter's runs: unique to it inside the work
+    // folder, made on first use and removed with the converter. Empty when it
+    // cannot be made.
+    const std::filesystem::path& runFolder();
+    ToolRunFiles toolRunFiles(ConversionTool tool);
+    // The tools folder and a tool's program in it (absolute paths).
+    static std::filesystem::path toolFolder();
+    static std::filesystem::path toolProgram(ConversionTool tool);
+    static int toolTimeLimitSeconds();
+    static std::string toolLogTitle(ConversionTool tool);
+    // Starts the tool with its command file and waits, showing `progress`
+    // (which may cancel) until it ends or runs past the time limit. What an
+    // earlier run left as this run's output or log is removed first. A tool
+    // that cannot start or runs too long is reported to the user here.
+    ToolRunResult runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress);
+    // The log's lines, split at CR LF; a last line without CR LF is kept.
+    static std::vector<std::string> splitLogLines(std::string_view bytes);
+    // Reads the log (at most kMaxLogBytes) and shows it with the result kind in the result dialog.
+    void showToolLog(int resultKind, const std::string& title, const std::filesystem::path& log);
+    static constexpr std::size_t kMaxLogBytes = 8 * 1024 * 1024;
+
+    // ---- The handler tables ----
+    const ElementHandlerTable& prefixHandlers() const { return m_prefix_handlers; }
+    const ElementHandlerTable& suffixHandlers() const { return m_suffix_handlers; }
+    const ElementHandlerTable& noteTypeHandlers() const { return m_note_type_handlers; }
+    const ElementHandlerTable& noteHandlers() const { return m_note_handlers; }
+    const ElementHandlerTable& measureHandlers() const { return m_measure_handlers; }
+
+    // ---- The element readers of the handler tables ----
+    void readWordFull(XmlElement* element);
+    void readPedalStart(XmlElement* element);
+    void readPedalStopStart(XmlElement* element);
+    void readHalfPedalStart(XmlElement* element);
+    void readSustainPedalStart(XmlElement* element);
+    void readSoftPedalStart(XmlElement* element);
+    void readDynamics(XmlElement* element);
+    void readWordAbbr(XmlElement* element);
+    void readCrescendo(XmlElement* element);
+    void readDiminuendo(XmlElement* element);
+    void readString(XmlElement* element);
+    void readSlurPhraseStopStart(XmlElement* element);
+    void readSlurPhrase(XmlElement* element);
+    void readSlur(XmlElement* element);
+    void readPosition(XmlElement* element);
+    void readDownBow(XmlElement* element);
+    void readUpBow(XmlElement* element);
+    void readTimeModification(XmlElement* element);
+    void readGraceSlash(XmlElement* element);
+    void readGrace(XmlElement* element);
+    void readTurn(XmlElement* element);
+    void readFlatTurn(XmlElement* element);
+    void readSharpTurn(XmlElement* element);
+    void readSharpFlatTurn(XmlElement* element);
+    void readInvertedTurn(XmlElement* element);
+    void readFlatInvertedTurn(XmlElement* element);
+    void readSharpInvertedTurn(XmlElement* element);
+    void readSharpFlatInvertedTurn(XmlElement* element);
+    void readDelayedTurn(XmlElement* element);
+    void readDelayedFlatTurn(XmlElement* element);
+    void readDelayedSharpTurn(XmlElement* element);
+    void readDelayedSharpFlatTurn(XmlElement* element);
+    void readDelayedInvertedFlatTurn(XmlElement* element);
+    void readDelayedInvertedSharpTurn(XmlElement* element);
+    void readDelayedInvertedSharpFlatTurn(XmlElement* element);
+    void readDelayedInvertedTurn(XmlElement* element);
+    void readTrillMark(XmlElement* element);
+    void readSharpTrill(XmlElement* element);
+    void readFlatTrill(XmlElement* element);
+    void readArpeggiateUp(XmlElement* element);
+    void readArpeggiateDown(XmlElement* element);
+    void readMordent(XmlElement* element);
+    void readSharpMordent(XmlElement* element);
+    void readNaturalMordent(XmlElement* element);
+    void readInvertedMordent(XmlElement* element);
+    void readFlatInvertedMordent(XmlElement* element);
+    void readNaturalInvertedMordent(XmlElement* element);
+    void readSeparateNotes(XmlElement* element);
+    void readStopped(XmlElement* element);
+    void readSnapPizzicato(XmlElement* element);
+    void readStaccato(XmlElement* element);
+    void readMezzoStaccato(XmlElement* element);
+    void readStaccatissimo(XmlElement* element);
+    void readAccent(XmlElement* element);
+    void readStrongAccent(XmlElement* element);
+    void readTenuto(XmlElement* element);
+    void readDetachedLegato(XmlElement* element);
+    void readArtificialHarmonic(XmlElement* element);
+    void readAccidental(XmlElement* element);
+    void readOctaveShift(XmlElement* element);
+    void readLineChange(XmlElement* element);
+    void readFifthPoint(XmlElement* element);
+    void readBlank(XmlElement* element);
+    void readOpenString(XmlElement* element);
+    void readFingering(XmlElement* element);
+    void readHarmonic(XmlElement* element);
+    void readTremoloSingle(XmlElement* element);
+    void readTremoloDouble(XmlElement* element);
+    void readFermata(XmlElement* element);
+    void readDelayedFermata(XmlElement* element);
+    void readGlissando(XmlElement* element);
+    void readFalloff(XmlElement* element);
+    void readDoit(XmlElement* element);
+    void readTie(XmlElement* element);
+    void readSlurPhraseStop(XmlElement* element);
+    void readCrescendoStop(XmlElement* element);
+    void readDiminuendoStop(XmlElement* element);
+    void readPedalStop(XmlElement* element);
+    void readBreathMark(XmlElement* element);
+    void readLightBreathMark(XmlElement* element);
+    void readPitch(XmlElement* element);
+    void readType(XmlElement* element);
+    void readDuration(XmlElement* element);
+    void readRest(XmlElement* element);
+    void readDot(XmlElement* element);
+    void readStaff(XmlElement* element);
+    void readVoice(XmlElement* element);
+    void readBeam(XmlElement* element);
+    void skipElement(XmlElement* element);
+    void readLyric(XmlElement* element);
+    void readPrefix(XmlElement* element);
+    void readNoteStem(XmlElement* element);
+    void readNoteType(XmlElement* element);
+    void readSuffix(XmlElement* element);
+    void readClef(XmlElement* element);
+    void readEnding(XmlElement* element);
+    void readNote(XmlElement* element);
+    void readTremoloGroup(XmlElement* element);
+    void readRepeatNote(XmlElement* element);
+    void readChord(XmlElement* element);
+    void readRepeatChord(XmlElement* element);
+    void readInAccordGroup(XmlElement* element);
+    void readBarline(XmlElement* element);
+    void readJumpMark(XmlElement* element);
+    void readHarmonyGroup(XmlElement* element);
+    void readPageChange(XmlElement* element);
+    void readPrintHeader(XmlElement* element);
+
+    // ---- Steps of the walk built with the writers and readers of each element ----
+    void writeMeasure(XmlElement* part, int partNumber, int partIndex, int measure);
+    void writeHarmonyGroup(XmlElement* hand, int firstMusicPart, int chordPart, int measure);
+    void writePartList();
+    int prescanPartList();
+    void buildPartNameHeaders();
+    void readParts();
+    void prescanLaidOutScore();
+    void readLaidOutScore();
+
+    // ---- Members ----
+    int m_export_flag;
+    Score* m_score;
+    std::vector<std::string> m_dynamics_words;
+    std::vector<std::string> m_tempo_words;
+    std::vector<std::string> m_expression_words;
+    ScPart* m_current_part = nullptr;
+    int m_measure_count = 0;
+    int m_tenths = 40;
+
+    // Writer state.
+    int m_omitted = -1;  // 1 when the current part-measure's content is not written
+    std::vector<Symbol*> m_symbol_list;
+    int m_voice_counter = 0;
+    int m_key_count = -1;
+    int m_key_kind = -1;
+    XmlElement* m_note_element = nullptr;
+    XmlElement* m_prefix_element = nullptr;
+    XmlElement* m_suffix_element = nullptr;
+    std::vector<XmlElement*> m_last_barline;
+    std::vector<XmlElement*> m_last_hand;
+    std::array<XmlElement*, 2> m_last_note {};
+    std::array<XmlElement*, 2> m_open_pedal {};
+    std::array<XmlElement*, 2> m_open_hairpin {};
+    int m_hand_index = 0;
+    std::array<std::string, 7> m_harmony_texts;
+    std::vector<std::unique_ptr<KyHarmonySuffix>> m_chord_suffixes;
+    std::vector<long> m_lyric_lines;
+    std::vector<std::unique_ptr<KyAlter>> m_accidental_memory;
+    std::vector<const SymbolID*> m_stem_warnings;
+    std::vector<long> m_key_alter_counts;
+    std::vector<int> m_key_alter_kinds;  // 0 sharp, 1 flat, 2 natural
+
+    // Reader state.
+    const DiWord* m_pending_time = nullptr;
+    std::vector<const DiWord*> m_pending_signs;
+    std::vector<const DiWord*> m_prefix_words;
+    int m_indent_count = 0;  // blank cells of the last "blank" element
+    int m_in_attribute_all = 0;
+    ElementHandlerTable m_prefix_handlers;
+    ElementHandlerTable m_suffix_handlers;
+    ElementHandlerTable m_note_type_handlers;
+    ElementHandlerTable m_note_handlers;
+    ElementHandlerTable m_measure_handlers;
+    int m_chord_note_index = -1;
+    std::array<int, 4> m_chord_pitches { -1, -1, -1, -1 };
+    int m_in_note_stem = 0;
+    int m_octave_shift_size = 0;
+    int m_octave_shift_state = 2;
+    int m_pre_scan = 0;
+    int m_has_harmony_groups = 0;
+    int m_hand_part = -1;
+    std::vector<long> m_used_lyric_lines;
+    std::vector<long> m_open_lyric_words;
+    int m_max_measures = -1;
+    std::vector<std::unique_ptr<KyPartName>> m_part_names;
+    std::vector<int> m_staves_per_part;
+    std::vector<ScPartType*> m_part_type_list;
+    int m_chord_part = -1;
+    int m_pickup = 0;
+    std::vector<long> m_sign_counts;
+    std::vector<ScPart*> m_measure_lyric_parts;
+    std::array<int, 4> m_value_classes { 2, 2, 2, 2 };
+    int m_grace_run = 0;
+
+    // The operation.
+    int m_auto_layout = 0;
+    std::unique_ptr<KyOption> m_option_copy;
+    int m_first_selected_part = 0;
+    std::vector<std::unique_ptr<KyAttributeAll>> m_attribute_all_list;
+
+    // Laid-out reader state.
+    int m_last_layout_measure = -1;
+    int m_block_measure_index = -1;
+    int m_harmony_measure_number = -1;
+    int m_after_note = 0;
+    int m_in_section_lyric = 0;
+    int m_section_lyric_part = 0;
+    int m_section_lyric_measure = 0;
+    std::string m_pending_lyric_code;
+
+private:
+    void buildHandlerTables();
+    // The "measure" element of `part` written for measure index `measure`, or null.
+    XmlElement* measureElementOf(XmlElement* part, int measure) const;
+
+    XmlDocument m_document;
+    std::filesystem::path m_run_folder;
+};

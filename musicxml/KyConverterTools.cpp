@@ -1,0 +1,222 @@
+#include "musicxml/KyConverter.h"
+
+#include "musicxml/MusicXmlServices.h"
+#include "musicxml/MusicXmlStrings.h"
+#include "musicxml/Utf8Text.h"
+#include "platform/files/DataFile.h"
+#include "platform/locale/Locale.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/paths/Paths.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/profile/Profile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kWorkFolderName = "Quelvar";
+constexpr const char* kToolsFolderName = "VKL";
+
+struct ToolPlace {
+    const char* folder;   // below the tools folder
+    const char* program;  // in that folder
+    const char* base;     // base name of the run's files
+};
+
+const ToolPlace& placeOf(ConversionTool tool)
+{
+    static constexpr ToolPlace kExport { "ZUVO2MusicXML", "ZUVO2MusicXML2", "__EXPORT_ZUVO" };
+    static constexpr ToolPlace kImport { "MusicXML2ZUVO", "MusicXML2ZUVO", "__IMPORT_ZUVO" };
+    static constexpr ToolPlace kLayout { "ZUVO2LSIDM/dist", "ZUVO2LSIDM", "__EXPORT_ZUVO" };
+    switch (tool) {
+    case ConversionTool::Export: return kExport;
+    case ConversionTool::Import: return kImport;
+    case ConversionTool::AutoLayout: break;
+    }
+    return kLayout;
+}
+
+fs::path withSuffix(const fs::path& base, const char* suffix)
+{
+    return fs::path(base.string() + suffix);
+}
+
+// Closes the progress window however the run ends.
+class ProgressShown {
+public:
+    ProgressShown(ToolProgress* progress, const std::string& title) : m_progress(progress)
+    {
+        if (m_progress)
+            m_progress->begin(title);
+    }
+    ~ProgressShown()
+    {
+        if (m_progress)
+            m_progress->end();
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+
+private:
+    ToolProgress* m_progress;
+};
+
+} // namespace
+
+fs::path KyConverter::getWorkFolder()
+{
+    const fs::path folder = platform::userDataFolder() / kWorkFolderName;
+    platform::ensurePrivateFolder(folder);
+    return folder;
+}
+
+const fs::path& KyConverter::runFolder()
+{
+    if (m_run_folder.empty()) {
+        std::string pattern = (getWorkFolder() / "run-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            m_run_folder = pattern;
+    }
+    return m_run_folder;
+}
+
+ToolRunFiles KyConverter::toolRunFiles(ConversionTool tool)
+{
+    const fs::path& folder = runFolder();
+    if (folder.empty())
+        return {};
+    const fs::path base = folder / placeOf(tool).base;
+    ToolRunFiles files;
+    switch (tool) {
+    case ConversionTool::Export:
+        files.zuvoIn = withSuffix(base, ".xml");
+        files.commandFile = withSuffix(base, "_COM.xml");
+        files.log = withSuffix(base, "_LOG.txt");
+        break;
+    case ConversionTool::Import:
+        files.zuvoOut = withSuffix(base, ".xml");
+        files.commandFile = withSuffix(base, "_COM.xml");
+        files.log = withSuffix(base, "_LOG.txt");
+        break;
+    case ConversionTool::AutoLayout:
+        files.zuvoIn = withSuffix(base, ".xml");
+        files.zuvoOut = withSuffix(base, "_LSIDM.xml");
+        files.commandFile = withSuffix(base, "_L_COM.xml");
+        files.log = withSuffix(base, "_L_LOG.txt");
+        break;
+    }
+    return files;
+}
+
+fs::path KyConverter::toolFolder()
+{
+    const fs::path configured = platform::Profile::GetProfileString(kSettingsSection, kToolFolderKey);
+    if (!configured.empty() && configured.is_absolute())
+        return configured;
+    return platform::programFolder() / kToolsFolderName;
+}
+
+fs::path KyConverter::toolProgram(ConversionTool tool)
+{
+    const ToolPlace& place = placeOf(tool);
+    return toolFolder() / place.folder / place.program;
+}
+
+int KyConverter::toolTimeLimitSeconds()
+{
+    const int seconds = platform::Profile::GetProfileInt(kSettingsSection, kToolTimeLimitKey, kDefaultToolTimeLimit);
+    return seconds > 0 ? seconds : kDefaultToolTimeLimit;
+}
+
+std::string KyConverter::toolLogTitle(ConversionTool tool)
+{
+    switch (tool) {
+    case ConversionTool::Export:
+        return platform::isJapaneseLocale() ? "MusicXMLエクスポート結果" : "result of MusicXML export";
+    case ConversionTool::Import:
+        return musicxml_strings::load(musicxml_strings::kImportResultTitle);
+    case ConversionTool::AutoLayout:
+        break;
+    }
+    return "自動レイアウト変換結果";
+}
+
+ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress)
+{
+    std::error_code error;
+    if (!files.zuvoOut.empty())
+        fs::remove(files.zuvoOut, error);
+    if (!files.log.empty())
+        fs::remove(files.log, error);
+
+    const fs::path program = toolProgram(tool);
+    platform::ProcessRunner runner(program, { files.commandFile.string() });
+    if (tool == ConversionTool::Import)
+        runner.setWorkingFolder(program.parent_path());
+    runner.setTimeLimit(std::chrono::seconds(toolTimeLimitSeconds()));
+
+    platform::ProcessResult process;
+    {
+        ProgressShown shown(progress, toolLogTitle(tool));
+        process = runner.run(progress);
+    }
+
+    ToolRunResult result;
+    switch (process.end) {
+    case platform::ProcessEnd::NotStarted:
+        result.end = ToolRunResult::End::NotStarted;
+        platform::MsgBox::show(musicxml_strings::load(musicxml_strings::kToolNotStarted) + program.string());
+        break;
+    case platform::ProcessEnd::TimedOut:
+        result.end = ToolRunResult::End::TimedOut;
+        platform::MsgBox::show(musicxml_strings::load(musicxml_strings::kToolTimedOut));
+        break;
+    case platform::ProcessEnd::Cancelled:
+        result.end = ToolRunResult::End::Cancelled;
+        break;
+    case platform::ProcessEnd::Exited:
+    case platform::ProcessEnd::Signalled:
+        result.end = ToolRunResult::End::Finished;
+        result.exitCode = process.exitCode;
+        break;
+    }
+    return result;
+}
+
+std::vector<std::string> KyConverter::splitLogLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos; end = bytes.find("\r\n", start)) {
+        lines.push_back(ansiToUtf8(bytes.substr(start, end - start)));
+        start = end + 2;
+    }
+    if (start < bytes.size())
+        lines.push_back(ansiToUtf8(bytes.substr(start)));
+    return lines;
+}
+
+void KyConverter::showToolLog(int resultKind, const std::string& title, const fs::path& log)
+{
+    std::string bytes;
+    std::ifstream file(log, std::ios::binary);
+    char block[1024];
+    while (file && bytes.size() < kMaxLogBytes) {
+        file.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(file.gcount()));
+    }
+    if (bytes.size() > kMaxLogBytes)
+        bytes.resize(kMaxLogBytes);
+
+    ToolLog shown;
+    shown.outcome = resultKind;
+    shown.title = title;
+    shown.logFile = log.string();
+    shown.lines = splitLogLines(bytes);
+    if (ToolResults* results = musicxml_services::results().get())
+        results->showToolLog(shown);
+}

@@ -1,0 +1,212 @@
+#include "musicxml/Utf8Text.h"
+#include "musicxml/XmlDocument.h"
+
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A document read from the given text, held by the fixture.
+class XmlDocumentTest : public testing::Test {
+protected:
+    bool parse(std::string_view text)
+    {
+        writeFileBytes(folder.file("in.xml"), text);
+        return document.parseFile(folder.file("in.xml").string());
+    }
+    std::vector<std::string> namesOf(const XmlNodeList& list) const
+    {
+        std::vector<std::string> names;
+        for (const XmlNode* node : list)
+            names.push_back(document.getNodeName(node) + "=" + document.getAttribute(node, "n"));
+        return names;
+    }
+
+    TempFolder folder;
+    XmlDocument document;
+};
+
+} // namespace
+
+TEST_F(XmlDocumentTest, WrittenDocumentReadsBackWithJapaneseTextIntact)
+{
+    ASSERT_TRUE(document.createDocument("dotwen"));
+    XmlElement* root = document.getRootElement();
+    XmlElement* title = document.addElement(root, "movement-title", "春の歌 “Allegro” & <b>");
+    document.setAttribute(title, "_b-code", "1030");
+    document.setAttribute(title, "_b-code", "001030");  // replaces
+    document.addElement(root, "empty", "");
+    document.addElement(root, "bare");
+    const std::string path = folder.file("out.xml").string();
+    ASSERT_TRUE(document.writeFile(path));
+    document.close();
+
+    const std::string bytes = readFileBytes(path);
+    EXPECT_NE(bytes.find("春の歌"), std::string::npos) << "written as UTF-8";
+    EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+
+    ASSERT_TRUE(document.parseFile(path));
+    const XmlElement* read = document.findElement("movement-title");
+    EXPECT_EQ(document.getText(read), "春の歌 “Allegro” & <b>");
+    EXPECT_EQ(document.getAttribute(read, "_b-code"), "001030");
+    EXPECT_EQ(document.getNodeName(document.getRootElement()), "dotwen");
+    EXPECT_NE(document.findElement("empty"), nullptr);
+    EXPECT_NE(document.findElement("bare"), nullptr);
+}
+
+TEST_F(XmlDocumentTest, OneDocumentAtATime)
+{
+    EXPECT_FALSE(document.writeFile(folder.file("none.xml").string()));
+    document.close();  // nothing held: nothing happens
+    ASSERT_TRUE(document.createDocument("first"));
+    EXPECT_FALSE(document.createDocument("second"));
+    EXPECT_FALSE(parse("<other/>"));
+    EXPECT_EQ(document.getNodeName(document.getRootElement()), "first");
+    document.close();
+    EXPECT_EQ(document.getRootElement(), nullptr);
+    EXPECT_EQ(document.addElement(nullptr, "x"), nullptr);
+    ASSERT_TRUE(parse("<other/>"));
+    EXPECT_FALSE(document.createDocument("second"));
+    document.close();
+    EXPECT_TRUE(document.createDocument("second"));
+}
+
+TEST_F(XmlDocumentTest, UnreadableDocumentsFailWithAClearError)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        { "not well formed", "<a>\n<b>\n</a>\n", "line 3" },
+        { "empty file", "", "" },
+        { "external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/passwd\">]>\n<a>&x;</a>", "" },
+        { "entity expansion",
+          "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY a \"aaaaaaaaaa\">"
+          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+          "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>\n<a>&f;</a>",
+          "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parse(c.text)) << c.name;
+        EXPECT_FALSE(document.hasDocument()) << c.name;
+        EXPECT_FALSE(document.lastError().empty()) << c.name;
+        EXPECT_NE(document.lastError().find(c.where), std::string::npos) << c.name << ": " << document.lastError();
+    }
+    EXPECT_FALSE(document.parseFile(folder.file("missing.xml").string()));
+    EXPECT_FALSE(document.lastError().empty());
+    EXPECT_TRUE(parse("<fine/>"));
+}
+
+TEST_F(XmlDocumentTest, NavigationIsInDocumentOrderAndCaseSensitive)
+{
+    ASSERT_TRUE(parse("<r><line n='1'><Line n='2'/><line n='3'/></line><x><line n='4'/></x>"
+                      "<!-- c --><line n='5'/>text</r>"));
+    const XmlElement* root = document.getRootElement();
+
+    EXPECT_EQ(document.getAttribute(document.findElement("line"), "n"), "1");
+    XmlNodeList all;
+    EXPECT_TRUE(document.findElements("line", all));
+    EXPECT_EQ(namesOf(all), (std::vector<std::string> { "line=1", "line=3", "line=4", "line=5" }));
+    XmlNodeList none;
+    EXPECT_FALSE(document.findElements("nothing", none));
+
+    XmlNodeList children;
+    EXPECT_TRUE(document.getChildElements(root, children));
+    EXPECT_EQ(namesOf(children), (std::vector<std::string> { "line=1", "x=", "line=5" }));
+    XmlNodeList leafChildren;
+    EXPECT_TRUE(document.getChildElements(document.findElement("Line"), leafChildren));
+    EXPECT_TRUE(leafChildren.empty());
+    EXPECT_FALSE(document.getChildElements(nullptr, leafChildren));
+
+    XmlNodeList named { nullptr };  // appended to, never cleared
+    EXPECT_TRUE(document.getChildElementsByName(document.findElement("line"), "Line", named));
+    EXPECT_EQ(named.size(), 2U);
+    XmlNodeList lower;
+    EXPECT_FALSE(document.getChildElementsByName(document.findElement("Line"), "line", lower));
+
+    EXPECT_EQ(document.getAttribute(document.getChildElement(root, "line"), "n"), "1");
+    EXPECT_EQ(document.getChildElement(root, "LINE"), nullptr);
+    EXPECT_EQ(document.getChildElement(nullptr, "line"), nullptr);
+    EXPECT_EQ(document.getAttribute(document.findDescendant(document.findElement("x"), "line"), "n"), "4");
+    EXPECT_EQ(document.findDescendant(nullptr, "line"), nullptr);
+}
+
+TEST_F(XmlDocumentTest, AttributeNumbersReadAsAtoiDoes)
+{
+    ASSERT_TRUE(parse("<a a='12abc' b=' -3' c='' d='x1' e='+7' f='99999999999'/>"));
+    const XmlElement* a = document.getRootElement();
+    EXPECT_EQ(document.getAttributeInt(a, "a"), 12);
+    EXPECT_EQ(document.getAttributeInt(a, "b"), -3);
+    EXPECT_EQ(document.getAttributeInt(a, "c"), 0);
+    EXPECT_EQ(document.getAttributeInt(a, "d"), 0);
+    EXPECT_EQ(document.getAttributeInt(a, "e"), 7);
+    EXPECT_EQ(document.getAttributeInt(a, "f"), 2147483647);
+    EXPECT_EQ(document.getAttributeInt(a, "absent"), 0);
+    EXPECT_EQ(document.getAttribute(a, "absent"), "");
+}
+
+TEST_F(XmlDocumentTest, TextIsTrimmedUnlessBlankAndTakenFromChildElements)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "<t>  Allegro  </t>", "Allegro" },
+        { "<t>   </t>", "   " },
+        { "<t><u>  </u></t>", "" },
+        { "<t><!-- only a comment --></t>", "" },
+        { "<t>x<u> y </u>z</t>", "xyz" },
+        { "<t>a<u>b<v> c </v></u></t>", "abc" },
+        { "<t><![CDATA[raw]]></t>", "" },
+        { "<t>\xe3\x80\x80全角\xe3\x80\x80</t>", "\xe3\x80\x80全角\xe3\x80\x80" },  // full-width spaces stay
+        { "<t/>", "" },
+    };
+    for (const Case& c : cases) {
+        document.close();
+        ASSERT_TRUE(parse(c.element)) << c.element;
+        EXPECT_EQ(document.getText(document.getRootElement()), c.text) << c.element;
+    }
+    EXPECT_EQ(document.getText(nullptr), "");
+}
+
+TEST_F(XmlDocumentTest, SetTextReplacesTheChildren)
+{
+    ASSERT_TRUE(parse("<t>old<u/></t>"));
+    document.setText(document.getRootElement(), "new");
+    EXPECT_EQ(document.getText(document.getRootElement()), "new");
+    EXPECT_EQ(document.findElement("u"), nullptr);
+}
+
+TEST(XmlTextTest, BlankAndTrimKnowOnlySingleByteWhiteSpace)
+{
+    EXPECT_TRUE(XmlDocument::isBlank(""));
+    EXPECT_TRUE(XmlDocument::isBlank(" \t\n\v\f\r"));
+    EXPECT_FALSE(XmlDocument::isBlank("\xe3\x80\x80"));
+    EXPECT_EQ(XmlDocument::trimText("\t a b \r\n"), "a b");
+    EXPECT_EQ(XmlDocument::trimText("\xe3\x80\x80x\xe3\x80\x80"), "\xe3\x80\x80x\xe3\x80\x80");
+}
+
+TEST(XmlTextTest, CommandFileTexts)
+{
+    struct Case {
+        const char* text;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        { "．", "." }, { "，", "," }, { "；", ";" }, { "：", ":" }, { "’", "'" }, { "“", "" }, { "”", "" },
+        { "．．", "．．" }, { "a．", "a．" }, { "ア", "\xe3\x82\xa2" }, { "", "" },
+        { "/home/user/曲 1.xml", "/home/user/曲 1.xml" },
+        { "bad\xff", "bad\xef\xbf\xbd" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toUtf8Text(c.text), c.utf8) << c.text;
+    EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d&apos;");
+}
