@@ -7,8 +7,8 @@
 #include "model/symbols/Symbol.h"
 
 // The frame of a written measure: the "measure" element with its number and
-// one "hand"; the music inside the hand and the chord names of a measure are
-// written by the element writers.
+// one "hand", and the "harmony-group" of a chord part-measure; the elements
+// inside them are written by the element writers.
 
 namespace {
 
@@ -41,8 +41,16 @@ void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int /*partI
     m_document.setAttribute(hand, "_staff", "1");
 }
 
-void KyConverter::writeHarmonyGroup(XmlElement* hand, int /*firstMusicPart*/, int /*chordPart*/, int /*measure*/)
+void KyConverter::writeHarmonyGroup(XmlElement* hand, int /*firstMusicPart*/, int chordPart, int measure)
 {
-    if (hand)
-        m_document.addElement(hand, "harmony-group");
+    if (!m_score || !hand)
+        return;
+    const ScPart* part = m_score->getPart(measure, chordPart);
+    if (!part || part->isChanged())
+        return;
+    m_symbol_list.clear();
+    if ((part->getFlags() & ScPart::kRepeatLengthFlag) == 0)
+        m_symbol_list = part->getSymbolArray();
+    m_document.addElement(hand, "harmony-group");
+    m_symbol_list.clear();
 }
