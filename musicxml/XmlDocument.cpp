@@ -2,10 +2,11 @@
 
 #include "musicxml/XmlErrorHandler.h"
 #include "musicxml/XmlText.h"
+#include "platform/files/DataFile.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
-#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -13,17 +14,45 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <climits>
-#include <cstdio>
-#include <filesystem>
+#include <cstdint>
 #include <iostream>
-#include <system_error>
-#include <unistd.h>
 
 using namespace xercesc;
 using xml_text::Utf16;
 using xml_text::toUtf8;
 
 namespace {
+
+// The largest document read: far above any score's intermediate document.
+constexpr std::uint64_t kMaxDocumentBytes = 256ULL * 1024 * 1024;
+
+// The whole file, read by us so that any path works whatever the locale.
+bool readDocumentBytes(const std::string& path, std::string& bytes, std::string& error)
+{
+    platform::InputFile file;
+    if (!file.open(path)) {
+        error = "Error at file \"" + path + "\": the file cannot be opened.\n";
+        return false;
+    }
+    if (file.size() > kMaxDocumentBytes) {
+        error = "Error at file \"" + path + "\": the file is too large.\n";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(file.size()));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const long got = file.read(bytes.data() + done, bytes.size() - done);
+        if (got < 0) {
+            error = "Error at file \"" + path + "\": the file cannot be read.\n";
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
 
 // Entity expansions allowed in one parse: far above what a real document
 // holds, far below what an expansion attack needs.
@@ -139,8 +168,15 @@ bool XmlDocument::parseFile(const std::string& path)
     parser->setDisableDefaultEntityResolution(true);
     parser->setSecurityManager(&security);
     bool parsed = false;
+    std::string bytes;
+    if (!readDocumentBytes(path, bytes, m_lastError)) {
+        parser.reset();
+        releaseLibrary();
+        return false;
+    }
     try {
-        LocalFileInputSource source(Utf16(path).get());
+        const Utf16 systemId(path);
+        MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId.get());
         parser->parse(source);
         parsed = parser->getErrorCount() == 0 && !handler.hasError() && parser->getDocument();
         if (!parsed)
@@ -175,8 +211,8 @@ bool XmlDocument::writeFile(const std::string& path)
         std::cerr << m_lastError << '\n';
         return false;
     }
-    const std::string partial = path + ".part";
-    bool written = false;
+    bool serialized = false;
+    MemBufFormatTarget target;
     DOMLSSerializer* serializer = nullptr;
     DOMLSOutput* output = nullptr;
     try {
@@ -186,12 +222,8 @@ bool XmlDocument::writeFile(const std::string& path)
             configuration->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
         serializer->setNewLine(Utf16("\r\n").get());
         output = static_cast<DOMImplementationLS*>(implementation)->createLSOutput();
-        {
-            LocalFileFormatTarget target(Utf16(partial).get());
-            output->setByteStream(&target);
-            written = serializer->write(m_document, output);
-            target.flush();
-        }
+        output->setByteStream(&target);
+        serialized = serializer->write(m_document, output);
     } catch (const XMLException& exception) {
         m_lastError = "An error occurred creating the document: " + toUtf8(exception.getMessage());
     } catch (const DOMException& exception) {
@@ -203,20 +235,18 @@ bool XmlDocument::writeFile(const std::string& path)
         output->release();
     if (serializer)
         serializer->release();
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(partial, path, error);
-        if (error) {
-            written = false;
-            m_lastError = "An error occurred creating the document: " + error.message();
-        }
+
+    bool written = false;
+    if (serialized) {
+        platform::AtomicOutputFile file;
+        written = file.create(path) && file.write(target.getRawBuffer(), target.getLen()) && file.commit();
+        if (!written)
+            m_lastError = "An error occurred creating the document: \"" + path + "\" cannot be written";
     } else if (m_lastError.empty()) {
         m_lastError = "An error occurred creating the document";
     }
-    if (!written) {
-        std::filesystem::remove(partial, error);
+    if (!written)
         std::cerr << m_lastError << '\n';
-    }
     return written;
 }
 

@@ -38,6 +38,7 @@ public:
     bool parseFile(const std::string& path);
     // Writes the held document as UTF-8 with CR LF line ends, pretty printed,
     // through a temporary file that replaces `path` only when complete.
+    // Paths are UTF-8 and read and written by the program itself.
     bool writeFile(const std::string& path);
     void close();
     bool hasDocument() const { return m_document != nullptr; }

@@ -40,14 +40,16 @@ TEST_F(XmlDocumentTest, WrittenDocumentReadsBackWithJapaneseTextIntact)
     document.setAttribute(title, "_b-code", "001030");  // replaces
     document.addElement(root, "empty", "");
     document.addElement(root, "bare");
-    const std::string path = folder.file("out.xml").string();
+    const std::string path = folder.file("曲 out.xml").string();
     ASSERT_TRUE(document.writeFile(path));
+    EXPECT_FALSE(document.writeFile(folder.file("no folder/out.xml").string()));
+    EXPECT_FALSE(document.lastError().empty());
     document.close();
 
     const std::string bytes = readFileBytes(path);
     EXPECT_NE(bytes.find("春の歌"), std::string::npos) << "written as UTF-8";
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary left
 
     ASSERT_TRUE(document.parseFile(path));
     const XmlElement* read = document.findElement("movement-title");

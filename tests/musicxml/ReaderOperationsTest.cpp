@@ -1,0 +1,223 @@
+#include "musicxml/KyConverter.h"
+
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/ScAllHeader.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+#include "support/ExtendedDictionary.h"
+#include "support/FixtureDictionary.h"
+#include "support/ScoreBuilder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using namespace codes;
+
+namespace {
+
+const DiWord* entry(int kind, int row, int column)
+{
+    return SymbolDictionary::instance().getEntry(kind, row, column);
+}
+
+std::vector<SymbolCode> codesOf(const std::vector<const DiWord*>& list)
+{
+    std::vector<SymbolCode> codes;
+    for (const DiWord* word : list)
+        codes.push_back(word ? word->code : kNoSymbolCode);
+    return codes;
+}
+
+std::vector<SymbolCode> codesOf(const ScPart& part)
+{
+    std::vector<SymbolCode> codes;
+    for (const Symbol* symbol : part.getSymbolArray())
+        codes.push_back(symbol->code());
+    return codes;
+}
+
+// The fixture dictionary with the metronome signs, ornaments, staccato,
+// fermata, practice numbers and lyric signs the reader operations make.
+class ReaderOperationsTest : public testing::Test {
+protected:
+    ReaderOperationsTest()
+    {
+        SymbolDictionary::reset();
+        files.writeDictionary(extendedFixtureCsv({
+            { eDTempoNote, grid(1, 3, "m") },
+            { eDOrnament, grid(10, 4, "o") },
+            { eDStaccato, grid(4, 3, "s") },
+            { eDFermata, grid(1, 2, "f") },
+            { eDPracticeNumber, grid(1, 2, "r") },
+            { eDLyric, grid(2, 3, "l") },
+        }));
+        files.writeExplanations();
+        EXPECT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
+    }
+
+    static ReplacedKind grid(int rows, int columns, const std::string& key)
+    {
+        ReplacedKind kind { rows, columns, {} };
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                kind.entries[{ r, c }] = keyedEntryLine(key + std::to_string(r) + "_" + std::to_string(c), 1);
+        return kind;
+    }
+
+    DictionaryFiles files;
+};
+
+} // namespace
+
+TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
+{
+    ScoreBuilder builder;
+    KyConverter converter(0);
+    converter.m_pending_signs = { entry(eDNote, 0, 2), entry(eDContinue, 0, 0), entry(eDKeysign, 0, 0),
+        entry(eDDynamics, 0, 0) };
+    std::vector<const DiWord*> list;
+
+    converter.buildMetronomeMark("60-72", list);
+
+    const std::vector<SymbolCode> expected {
+        makeSymbolCode(eDDynamics, 0, 0), makeSymbolCode(eDContinue, 0, 0),  // 49 sorts as 19.99
+        makeSymbolCode(eDKeysign, 0, 0), makeSymbolCode(eDNote, 0, 2),
+        makeSymbolCode(eDTempoNote, 0, 1), NumberSign, digit(6), digit(0), makeSymbolCode(eDTempoNote, 0, 2),
+        NumberSign, digit(7), digit(2),
+    };
+    EXPECT_EQ(codesOf(list), expected);
+
+    std::vector<const DiWord*> none;
+    converter.buildMetronomeMark("", none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ReaderOperationsTest, ASignKindIsTakenOncePerNoteUnlessItMayRepeat)
+{
+    KyConverter converter(0);
+    SymbolDictionary::instance().getKind(eDFermata).number1 = 1;
+    EXPECT_TRUE(converter.mayAddSign(eDOrnament));
+    EXPECT_FALSE(converter.mayAddSign(eDOrnament));
+    EXPECT_TRUE(converter.mayAddSign(eDStaccato));  // each kind counts alone
+    EXPECT_TRUE(converter.mayAddSign(eDFermata));
+    EXPECT_TRUE(converter.mayAddSign(eDFermata));
+    EXPECT_FALSE(converter.mayAddSign(71));
+    EXPECT_FALSE(converter.mayAddSign(-1));
+}
+
+TEST_F(ReaderOperationsTest, BaseFormsOfSigns)
+{
+    struct Case {
+        SymbolCode code;
+        SymbolCode base;
+    };
+    const Case cases[] = {
+        { makeSymbolCode(eDStaccato, 3, 1), makeSymbolCode(eDStaccato, 1, 1) },
+        { makeSymbolCode(eDStaccato, 1, 1), makeSymbolCode(eDStaccato, 1, 1) },
+        { makeSymbolCode(eDOrnament, 9, 2), makeSymbolCode(eDOrnament, 1, 2) },
+        { makeSymbolCode(eDOrnament, 3, 2), makeSymbolCode(eDOrnament, 3, 2) },
+        { note(4, 0), note(4, 2) },
+        { makeSymbolCode(eDKeysign, 0, 1), makeSymbolCode(eDKeysign, 0, 1) },
+    };
+    for (const Case& c : cases) {
+        const DiWord* word = SymbolDictionary::instance().entryForCode(c.code);
+        ASSERT_NE(word, nullptr) << std::hex << c.code;
+        EXPECT_EQ(KyConverter::baseFormOf(word)->code, c.base) << std::hex << c.code;
+    }
+    EXPECT_EQ(KyConverter::baseFormOf(nullptr), nullptr);
+}
+
+TEST_F(ReaderOperationsTest, LyricPartsAreTidiedAfterReading)
+{
+    ScoreBuilder builder({ kStaffPart, kLyricPart });
+    const SymbolCode continuation = makeSymbolCode(eDContinue, 0, 0);
+    builder.measure({ {}, { continuation, continuation } })
+        .measure({ {}, { letter(0), continuation } })
+        .measure({ {}, {} });
+    KyConverter converter(0);
+
+    converter.tidyLyricParts();
+    converter.flagLyricParts();
+
+    const Score& score = builder.score();
+    EXPECT_TRUE(codesOf(*score.getPart(0, 1)).empty());
+    EXPECT_EQ(codesOf(*score.getPart(1, 1)), (std::vector<SymbolCode> { letter(0), makeSymbolCode(eDLyric, 1, 2) }));
+    EXPECT_NE(score.getPart(0, 1)->getStartMode().m_di_mode.m_on_bits & ScPart::kKanaModeBit, 0U);
+}
+
+TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
+{
+    ScoreBuilder builder;
+    builder.measure({ {} });
+    KyConverter converter(0);
+    converter.m_in_attribute_all = 1;
+    converter.m_current_part = builder.score().getPart(0, 0);
+
+    converter.placeWords({ entry(eDLetter, 0, 0), entry(eDLetter, 0, 1) });
+
+    ASSERT_EQ(builder.score().getHeaderCount(), 1);
+    const ScPart& line = *builder.score().getHeader().getHeaderParts().back();
+    EXPECT_EQ(line.getHeaderType(), 8);
+    EXPECT_EQ(codesOf(line), (std::vector<SymbolCode> { Space, Space, Space, Space, letter(0), letter(1), LineChange }));
+    EXPECT_EQ(converter.m_current_part, nullptr);
+
+    // A second line of words is indented further.
+    converter.placeWords({ entry(eDLetter, 0, 2) });
+    EXPECT_EQ(codesOf(*builder.score().getHeader().getHeaderParts().back()).size(), 6U + 1U + 1U);
+}
+
+TEST_F(ReaderOperationsTest, RehearsalMarksGoToTheFirstPartOfTheMeasure)
+{
+    ScoreBuilder builder({ kStaffPart, kStaffPart });
+    builder.measure({ {}, {} });
+    KyConverter converter(0);
+    converter.m_current_part = builder.score().getPart(0, 1);
+
+    converter.placeRehearsal({ entry(eDLetter, 0, 0) });
+
+    EXPECT_EQ(codesOf(*builder.score().getPart(0, 0)),
+        (std::vector<SymbolCode> { Space, Space, Space, Space, makeSymbolCode(eDPracticeNumber, 0, 0), letter(0),
+            makeSymbolCode(eDPracticeNumber, 0, 1), LineChange }));
+    converter.m_auto_layout = 1;
+    converter.placeRehearsal({ entry(eDLetter, 0, 1) });
+    EXPECT_EQ(builder.score().getPart(0, 0)->getSymbolCount(), 9);
+}
+
+TEST_F(ReaderOperationsTest, KeyAndTimeLinesAndEndingBarLines)
+{
+    ScoreBuilder builder({ kStaffPart, kChordNamePart });
+    builder.measure({ { note(0, 2), BarLine }, { Space } });
+    KyConverter converter(0);
+
+    converter.addKeyTimeLine(2, -1, -1);
+    EXPECT_EQ(builder.score().getHeaderCount(), 0);
+    converter.addKeyTimeLine(2, -1, 3);
+    ASSERT_EQ(builder.score().getHeaderCount(), 1);
+    EXPECT_FALSE(builder.score().getHeader().getHeaderParts().back()->getHeaderType().has_value());
+
+    converter.m_chord_part = 1;
+    EXPECT_EQ(converter.findEndingBarLine(0), entry(eDBarLine, 0, 0));
+    converter.m_chord_part = 0;
+    EXPECT_EQ(converter.findEndingBarLine(0), nullptr);
+}
+
+TEST_F(ReaderOperationsTest, SmallReaderHelpers)
+{
+    ScoreBuilder builder;
+    builder.measure({ {} }).measure({ { note(0, 2), Space } });
+    KyConverter converter(0);
+    EXPECT_EQ(converter.measureIndexFromNumber(3), 2);
+    converter.m_pickup = 1;
+    EXPECT_EQ(converter.measureIndexFromNumber(3), 3);
+
+    EXPECT_FALSE(converter.needsBlankBefore(false));  // no current part
+    converter.m_current_part = builder.score().getPart(0, 0);
+    EXPECT_TRUE(converter.needsBlankBefore(false));   // empty first measure
+    EXPECT_FALSE(converter.needsBlankBefore(true));   // the next measure ends with a blank
+
+    std::vector<const DiWord*> list;
+    converter.appendEntriesFromText("", "ab", list, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(codesOf(list), (std::vector<SymbolCode> { letter(0), letter(1) }));
+}
