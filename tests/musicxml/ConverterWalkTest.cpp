@@ -6,6 +6,9 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "musicxml/BrailleCellCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/symbols/Symbol.h"
+#include "support/ExtendedDictionary.h"
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
 #include "support/TestFiles.h"
@@ -209,4 +212,44 @@ TEST_F(ConverterWalkTest, ReadingTakesTitleCreatorsAndRightsButNotACopyrightSign
     EXPECT_TRUE(score.getTextList(4).empty());
     EXPECT_EQ(score.getHeaderCount(), 2);
     EXPECT_NE(reader.m_current_part, nullptr);
+}
+
+TEST(ConverterMetronome, AMetronomeMarkIsWrittenFromItsSigns)
+{
+    // Kind 42: dot, "=", "-", then note values from the half note on.
+    ReplacedKind tempo { 1, 10, {} };
+    const char* dots[10] = { "40", "66", "44", "1", "2", "3", "5", "6", "7", "11" };
+    for (int column = 0; column < 10; ++column)
+        tempo.entries[{ 0, column }] = fixtureEntryLine("tempo" + std::to_string(column), dots[column],
+            "tempo" + std::to_string(column));
+    DictionaryFiles files;
+    SymbolDictionary::reset();
+    files.writeDictionary(extendedFixtureCsv({ { eDTempoNote, tempo } }));
+    files.writeExplanations();
+    ASSERT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
+
+    const auto t = [](int column) { return makeSymbolCode(eDTempoNote, 0, column); };
+    ScoreBuilder builder;
+    builder.measure({ { letter(0), t(4), t(0), t(1), NumberSign, digit(6), digit(0), t(2), NumberSign, digit(7),
+        digit(2), letter(1) } });
+    KyConverter converter(1);
+    ASSERT_TRUE(converter.document().createDocument("dotwen"));
+    const std::vector<Symbol*> symbols = builder.score().getPart(0, 0)->getSymbolArray();
+    std::vector<bool> used(symbols.size(), false);
+
+    converter.writeMetronome(converter.document().getRootElement(), symbols, used);
+
+    XmlDocument& document = converter.document();
+    const XmlElement* metronome = document.findElement("metronome");
+    ASSERT_NE(metronome, nullptr);
+    EXPECT_EQ(document.getText(document.getChildElement(metronome, "beat-unit")), "quarter");
+    XmlNodeList unitDots;
+    EXPECT_TRUE(document.getChildElementsByName(metronome, "beat-unit-dot", unitDots));
+    EXPECT_EQ(unitDots.size(), 1U);
+    EXPECT_EQ(document.getText(document.getChildElement(metronome, "per-minute")), "60-72");
+    std::string braille;
+    for (std::size_t i = 1; i + 1 < symbols.size(); ++i)
+        braille += symbols[i]->braille();
+    EXPECT_EQ(document.getAttribute(metronome, "_b-code"), encodeBCode(braille, false, true));
+    EXPECT_EQ(used, (std::vector<bool> { false, true, true, true, true, true, true, true, true, true, true, false }));
 }
