@@ -40,9 +40,10 @@ constexpr MusicGlyph kGlyphs[] = {
     {'Y', R::FlagDown, U'\uE0DE', "flags.d7", kFlagX, 0},
     // The ornament face's down flag is drawn 1.6 head widths right of the
     // head and half a space low; its glyph hangs back by as much.
-    {'Y', R::FlagDown, U'\uE0DE', "flags.d7", kFlagX - 1.6 * 2 * kHalfHeadWidth, -0.5, true},
-    // rests, whole to 128th: each on the line the staff marks give it
-    {0xB7, R::Sign, U'\uE000', "rests.0", 0, 0},
+    {'Y', R::FlagDown, U'\uE0DE', "flags.d7", kFlagX - 1.6 * 2 * kHalfHeadWidth, -0.5, GlyphFaces::Ornaments},
+    // rests, whole to 128th, drawn in the ornament face: each on the line
+    // the staff marks give it
+    {0xB7, R::Sign, U'\uE000', "rests.0", 0, 0, GlyphFaces::Ornaments},
     {0xEE, R::Sign, U'\uE001', "rests.1", 0, 0},
     {0xCE, R::Sign, U'\uE008', "rests.2", 0, 0},
     {0xE4, R::Sign, U'\uE00B', "rests.3", 0, 0},
@@ -130,14 +131,14 @@ constexpr auto kTable = joined();
 
 const MusicGlyph* musicGlyph(unsigned char code, FontFace face)
 {
-    const bool ornaments = face == FontFace::OrnMusic;
+    const GlyphFaces own = face == FontFace::OrnMusic ? GlyphFaces::Ornaments : GlyphFaces::All;
     const MusicGlyph* found = nullptr;
     for (const MusicGlyph& row : kTable) {
         if (row.code != code)
             continue;
-        if (row.ornamentFace == ornaments)
+        if (row.faces == own)
             return &row;
-        if (!row.ornamentFace)
+        if (row.faces == GlyphFaces::All)
             found = &row;
     }
     return found;

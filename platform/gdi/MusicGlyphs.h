@@ -32,6 +32,11 @@ enum class GlyphRole {
     BraceBottom, // drawn from the engraving font's brace face
 };
 
+// The faces a row holds for. Most codes draw alike in every music face; the
+// ornament face, which draws the rests, has a whole rest and a flag of its
+// own where the other faces have the upper half of a brace and a plain flag.
+enum class GlyphFaces { All, Ornaments };
+
 // One row of the table. Offsets are in staff spaces, y growing downward,
 // and move the glyph's origin from where the text layout puts it.
 struct MusicGlyph {
@@ -41,9 +46,8 @@ struct MusicGlyph {
     std::string_view name; // the glyph's name in the engraving font
     double dx;
     double dy;
-    // True for a row that holds only in the ornament face; the other faces
-    // take the row of the same code without it.
-    bool ornamentFace = false;
+    // A row for one face comes before the row of the same code for all.
+    GlyphFaces faces = GlyphFaces::All;
 };
 
 // The row for a code in a face; null for a code that the music faces draw
