@@ -47,6 +47,9 @@ bool CFileBase::openForRead(const std::filesystem::path& path)
     m_endOfFile = false;
     m_emptyLines = 0;
     m_bytesRead = 0;
+    // Braille files are saved through a temporary too: what killed saves of
+    // this one left beside it goes when it is opened.
+    platform::removeStaleTemporariesOf(path);
     if (!m_file.open(path))
         return false;
     m_tooLarge = m_file.size() > kMaxFileBytes;

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr SymbolCode kLineChange = makeSymbolCode(eDChangeLine, 0, 0);
@@ -209,4 +214,24 @@ TEST(CFileBase, AFileOverTheSizeLimitIsRefusedWithItsMessage)
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(prompter->boxes.size(), 1u);
     EXPECT_GT(score->getHeader().getHeaderParts().size() + score->getHeader().getPageTopParts().size(), 1020u);
+}
+
+TEST(CFileBase, OpeningRemovesWhatKilledSavesOfTheFileLeft)
+{
+    FixtureDictionary dictionary;
+    TempFolder folder;
+    const auto file = folder.file("score.bse");
+    writeFileBytes(file, header("32", "22") + "\r\nAB\r\n");
+    writeFileBytes(folder.file("score.bse.~a1b2c3"), "a save killed in the middle");
+    platform::AtomicOutputFile running;  // a save in progress holds its temporary
+    ASSERT_TRUE(running.create(file));
+    CFileBase reader(nullptr, CFileBase::FileKind::Base);
+    const auto score = readFile(reader, file);
+    ASSERT_NE(score, nullptr);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "score.bse") != names.end());
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "score.bse.~a1b2c3") == names.end());
 }
