@@ -253,3 +253,28 @@ TEST(ConverterMetronome, AMetronomeMarkIsWrittenFromItsSigns)
     EXPECT_EQ(document.getAttribute(metronome, "_b-code"), encodeBCode(braille, false, true));
     EXPECT_EQ(used, (std::vector<bool> { false, true, true, true, true, true, true, true, true, true, true, false }));
 }
+
+TEST_F(ConverterWalkTest, TheWriterWalksHeaderPartListAndPartsInOrder)
+{
+    ScoreBuilder builder;
+    builder.measure({ kMusic });
+    builder.score().getTextList(0) = { "Song" };
+    KyConverter& c = writer(builder);
+
+    EXPECT_EQ(c.walkDocument(), 1);
+
+    XmlNodeList children;
+    document().getChildElements(document().getRootElement(), children);
+    std::vector<std::string> names;
+    for (const XmlNode* child : children)
+        names.push_back(document().getNodeName(child));
+    EXPECT_EQ(names, (std::vector<std::string> { "movement-title", "identification", "defaults", "credit", "part" }));
+
+    TempFolder folder;
+    ASSERT_TRUE(document().writeFile(folder.file("zuvo.xml").string()));
+    KyConverter reader(0);
+    ASSERT_TRUE(reader.document().parseFile(folder.file("zuvo.xml").string()));
+    builder.score().getTextList(0).clear();
+    EXPECT_EQ(reader.walkDocument(), 1);
+    EXPECT_EQ(builder.score().getTextList(0), (std::vector<std::string> { "Song" }));
+}
