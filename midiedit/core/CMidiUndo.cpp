@@ -92,6 +92,8 @@ CMidiUndo::Outcome CMidiUndo::runInverse(std::size_t slot)
         // right to left has its start above its end), then the events.
         const std::int32_t width = std::abs(b - a);
         out.result = song.MmsInsertSpace(std::min(a, b), static_cast<unsigned long>(width));
+        if (out.result == MmsStatus::EmptyStream)  // the cut took every event: nothing to move
+            out.result = MmsStatus::Ok;
         if (out.result == 0) {
             out.changed = true;
             out.result = mergeSaved();

@@ -85,7 +85,7 @@ public:
 
     // ---- views and the main window ----
     virtual MidiViewHub& views() = 0;
-    // Posts a notice to the application's main window (MainFrameNotice);
-    // safe from any thread, delivered later on the UI thread.
+    // Posts a notice to the application's main window (MainFrameNotice),
+    // delivered later in posting order. Called on the UI thread.
     virtual void postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
 };

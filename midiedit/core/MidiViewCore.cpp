@@ -36,6 +36,13 @@ std::string format(const char* pattern, long a, long b = 0)
     return text;
 }
 
+// Opens a gap of ticks in the song; a song without events has nothing to move.
+int openGap(CStream& song, std::int32_t tick, std::int32_t width)
+{
+    const int result = song.MmsInsertSpace(tick, static_cast<unsigned long>(std::max(0, width)));
+    return result == MmsStatus::EmptyStream ? MmsStatus::Ok : result;
+}
+
 std::uintptr_t tickParam(std::int32_t tick)
 {
     return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(tick));
@@ -500,7 +507,7 @@ int MidiViewCore::insertRegion(long& count, std::uint16_t& editId)
     doc.getStoredRegion(lower, upper, includeEnd);
     const std::int32_t cursor = doc.cursorTick();
     const std::int32_t width = upper - lower;
-    int result = song.MmsInsertSpace(cursor, static_cast<unsigned long>(std::max(0, width)));
+    int result = openGap(song, cursor, width);
     if (result == MmsStatus::Ok) {
         result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &song, cursor, &editId, &count);
         if (result != MmsStatus::Ok) {
@@ -533,7 +540,7 @@ int MidiViewCore::insertSpace(std::int32_t width)
         width = b - a;
     }
     const std::int32_t cursor = doc.cursorTick();
-    const int result = doc.songStream().MmsInsertSpace(cursor, static_cast<unsigned long>(width));
+    const int result = openGap(doc.songStream(), cursor, width);
     if (result == MmsStatus::Ok) {
         doc.setModifiedFlag(true);
         doc.midiUndo().record(MidiEdit::InsertSpace, 0, nullptr, a, b, 0, cursor);

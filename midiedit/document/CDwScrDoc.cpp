@@ -2,6 +2,7 @@
 
 #include "midiedit/MidiEditState.h"
 #include "midiedit/document/RecentFiles.h"
+#include "midiedit/frames/FrameMessages.h"
 #include "libs/dwmms/CPlayMidi.h"
 #include "libs/dwmms/CRecMidi.h"
 #include "libs/dwmms/CSongLd.h"
@@ -9,6 +10,8 @@
 #include "libs/dwmms/MidFunctions.h"
 #include "model/symbols/SymbolDescription.h"
 #include "platform/strings/StringTable.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +33,7 @@ bool isIn(std::uint8_t kind, std::initializer_list<std::pair<int, int>> ranges)
 
 CDwScrDoc::CDwScrDoc()
 {
+    m_midiUndo.setDocument(this);
     channelFilter = ChannelBit_All;
     trackFilter = TrackBit_All;
     eventFilter = EventBit_All;
@@ -53,6 +57,8 @@ void CDwScrDoc::resetUntitledCounter()
 
 void CDwScrDoc::DeleteContents()
 {
+    // Edits of the song that goes cannot be taken back on another.
+    m_midiUndo.clear();
     stream.MmsClearStream();
     measure.MmsClearStream();
     stream2.MmsClearStream();
@@ -122,6 +128,13 @@ void CDwScrDoc::setModifiedFlag(bool modified)
 void CDwScrDoc::updateAllViews(QObject* sender, int hint)
 {
     emit updated(sender, hint);
+    m_views.updateOtherViews(dynamic_cast<MidiViewObserver*>(sender), hint);
+}
+
+void CDwScrDoc::postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (m_mainFrame)
+        QCoreApplication::postEvent(m_mainFrame, new FrameMessageEvent(message, wParam, lParam));
 }
 
 int CDwScrDoc::loadSong(const std::filesystem::path& path)
@@ -137,6 +150,7 @@ int CDwScrDoc::loadSong(const std::filesystem::path& path)
             return result;
     }
     stream.MmsClearStream();
+    m_midiUndo.clear();
     CSongLd loader;
     loader.AttachStream(&stream);
     loader.AttachSong(&song);

@@ -15,14 +15,18 @@
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/CTrackBit.h"
 #include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/core/CMidiUndo.h"
+#include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/core/MidiViewHub.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
-class CDwScrDoc : public QObject {
+class CDwScrDoc : public QObject, public MidiSongDocument {
     Q_OBJECT
 public:
     // Update hints sent to the views.
@@ -45,10 +49,13 @@ public:
     const std::string& getPathName() const { return m_pathName; }
     // With addToRecent the path joins the recent-file list.
     void setPathName(std::string path, bool addToRecent = true);
-    bool isModified() const { return m_modified; }
-    void setModifiedFlag(bool modified = true);
-    // Tells every view but the sender (null: all views) what changed.
+    bool isModified() const override { return m_modified; }
+    void setModifiedFlag(bool modified = true) override;
+    // Tells every view but the sender (null: all views) what changed, the
+    // MIDI views among them.
     void updateAllViews(QObject* sender, int hint);
+    // The main window, which hears the MIDI views' notices.
+    void setMainFrame(QObject* mainFrame) { m_mainFrame = mainFrame; }
 
     // ---- the song as a Standard MIDI File ----
     // Loads the song from the file: 0, or the reader's error code with the
@@ -65,19 +72,44 @@ public:
     void setEventRecord(const tagAEFORM& record);
     void setPreviewRecord(const tagAEFORM& record);
     void changeEventRecord(const tagAEFORM& record, QObject* sender);
-    void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const;
-    void storeRegion();
-    void clearRegion();
-    int setEditTick(std::int32_t tick);
-    int setRegionPointer(std::int32_t tick);
-    int setRegionStart(std::int32_t tick, int toggle);
-    int setRegionEnd(std::int32_t tick, int toggle, int includeEnd);
-    int selectAllRegion();
-    int moveRegionForward();
-    int moveRegionBackward();
-    int toggleRegion();
-    void selectRegionEvents();
+    void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const override;
+    void storeRegion() override;
+    void clearRegion() override;
+    int setEditTick(std::int32_t tick) override;
+    int setRegionPointer(std::int32_t tick) override;
+    int setRegionStart(std::int32_t tick, int toggle) override;
+    int setRegionEnd(std::int32_t tick, int toggle, int includeEnd) override;
+    int selectAllRegion() override;
+    int moveRegionForward() override;
+    int moveRegionBackward() override;
+    int toggleRegion() override;
+    void selectRegionEvents() override;
     void refreshParser();
+
+    // ---- what the MIDI views ask of the document ----
+    CStream& songStream() override { return stream; }
+    CMeasure& measureMap() override { return measure; }
+    CStream& pasteBuffer() override { return stream2; }
+    CMidiUndo& midiUndo() override { return m_midiUndo; }
+    void setFullRedraw(bool redraw) override { m_fullRedraw = redraw; }
+    bool fullRedraw() const override { return m_fullRedraw; }
+    std::int32_t cursorTick() const override { return editTick; }
+    std::int32_t regionStartTick() const override { return regionStart; }
+    std::int32_t regionPointerTick() const override { return regionPointer; }
+    std::int32_t regionEndTick() const override { return regionEnd; }
+    std::int32_t regionEndIncluded() const override { return regionIncludeEnd; }
+    std::int32_t isRegionActive() const override { return regionActive; }
+    const CChannelBit& channelFilterSet() const override { return channelFilter; }
+    void setChannelFilter(const CChannelBit& filter) override { channelFilter = filter; }
+    const CTrackBit& trackFilterSet() const override { return trackFilter; }
+    void setTrackFilter(const CTrackBit& filter) override { trackFilter = filter; }
+    const CEventBit& eventFilterSet() const override { return eventFilter; }
+    std::uint8_t insertLine() const override { return insertLineByte; }
+    void setInsertLine(std::uint8_t line) override { insertLineByte = line; }
+    std::uint8_t insertTrack() const override { return insertTrackByte; }
+    void setInsertTrack(std::uint8_t track) override { insertTrackByte = track; }
+    MidiViewHub& views() override { return m_views; }
+    void postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
     // Back to the first untitled name (tests).
     static void resetUntitledCounter();
@@ -103,6 +135,9 @@ public:
     tagAEFORM currentRecord{};
     tagAEFORM previewRecord{};
     std::int32_t songChanged = 0;
+    // The line (port x 16 + channel) and track of events inserted in the MIDI windows.
+    std::uint8_t insertLineByte = 0;
+    std::uint8_t insertTrackByte = 0;
 
 signals:
     void updated(QObject* sender, int hint);
@@ -115,4 +150,8 @@ private:
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;
+    bool m_fullRedraw = false;
+    MidiViewHub m_views;
+    CMidiUndo m_midiUndo;
+    QPointer<QObject> m_mainFrame;
 };

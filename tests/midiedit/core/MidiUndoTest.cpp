@@ -75,6 +75,16 @@ TEST_F(MidiUndoTest, EveryEditIsTakenBack)
     }
 }
 
+TEST_F(MidiUndoTest, ACutOfTheWholeSongIsTakenBack)
+{
+    TestMidiView view(*doc);
+    doc->markRegion(0, 1920, 1);
+    ASSERT_EQ(view.editCut(), 0);
+    ASSERT_TRUE(notes(doc->song).empty());
+    EXPECT_EQ(view.editUndo(), 0);
+    EXPECT_EQ(notes(doc->song), original);
+}
+
 TEST_F(MidiUndoTest, UndoOfAPasteLeavesLaterEventsAtTheSameTicks)
 {
     TestMidiView view(*doc);
