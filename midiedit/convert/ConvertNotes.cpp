@@ -225,23 +225,22 @@ int Convert::tiedDuration(const Symbol& note) const
     int total = soundingDuration(note);
     if (!m_score)
         return total;
+    // The tied notes follow by their tie heads, each naming the note before
+    // it; inside a doubled tie the notes between carry no tie sign of their
+    // own. The chain goes on into the next measure only from its last note.
     SymbolID end = note.m_id;
-    bool pending = false;
     const int partIndex = note.m_id.getPartIndex();
     const ScPart* part = partOf(note);
     int from = part ? part->indexOf(&note) + 1 : 0;
     for (int m = note.m_id.getMeasureNo(); part; part = m_score->getPart(++m, partIndex), from = 0) {
         for (int i = from; i < part->getSymbolCount(); ++i) {
             const Symbol& s = *part->getSymbol(i);
-            if (s.kind() == eDTie)
-                pending = true;
-            else if (pending && s.isNote() && sameSymbolID(tieHeadOf(s), end)) {
+            if (s.isNote() && sameSymbolID(tieHeadOf(s), end)) {
                 total += soundingDuration(s);
                 end = s.m_id;
-                pending = false;
             }
         }
-        if (!pending || m + 1 >= m_score->getMeasureCount())
+        if (end.getMeasureNo() != m || m + 1 >= m_score->getMeasureCount())
             break;
     }
     return total;

@@ -357,3 +357,24 @@ TEST_F(TranslationTest, AMixedTupletShortOfItsCountGivesNoCombination)
     EXPECT_EQ(editor.dialogsShown.front(), "part 1 measure 1 step error\nDo you want to go ahead?");
     EXPECT_TRUE(partMeasure(0).isChanged());
 }
+
+// The doubled chord tie ties both notes of each chord to the next chord up to
+// the chord with the single chord tie.
+TEST_F(TranslationTest, ADoubledChordTieTiesEveryNoteOfEachChord)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"5 1345 346 46 14 46 14 1345 346 |"});  // C and E halves, the doubled chord tie; again
+    typeMeasure({"1345 346 46 14 1345 346 |"});          // the last chord tie; C and E once more
+    start();
+    translate();
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    EXPECT_EQ(notes(0), (std::vector<NoteResult>{N(0, 4, 0, 960), N(2, 4, 0, 960), N(0, 4, 960, 960),
+                                                  N(2, 4, 960, 960)}));
+    std::vector<const Symbol*> tied = notesOf(partMeasure(0));
+    for (const Symbol* s : notesOf(partMeasure(1)))
+        tied.push_back(s);
+    ASSERT_EQ(tied.size(), 8u);
+    for (std::size_t i = 2; i < tied.size(); ++i)
+        EXPECT_EQ(tied[i]->getNoteState()->m_tie_head, tied[i - 2]->m_id) << "note " << i;
+    EXPECT_EQ(partMeasure(1).getEndMode().countStartSymbols(eDTie), 0);
+}

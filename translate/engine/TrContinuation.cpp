@@ -81,6 +81,33 @@ bool TrPart::isInEarlierMeasure(const SymbolID& id) const
     return measure >= 0 && measure < part->getMeasureIndex();
 }
 
+bool TrPart::hasWrittenTie(const TrLeaf& leaf)
+{
+    return (leaf.state.diMode().pendingSigns & pending_bits::kTie) != 0;
+}
+
+const DiWord* TrPart::writtenTie(const Symbol& note)
+{
+    // The signs of a note inside a doubled tie hold the running tie first;
+    // the one written on the note comes last.
+    const WordList ties = note.getAttachedSigns(eDTie);
+    return ties.empty() ? SymbolDictionary::instance().getEntry(eDTie, 0, 0) : ties.back();
+}
+
+const DiWord* TrPart::writtenChordTie(std::size_t mainIndex) const
+{
+    for (std::size_t j = mainIndex + 1; j < m_leaves.size(); ++j) {
+        const TrLeaf& next = *m_leaves[j];
+        if (next.wordKind() != eDNote)
+            continue;
+        if (next.symbol == nullptr || next.symbol->column() <= 8 || next.symbol->getLinkedNoteId() == nullptr)
+            break;
+        if (hasWrittenTie(next))
+            return writtenTie(*next.symbol);
+    }
+    return nullptr;
+}
+
 std::optional<SymbolCode> TrPart::openDoubledTie(const Symbol& note) const
 {
     const int measure = part->getMeasureIndex();
@@ -217,14 +244,17 @@ bool TrPart::checkTies(std::string& text)
         if (leaf->wordKind() == eDNote && leaf->symbol != nullptr)
             notes.push_back(leaf->symbol);
 
-    for (TrLeaf* leaf : m_leaves) {
+    for (std::size_t index = 0; index < m_leaves.size(); ++index) {
+        TrLeaf* leaf = m_leaves[index];
         if (leaf->wordKind() != eDNote)
             continue;
         Symbol& note = *leaf->symbol;
         const SymbolID* link = note.getLinkedNoteId();
         const bool interval = note.column() > 8 && link != nullptr;
-        const bool tieWritten = (leaf->state.diMode().pendingSigns & pending_bits::kTie) != 0;
+        const bool tieWritten = hasWrittenTie(*leaf);
         const std::optional<SymbolCode> doubled = tieWritten ? std::nullopt : openDoubledTie(note);
+        // The tie written after a chord's interval notes is the chord's.
+        const DiWord* chordTie = tieWritten || interval ? nullptr : writtenChordTie(index);
 
         // Close the first open tie that this note continues.
         for (int i = 0; i < mode.getStartSymbolCount(); ++i) {
@@ -259,15 +289,14 @@ bool TrPart::checkTies(std::string& text)
 
         // A note between the doubled tie and the last tie of the run is tied
         // on to the next note without a sign of its own.
-        if (doubled.has_value())
-            mode.addStartSymbol(ScStartSymbolInfo(*doubled, 0, note.m_id));
+        // Inside a doubled tie a chord's written tie ends the run for its
+        // written note too (a doubled one records that note itself, below).
+        if (doubled.has_value() && !(chordTie != nullptr && chordTie->row() == 1))
+            mode.addStartSymbol(ScStartSymbolInfo(chordTie != nullptr ? chordTie->code : *doubled, 0, note.m_id));
 
         // A tie written on this note opens a record.
         if (tieWritten) {
-            // The signs of a note inside a doubled tie hold the running tie
-            // first; the one written on the note comes last.
-            const WordList ties = note.getAttachedSigns(eDTie);
-            const DiWord* tie = ties.empty() ? SymbolDictionary::instance().getEntry(eDTie, 0, 0) : ties.back();
+            const DiWord* tie = writtenTie(note);
             if (tie != nullptr && tie->column() == 2) {
                 pendingArpeggio = tie;
                 pendingChordMain = link != nullptr ? findScoreSymbol(*link) : &note;

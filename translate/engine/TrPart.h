@@ -156,6 +156,12 @@ private:
     // The code of an open doubled tie of the note's voice, begun in this
     // measure or the one before, that the note carries on.
     std::optional<SymbolCode> openDoubledTie(const Symbol& note) const;
+    static bool hasWrittenTie(const TrLeaf& leaf);
+    // The tie sign written on the note (a default tie when none is attached).
+    static const DiWord* writtenTie(const Symbol& note);
+    // The tie written on an interval note of the chord whose written note is
+    // the leaf at mainIndex; none when its intervals carry no tie.
+    const DiWord* writtenChordTie(std::size_t mainIndex) const;
     bool checkOctaveShift();
     bool checkGlissandi(std::string& text);
     bool checkSlurs(int type, int& messageId);

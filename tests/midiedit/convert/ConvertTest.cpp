@@ -408,6 +408,25 @@ TEST_F(ConvertTest, TiedNotesSoundAsOneAcrossTheBarLine)
     EXPECT_EQ(notes[0].gate(), 720);
 }
 
+// A doubled tie: the sign after the first note and before the last; the
+// notes between carry none, yet the four sound as one.
+TEST_F(ConvertTest, ADoubledTieSoundsAsOneNoteOverTheNotesWithoutASign)
+{
+    SyNote& first = note(part(0), 0, 4, 0, 960);
+    sign(part(0), eDTie, 1, 0);
+    SyNote& second = note(part(0), 0, 4, 960, 960);
+    second.m_note_state.m_tie_head = first.m_id;
+    SyNote& third = note(part(1), 0, 4, 0, 960);
+    third.m_note_state.m_tie_head = second.m_id;
+    sign(part(1), eDTie, 0, 0);
+    SyNote& fourth = note(part(1), 0, 4, 960, 960);
+    fourth.m_note_state.m_tie_head = third.m_id;
+    ASSERT_EQ(convert(), 1);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_EQ(notes.size(), 2u);  // the tied four and the end note
+    EXPECT_EQ(notes[0].gate(), 3840);
+}
+
 TEST_F(ConvertTest, AChordTiedToAChordGivesNoEmptyNotes)
 {
     auto chord = [&](ScPart& p) -> SyNote& {
