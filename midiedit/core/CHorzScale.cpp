@@ -74,9 +74,10 @@ std::int32_t scaledStep(std::int32_t step, int beats)
 
 } // namespace
 
+// The class-wide state (play tick, follow flag ...) belongs to every view: a
+// view opened during playback leaves the others' follow state alone.
 CHorzScale::CHorzScale()
 {
-    resetClassState();
     newSet.origin = oldSet.origin = roundToPixel(-kTableE[kDefaultZoom].major);
 }
 

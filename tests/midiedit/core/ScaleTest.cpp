@@ -186,6 +186,17 @@ TEST_F(ScaleTest, FollowingThePlayPositionJumpsAtEightyFivePercent)
     EXPECT_FALSE(CHorzScale::s_follow);
 }
 
+TEST_F(ScaleTest, AViewOpenedDuringPlaybackLeavesTheFollowStateAlone)
+{
+    doc->measure.OpenBeatMan(&doc->song);
+    TestMidiView view(*doc);
+    view.followPlayPosition(20000);
+    ASSERT_TRUE(CHorzScale::s_follow);
+    TestMidiView opened(*doc);
+    EXPECT_TRUE(CHorzScale::s_follow);
+    EXPECT_EQ(CHorzScale::s_playTick, 20000);
+}
+
 TEST_F(ScaleTest, RowViewsKeepTheCursorRow)
 {
     for (int i = 0; i < 30; ++i)
