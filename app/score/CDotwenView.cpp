@@ -115,7 +115,6 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
     setAccessibleName(name);
     verticalScrollBar()->setAccessibleName(QString::fromUtf8(platform::isJapaneseLocale() ? "行" : "Lines"));
     horizontalScrollBar()->setAccessibleName(QString::fromUtf8(platform::isJapaneseLocale() ? "マス" : "Cells"));
-    viewport()->setAccessibleName(name);
     installScoreViewAccessibility();
     // An interface asked for while the base classes were being built is of
     // the plain scroll area; the next question gets the braille text.
@@ -703,15 +702,30 @@ int CDotwenView::accessibleCaretOffset() const
 void CDotwenView::announceCaret()
 {
     emit caretMoved();
+    if (!QAccessible::isActive() || m_accessibleUpdatePending)
+        return;
+    // An edit moves the caret several times on its way; the reader hears
+    // where it ends.
+    m_accessibleUpdatePending = true;
+    QMetaObject::invokeMethod(this, &CDotwenView::sendAccessibleUpdate, Qt::QueuedConnection);
+}
+
+void CDotwenView::sendAccessibleUpdate()
+{
+    m_accessibleUpdatePending = false;
     if (!QAccessible::isActive())
         return;
     const QString text = accessibleText();
+    const int offset = accessibleCaretOffset();
     if (text != m_lastAccessibleText) {
         const AccessibleTextChange change = accessibleTextChange(m_lastAccessibleText, text);
         QAccessibleTextUpdateEvent update(this, change.position, change.removed, change.inserted);
         QAccessible::updateAccessibility(&update);
         m_lastAccessibleText = text;
     }
-    QAccessibleTextCursorEvent cursor(this, accessibleCaretOffset());
-    QAccessible::updateAccessibility(&cursor);
+    if (offset != m_lastAccessibleOffset) {
+        QAccessibleTextCursorEvent cursor(this, offset);
+        QAccessible::updateAccessibility(&cursor);
+    }
+    m_lastAccessibleOffset = offset;
 }

@@ -328,7 +328,10 @@ private:
     bool checkedByRule(const ScoreCommand& command) const;
     void createShortcuts();
     void updateScrollSizes();
+    // Tells the screen reader of the caret and text once the current action
+    // has settled: one text change or one caret move for a typed cell.
     void announceCaret();
+    void sendAccessibleUpdate();
     // Speaks the key-inquiry text and clears the mode; true when the mode was on.
     bool inquire(std::string_view japanese, std::string_view english);
     // Speaks in the normal tone (or, with the mode as the tone, in the different one).
@@ -386,6 +389,8 @@ private:
     QSize m_caretSize{2, 24};
     QPoint m_caretPosition;
     QString m_lastAccessibleText;
+    int m_lastAccessibleOffset = -1;
+    bool m_accessibleUpdatePending = false;
     platform::PortBackend* m_embosserPorts;
     InkPrinters* m_inkPrinters = nullptr;
     int m_savedStaffShown = 1;

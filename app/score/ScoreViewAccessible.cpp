@@ -3,6 +3,7 @@
 #include "app/score/CDotwenView.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -26,6 +27,19 @@ public:
         s.editable = true;
         s.focusable = true;
         return s;
+    }
+
+    // The viewport is where the text is drawn, not an object of its own: left
+    // out, it cannot claim the view's focus (its focus proxy) a second time.
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAccessibleInterface*> all = children();
+        return index >= 0 && index < all.size() ? all[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return static_cast<int>(children().indexOf(const_cast<QAccessibleInterface*>(child)));
     }
 
     QString text(QAccessible::Text which) const override
@@ -73,12 +87,45 @@ public:
 
 private:
     CDotwenView* view() const { return static_cast<CDotwenView*>(widget()); }
+    QList<QAccessibleInterface*> children() const
+    {
+        QList<QAccessibleInterface*> result;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
+            if (QAccessibleInterface* c = QAccessibleWidget::child(i); c && c->object() != view()->viewport())
+                result.append(c);
+        return result;
+    }
+};
+
+// The score window's frame. It hands its focus to the view, so it is focused
+// only when it holds the focus itself: the reader then finds one focused
+// object, the view's text, and not the frame around it as well.
+class ScoreFrameAccessible : public QAccessibleWidget {
+public:
+    explicit ScoreFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focused = QApplication::focusWidget() == widget();
+        return s;
+    }
+    QString text(QAccessible::Text which) const override
+    {
+        if (which == QAccessible::Name)
+            return widget()->windowTitle().remove(QStringLiteral("[*]"));
+        return QAccessibleWidget::text(which);
+    }
 };
 
 QAccessibleInterface* scoreViewFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("CDotwenView") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("CDotwenView"))
         return new ScoreViewAccessible(static_cast<CDotwenView*>(object));
+    if (className == QLatin1String("CTenjiFrame"))
+        return new ScoreFrameAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 

@@ -17,5 +17,5 @@ struct AccessibleTextChange {
 };
 AccessibleTextChange accessibleTextChange(const QString& before, const QString& after);
 
-// Registers the accessible interface of the score view (once per process).
+// Registers the accessible interfaces of the score view and its frame (once per process).
 void installScoreViewAccessibility();

@@ -301,14 +301,16 @@ void CMainFrame::setFrameMenu(int menuId)
 
 void CMainFrame::createStatusBar()
 {
+    // A pane's name is the text it shows (so a screen reader reads the
+    // position itself); what the pane is goes in its description.
     m_messagePane = new QLabel(this);
-    m_messagePane->setAccessibleName(uiText("メッセージ", "Message"));
+    m_messagePane->setAccessibleDescription(uiText("メッセージ", "Message"));
     m_caretPane = new QLabel(this);
-    m_caretPane->setAccessibleName(uiText("カーソル位置", "Caret position"));
+    m_caretPane->setAccessibleDescription(uiText("カーソル位置", "Caret position"));
     m_caretPane->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("0000Line0000Col 0000Page0000Part  0000Measure00000000000000000000000")) / 2);
     m_chordPane = new QLabel(this);
-    m_chordPane->setAccessibleName(uiText("和音の書き方", "Chord method"));
+    m_chordPane->setAccessibleDescription(uiText("和音の書き方", "Chord method"));
     statusBar()->addWidget(m_messagePane, 1);
     statusBar()->addPermanentWidget(m_caretPane);
     statusBar()->addPermanentWidget(m_chordPane);
