@@ -4,12 +4,19 @@
 // the moment the engine's millisecond clock reaches the event's tick (the
 // timer tick at which it falls due). Also the CPU time of the process per
 // second of playback.
+//
+// The second benchmark plays the same under load: the process is kept to two
+// processors, where eight threads of its own spin at normal priority for the
+// whole play, beside the thread that refills the list. The timer thread asks
+// for a real-time priority (it gets it when the process may have one, as root
+// or with an rtprio limit); the refilling thread has none.
 #include "libs/zetseq/ZetSeq32.h"
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/MmTimer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -49,9 +56,68 @@ tagAEXPLAYLIST event(int index)
     return e;
 }
 
-void BM_PlayTenThousandEvents(benchmark::State& state)
+// Keeps the process to two of the processors it may use (the last two), and
+// puts the previous set back at the end.
+class TwoProcessors {
+public:
+    TwoProcessors()
+    {
+        if (sched_getaffinity(0, sizeof m_previous, &m_previous) != 0)
+            return;
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        int taken = 0;
+        for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && taken < 2; --cpu)
+            if (CPU_ISSET(cpu, &m_previous)) {
+                CPU_SET(cpu, &two);
+                ++taken;
+            }
+        m_pinned = taken == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
+    }
+    ~TwoProcessors()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_previous, &m_previous);
+    }
+    TwoProcessors(const TwoProcessors&) = delete;
+    TwoProcessors& operator=(const TwoProcessors&) = delete;
+    bool pinned() const { return m_pinned; }
+
+private:
+    cpu_set_t m_previous{};
+    bool m_pinned = false;
+};
+
+// Threads that spin until destroyed; created after the affinity is set, they share its processors.
+class BusyThreads {
+public:
+    explicit BusyThreads(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_threads.emplace_back([this] {
+                std::uint64_t x = 1;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    x = x * 6364136223846793005u + 1442695040888963407u;
+                benchmark::DoNotOptimize(x);
+            });
+    }
+    ~BusyThreads()
+    {
+        m_stop.store(true);
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+void playTenThousandEvents(benchmark::State& state)
 {
-    for (auto _ : state) {
+    {
         platform::MidiLoopback loopback(2, 2);
         loopback.reserve(kEventCount + 2000);
         sqx_InitAeStrm();
@@ -102,9 +168,30 @@ void BM_PlayTenThousandEvents(benchmark::State& state)
         state.counters["max_ms"] = lateMs.back();
         state.counters["cpu_ms_per_s"] = double(cpuNs) / 1e6 / playSeconds;
         state.counters["play_s"] = playSeconds;
+        state.counters["late_10ms"] = double(lateMs.end() - std::upper_bound(lateMs.begin(), lateMs.end(), 10.0));
+    }
+}
+
+void BM_PlayTenThousandEvents(benchmark::State& state)
+{
+    for (auto _ : state)
+        playTenThousandEvents(state);
+}
+
+void BM_PlayUnderLoadOnTwoProcessors(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TwoProcessors pin;
+        if (!pin.pinned()) {
+            state.SkipWithError("the process could not be kept to two processors");
+            return;
+        }
+        BusyThreads load(8);
+        playTenThousandEvents(state);
     }
 }
 
 } // namespace
 
 BENCHMARK(BM_PlayTenThousandEvents)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PlayUnderLoadOnTwoProcessors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

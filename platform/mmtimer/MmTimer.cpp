@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -31,24 +30,32 @@ timespec toTimespec(std::int64_t ns)
 // wake-ups do not add up. After a long stall (more than 100 periods behind)
 // the deadlines start again from now instead of firing a burst. The thread
 // shares its state, so a timer stopped from its own callback ends safely.
+//
+// The thread is created at a real-time priority, which keeps the callback on
+// time under load: a thread that raised its own priority would first have to
+// be scheduled among all the busy threads of normal priority, and the first
+// callbacks would come late. Without the privilege it runs at normal priority.
 class PeriodicThread {
 public:
     PeriodicThread(std::uint32_t periodMs, TimerCallback callback)
-        : state_(std::make_shared<State>(std::int64_t(periodMs) * nsPerMs, std::move(callback))),
-          thread_([state = state_] { run(*state); })
+        : state_(std::make_shared<State>(std::int64_t(periodMs) * nsPerMs, std::move(callback)))
     {
+        started_ = start(true) || start(false);
     }
     ~PeriodicThread() { stop(); }
+
+    bool started() const { return started_; }
 
     void stop()
     {
         state_->stopping.store(true);
-        if (!thread_.joinable())
+        if (!started_)
             return;
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();
+        started_ = false;
+        if (pthread_equal(thread_, pthread_self()))
+            pthread_detach(thread_);
         else
-            thread_.join();
+            pthread_join(thread_, nullptr);
     }
 
 private:
@@ -59,14 +66,37 @@ private:
         std::atomic<bool> stopping{false};
     };
 
+    bool start(bool realTime)
+    {
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0)
+            return false;
+        if (realTime) {
+            sched_param param{};
+            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+            pthread_attr_setinheritsched(&attr, PTHREAD_EXPLICIT_SCHED);
+            pthread_attr_setschedpolicy(&attr, SCHED_FIFO);
+            pthread_attr_setschedparam(&attr, &param);
+        }
+        // The thread owns its reference to the state from here on.
+        auto shared = std::make_unique<std::shared_ptr<State>>(state_);
+        const int rc = pthread_create(&thread_, &attr, &PeriodicThread::entry, shared.get());
+        pthread_attr_destroy(&attr);
+        if (rc != 0)
+            return false;
+        shared.release();
+        return true;
+    }
+
+    static void* entry(void* arg)
+    {
+        const std::unique_ptr<std::shared_ptr<State>> shared(static_cast<std::shared_ptr<State>*>(arg));
+        run(**shared);
+        return nullptr;
+    }
+
     static void run(State& state)
     {
-        // A real-time priority keeps the callback on time under load; without the
-        // privilege the timer still runs at normal priority.
-        sched_param param{};
-        param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
-        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-
         // Deadlines fall on whole periods of the clock, so each tick reads a new
         // millisecond of timeGetTime() and the callbacks see steady 1 ms steps.
         const std::int64_t period = state.period;
@@ -86,7 +116,8 @@ private:
     }
 
     std::shared_ptr<State> state_;
-    std::thread thread_;
+    pthread_t thread_{};
+    bool started_ = false;
 };
 
 class RealTimer : public TimerBackend {
@@ -108,9 +139,12 @@ public:
     {
         if (periodMs == 0 || !callback)
             return 0;
+        auto timer = std::make_unique<PeriodicThread>(periodMs, std::move(callback));
+        if (!timer->started())
+            return 0;
         std::lock_guard lock(mutex_);
         const std::uint32_t id = nextId_++;
-        timers_.emplace(id, std::make_unique<PeriodicThread>(periodMs, std::move(callback)));
+        timers_.emplace(id, std::move(timer));
         return id;
     }
 

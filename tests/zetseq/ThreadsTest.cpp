@@ -56,6 +56,54 @@ TEST_F(RealTime, ListFilledWhilePlayingIsSentInTickOrder)
     EXPECT_EQ(lastOdd, 199);
 }
 
+// The timer takes nothing from a caller's lock: the list and the SysEx slots
+// change hands while it plays, and every entry and message still goes out whole.
+TEST_F(RealTime, SysExSlotsChangeHandsWhileTheListPlays)
+{
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    insert(100000);
+    ASSERT_EQ(sqx_ImmdPlay(), 0);
+    std::atomic<bool> notesDone{false};
+    std::thread notes([&notesDone] {
+        for (int tick = 0; tick < 300; ++tick) {
+            while (!sqx_IsListFree(32, 0))
+                std::this_thread::yield();
+            insert(tick);
+        }
+        notesDone = true;
+    });
+    int prepared = 0;
+    while (!notesDone || prepared < 40) {
+        char message[] = {char(0xF0), 0x7E, char(prepared), char(0xF7)};
+        if (sqx_SysExPrepare(sqx_GetCurTick() + 2, message, sizeof message, 0) == 0)
+            ++prepared;
+        sqx_SysExUnprepare();
+        if (prepared % 10 == 0)
+            sqx_ClearSysList();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    notes.join();
+    ASSERT_TRUE(eventually([this] {
+        int sentNotes = 0;
+        for (const auto& m : loopback.sent())
+            sentNotes += !m.reset && m.bytes.size() == 3 && m.bytes[0] == 0x90;
+        return sentNotes == 300;
+    }));
+    EXPECT_EQ(sqx_StopPlay(), 0);
+    int lastTick = -1;
+    for (const auto& m : loopback.sent()) {
+        if (!m.reset && !m.bytes.empty() && m.bytes[0] == 0xF0) {
+            ASSERT_EQ(m.bytes.size(), 4u);
+            EXPECT_EQ(m.bytes[3], 0xF7);
+        }
+        if (m.reset || m.bytes.size() != 3 || m.bytes[0] != 0x90)
+            continue;
+        const int tick = m.bytes[1] | (m.bytes[2] << 7);
+        EXPECT_EQ(tick, lastTick + 1);
+        lastTick = tick;
+    }
+}
+
 TEST_F(RealTime, ServiceThreadsCallTheirServicesUntilTerminated)
 {
     static std::atomic<int> rec{0}, play1{0}, play2{0}, play3{0};

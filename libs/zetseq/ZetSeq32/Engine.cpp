@@ -2,11 +2,11 @@
 // filter, metronome, traffic meter and timed events.
 #include "libs/zetseq/ZetSeq32/Engine.h"
 
-#include "libs/zetseq/ZetSeq32/EngineGuard.h"
 #include "platform/midiport/MidiOut.h"
 #include "platform/mmtimer/MmTimer.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace zetseq {
 namespace {
@@ -56,7 +56,7 @@ void Engine::releaseAll()
     resetInputs(failed);
     for (int port = 0; port < 2; ++port) {
         closeInput(port);
-        m_outHandle[static_cast<std::size_t>(port)].store(nullptr);
+        setOutput(port, nullptr);
         m_outOpen[static_cast<std::size_t>(port)].store(0);
     }
 }
@@ -151,16 +151,18 @@ int Engine::StopTimer()
     return 0;
 }
 
+// The timer thread: no lock, no wait, nothing allocated. The re-entry flag
+// stays raised for the whole tick; an output is let go of only once it falls.
 void Engine::tick()
 {
-    if (m_listBusy.load() || m_reentry.exchange(true))
+    if (m_reentry.exchange(true))
         return;
     const std::uint32_t now = platform::MmTimer::timeGetTime();
     const std::uint32_t last = m_lastTimerMs.exchange(now);
     const auto elapsed = static_cast<std::int32_t>(now - last);
     if (elapsed > 0) {
         clickMetronome(now);
-        playTick(last, static_cast<std::uint32_t>(elapsed));
+        playTick(static_cast<std::uint32_t>(elapsed));
     }
     m_reentry.store(false);
 }
@@ -177,8 +179,8 @@ void Engine::clickMetronome(std::uint32_t now)
     if (sinceNow(next) > 0)
         return;
     if (m_outOpen[0].load()) {
-        sendToOutput(0, kMetronomeClickOn);
-        sendToOutput(0, kMetronomeClickOff);
+        timerSend(0, kMetronomeClickOn);
+        timerSend(0, kMetronomeClickOff);
     }
     fixedAdd(m_clickIntervalMs.load(), next);
     if (sinceNow(next) < 0)
@@ -186,7 +188,7 @@ void Engine::clickMetronome(std::uint32_t now)
     m_nextClickMs.store(next);
 }
 
-void Engine::playTick(std::uint32_t last, std::uint32_t elapsed)
+void Engine::playTick(std::uint32_t elapsed)
 {
     std::uint16_t mode = m_playMode.load();
     if (!isPlaying(mode))
@@ -195,13 +197,6 @@ void Engine::playTick(std::uint32_t last, std::uint32_t elapsed)
     if (reachLoopEnd(delta, mode))
         return;
 
-    m_inDispatch.store(1);
-    if (m_listBusy.load()) {
-        // A list change began meanwhile: skip the tick; its time counts at the next one.
-        m_inDispatch.store(0);
-        m_lastTimerMs.store(last);
-        return;
-    }
     Fixed cur = m_curPos.load();
     fixedAdd(delta, cur);
     m_curPos.store(cur);
@@ -213,7 +208,6 @@ void Engine::playTick(std::uint32_t last, std::uint32_t elapsed)
     dispatchSysEx(pos, sysExIdle);
     bool listEmpty = false;
     dispatchList(pos, listEmpty);
-    m_inDispatch.store(0);
 
     // The list and the SysEx side are done: 2 -> 3, 4 -> 5, 6 -> 7.
     if (listEmpty && sysExIdle)
@@ -247,7 +241,7 @@ void Engine::advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed de
     if (m_nextClockTick.load() <= pos) {
         for (int port = 0; port < 2; ++port)
             if (m_outOpen[static_cast<std::size_t>(port)].load())
-                sendToOutput(port, kMidiClock);
+                timerSend(port, kMidiClock);
         m_nextClockTick.fetch_add(kTicksPerClock);
     }
     Fixed shown = m_expPos.load();
@@ -255,17 +249,21 @@ void Engine::advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed de
     m_expPos.store(shown);
 }
 
-// At most two entries per millisecond of the period; more wait for the next tick.
+// At most two entries per millisecond of the period; more wait for the next
+// tick. While a caller empties the list nothing of it is sent, and it has not
+// run out.
 void Engine::dispatchList(std::int32_t pos, bool& empty)
 {
+    empty = false;
+    if (!m_playList.beginDispatch())
+        return;
     const int limit = 2 * m_timerPeriod.load();
-    for (int i = 0; i < limit; ++i) {
-        const int node = m_playList.popDue(pos, empty);
-        if (node < 0)
-            return;
-        dispatchEntry(m_playList.node(node));
-        m_playList.release(node);
+    tagAEXPLAYLIST entry;
+    for (int i = 0; i < limit && m_playList.popDue(pos, entry, empty); ++i) {
+        dispatchEntry(entry);
+        m_playList.release();
     }
+    m_playList.endDispatch();
 }
 
 void Engine::dispatchSysEx(std::int32_t pos, bool& idle)
@@ -274,11 +272,19 @@ void Engine::dispatchSysEx(std::int32_t pos, bool& idle)
     if (idle)
         return;
     for (SysExSlot& slot : m_sysExSlot) {
-        if (!slot.pending || slot.tick > pos)
+        if (slot.state.load(std::memory_order_acquire) != kSlotPending || slot.tick.load() > pos)
             continue;
-        slot.pending = false;
-        if (auto out = output(slot.port))
+        std::uint8_t pending = kSlotPending;
+        if (!slot.state.compare_exchange_strong(pending, kSlotSending, std::memory_order_acq_rel))
+            continue;
+        // Filled again since the tick was read: not due after all.
+        if (slot.tick.load() > pos) {
+            slot.state.store(kSlotPending, std::memory_order_release);
+            continue;
+        }
+        if (platform::MidiOut* out = timerOutput(slot.port.load()))
             out->longMsg(slot.buffer.header.get());
+        slot.state.store(kSlotSent, std::memory_order_release);
     }
 }
 
@@ -291,7 +297,7 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
         return;
     case AEX_KIND_SILENCE:
         for (std::uint32_t controller : kSilenceControllers)
-            sendToOutput(port, (0xB0u | static_cast<std::uint32_t>(channel)) | (controller << 8));
+            timerSend(port, (0xB0u | static_cast<std::uint32_t>(channel)) | (controller << 8));
         return;
     case AEX_KIND_TEMPO:
         m_curTempo.store(fromQword(aexGetTempo(node)));
@@ -305,7 +311,7 @@ void Engine::dispatchEntry(const tagAEXPLAYLIST& node)
     if (!audible && (status == 0x80 || status == 0x90))
         return;
     // Data bytes keep to 7 bits: a value above 127 kept from a bad file must not go out as a status byte.
-    sendToOutput(port, status | static_cast<std::uint32_t>(channel) | (std::uint32_t(node.data1 & 0x7F) << 8) |
+    timerSend(port, status | static_cast<std::uint32_t>(channel) | (std::uint32_t(node.data1 & 0x7F) << 8) |
                            (std::uint32_t(node.data2 & 0x7F) << 16));
     m_sentCount[static_cast<std::size_t>(port)].fetch_add(1);
 }
@@ -321,6 +327,32 @@ std::shared_ptr<platform::MidiOut> Engine::output(int port) const
     if (port < 0 || port > 1)
         return nullptr;
     return m_outHandle[static_cast<std::size_t>(port)].load();
+}
+
+platform::MidiOut* Engine::timerOutput(int port) const
+{
+    if (port < 0 || port > 1)
+        return nullptr;
+    return m_timerOut[static_cast<std::size_t>(port)].load();
+}
+
+void Engine::timerSend(int port, std::uint32_t message)
+{
+    if (platform::MidiOut* out = timerOutput(port))
+        out->shortMsg(message);
+}
+
+// The timer may have taken the old output's pointer just before it was
+// cleared: the old output goes only once the tick in progress has ended.
+void Engine::setOutput(int port, std::shared_ptr<platform::MidiOut> out)
+{
+    const auto p = static_cast<std::size_t>(port);
+    m_timerOut[p].store(nullptr);
+    while (m_reentry.load())
+        std::this_thread::yield();
+    platform::MidiOut* raw = out.get();
+    std::shared_ptr<platform::MidiOut> old = m_outHandle[p].exchange(std::move(out));
+    m_timerOut[p].store(raw);
 }
 
 // ---- play states ----

@@ -6,11 +6,13 @@
 //
 // Threads: the API runs on the callers' threads, tick() on the timer thread,
 // the device callbacks on the MIDI threads, the thru relay on its own thread.
-// Shared scalars are atomics. The play list and the SysEx output slots are
-// changed by the API only inside a list guard: it raises listBusy and waits
-// until the timer is out of its dispatch, and the timer skips a tick that
-// finds listBusy raised. Everything else that several API threads touch has a
-// mutex the timer never takes.
+// Shared scalars are atomics. The timer thread runs at a higher priority than
+// the callers and never waits for one of them: it takes no lock of the engine.
+// New play-list entries reach it through the list's staging ring, SysEx output
+// slots through each slot's state, and the outputs through plain pointers that
+// a caller clears, and then waits for the tick in progress, before an output
+// goes. Callers change the lists one at a time (the list mutex). Everything
+// else that several API threads touch has a mutex the timer never takes.
 
 #include "libs/zetseq/ZetSeq32/EngineEntries.h"
 #include "libs/zetseq/ZetSeq32/Fixed32.h"
@@ -71,12 +73,16 @@ public:
                    platform::WindowHandle notifyWindow);
 
 private:
-    class ListGuard;
+    // A SysEx output slot passes between the callers and the timer by its state:
+    // a caller fills a free slot and makes it pending; the timer marks a pending
+    // slot sending while it sends it, then sent. A caller changes a slot only
+    // when it is free or sent (settleSysEx), so the timer never waits for it.
+    enum SlotState : std::uint8_t { kSlotFree, kSlotPending, kSlotSending, kSlotSent };
     struct SysExSlot {
         OwnedHeader buffer;
-        std::int32_t tick = 0;
-        std::uint16_t port = 0;
-        bool pending = false;
+        std::atomic<std::int32_t> tick{0};
+        std::atomic<std::uint16_t> port{0};
+        std::atomic<std::uint8_t> state{kSlotFree};
     };
     // A SysEx input buffer and who holds it: the record ring, or the caller that
     // took the entry from the ring until it recycles it (holds), and the thru
@@ -101,8 +107,15 @@ private:
     int readySeekFromIdle(std::int32_t tick, bool rewind);
     int readySeek(std::int32_t tick, bool rewind);
     void sendToOutput(int port, std::uint32_t message);
+    // The timer thread's way to an output: no lock, no reference count.
+    platform::MidiOut* timerOutput(int port) const;
+    void timerSend(int port, std::uint32_t message);
+    // Replaces an output; the one it replaces is let go of only after the timer is out of its tick.
+    void setOutput(int port, std::shared_ptr<platform::MidiOut> out);
+    void settleSysEx(SysExSlot& slot);
+    void freeSysEx(SysExSlot& slot);
     void clickMetronome(std::uint32_t now);
-    void playTick(std::uint32_t last, std::uint32_t elapsed);
+    void playTick(std::uint32_t elapsed);
     bool reachLoopEnd(Fixed delta, std::uint16_t mode);
     void advanceShownPosition(std::uint16_t mode, std::int32_t pos, Fixed delta);
     void dispatchSysEx(std::int32_t pos, bool& idle);
@@ -134,6 +147,7 @@ private:
     std::array<std::atomic<std::int32_t>, 2> m_outDevice{};
     std::array<SharedSlot<platform::MidiIn>, 2> m_inHandle;
     std::array<SharedSlot<platform::MidiOut>, 2> m_outHandle;
+    std::array<std::atomic<platform::MidiOut*>, 2> m_timerOut{};
     std::recursive_mutex m_portMutex;
 
     // timer
@@ -142,11 +156,8 @@ private:
     std::atomic<std::uint32_t> m_timerId{0};
     std::atomic<std::uint16_t> m_timerPeriod{0};
 
-    // guards
+    // guards: the callers' turns at the lists; the timer's re-entry flag, raised for the whole tick
     std::recursive_mutex m_listMutex;
-    int m_listDepth = 0;
-    std::atomic<int> m_listBusy{0};
-    std::atomic<int> m_inDispatch{0};
     std::atomic<bool> m_reentry{false};
 
     // recording

@@ -1,11 +1,11 @@
 // The play list, the SysEx output slots, the record ring and the SysEx input buffers.
 #include "libs/zetseq/ZetSeq32/Engine.h"
 
-#include "libs/zetseq/ZetSeq32/EngineGuard.h"
 #include "platform/midiport/MidiIn.h"
 #include "platform/midiport/MidiOut.h"
 
 #include <cstring>
+#include <thread>
 
 namespace zetseq {
 
@@ -13,7 +13,7 @@ namespace zetseq {
 
 int Engine::InitPlayList()
 {
-    ListGuard guard(*this);
+    std::lock_guard lock(m_listMutex);
     m_playList.init();
     m_bottomFlag.store(0);
     m_stackRec.store(-1);
@@ -32,12 +32,8 @@ int Engine::InsPlayList(tagAEXPLAYLIST* entry)
 {
     if (entry == nullptr)
         return SQX_ERR_PLAYLIST_FULL;
-    ListGuard guard(*this);
-    const int node = m_playList.take();
-    if (node < 0)
-        return SQX_ERR_PLAYLIST_FULL;
-    m_playList.link(node, *entry);
-    return 0;
+    std::lock_guard lock(m_listMutex);
+    return m_playList.insert(*entry) ? 0 : SQX_ERR_PLAYLIST_FULL;
 }
 
 std::int16_t Engine::GetQlStack() { return m_playList.queueCount(); }
@@ -51,68 +47,97 @@ int Engine::IsListPanic() { return m_playList.panic() ? QuickExit() : 0; }
 
 // ---- SysEx output ----
 
+// Takes a slot from the timer: a pending slot will not be sent any more, and
+// one being sent is waited for (the timer sends it at once and never waits).
+void Engine::settleSysEx(SysExSlot& slot)
+{
+    for (;;) {
+        std::uint8_t state = slot.state.load(std::memory_order_acquire);
+        if (state == kSlotSending) {
+            std::this_thread::yield();
+            continue;
+        }
+        if (state != kSlotPending ||
+            slot.state.compare_exchange_weak(state, kSlotSent, std::memory_order_acq_rel))
+            return;
+    }
+}
+
+void Engine::freeSysEx(SysExSlot& slot)
+{
+    slot.buffer.reset();
+    slot.tick.store(0);
+    slot.port.store(0);
+    slot.state.store(kSlotFree, std::memory_order_release);
+}
+
 int Engine::InitSysList()
 {
-    ListGuard guard(*this);
+    std::lock_guard lock(m_listMutex);
     // The outputs send at once, so no slot can still be queued to a device.
-    for (SysExSlot& slot : m_sysExSlot)
-        slot = SysExSlot{};
+    for (SysExSlot& slot : m_sysExSlot) {
+        settleSysEx(slot);
+        freeSysEx(slot);
+    }
     m_sysExInUse.store(0);
     return 0;
 }
 
 int Engine::ClearSysList()
 {
-    ListGuard guard(*this);
+    std::lock_guard lock(m_listMutex);
     for (SysExSlot& slot : m_sysExSlot) {
+        settleSysEx(slot);
         if (!slot.buffer.header)
             continue;
         if (slot.buffer.header->dwFlags.load() & platform::MHDR_PREPARED)
-            if (auto out = output(slot.port))
+            if (auto out = output(slot.port.load()))
                 out->unprepareHeader(slot.buffer.header.get());
-        slot = SysExSlot{};
+        freeSysEx(slot);
     }
     m_sysExInUse.store(0);
     return 0;
 }
 
+// The slot is filled and its header prepared before the timer may see it pending.
 int Engine::SysExPrepare(std::int32_t tick, char* bytes, std::uint16_t length, std::uint16_t port)
 {
-    ListGuard guard(*this);
+    std::lock_guard lock(m_listMutex);
     for (std::size_t i = 0; i < m_sysExSlot.size(); ++i) {
         SysExSlot& slot = m_sysExSlot[i];
-        if (slot.buffer.header)
+        if (slot.state.load(std::memory_order_acquire) != kSlotFree)
             continue;
         m_sysExInUse.fetch_add(1);
         slot.buffer = OwnedHeader::make(length);
         if (bytes != nullptr && length > 0)
             std::memcpy(slot.buffer.data.get(), bytes, length);
         slot.buffer.header->dwUser = i;
-        slot.tick = tick;
-        slot.port = port;
-        slot.pending = true;
+        slot.tick.store(tick);
+        slot.port.store(port);
         if (port < 2 && m_outOpen[port].load())
             if (auto out = output(port))
                 out->prepareHeader(slot.buffer.header.get());
+        slot.state.store(kSlotPending, std::memory_order_release);
         return 0;
     }
     return SQX_ERR_SYSEX_FULL;
 }
 
+// Only sent slots: a pending one still waits for its tick.
 int Engine::SysExUnprepare()
 {
-    ListGuard guard(*this);
+    std::lock_guard lock(m_listMutex);
     if (m_sysExInUse.load() == 0)
         return 0;
     for (SysExSlot& slot : m_sysExSlot) {
-        if (!slot.buffer.header)
+        if (slot.state.load(std::memory_order_acquire) != kSlotSent || !slot.buffer.header)
             continue;
         const std::uint32_t flags = slot.buffer.header->dwFlags.load();
         if ((flags & platform::MHDR_DONE) == 0 || (flags & platform::MHDR_INQUEUE) != 0)
             continue;
-        if (auto out = output(slot.port))
+        if (auto out = output(slot.port.load()))
             out->unprepareHeader(slot.buffer.header.get());
-        slot = SysExSlot{};
+        freeSysEx(slot);
         m_sysExInUse.fetch_sub(1);
     }
     return 0;

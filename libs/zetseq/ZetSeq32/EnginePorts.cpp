@@ -71,7 +71,7 @@ int Engine::openInput(int port)
 int Engine::openOutput(int port)
 {
     const auto p = static_cast<std::size_t>(port);
-    m_outHandle[p].store(nullptr);
+    setOutput(port, nullptr);
     m_outOpen[p].store(0);
     const std::int32_t device = m_outDevice[p].load();
     if (device == SQX_DEVICE_NONE)
@@ -79,7 +79,7 @@ int Engine::openOutput(int port)
     auto out = platform::MidiOut::open(device, [this, port](MIDIHDR* header) { onOutputDone(port, header); });
     if (!out)
         return SQX_ERR_MIDIOUT;
-    m_outHandle[p].store(std::shared_ptr<platform::MidiOut>(std::move(out)));
+    setOutput(port, std::shared_ptr<platform::MidiOut>(std::move(out)));
     m_outOpen[p].store(1);
     return 0;
 }
@@ -132,7 +132,7 @@ int Engine::CloseMidiOut()
         return SQX_ERR_CLOSE_REFUSED;
     StopTimer();
     for (std::size_t port = 0; port < 2; ++port) {
-        m_outHandle[port].store(nullptr);
+        setOutput(static_cast<int>(port), nullptr);
         m_outOpen[port].store(0);
     }
     m_playMode.store(PM_CLOSED);

@@ -1,110 +1,69 @@
 #include "libs/zetseq/ZetSeq32/PlayList.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace zetseq {
-namespace {
-bool inRange(int index) { return index >= 0 && index < SQX_PLAYLIST_NODES; }
-} // namespace
 
 void PlayList::init()
 {
-    m_nodes = {};
-    for (int i = 0; i < SQX_PLAYLIST_NODES; ++i) {
-        at(i).prev = static_cast<std::int16_t>(i - 1);
-        at(i).next = static_cast<std::int16_t>(i + 1 < SQX_PLAYLIST_NODES ? i + 1 : -1);
-    }
-    m_freeHead = 0;
-    m_freeTail = SQX_PLAYLIST_NODES - 1;
-    m_usedHead = m_usedTail = -1;
-    m_freeCount.store(SQX_PLAYLIST_NODES, std::memory_order_relaxed);
-    m_queueCount.store(0, std::memory_order_relaxed);
-    m_panic.store(false, std::memory_order_relaxed);
+    // The timer holds the list for one dispatch at most.
+    while (m_owned.exchange(true, std::memory_order_acquire))
+        std::this_thread::yield();
+    m_orderSize = 0;
+    m_collected.store(m_staged.load(std::memory_order_relaxed), std::memory_order_release);
+    m_queued.store(0);
+    m_owned.store(false, std::memory_order_release);
 }
 
-int PlayList::take()
+bool PlayList::insert(const tagAEXPLAYLIST& entry)
 {
-    if (m_freeHead == m_freeTail)
-        return -1;
-    if (!inRange(m_freeHead)) {
-        m_panic.store(true, std::memory_order_relaxed);
-        return -1;
-    }
-    const int node = m_freeHead;
-    m_freeHead = at(node).next;
-    if (inRange(m_freeHead))
-        at(m_freeHead).prev = -1;
-    m_freeCount.fetch_sub(1, std::memory_order_relaxed);
-    return node;
+    // One node always stays free.
+    if (m_queued.load() >= SQX_PLAYLIST_NODES - 1)
+        return false;
+    const std::uint64_t staged = m_staged.load(std::memory_order_relaxed);
+    // The slot must have been read by the timer before it is written again.
+    if (staged - m_collected.load(std::memory_order_acquire) >= SQX_PLAYLIST_NODES)
+        return false;
+    m_stage[staged % SQX_PLAYLIST_NODES] = entry;
+    m_queued.fetch_add(1);
+    m_staged.store(staged + 1, std::memory_order_release);
+    return true;
 }
 
-void PlayList::link(int node, const tagAEXPLAYLIST& entry)
+bool PlayList::beginDispatch()
 {
-    tagAEXPLAYLIST& n = at(node);
-    n = entry;
-    m_queueCount.fetch_add(1, std::memory_order_relaxed);
-    const std::int32_t tick = n.tick;
-    const auto index = static_cast<std::int16_t>(node);
-    if (m_usedHead < 0) {
-        n.prev = n.next = -1;
-        m_usedHead = m_usedTail = index;
-        return;
-    }
-    if (tick >= at(m_usedTail).tick) {
-        n.prev = m_usedTail;
-        n.next = -1;
-        at(m_usedTail).next = index;
-        m_usedTail = index;
-        return;
-    }
-    if (tick < at(m_usedHead).tick) {
-        n.prev = -1;
-        n.next = m_usedHead;
-        at(m_usedHead).prev = index;
-        m_usedHead = index;
-        return;
-    }
-    // Walk back from the tail to the first node whose tick is not above ours.
-    std::int16_t after = m_usedTail;
-    std::int16_t before = at(after).prev;
-    while (before >= 0 && tick < at(before).tick) {
-        after = before;
-        before = at(before).prev;
-    }
-    n.prev = before;
-    n.next = after;
-    at(before).next = index;
-    at(after).prev = index;
+    bool expected = false;
+    if (!m_owned.compare_exchange_strong(expected, true, std::memory_order_acquire))
+        return false;
+    collect();
+    return true;
 }
 
-int PlayList::popDue(std::int32_t pos, bool& empty)
+void PlayList::endDispatch() { m_owned.store(false, std::memory_order_release); }
+
+void PlayList::collect()
 {
-    empty = !inRange(m_usedHead);
-    if (empty)
-        return -1;
-    tagAEXPLAYLIST& head = at(m_usedHead);
-    head.prev = -1;
-    if (pos < head.tick)
-        return -1;
-    const int node = m_usedHead;
-    m_usedHead = head.next;
-    if (inRange(m_usedHead))
-        at(m_usedHead).prev = -1;
-    else
-        m_usedHead = m_usedTail = -1;
-    return node;
+    const std::uint64_t staged = m_staged.load(std::memory_order_acquire);
+    std::uint64_t next = m_collected.load(std::memory_order_relaxed);
+    for (; next != staged; ++next) {
+        const tagAEXPLAYLIST& e = m_stage[next % SQX_PLAYLIST_NODES];
+        m_order[static_cast<std::size_t>(m_orderSize++)] = Timed{e.tick, next, e};
+        std::push_heap(m_order.begin(), m_order.begin() + m_orderSize, later);
+    }
+    m_collected.store(next, std::memory_order_release);
 }
 
-void PlayList::release(int node)
+bool PlayList::popDue(std::int32_t pos, tagAEXPLAYLIST& out, bool& empty)
 {
-    tagAEXPLAYLIST& n = at(node);
-    n.prev = m_freeTail;
-    n.next = -1;
-    if (inRange(m_freeTail))
-        at(m_freeTail).next = static_cast<std::int16_t>(node);
-    m_freeTail = static_cast<std::int16_t>(node);
-    if (!inRange(m_freeHead))
-        m_freeHead = m_freeTail;
-    m_freeCount.fetch_add(1, std::memory_order_relaxed);
-    m_queueCount.fetch_sub(1, std::memory_order_relaxed);
+    empty = m_orderSize == 0;
+    if (empty || pos < m_order[0].tick)
+        return false;
+    std::pop_heap(m_order.begin(), m_order.begin() + m_orderSize, later);
+    out = m_order[static_cast<std::size_t>(--m_orderSize)].entry;
+    return true;
 }
+
+void PlayList::release() { m_queued.fetch_sub(1); }
 
 } // namespace zetseq
