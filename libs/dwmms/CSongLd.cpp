@@ -119,6 +119,7 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
     std::scoped_lock lock(*m_pStream);
     CGlobal::BulkLock pool;
     reset();
+    m_stored = m_pStream->MmsSaveRecCount();
     std::size_t offset = 0;
     int rc = readHeader(data, size, offset);
     try {
@@ -126,11 +127,15 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
             rc = readTracks(data, size, offset);
         if (rc == MmsStatus::Ok)
             rc = mergeTracks();
+        if (rc == MmsStatus::Ok)
+            rc = closeOpenNotes();
     } catch (const std::bad_alloc&) {
         rc = SongStatus::NoMemory;
     }
-    if (rc == MmsStatus::Ok)
-        rc = closeOpenNotes();
+    // The records read so far stay, with what was learnt of them.
+    if (const int stored = flush(); rc == MmsStatus::Ok)
+        rc = stored;
+    applyAmends();
     m_tracks.clear();
     m_pStream->MmsSeekTop();
     return rc;
@@ -140,6 +145,11 @@ void CSongLd::reset()
 {
     m_tracks.clear();
     m_notes.clear();
+    m_sounding.assign(kNoteBuckets, -1);
+    m_freeNotes.clear();
+    m_amends.clear();
+    m_batch.clear();
+    m_stored = 0;
     m_conts = {};
     m_lines = {};
     m_cursorAway = true;
@@ -210,28 +220,76 @@ int CSongLd::readDelta(CPhLoad& t)
     return MmsStatus::Ok;
 }
 
+namespace {
+
+// A track's place in the merge: its time, then its index. Times are never
+// negative, so the bits of the double order as the values do.
+using MergeKey = unsigned __int128;
+
+MergeKey mergeKey(double time, std::uint16_t index)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &time, sizeof bits);
+    return MergeKey(bits) << 16 | index;
+}
+
+// The top of a min-heap took a later key: it goes down to its place. Most
+// often it stays (the track's next event has the same time) or goes far down
+// (it had the earliest time of all): the path of smaller children is followed
+// to a leaf and the key climbs back from there.
+void siftTop(std::vector<MergeKey>& heap, MergeKey key)
+{
+    const std::size_t n = heap.size();
+    if ((n < 2 || key <= heap[1]) && (n < 3 || key <= heap[2])) {
+        heap[0] = key;
+        return;
+    }
+    std::size_t hole = 0;
+    for (std::size_t child = 1; child < n; child = 2 * hole + 1) {
+        if (child + 1 < n && heap[child + 1] < heap[child])
+            ++child;
+        heap[hole] = heap[child];
+        hole = child;
+    }
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (!(key < heap[parent]))
+            break;
+        heap[hole] = heap[parent];
+        hole = parent;
+    }
+    heap[hole] = key;
+}
+
+} // namespace
+
 // Tracks are taken in time order; events of equal time come in track order.
 // The order is a heap, so that a file of many tracks cannot make the merge
-// take quadratic time.
+// take quadratic time; the track just read goes back in with one sift.
 int CSongLd::mergeTracks()
 {
-    using Key = std::pair<double, std::uint16_t>;  // time, track index
-    std::priority_queue<Key, std::vector<Key>, std::greater<Key>> order;
+    std::vector<MergeKey> order;
+    order.reserve(m_tracks.size());
     for (const CPhLoad& t : m_tracks) {
         if (t.time < kTrackEnded)
-            order.emplace(t.time, t.index);
+            order.push_back(mergeKey(t.time, t.index));
     }
+    const auto later = std::greater<MergeKey>();
+    std::make_heap(order.begin(), order.end(), later);
     while (!order.empty()) {
-        CPhLoad& t = m_tracks[order.top().second];
-        order.pop();
+        CPhLoad& t = m_tracks[static_cast<std::uint16_t>(order.front())];
         if (int rc = readEvent(t); rc != MmsStatus::Ok)
             return rc;
         if (t.time < kTrackEnded) {
             if (int rc = readDelta(t); rc != MmsStatus::Ok)
                 return rc;
         }
-        if (t.time < kTrackEnded)
-            order.emplace(t.time, t.index);
+        if (t.time < kTrackEnded) {
+            siftTop(order, mergeKey(t.time, t.index));
+            continue;
+        }
+        std::pop_heap(order.begin(), order.end(), later);
+        order.pop_back();
     }
     return MmsStatus::Ok;
 }
@@ -317,24 +375,38 @@ int CSongLd::noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::
     r.setVelocity(velocity);
     if (int rc = insert(r); rc != MmsStatus::Ok)
         return rc;
-    const CPendNote sounding{ t.index, line, key, m_pStream->MmsCurSaveRecPos() };
-    const auto free = std::find_if(m_notes.begin(), m_notes.end(), [](const CPendNote& slot) { return slot.pos == 0; });
-    if (free != m_notes.end())
-        *free = sounding;
-    else
-        m_notes.push_back(sounding);
+    std::uint32_t slot = 0;
+    if (!m_freeNotes.empty()) {
+        std::pop_heap(m_freeNotes.begin(), m_freeNotes.end(), std::greater<>());
+        slot = m_freeNotes.back();
+        m_freeNotes.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(m_notes.size());
+        m_notes.emplace_back();
+    }
+    // Into its bucket's list, in slot order.
+    std::int32_t* link = &m_sounding[noteBucket(t.index, line, key)];
+    while (*link >= 0 && static_cast<std::uint32_t>(*link) < slot)
+        link = &m_notes[static_cast<std::size_t>(*link)].nextSame;
+    m_notes[slot] = CPendNote{ t.index, line, key, lastPos(), *link };
+    *link = static_cast<std::int32_t>(slot);
     return MmsStatus::Ok;
 }
 
 int CSongLd::noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key)
 {
     const auto tick = static_cast<std::int32_t>(t.time);
-    for (CPendNote& slot : m_notes) {
-        if (slot.pos == 0 || slot.key != key || slot.line != line || slot.track != t.index)
+    for (std::int32_t* link = &m_sounding[noteBucket(t.index, line, key)]; *link >= 0;
+         link = &m_notes[static_cast<std::size_t>(*link)].nextSame) {
+        const auto slot = static_cast<std::uint32_t>(*link);
+        CPendNote& note = m_notes[slot];
+        if (note.track != t.index || note.line != line || note.key != key)
             continue;
-        if (tagAEFORM* r = recordAt(slot.pos))
-            r->setGate(tick - r->tick());
-        slot = {};
+        amend({ note.pos, Amend::Gate, tick, 0, 0 });
+        *link = note.nextSame;
+        note = {};
+        m_freeNotes.push_back(slot);
+        std::push_heap(m_freeNotes.begin(), m_freeNotes.end(), std::greater<>());
         return MmsStatus::Ok;
     }
     tagAEFORM r = recordOf(AeKind::NoteOffOnly, line, t.index, t.time);
@@ -393,10 +465,7 @@ int CSongLd::CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairN
         if (slot.line != line || slot.controller != pairNumber)
             continue;
         (msbHalf ? slot.msb : slot.lsb) = value;
-        if (tagAEFORM* r = recordAt(slot.pos); r && r->kind() == AeKind::ControlChange) {
-            r->setU8(8, slot.msb);
-            r->setU8(9, slot.lsb);
-        }
+        amend({ slot.pos, Amend::Pair, 0, slot.msb, slot.lsb });
         slot = {};
         if (lp.rpn == 0x7F7F)
             clearLinePairs(line);
@@ -411,7 +480,7 @@ int CSongLd::CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairN
     r.setU8(9, static_cast<std::uint8_t>(pair));
     if (int rc = insert(r); rc != MmsStatus::Ok)
         return rc;
-    *freeSlot = { true, line, pairNumber, r.u8(8), r.u8(9), m_pStream->MmsCurSaveRecPos(), tick };
+    *freeSlot = { true, line, pairNumber, r.u8(8), r.u8(9), lastPos(), tick };
     return MmsStatus::Ok;
 }
 
@@ -435,11 +504,11 @@ int CSongLd::readSysEx(CPhLoad& t, std::uint8_t status)
     t.offset += length;
     tagAEFORM head = recordOf(AeKind::SysEx, static_cast<std::uint8_t>(t.port * 16), t.index, t.time);
     head.setU8(4, status);
-    if (m_cursorAway) {
-        m_pStream->MmsSeekBottom();
-        m_cursorAway = false;
-    }
-    return m_pStream->MmsInsSysEx(&head, m_scratch.data(), static_cast<long>(m_scratch.size()));
+    if (int rc = toBottom(); rc != MmsStatus::Ok)
+        return rc;
+    const int rc = m_pStream->MmsInsSysEx(&head, m_scratch.data(), static_cast<long>(m_scratch.size()));
+    m_stored = m_pStream->MmsSaveRecCount();
+    return rc;
 }
 
 int CSongLd::readMeta(CPhLoad& t)
@@ -524,40 +593,95 @@ int CSongLd::insertMeta(const tagAEFORM& head, const std::uint8_t* bytes, std::u
 {
     m_scratch.assign(bytes, bytes + length);
     tagAEFORM h = head;
-    if (m_cursorAway) {
-        m_pStream->MmsSeekBottom();
-        m_cursorAway = false;
-    }
-    return m_pStream->MmsInsMeta(&h, m_scratch.data(), static_cast<long>(length));
+    if (int rc = toBottom(); rc != MmsStatus::Ok)
+        return rc;
+    const int rc = m_pStream->MmsInsMeta(&h, m_scratch.data(), static_cast<long>(length));
+    m_stored = m_pStream->MmsSaveRecCount();
+    return rc;
 }
 
 int CSongLd::closeOpenNotes()
 {
     for (CPendNote& slot : m_notes) {
-        if (slot.pos == 0)
-            continue;
-        if (tagAEFORM* r = recordAt(slot.pos)) {
-            r->setKind(AeKind::NoteOnOnly);
-            r->setGate(1920);
-        }
+        if (slot.pos != 0)
+            amend({ slot.pos, Amend::OpenNote, 0, 0, 0 });
         slot = {};
     }
+    std::fill(m_sounding.begin(), m_sounding.end(), -1);
+    m_freeNotes.clear();
     return MmsStatus::Ok;
+}
+
+void CSongLd::applyAmend(tagAEFORM& r, const Amend& a)
+{
+    switch (a.what) {
+    case Amend::Gate:
+        r.setGate(a.tick - r.tick());
+        break;
+    case Amend::Pair:
+        if (r.kind() == AeKind::ControlChange) {
+            r.setU8(8, a.msb);
+            r.setU8(9, a.lsb);
+        }
+        break;
+    case Amend::OpenNote:
+        r.setKind(AeKind::NoteOnOnly);
+        r.setGate(1920);
+        break;
+    }
+}
+
+void CSongLd::amend(const Amend& a)
+{
+    if (a.pos > m_stored && a.pos <= lastPos()) {
+        applyAmend(m_batch[static_cast<std::size_t>(a.pos - m_stored - 1)], a);
+        return;
+    }
+    m_amends.push_back(a);
+}
+
+// One walk down the stream: the changes in the order of their records.
+void CSongLd::applyAmends()
+{
+    const auto byPos = [](const Amend& a, const Amend& b) { return a.pos < b.pos; };
+    if (!std::is_sorted(m_amends.begin(), m_amends.end(), byPos))
+        std::stable_sort(m_amends.begin(), m_amends.end(), byPos);
+    std::vector<long> positions;
+    positions.reserve(m_amends.size());
+    for (const Amend& a : m_amends)
+        positions.push_back(a.pos);
+    m_pStream->MmsVisitSaveRecs(positions, [this](std::size_t i, tagAEFORM& r) {
+        applyAmend(r, m_amends[i]);
+    });
+    m_amends.clear();
 }
 
 // Records are read in time order, so each goes to the end of the stream.
 int CSongLd::insert(tagAEFORM& r)
 {
+    m_batch.push_back(r);
+    return m_batch.size() >= kBatchRecords ? flush() : MmsStatus::Ok;
+}
+
+int CSongLd::flush()
+{
+    if (m_batch.empty())
+        return MmsStatus::Ok;
+    const int rc = m_pStream->MmsAppendRecs(m_batch.data(), static_cast<long>(m_batch.size()));
+    m_batch.clear();
+    m_stored = m_pStream->MmsSaveRecCount();
+    m_cursorAway = false;
+    return rc;
+}
+
+// The multi-record events go in through the stream's own insert, after the batch.
+int CSongLd::toBottom()
+{
+    if (int rc = flush(); rc != MmsStatus::Ok)
+        return rc;
     if (m_cursorAway) {
         m_pStream->MmsSeekBottom();
         m_cursorAway = false;
     }
-    return m_pStream->MmsInsRec(&r);
-}
-
-tagAEFORM* CSongLd::recordAt(long pos)
-{
-    tagAEFORM* r = nullptr;
-    m_cursorAway = true;
-    return m_pStream->MmsReadSaveRec(pos, &r) == MmsStatus::Ok ? r : nullptr;
+    return MmsStatus::Ok;
 }

@@ -56,6 +56,20 @@ private:
         std::uint8_t line = 0;
         std::uint8_t key = 0;
         long pos = 0;  // save position of the note's record; 0 = free
+        std::int32_t nextSame = -1;  // the next slot, in slot order, of the same bucket
+    };
+    // A change to a record already read (its gate, its pair's values, its kind
+    // when the file ends with the note still sounding). Records are only ever
+    // added at the end while a file is read, so their positions hold: a record
+    // still in the batch is changed there, one already stored in the walk at
+    // the end.
+    struct Amend {
+        enum What : std::uint8_t { Gate, Pair, OpenNote };
+        long pos;
+        What what;
+        std::int32_t tick;  // Gate: the note-off's tick
+        std::uint8_t msb;   // Pair: the two halves
+        std::uint8_t lsb;
     };
     struct CPendCont {
         bool used = false;
@@ -91,14 +105,34 @@ private:
     int CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairNumber, bool msbHalf, std::uint8_t value);
     void clearLinePairs(std::uint8_t line);
     int closeOpenNotes();
+    void amend(const Amend& a);
+    static void applyAmend(tagAEFORM& r, const Amend& a);
+    void applyAmends();
     int insert(tagAEFORM& r);
-    tagAEFORM* recordAt(long pos);
+    int flush();
+    int toBottom();
+    // The position of the record added last: the records go to the end.
+    long lastPos() const { return m_stored + static_cast<long>(m_batch.size()); }
+    // Records read wait in a batch of this many, appended to the stream at once.
+    static constexpr std::size_t kBatchRecords = 4096;
+    static constexpr std::size_t kNoteBuckets = std::size_t{1} << 16;
+    static std::size_t noteBucket(std::uint16_t track, std::uint8_t line, std::uint8_t key)
+    {
+        return (std::size_t(line) << 8 ^ key ^ std::size_t(track) * 40503u) % kNoteBuckets;
+    }
 
     CStream* m_pStream = nullptr;
     CSong* m_song = nullptr;
     std::vector<CPhLoad> m_tracks;
-    // Notes sounding, waiting for their note-offs: as many as the file holds at once.
+    // Notes sounding, waiting for their note-offs: as many as the file holds at
+    // once. A note-off goes to the first slot, in slot order, of its key, line
+    // and track; a note-on takes the first free slot.
     std::vector<CPendNote> m_notes;
+    std::vector<std::int32_t> m_sounding;     // per bucket of track, line and key: its first slot, -1 none
+    std::vector<std::uint32_t> m_freeNotes;   // a heap, the lowest slot on top
+    std::vector<Amend> m_amends;
+    std::vector<tagAEFORM> m_batch;
+    long m_stored = 0;  // records in the stream
     std::array<CPendCont, 64> m_conts{};
     std::array<LinePairs, 256> m_lines{};
     std::vector<std::uint8_t> m_scratch;

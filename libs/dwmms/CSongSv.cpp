@@ -1,6 +1,5 @@
 #include "libs/dwmms/CSongSv.h"
 
-#include "libs/dwmms/CCurStream.h"
 #include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CStream.h"
@@ -50,35 +49,44 @@ CSongSv::~CSongSv() = default;
 // save must not depend on what a window shows.
 int CSongSv::AttachStream(CStream* source)
 {
-    m_copy.reset();
+    m_copy.clear();
+    m_attached = false;
     if (!source)
         return SongStatus::NoStream;
-    m_copy = std::make_unique<CStream>();
-    std::scoped_lock lock(*source, *m_copy);  // no edit may come between the copied records
-    CGlobal::BulkLock pool;
-    CCurStream guard(source);
-    source->MmsSeekTop();
-    tagAEFORM* r = nullptr;
-    int rc = MmsStatus::Ok;
+    std::scoped_lock lock(*source);  // no edit may come between the copied records
+    source->MmsCopyOut(m_copy, CStream::kDataMask);
     // The rebuild that takes the timing deviations out is needed only when a
     // record carries one, or when the records are out of tick order.
     bool rebuild = false;
     long lastTick = LONG_MIN;
-    while ((rc = source->MmsNextDataRec(&r)) == MmsStatus::Ok) {
-        tagAEFORM copy = *r;
-        copy.setFlags(static_cast<std::uint8_t>(copy.flags() & ~AeFlag::Hidden));
-        rebuild = rebuild || copy.deviation() != 0 || copy.tick() < lastTick;
-        lastTick = copy.tick();
-        if (int inserted = m_copy->MmsInsRec(&copy); inserted != MmsStatus::Ok)
-            return inserted;
+    for (tagAEFORM& r : m_copy) {
+        r.setFlags(static_cast<std::uint8_t>(r.flags() & ~AeFlag::Hidden));
+        rebuild = rebuild || r.deviation() != 0 || r.tick() < lastTick;
+        lastTick = r.tick();
     }
-    if (rc != MmsStatus::OffBottom && rc != MmsStatus::EmptyStream)
-        return rc;
-    if (!rebuild) {
-        m_copy->MmsSeekTop();
+    m_attached = true;
+    if (!rebuild)
         return MmsStatus::Ok;
+    CStream rebuilt;
+    return copyRebuilt(rebuilt);
+}
+
+// The copy goes through a stream of its own, which sorts the records by their
+// times with the deviations taken in, and comes back from it.
+int CSongSv::copyRebuilt(CStream& stream)
+{
+    std::scoped_lock lock(stream);
+    CGlobal::BulkLock pool;
+    int rc = stream.MmsAppendRecs(m_copy.data(), static_cast<long>(m_copy.size()));
+    if (rc == MmsStatus::Ok)
+        rc = stream.MmsCancelDeviation();
+    m_copy.clear();
+    if (rc != MmsStatus::Ok) {
+        m_attached = false;
+        return rc;
     }
-    return m_copy->MmsCancelDeviation();
+    stream.MmsCopyOut(m_copy, CStream::kDataMask);
+    return MmsStatus::Ok;
 }
 
 int CSongSv::WritePhrase(const char* path, short format, short division)
@@ -100,9 +108,8 @@ int CSongSv::WritePhrase(const char* path, short format, short division)
 
 int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short division)
 {
-    if (!m_copy || !m_song)
+    if (!m_attached || !m_song)
         return SongStatus::NoStream;
-    std::scoped_lock lock(*m_copy);
     m_division = division < 1 ? m_song->m_division : division;
     if (m_division < 1)
         m_division = 480;
@@ -110,14 +117,12 @@ int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short divisio
 
     int largestTrack = 0;
     bool manyTracks = false;
-    m_copy->MmsSeekTop();
-    tagAEFORM* r = nullptr;
     int firstTrack = -1;
-    while (m_copy->MmsNextDataRec(&r) == MmsStatus::Ok) {
-        largestTrack = std::max<int>(largestTrack, r->track());
-        if (firstTrack >= 0 && firstTrack != r->track())
+    for (const tagAEFORM& r : m_copy) {
+        largestTrack = std::max<int>(largestTrack, r.track());
+        if (firstTrack >= 0 && firstTrack != r.track())
             manyTracks = true;
-        firstTrack = r->track();
+        firstTrack = r.track();
     }
     if (manyTracks)
         m_format = 1;
@@ -153,25 +158,28 @@ int CSongSv::SaveSMF(std::vector<std::uint8_t>& out, short format, short divisio
 // song's first event.
 int CSongSv::writeTracks(std::vector<TrackOut>& tracks)
 {
-    const long firstTick = m_copy->MmsGetTopTick();
-    for (TrackOut& t : tracks) {
+    const long firstTick = m_copy.empty() ? 0 : m_copy.front().tick();
+    // Room for what each track will hold, about: no record writes more than 8 bytes but SysEx and metas.
+    std::vector<std::size_t> records(tracks.size(), 0);
+    for (const tagAEFORM& r : m_copy)
+        ++records[tracks.size() == 1 ? 0 : std::min<std::size_t>(r.track(), tracks.size() - 1)];
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        TrackOut& t = tracks[i];
         t.lastTick = firstTick;
         t.fileTick = static_cast<long>(firstTick / m_factor);
         t.endTick = firstTick;
+        t.bytes.resize(records[i] * 8 + 16);
     }
-    m_copy->MmsSeekTop();
-    for (;;) {
-        tagAEFORM* r = nullptr;
-        const int rc = m_copy->MmsNextEvntRec(&r);
-        if (rc == MmsStatus::OffBottom || rc == MmsStatus::EmptyStream)
-            break;
-        if (rc != MmsStatus::Ok)
-            return rc;
-        TrackOut& t = tracks[tracks.size() == 1 ? 0 : std::min<std::size_t>(r->track(), tracks.size() - 1)];
+    m_queued = 0;
+    for (m_next = 0; m_next < m_copy.size();) {
+        const tagAEFORM& r = m_copy[m_next++];
+        if (r.hasFlag(AeFlag::Continuation))
+            continue;
+        TrackOut& t = tracks[tracks.size() == 1 ? 0 : std::min<std::size_t>(r.track(), tracks.size() - 1)];
         if (t.ended)
             continue;
         m_track = &t;
-        tagAEFORM record = *r;
+        tagAEFORM record = r;
         if (int w = writePendingOffs(record.tick()); w != MmsStatus::Ok)
             return w;
         if (int w = writeEvent(record); w != MmsStatus::Ok)
@@ -190,14 +198,16 @@ int CSongSv::writeTracks(std::vector<TrackOut>& tracks)
 int CSongSv::writePendingOffs(long upTo)
 {
     auto& pending = m_track->pending;
-    while (!pending.empty() && pending.begin()->second.tick <= upTo) {
-        const CPendNote off = pending.begin()->second;
-        pending.erase(pending.begin());
+    while (!pending.empty() && pending.front().tick <= upTo) {
+        std::pop_heap(pending.begin(), pending.end(), offLater);
+        const CPendNote off = pending.back();
+        pending.pop_back();
         if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
             return rc;
-        put(static_cast<std::uint8_t>(0x80 | (off.line & 15)));
-        put(off.key);
-        put(0x40);
+        std::uint8_t* at = room(3);
+        at[0] = static_cast<std::uint8_t>(0x80 | (off.line & 15));
+        at[1] = off.key;
+        at[2] = 0x40;
     }
     return MmsStatus::Ok;
 }
@@ -213,9 +223,10 @@ void CSongSv::closeTrack(std::vector<std::uint8_t>& out)
     }
     const std::uint8_t head[] = { 'M', 'T', 'r', 'k', 0, 0, 0, 0 };
     out.insert(out.end(), std::begin(head), std::end(head));
-    PutLongBE(&out[out.size() - 4], static_cast<unsigned long>(t.bytes.size()));
-    out.insert(out.end(), t.bytes.begin(), t.bytes.end());
+    PutLongBE(&out[out.size() - 4], static_cast<unsigned long>(t.used));
+    out.insert(out.end(), t.bytes.begin(), t.bytes.begin() + static_cast<std::ptrdiff_t>(t.used));
     t.bytes = {};
+    t.used = 0;
 }
 
 int CSongSv::writeDelta(long tick)
@@ -230,18 +241,37 @@ int CSongSv::writeDelta(long tick)
     return MmsStatus::Ok;
 }
 
+void CSongSv::grow(std::size_t n)
+{
+    TrackOut& t = *m_track;
+    t.bytes.resize(std::max(2 * t.bytes.size(), t.used + n));
+}
+
+void CSongSv::putBytes(const std::uint8_t* bytes, std::size_t n)
+{
+    std::uint8_t* at = room(n);
+    for (std::size_t i = 0; i < n; ++i)
+        at[i] = bytes[i];
+}
+
 void CSongSv::putNumber(std::uint32_t v)
 {
+    if (v < 0x80) {
+        put(static_cast<std::uint8_t>(v));
+        return;
+    }
     unsigned char bytes[4];
     const unsigned short n = PutNumber(bytes, v);
-    m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
+    putBytes(bytes, n);
 }
 
 // Kept in note-off order: by tick, then by line. Any number of notes may sound at once.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate() };
-    m_track->pending.emplace(std::pair<long, int>(off.tick, off.line), off);
+    const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate(),
+                         m_queued++ };
+    m_track->pending.push_back(off);
+    std::push_heap(m_track->pending.begin(), m_track->pending.end(), offLater);
     return MmsStatus::Ok;
 }
 
@@ -255,9 +285,12 @@ int CSongSv::writeEvent(tagAEFORM& r)
             return rc;
         if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
             return rc;
-        put(0x90 | ch);
-        put(foldData(r.noteNumber()));
-        put(foldData(r.velocity()));
+        {
+            std::uint8_t* at = room(3);
+            at[0] = static_cast<std::uint8_t>(0x90 | ch);
+            at[1] = foldData(r.noteNumber());
+            at[2] = foldData(r.velocity());
+        }
         return MmsStatus::Ok;
     case AeKind::SysEx:
         return writeMultiRecord(r, true);
@@ -293,7 +326,7 @@ int CSongSv::writeEvent(tagAEFORM& r)
         if (isPairMsb(c)) {
             if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
                 return rc;
-            m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
+            putBytes(bytes, static_cast<std::size_t>(n));
             // The LSB half follows at once.
             n = 0;
             bytes[n++] = 0xB0 | ch;
@@ -383,7 +416,7 @@ int CSongSv::writeEvent(tagAEFORM& r)
     }
     if (int rc = writeDelta(r.tick()); rc != MmsStatus::Ok)
         return rc;
-    m_track->bytes.insert(m_track->bytes.end(), bytes, bytes + n);
+    putBytes(bytes, static_cast<std::size_t>(n));
     return MmsStatus::Ok;
 }
 
@@ -397,9 +430,10 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
         return MmsStatus::BadStructure;
     m_payload.clear();
     while (static_cast<long>(m_payload.size()) < length) {
-        tagAEFORM* c = nullptr;
-        if (m_copy->MmsNextDataRec(&c) != MmsStatus::Ok || !c->hasFlag(AeFlag::Continuation) ||
-            c->kind() != head.kind())
+        if (m_next >= m_copy.size())
+            return MmsStatus::BadStructure;
+        const tagAEFORM* c = &m_copy[m_next++];
+        if (!c->hasFlag(AeFlag::Continuation) || c->kind() != head.kind())
             return MmsStatus::BadStructure;
         const long chunk = std::min<long>(tagAEFORM::kChunkSize, length - static_cast<long>(m_payload.size()));
         m_payload.insert(m_payload.end(), &c->bytes[tagAEFORM::kPayloadOffset],
@@ -410,12 +444,12 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     if (sysEx) {
         put(m_payload[0]);
         putNumber(static_cast<std::uint32_t>(length - 1));
-        m_track->bytes.insert(m_track->bytes.end(), m_payload.begin() + 1, m_payload.end());
+        putBytes(m_payload.data() + 1, m_payload.size() - 1);
     } else {
         put(0xFF);
         put(head.u8(4));
         putNumber(static_cast<std::uint32_t>(length));
-        m_track->bytes.insert(m_track->bytes.end(), m_payload.begin(), m_payload.end());
+        putBytes(m_payload.data(), m_payload.size());
     }
     return MmsStatus::Ok;
 }

@@ -6,14 +6,14 @@
 // their two messages and converts ticks to the file's division. The file is
 // built in memory and replaces the target only when it is complete.
 
+#include "libs/dwmms/tagAEFORM.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <vector>
 
 class CStream;
 class CSong;
-struct tagAEFORM;
 
 class CSongSv {
 public:
@@ -39,13 +39,25 @@ private:
         std::uint8_t line = 0;
         std::uint8_t key = 0;
         long tick = 0;
+        std::uint64_t queued = 0;  // equal tick and line: the order queued
     };
+    static bool offLater(const CPendNote& a, const CPendNote& b)
+    {
+        if (a.tick != b.tick)
+            return a.tick > b.tick;
+        if (a.line != b.line)
+            return a.line > b.line;
+        return a.queued > b.queued;
+    }
 
     // What is being written into one track of the file.
     struct TrackOut {
+        // The track's bytes are the first `used` of these; the rest is room.
         std::vector<std::uint8_t> bytes;
-        // Note-offs waiting, by tick and then line; equal ones in the order queued.
-        std::multimap<std::pair<long, int>, CPendNote> pending;
+        std::size_t used = 0;
+        // Note-offs waiting, by tick and then line; equal ones in the order
+        // queued: a heap, the first due on top.
+        std::vector<CPendNote> pending;
         long lastTick = 0;
         long fileTick = 0;  // sum of the deltas written
         long endTick = 0;
@@ -57,12 +69,30 @@ private:
     void closeTrack(std::vector<std::uint8_t>& out);
     int writeEvent(tagAEFORM& r);
     int writeMultiRecord(tagAEFORM& head, bool sysEx);
+    int copyRebuilt(CStream& source);
     int writeDelta(long tick);
     int queueNoteOff(const tagAEFORM& r);
-    void put(std::uint8_t b) { m_track->bytes.push_back(b); }
+    // Room for n more bytes of the current track, which count as written.
+    std::uint8_t* room(std::size_t n)
+    {
+        TrackOut& t = *m_track;
+        if (t.bytes.size() - t.used < n)
+            grow(n);
+        std::uint8_t* at = t.bytes.data() + t.used;
+        t.used += n;
+        return at;
+    }
+    void grow(std::size_t n);
+    void put(std::uint8_t b) { *room(1) = b; }
+    void putBytes(const std::uint8_t* bytes, std::size_t n);
     void putNumber(std::uint32_t v);
 
-    std::unique_ptr<CStream> m_copy;
+    // The private copy: the source's records that are not trashed, none
+    // hidden, without timing deviations, in stream order.
+    std::vector<tagAEFORM> m_copy;
+    bool m_attached = false;
+    std::size_t m_next = 0;  // the copy's next record while writing
+    std::uint64_t m_queued = 0;
     CSong* m_song = nullptr;
     short m_format = 0;
     short m_division = 480;

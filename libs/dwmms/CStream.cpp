@@ -274,6 +274,79 @@ int CStream::MmsInsRec(tagAEFORM* r)
     return rebalance();
 }
 
+int CStream::MmsAppendRecs(const tagAEFORM* recs, long n)
+{
+    Lock lock(m_mutex);
+    if (n <= 0)
+        return MmsStatus::Ok;
+    if (!current()) {
+        tagAEFORM first = recs[0];
+        if (int rc = MmsInsRec(&first); rc != MmsStatus::Ok)
+            return rc;
+        ++recs;
+        --n;
+    }
+    MmsSeekBottom();
+    tagAEPAGE* p = current();
+    while (n > 0) {
+        if (p->count >= kPrevFillTarget) {
+            long id = 0;
+            if (int rc = mms.MmsNewPage(&id); rc != MmsStatus::Ok) {
+                m_index = p->count - 1;
+                return rc;
+            }
+            tagAEPAGE* added = page(id);
+            added->count = added->dataCount = added->showCount = 0;
+            added->prev = p->id;
+            added->next = 0;
+            p->next = added->id;
+            m_lastPage = added->id;
+            notePageAdded(p->id, added);
+            _MmsNextPage();
+            p = added;
+        }
+        const long take = std::min<long>(n, kPrevFillTarget - p->count);
+        std::memcpy(&p->rec[p->count], recs, sizeof(tagAEFORM) * static_cast<std::size_t>(take));
+        const Counts added = countRange(&p->rec[p->count], take);
+        const bool wasEmpty = p->count == 0;
+        addCounts(*p, added, 1);
+        addToTotals(added.save, added.data, added.show);
+        if (wasEmpty)
+            noteFirstTick(p);
+        recs += take;
+        n -= take;
+    }
+    m_index = p->count - 1;
+    return MmsStatus::Ok;
+}
+
+void CStream::MmsVisitSaveRecs(const std::vector<long>& positions,
+                               const std::function<void(std::size_t, tagAEFORM&)>& visit)
+{
+    Lock lock(m_mutex);
+    tagAEPAGE* p = page(m_firstPage);
+    long base = 1;
+    for (std::size_t i = 0; i < positions.size() && p; ++i) {
+        const long pos = positions[i];
+        while (p && pos >= base + p->count) {
+            base += p->count;
+            p = page(p->next);
+        }
+        if (p && pos >= base)
+            visit(i, p->rec[pos - base]);
+    }
+}
+
+void CStream::MmsCopyOut(std::vector<tagAEFORM>& out, unsigned char mask)
+{
+    Lock lock(m_mutex);
+    out.reserve(out.size() + static_cast<std::size_t>(mask == 0 ? m_saveTotal : m_dataTotal));
+    for (tagAEPAGE* p = page(m_firstPage); p; p = page(p->next))
+        for (long i = 0; i < p->count; ++i)
+            if (!p->rec[i].hasFlag(mask))
+                out.push_back(p->rec[i]);
+}
+
 // Makes room in the full current page: give its front to a previous page that
 // has room, its back to a next page with room, or its last 8 records to a new
 // page. The cursor follows its record.

@@ -12,6 +12,8 @@
 #include "libs/dwmms/tagAEFORM.h"
 
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -62,6 +64,20 @@ public:
 
     // Insertion and deletion.
     int MmsInsRec(tagAEFORM* r);
+    // Appends records after the last one, page by page, leaving each page with
+    // the room that a run of inserts at the end would leave; the cursor ends on
+    // the last record appended. The same records as MmsInsRec one by one at the
+    // bottom, for the readers that build a stream in order.
+    int MmsAppendRecs(const tagAEFORM* recs, long n);
+    // Hands the records at the given save positions (1-based, ascending) to the
+    // visitor, with the index of their position, in one walk down the chain;
+    // positions past the end are left out. The visitor may change a record's
+    // values but not its flags. The cursor does not move.
+    void MmsVisitSaveRecs(const std::vector<long>& positions,
+                          const std::function<void(std::size_t, tagAEFORM&)>& visit);
+    // Appends copies of the records that carry none of the mask's flags, in
+    // order, in one walk down the chain. The cursor does not move.
+    void MmsCopyOut(std::vector<tagAEFORM>& out, unsigned char mask);
     int MmsDelRec();
     int MmsTrashRec(int remove, unsigned short id);
     void MmsClear();
