@@ -256,6 +256,96 @@ TEST_F(SmfReader, EveryNoteOfAHugeChordGetsItsGate)
     }
 }
 
+// A note-off ends the first sounding note of its key, line and track in the
+// order of the slots, and a note-on takes the first free slot: here the third
+// C4 takes the slot the D4 left, before the second C4's.
+TEST_F(SmfReader, NoteOffsEndTheFirstSoundingNoteInSlotOrder)
+{
+    const Bytes t = track({
+        0x00, 0x90, 0x3C, 0x40,  // 0: C4 (first slot)
+        0x00, 0x90, 0x3E, 0x40,  // 0: D4 (second slot)
+        0x0A, 0x90, 0x3C, 0x41,  // 10: C4 again (third slot)
+        0x0A, 0x80, 0x3E, 0x00,  // 20: D4 off: the second slot is free
+        0x0A, 0x90, 0x3C, 0x42,  // 30: C4 a third time (second slot)
+        0x0A, 0x80, 0x3C, 0x00,  // 40: ends the first C4
+        0x0A, 0x80, 0x3C, 0x00,  // 50: ends the third C4, in the second slot
+        0x0A, 0x80, 0x3C, 0x00,  // 60: ends the second C4
+    });
+    ASSERT_EQ(read(smfFile(0, 480, { t })), 0);
+    const auto recs = events();
+    ASSERT_EQ(recs.size(), 4u);
+    const std::array<std::array<int, 4>, 4> expected = { {
+        // key, velocity, tick, gate
+        { 0x3C, 0x40, 0, 40 },
+        { 0x3E, 0x40, 0, 20 },
+        { 0x3C, 0x41, 10, 50 },
+        { 0x3C, 0x42, 30, 20 },
+    } };
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        EXPECT_EQ(recs[i].kind(), AeKind::Note) << i;
+        EXPECT_EQ(recs[i].noteNumber(), expected[i][0]) << i;
+        EXPECT_EQ(recs[i].velocity(), expected[i][1]) << i;
+        EXPECT_EQ(recs[i].tick(), expected[i][2]) << i;
+        EXPECT_EQ(recs[i].gate(), expected[i][3]) << i;
+    }
+}
+
+// What a later event teaches about an earlier record (a note's gate, the other
+// half of a controller pair, a note left sounding) reaches it however far back
+// it lies: behind a SysEx or a meta event, thousands of records back, or after
+// records the stream held before the read.
+TEST_F(SmfReader, LaterEventsCompleteRecordsFarBack)
+{
+    Bytes t = {
+        0x00, 0x90, 0x24, 0x40,                  // 0: C2, ended near the end
+        0x00, 0xB0, 0x00, 0x01,                  // 0: bank MSB ...
+        0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7,      // a SysEx between the halves
+        0x00, 0xB0, 0x20, 0x05,                  // ... and its LSB
+        0x00, 0x91, 0x30, 0x40,                  // 0: C3 on line 1, ended after the text below
+        0x00, 0xFF, 0x01, 0x02, 'h', 'i',        // a text meta
+        0x0A, 0x81, 0x30, 0x00,                  // 10: C3 off
+    };
+    for (int i = 0; i < 5000; ++i)              // 5000 short notes of 60 ticks: more than one batch of records
+        t.insert(t.end(), { 0x00, 0x92, static_cast<std::uint8_t>(60 + i % 12), 0x50, 0x3C, 0x82,
+                            static_cast<std::uint8_t>(60 + i % 12), 0x00 });
+    t.insert(t.end(), { 0x00, 0x80, 0x24, 0x00,  // C2 off at 10 + 300,000
+                        0x00, 0x93, 0x40, 0x40 });  // a note never ended
+    const Bytes file = smfFile(0, 480, { track(t) });
+
+    tagAEFORM before{};
+    before.setKind(AeKind::ProgramChange);
+    before.setU8(4, 9);
+    ASSERT_EQ(stream.MmsInsRec(&before), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(read(file), 0) << pass;
+        auto recs = events();
+        const std::size_t perRead = 1 + 1 + 1 + 1 + 1 + 5000 + 1;
+        ASSERT_EQ(recs.size(), 1 + (pass + 1) * perRead) << pass;
+        EXPECT_EQ(recs[0].kind(), AeKind::ProgramChange);
+        const tagAEFORM* r = &recs[1 + pass * perRead];
+        EXPECT_EQ(r[0].kind(), AeKind::Note);
+        EXPECT_EQ(r[0].noteNumber(), 0x24);
+        EXPECT_EQ(r[0].gate(), 300010);
+        EXPECT_EQ(r[1].kind(), AeKind::ControlChange);
+        EXPECT_EQ(r[1].u8(8), 1);
+        EXPECT_EQ(r[1].u8(9), 5);
+        EXPECT_EQ(r[2].kind(), AeKind::SysEx);
+        EXPECT_EQ(r[3].kind(), AeKind::Note);
+        EXPECT_EQ(r[3].line(), 1);
+        EXPECT_EQ(r[3].gate(), 10);
+        EXPECT_EQ(r[4].kind(), AeKind::TextMetaFirst);
+        for (int i = 0; i < 5000; ++i) {
+            ASSERT_EQ(r[5 + i].kind(), AeKind::Note) << i;
+            EXPECT_EQ(r[5 + i].noteNumber(), 60 + i % 12) << i;
+            EXPECT_EQ(r[5 + i].tick(), 10 + 60 * i) << i;
+            EXPECT_EQ(r[5 + i].gate(), 60) << i;
+        }
+        EXPECT_EQ(r[5005].kind(), AeKind::NoteOnOnly);
+        EXPECT_EQ(r[5005].gate(), 1920);
+        EXPECT_EQ(r[5005].tick(), 300010);
+    }
+}
+
 TEST_F(SmfReader, DamagedFilesGiveBadDataAndNeverReadPastTheirEnd)
 {
     const Bytes good = smfFile(0, 480, { track({ 0x00, 0x90, 0x3C, 0x40 }) });

@@ -285,6 +285,26 @@ TEST_F(SmfWriter, AnyNumberOfSoundingNotesIsWritten)
     }
 }
 
+TEST_F(SmfWriter, NoteOffsOfOneTickGoByLineThenAsQueuedBeforeTheRecordsOfThatTick)
+{
+    insertAt(stream, note(0, 60, 480, 1));
+    insertAt(stream, note(0, 61, 480, 0));
+    insertAt(stream, note(0, 62, 480, 1));
+    insertAt(stream, note(0, 63, 480, 0));
+    tagAEFORM volume = rec(AeKind::ControlChange, 480);
+    volume.setU8(4, 7);
+    volume.setU8(8, 100);
+    insertAt(stream, volume);
+    const Bytes expected = {
+        0x00, 0x91, 60, 100, 0x00, 0x90, 61, 100, 0x00, 0x91, 62, 100, 0x00, 0x90, 63, 100,
+        0x83, 0x60, 0x80, 61, 0x40, 0x00, 0x80, 63, 0x40,  // line 0 first, in the order queued
+        0x00, 0x81, 60, 0x40, 0x00, 0x81, 62, 0x40,
+        0x00, 0xB0, 0x07, 100,
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    EXPECT_EQ(firstTrackEvents(write(0, 480)), expected);
+}
+
 TEST_F(SmfWriter, TimingDeviationsAreWrittenIntoTheTimes)
 {
     tagAEFORM late = note(0, 60, 480);

@@ -212,6 +212,50 @@ TEST_F(Stream, TickSeeksAgreeWithTheRecordsWhereverTheCursorWas)
     expectChainConsistent(s);
 }
 
+// Records appended in bulk behave as records inserted one by one at the end:
+// counts per view, the cursor on the last one, tick seeks, later inserts.
+TEST_F(Stream, RecordsAppendedInBulkJoinEveryViewAndSeek)
+{
+    TestStream s;
+    for (long t : {0L, 10L, 20L})
+        ASSERT_EQ(insertAt(s, noteAt(t)), 0);
+    std::vector<tagAEFORM> batch;
+    std::vector<long> ticks = {0, 10, 20};
+    for (int i = 0; i < 300; ++i) {
+        const std::uint8_t flags = i % 7 == 0 ? 0x40 : i % 5 == 0 ? 0x10 : 0;  // trashed, hidden
+        batch.push_back(noteAt(30 + i * 10, 60, flags));
+        ticks.push_back(30 + i * 10);
+    }
+    ASSERT_EQ(s.MmsAppendRecs(batch.data(), static_cast<long>(batch.size())), 0);
+    EXPECT_EQ(s.MmsCurSaveRecPos(), 303);
+    EXPECT_EQ(ticksOf(s), ticks);
+    const long trashed = 43, hidden = 51;  // i % 7 == 0, and i % 5 == 0 but not i % 7 == 0
+    EXPECT_EQ(s.MmsSaveRecCount(), 303);
+    EXPECT_EQ(s.MmsDataRecCount(), 303 - trashed);
+    EXPECT_EQ(s.MmsShowRecCount(), 303 - trashed - hidden);
+    expectChainConsistent(s);
+
+    long t = 1505;
+    ASSERT_EQ(s.MmsSeekTickTop(&t), 0);
+    tagAEFORM* r = nullptr;
+    ASSERT_EQ(s.MmsCurrentRec(&r), 0);
+    EXPECT_EQ(r->tick(), 1500);  // the last record before the tick
+    ASSERT_EQ(insertAt(s, noteAt(1505, 61)), 0);
+    ticks.insert(std::upper_bound(ticks.begin(), ticks.end(), 1505L), 1505L);
+    EXPECT_EQ(ticksOf(s), ticks);
+    expectChainConsistent(s);
+
+    // Copied out by a view's mask, and visited by save position.
+    std::vector<tagAEFORM> data;
+    s.MmsCopyOut(data, CStream::kDataMask);
+    EXPECT_EQ(static_cast<long>(data.size()), s.MmsDataRecCount());
+    std::vector<long> visited;
+    s.MmsVisitSaveRecs({1, 4, 200, 304, 305}, [&visited](std::size_t i, tagAEFORM& rec) {
+        visited.push_back(static_cast<long>(i) * 100000 + rec.tick());
+    });
+    EXPECT_EQ(visited, (std::vector<long>{0, 100030, 200000 + ticks[199], 300000 + ticks[303]}));
+}
+
 TEST_F(Stream, EqualTicksKeepInsertionOrder)
 {
     TestStream s;
