@@ -195,6 +195,27 @@ public:
     void showToolLog(int resultKind, const std::string& title, const std::filesystem::path& log);
     static constexpr std::size_t kMaxLogBytes = 8 * 1024 * 1024;
 
+    // ---- The export ----
+    // The key of the section "Settings" that the export command file reads.
+    static constexpr const char* kOnLineKey = "OnLine";
+    // 1 when the score may be written; 0 after a message naming what is in
+    // the way. Sets m_measure_count.
+    int preExportCheck();
+    // Writes the intermediate document, runs the export tool on it and shows
+    // its log. The target path when the tool ran, the intermediate document's
+    // path in automatic layout, empty when nothing could be written or run.
+    std::string exportMusicXml(const std::string& target, ToolProgress* progress = nullptr);
+    // How the last exportMusicXml ended; a tool that never ended has no code.
+    const ToolRunResult& lastToolRun() const { return m_last_tool_run; }
+    bool isScoreTranslated() const;
+    int countOutputParts() const;
+    void setDefaultPartNames();
+    void prependStemWarning(const std::filesystem::path& log);
+    // 1 when the command file was written, 0 when it could not be.
+    static int writeExportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& zuvoPath,
+        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath,
+        const std::filesystem::path& toolFolder);
+
     // ---- The handler tables ----
     const ElementHandlerTable& prefixHandlers() const { return m_prefix_handlers; }
     const ElementHandlerTable& suffixHandlers() const { return m_suffix_handlers; }
@@ -409,4 +430,5 @@ private:
 
     XmlDocument m_document;
     std::filesystem::path m_run_folder;
+    ToolRunResult m_last_tool_run;
 };

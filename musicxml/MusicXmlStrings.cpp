@@ -16,11 +16,38 @@ constexpr std::array<platform::StringEntry, 4> kStrings { {
         "The conversion tool did not finish in its time limit and was stopped." },
 } };
 
+constexpr std::array<platform::StringEntry, 9> kExportCheckStrings { {
+    { kNotBuiltYet, "この変換は、このバージョンではまだ使えません。", "This conversion is not available in this version yet." },
+    { kLayoutUntranslated, "仮翻訳の小節があるため自動レイアウトできません",
+        "All measures must be translated before Auto Layout" },
+    { kExportUntranslated, "仮翻訳の小節があるため、MusicXMLに変換できません",
+        "All measures must be translated before Export MusicXML" },
+    { kLayoutNoMeasure, "小節がない楽譜は、自動レイアウトできません", "No measure exist before Auto Layout" },
+    { kExportNoMeasure, "小節がない楽譜は、MusicXMLに変換できません", "No measure exist before Export MusicXML" },
+    { kProvisionalMeasures,
+        "小節数によるくりかえしはエクスポート機能、自動レイアウト機能では、まだ未サポートです。\n"
+        "次の小節・パートを省略記号を使わずに書いて、再実行してください。\n",
+        "Repeat is not supported yet." },
+    { kChordRepeats,
+        "和音の連続はエクスポート機能、自動レイアウト機能では、まだ未サポートです。\n"
+        "連続でない形式に書き換えて、再実行してください。\n",
+        "Repeat chord is not supported  yet." },
+    { kMeasureRepeats,
+        "小節の繰り返しはエクスポート機能、自動レイアウト機能では、まだ未サポートです。\n"
+        "繰返しでない形式に書き換えて、再実行してください。\n",
+        "Repeat measure is not supported yet." },
+    { kNoteRepeats,
+        "音符の繰り返しはエクスポート機能、自動レイアウト機能では、まだ未サポートです。\n"
+        "繰り返しでない形式に書き換えて、再実行してください。\n",
+        "Repeat note is not supported yet." },
+} };
+
 } // namespace
 
 void registerStrings()
 {
     platform::StringTable::registerStrings(kStrings);
+    platform::StringTable::registerStrings(kExportCheckStrings);
 }
 
 std::string load(int id)

@@ -1,0 +1,83 @@
+#include "musicxml/KyMusicXmlServices.h"
+
+#include "model/score/PartKind.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "musicxml/KyConverter.h"
+#include "musicxml/MusicXmlStrings.h"
+#include "platform/msgbox/MsgBox.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// One KyConverter behind the engine's converter interface.
+class KyMusicXmlConverter : public MusicXmlConverter {
+public:
+    KyMusicXmlConverter(bool exportMode, bool autoLayout) : m_converter(exportMode ? 1 : 0)
+    {
+        m_converter.m_auto_layout = autoLayout ? 1 : 0;
+    }
+
+    bool preExportCheck() override { return m_converter.preExportCheck() == 1; }
+
+    std::vector<PartNameEntry> buildPartNameList() override
+    {
+        std::vector<PartNameEntry> list;
+        const Score* score = m_converter.m_score;
+        for (int p = 0; score && p < score->getPartCount(); ++p) {
+            const ScPartType* type = score->getPartType(p);
+            if (!type)
+                continue;
+            list.push_back({ type->m_info.m_part_name, type->m_kind, p, true });
+        }
+        return list;
+    }
+
+    ConverterOptions& options() override { return m_options; }
+
+    void autoLayout(const ConverterOptions&) override
+    {
+        platform::MsgBox::show(musicxml_strings::load(musicxml_strings::kNotBuiltYet));
+    }
+
+    bool exportMusicXml(const std::string& path, std::string& reason) override
+    {
+        const std::string written = m_converter.exportMusicXml(path);
+        const ToolRunResult& run = m_converter.lastToolRun();
+        if (written.empty() || !run.finished() || (run.exitCode != 0 && run.exitCode != 1)) {
+            reason.clear();
+            return false;
+        }
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+    }
+
+    bool importMusicXml(const std::string&, std::string& reason) override
+    {
+        reason = musicxml_strings::load(musicxml_strings::kNotBuiltYet);
+        return false;
+    }
+
+private:
+    KyConverter m_converter;
+    ConverterOptions m_options;
+};
+
+} // namespace
+
+std::unique_ptr<MusicXmlConverter> KyMusicXmlServices::makeConverter(bool exportMode, bool autoLayout)
+{
+    return std::make_unique<KyMusicXmlConverter>(exportMode, autoLayout);
+}
+
+namespace musicxml_services {
+
+KyMusicXmlServices& converters()
+{
+    static KyMusicXmlServices services;
+    return services;
+}
+
+} // namespace musicxml_services
