@@ -225,6 +225,7 @@ public:
 
     // The base's part of the update hints.
     void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) override;
+    void onDocumentGone() override { m_document = nullptr; }
 
     // State of the view.
     gdi::Rect editedEventRect{};

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+MidiViewHub::~MidiViewHub()
+{
+    const std::vector<MidiViewObserver*> views = std::move(m_views);
+    m_views.clear();
+    for (MidiViewObserver* view : views)
+        view->onDocumentGone();
+}
+
 void MidiViewHub::attach(MidiViewObserver& view)
 {
     if (!isAttached(view))

@@ -18,11 +18,15 @@ public:
     // `sender` is the view that sent the update, or null; `request` is set for
     // the hints that carry a request.
     virtual void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) = 0;
+    // The document goes while the view is still attached: forget it.
+    virtual void onDocumentGone() {}
 };
 
 class MidiViewHub {
 public:
     MidiViewHub() = default;
+    // Tells the views still attached that their document is gone.
+    ~MidiViewHub();
     MidiViewHub(const MidiViewHub&) = delete;
     MidiViewHub& operator=(const MidiViewHub&) = delete;
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -119,6 +120,30 @@ TEST_F(LineColDlgTest, ScrollingChangesTheSharedTableAndCancelPutsItBack)
     dialog.reject();
     EXPECT_EQ(CUsrColor::table(), before);
     EXPECT_EQ(recorder.hints.size(), 2u);
+}
+
+// Every control a keyboard user reaches has a name for the screen reader.
+void expectNamedControls(QWidget& dialog)
+{
+    int controls = 0;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled())
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << w->metaObject()->className();
+        ++controls;
+    }
+    EXPECT_GT(controls, 3);
+}
+
+TEST_F(LineColDlgTest, EveryControlIsNamed)
+{
+    useMidiDeviceNames([] { return MidiDeviceNames{{"Keys"}, {"Synth"}}; });
+    CMidiPortDlg ports;
+    expectNamedControls(ports);
+    CLineColDlg colours(*doc);
+    expectNamedControls(colours);
 }
 
 TEST(LineColDlgPaging, StepsBetweenFixedValues)

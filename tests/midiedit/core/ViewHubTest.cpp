@@ -5,6 +5,9 @@
 #include "MidiViewFixture.h"
 
 #include "libs/dwmms/CMeasure.h"
+#include "libs/dwmms/MmsStatus.h"
+
+#include <memory>
 
 namespace {
 
@@ -68,10 +71,10 @@ TEST_F(ViewHubTest, ViewsDetachedDuringAnUpdateGetNothingMore)
                 hub->detach(*victim);
         }
     };
-    MidiViewHub hub;
     Closing a;
     Closing b;
     Closing c;
+    MidiViewHub hub;  // goes first: it tells the views still attached
     hub.attach(a);
     hub.attach(b);
     hub.attach(c);
@@ -84,6 +87,17 @@ TEST_F(ViewHubTest, ViewsDetachedDuringAnUpdateGetNothingMore)
     hub.updateOtherViews(&c, MidiHint::ContentsChanged);
     EXPECT_EQ(c.calls, 1);
     EXPECT_EQ(hub.viewCount(), 2u);
+}
+
+TEST_F(ViewHubTest, AViewOutlivingItsDocumentForgetsIt)
+{
+    auto view = std::make_unique<TestMidiView>(*doc);
+    doc.reset();
+    EXPECT_EQ(view->document(), nullptr);
+    EXPECT_EQ(view->GetPhrsClass(), nullptr);
+    view->gotoTick(480);  // nothing to tell, nothing to touch
+    EXPECT_EQ(view->editCut(), MmsStatus::NoStream);
+    view.reset();
 }
 
 TEST_F(ViewHubTest, PlayControlMessagesAndThePositionNotice)
