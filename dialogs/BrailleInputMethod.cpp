@@ -12,8 +12,18 @@ namespace {
 // Position -> code.
 constexpr std::array<int, kBrailleInputMethodCount> kMethodOrder = {0, 6, 1, 2, 7, 3, 4, 5, 8};
 constexpr std::size_t kKeyCount = 6;
+// Code -> the keys of dots 1-6.
+constexpr std::array<std::string_view, kUserKeysMethod> kMethodKeys{"FDSJKL", "OKMEFV", "IJNEFV", "LKJSDF", "JKL",
+    "FDS", "SDFLKJ", "JKLFDS"};
 
 } // namespace
+
+std::string_view brailleInputMethodKeys(int code)
+{
+    if (code < 0 || code >= kUserKeysMethod)
+        return {};
+    return kMethodKeys[static_cast<std::size_t>(code)];
+}
 
 int brailleInputMethodPosition(int code)
 {

@@ -13,6 +13,11 @@ inline constexpr int kUserKeysMethod = 8;
 // Letters with keys of their own in the score window, never given to a dot.
 inline constexpr std::string_view kReservedInputKeys = "BTWXRP";
 
+// The letter keys of dots 1-6 of a method's code; methods 4 and 5 use their
+// three keys for dots 1-3 in the first stroke and for dots 4-6 in the
+// second. "" for the user's own keys and an unknown code.
+std::string_view brailleInputMethodKeys(int code);
+
 // The position whose method has the code; -1 when none has.
 int brailleInputMethodPosition(int code);
 // The code of the method at a position 0-8; the first method outside it.

@@ -143,6 +143,10 @@ std::optional<FileKind> openableKind(const std::string& path)
         showMessage(app_strings::kFileNotFound);
         return std::nullopt;
     }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        showMessage(app_strings::kNotAFile);
+        return std::nullopt;
+    }
     if (std::filesystem::file_size(path, error) == 0 || error) {
         showMessage(app_strings::kFileSizeZero);
         return std::nullopt;

@@ -179,6 +179,7 @@ void CDotwenView::resetForDocument()
     m_trans.resetAll();
     m_selectionRect = {};
     staffShown = current->getStaffNotationFlag() == 1 ? 1 : 0;
+    showAbbreviationsFlag = current->getAbbreviationFlag() != 0 ? 1 : 0;
     m_trans.getUndo().setContext(current, m_caret.get());
     m_trans.getUndo().clear();
     m_trans.markSavePoint();
@@ -471,13 +472,21 @@ void CDotwenView::focusOutEvent(QFocusEvent* event)
 
 void CDotwenView::wheelEvent(QWheelEvent* event)
 {
-    // With Shift or Control held the wheel is left to others.
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    // With Control held the wheel is left to others; with Shift it scrolls
+    // the page sideways, the caret staying where it is.
+    if (event->modifiers() & Qt::ControlModifier) {
         event->ignore();
         return;
     }
-    wheelMoveCaret(event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x(),
-        QApplication::wheelScrollLines());
+    if (event->modifiers() & Qt::ShiftModifier) {
+        QScrollBar* bar = horizontalScrollBar();
+        const int steps = static_cast<int>(std::lround(-static_cast<double>(delta) * QApplication::wheelScrollLines() / 120.0));
+        bar->setValue(bar->value() + steps * bar->singleStep());
+        event->accept();
+        return;
+    }
+    wheelMoveCaret(delta, QApplication::wheelScrollLines());
     event->accept();
 }
 

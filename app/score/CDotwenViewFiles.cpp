@@ -385,7 +385,9 @@ void CDotwenView::onStaffNotation(const ScoreCommand&)
 
 void CDotwenView::onAbbreviations(const ScoreCommand&)
 {
-    showAbbreviationsFlag = showAbbreviationsFlag ? 0 : 1;
+    const int previous = score()->getAbbreviationFlag();
+    showAbbreviationsFlag = previous ? 0 : 1;
+    score()->setAbbreviationFlag(showAbbreviationsFlag);
     m_caret->savePosition();
     // The abbreviation row changes every line's height.
     m_layout->relayout();

@@ -74,7 +74,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42478, "グローバル・チェック(&Y)...\tCtrl+T", "Global Check(&Y)...\tCtrl+T", "Ctrl+T", "", &V::onGlobalCheck, 0, 0, 0, N, E::Always, C::None},
     {42479, "翻訳結果表示レベル設定(&S)...", "&Set Translate Level...", "", "", &V::onTransLevel, 0, 0, 0, N, E::Always, C::None},
     {42481, "点字の翻訳情報表示(&I)...", "Show Translate &Info...", "", "", &V::onTranslationInfo, 0, 0, 0, F, E::Always, C::None},
-    {42483, "改ﾍﾟｰｼﾞの挿入/削除 (&C)\tCtrl+Enter", "Insert/Delete Page &Change\tCtrl+Enter", "Ctrl+Return", "", &V::onPageBreak, 0, 0, 0, N, E::Always, C::None},
+    {42483, "改ﾍﾟｰｼﾞの挿入/削除 (&C)\tCtrl+Enter", "Insert/Delete Page &Change\tCtrl+Enter", "", "", &V::onPageBreak, 0, 0, 0, N, E::Always, C::None},
     {42484, "集合音符 (&U)", "Rhythmic Groups(&U)", "", "", &V::onNoteValue, 8, 0, 0, F, E::Always, C::NoteValue},
     {42487, "演奏中止 (&S)\tF3", "&Stop Play\tF3", "F3", "", &V::onStopPlay, 0, 0, 0, F, E::Always, C::None},
     {42488, "ステム(&S)", "&Stem", "", "", &V::onNoteName, eDNote, 8, 0, F, E::NotAt128th, C::None},

@@ -13,10 +13,6 @@ using engine_texts::TextPair;
 constexpr std::size_t kDotCount = 6;
 constexpr int kCycleLength = 8; // the methods Shift+A steps through: all but 8
 
-// The keys of dots 1-6 by method; methods 4 and 5 use their three keys for
-// dots 1-3 in the first stroke and for dots 4-6 in the second.
-constexpr std::array<std::string_view, 8> kMethodKeys{"FDSJKL", "OKMEFV", "IJNEFV", "LKJSDF", "JKL", "FDS",
-    "SDFLKJ", "JKLFDS"};
 constexpr int kTwoStrokePlusMethod = 4;
 constexpr int kTwoStrokeAMethod = 5;
 constexpr int kStrokeKeyA = 'A';
@@ -77,7 +73,7 @@ int SixKeyInput::dotOf(int key) const
     }
     if (easyCopyShown && (key == 'E' || key == 'S'))
         return -1;
-    const std::string_view keys = kMethodKeys[static_cast<std::size_t>(m_method)];
+    const std::string_view keys = brailleInputMethodKeys(m_method);
     const std::size_t index = keys.find(static_cast<char>(key));
     if (key < 'A' || key > 'Z' || index == std::string_view::npos)
         return -1;

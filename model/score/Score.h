@@ -104,6 +104,10 @@ public:
     void setStaffNotationFlag(int flag) { m_optionA = flag; }
     int getOptionB() const { return m_optionB; }
     void setOptionB(int value) { m_optionB = value; }
+    // Option word B is the abbreviation display flag: 1 while the lines show
+    // the abbreviation row. Kept with the score and toggled by the view.
+    int getAbbreviationFlag() const { return m_optionB; }
+    void setAbbreviationFlag(int flag) { m_optionB = flag; }
     int getLanguage() const { return m_language; }
     void setLanguage(int language) { m_language = language; }
     int getAutoBlankLines() const { return m_autoBlankLines; }

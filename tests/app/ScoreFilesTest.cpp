@@ -7,7 +7,10 @@
 #include "layout/LayoutFixture.h"
 #include "model/score/CurrentScore.h"
 
+#include <filesystem>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,6 +170,12 @@ TEST_F(ScoreFilesTest, OpeningRefusesUnknownMissingAndEmptyFiles)
     EXPECT_EQ(prompter->lastText(), "File not found");
     EXPECT_FALSE(score_files::openPath(*document, files.file("empty.tdm").string()));
     EXPECT_EQ(prompter->lastText(), "File size is 0");
+    std::filesystem::create_directory(files.file("folder.tdm"));
+    ASSERT_EQ(::mkfifo(files.file("pipe.tdo").c_str(), 0600), 0);
+    for (const char* name : {"folder.tdm", "pipe.tdo"}) {
+        EXPECT_FALSE(score_files::openPath(*document, files.file(name).string())) << name;
+        EXPECT_EQ(prompter->lastText(), "This is not a file Dotwen can open.") << name;
+    }
     EXPECT_EQ(document->score.get(), before);
 }
 

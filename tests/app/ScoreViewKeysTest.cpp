@@ -20,10 +20,12 @@
 #include "support/RecordingTalker.h"
 #include "support/ScoreBuilder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -373,3 +375,23 @@ TEST_F(ScoreViewKeysTest, ClickPutsTheCaretAndDragSelects)
 }
 
 } // namespace
+
+// Ctrl+Enter is the keyboard handler's (a page change at a line change), not
+// an accelerator: a real key click on the focused view reaches the engine once.
+TEST_F(ScoreViewKeysTest, CtrlEnterReachesThePageChangeThroughTheKeyboardHandler)
+{
+    startOnScore();
+    for (const QAction* action : view->actions())
+        EXPECT_FALSE(action->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Return")))) << "no accelerator";
+    app->mainFrame()->show();
+    QApplication::setActiveWindow(app->mainFrame());
+    view->setFocus();
+    QApplication::processEvents();
+    const GlLine* line = firstMusicLine();
+    ASSERT_TRUE(line);
+    caretTo(line->getLineNumber(), 0); // on a note: no page change here
+    prompter->boxes.clear();
+    QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(), "Set change-page at change-line or change-block.");
+}

@@ -9,7 +9,14 @@
 #include "midiedit/document/CDwScrDoc.h"
 #include "app/documents/FileKinds.h"
 
+#include "platform/paths/Paths.h"
+
 #include <QPrinter>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -118,3 +125,17 @@ TEST_F(AppFixture, PreviewFlagIsClearedHoweverThePreviewEnds)
 }
 
 } // namespace
+
+// The help page ships beside the program and teaches the keys: the six keys,
+// B for a bar line and T for Translate, in both languages.
+TEST(HelpPage, ShipsBesideTheProgramAndNamesTheKeys)
+{
+    const std::filesystem::path help = platform::programFolder() / "help" / "index.html";
+    std::ifstream in(help, std::ios::binary);
+    ASSERT_TRUE(in) << help;
+    const std::string page((std::istreambuf_iterator<char>(in)), {});
+    for (std::string_view row : {"<td>input bar line</td><td>B</td>", "<td>translate</td><td>T</td>",
+                                 "<td>小節線入力</td><td>B</td>", "<td>翻訳</td><td>T</td>",
+                                 "<td>F D S J K L</td>"})
+        EXPECT_NE(page.find(row), std::string::npos) << row;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The help page of the program: the six keys of each input method and every
+// key of the score window with what it does, in Japanese and in English.
+
+#include <string>
+
+std::string helpPageHtml();
