@@ -1,10 +1,10 @@
-# make run  - install what is missing, build, start Dotwen
-# make test - install what is missing, build, run every test
+# make run  - install what is missing, build Dotwen and what it loads, start it
+# make test - install what is missing, build everything, run every test
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
-.PHONY: run test deps configure build test-sanitize test-tsan fuzz clean
+.PHONY: run test deps configure build program test-sanitize test-tsan fuzz clean
 
 deps:
 	./scripts/install-deps.sh
@@ -15,7 +15,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program, its shared libraries, shipped data and tools: no tests or benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target dotwen_program
+
+run: program
 	./$(BUILD)/bin/Dotwen
 
 test: build

@@ -23,6 +23,12 @@ if(DOTWEN_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 
+# What `make run` builds besides the program: the shared libraries it loads,
+# the shipped data, the command-line tools (the target dotwen_program).
+function(dotwen_program_part target)
+    set_property(GLOBAL APPEND PROPERTY DOTWEN_PROGRAM_PARTS ${target})
+endfunction()
+
 # The user-interface half of a room that has one (platform, layout): every
 # file under the room's ui/ folder and every file named Qt*.cpp or Qt*.h. The
 # patterns match the path below the room folder, with a leading slash.
@@ -89,5 +95,9 @@ function(dotwen_room target kind)
     dotwen_warnings(${target})
     if(ROOM_QT_FREE)
         dotwen_qt_free(${target})
+    endif()
+    if(kind STREQUAL "SHARED")
+        # The program loads it: `make run` builds it (dotwen_program).
+        dotwen_program_part(${target})
     endif()
 endfunction()
