@@ -1,0 +1,393 @@
+#include "midiedit/core/EventRowText.h"
+
+#include "libs/dwmms/MmsUtil.h"
+#include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/core/EventListTables.h"
+#include "platform/encoding/Cp932.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace event_list {
+
+namespace {
+
+std::string format(const char* fmt, ...)
+{
+    char buffer[96];
+    va_list args;
+    va_start(args, fmt);
+    const int n = std::vsnprintf(buffer, sizeof buffer, fmt, args);
+    va_end(args);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1))) : std::string();
+}
+
+std::string comment(std::string_view text)
+{
+    return text.empty() ? std::string() : "// " + std::string(text);
+}
+
+long divided(double value, double divisor)
+{
+    return static_cast<long>(value / (divisor != 0.0 ? divisor : 1.0));
+}
+
+bool isDoubleByte(std::span<const std::uint8_t> data, std::size_t p)
+{
+    return p + 1 < data.size() && platform::isCp932LeadByte(data[p]) && platform::isCp932TrailByte(data[p + 1]);
+}
+
+// The group's columns as numbers with their formats.
+struct Fields {
+    std::span<const ColumnDesc> columns;
+    std::vector<std::string>& out;
+    void number(std::size_t i, long value) const
+    {
+        if (i < columns.size() && columns[i].format)
+            out[i] = format(columns[i].format, value);
+    }
+    void integer(std::size_t i, int value) const
+    {
+        if (i < columns.size() && columns[i].format)
+            out[i] = format(columns[i].format, value);
+    }
+    void real(std::size_t i, double value) const
+    {
+        if (i < columns.size() && columns[i].format)
+            out[i] = format(columns[i].format, value);
+    }
+};
+
+const ColumnLayout& templates()
+{
+    static const ColumnLayout layout;
+    return layout;
+}
+
+bool isDataGroup(int group)
+{
+    return group == Group::SysEx || group == Group::SeqSpec || group == Group::Meta || group == Group::Words
+        || (group >= Group::TextFirst && group <= Group::TextLast);
+}
+
+}  // namespace
+
+std::string noteText(int note)
+{
+    const int n = std::clamp(note, 0, 127);
+    return format(" (%s%s)", std::string(kNoteNames[static_cast<std::size_t>(n % 12)]).c_str(),
+        std::string(kOctaveNames[static_cast<std::size_t>(n / 12)]).c_str());
+}
+
+std::string keyName(int sharps, int minor)
+{
+    if (sharps < -7 || sharps > 7 || minor < 0 || minor > 1)
+        return std::string(kUnknownName);
+    return std::string(kKeyNames[static_cast<std::size_t>(2 * (sharps + 7) + minor)]);
+}
+
+std::string pairComment(int controller, int msb, int lsb)
+{
+    std::span<const PairComment> table;
+    if (controller == 0)
+        table = kBankSelectComments;
+    else if (controller == 101)
+        table = kRpnComments;
+    else if (controller == 99)
+        table = kNrpnComments;
+    for (const PairComment& c : table)
+        if ((c.msb < 0 || c.msb == msb) && (c.lsb < 0 || c.lsb == lsb))
+            return std::string(c.text);
+    return {};
+}
+
+std::string programComment(int line, int program)
+{
+    const int p = program & 127;
+    // Channel 10 is the rhythm channel on both ports.
+    if (line == 9 || line == 25)
+        return std::string(drumSetName(p));
+    return std::string(kProgramNames[static_cast<std::size_t>(p)]);
+}
+
+void statusOf(const tagAEFORM& record, std::string& text, gdi::Color& colour)
+{
+    const int group = displayGroupOf(&record);
+    const EventName& name = kEventNameTable[static_cast<std::size_t>(group)];
+    text = std::string(name.name);
+    colour = kEventTextPalette[static_cast<std::size_t>(name.colour)];
+    const int b4 = record.u8(4);
+    if (group == Group::Control || group == Group::ControlPair) {
+        const int row = controllerRow(record);
+        const ControlName& c = kControllerNameTable[static_cast<std::size_t>(row)];
+        text = row == 0 ? format("Cont:0x%02X", b4) : std::string(c.name);
+        colour = kEventTextPalette[static_cast<std::size_t>(c.colour)];
+    } else if (group == Group::Mode) {
+        const int row = modeRow(record);
+        const ControlName& c = kModeNameTable[static_cast<std::size_t>(row)];
+        text = row == 0 ? format("Mode:0x%02X", b4) : std::string(c.name);
+        colour = kEventTextPalette[static_cast<std::size_t>(c.colour)];
+    } else if (group == Group::SeqSpec) {
+        text = format("Maker:0x%02X", b4);
+    } else if (group == Group::Meta) {
+        text = format("Meta:0x%02X", b4);
+    }
+}
+
+std::string shownChar(std::uint8_t byte)
+{
+    if (byte == 0)
+        return " ";
+    if (byte >= 0x20 && byte <= 0x7E)
+        return std::string(1, static_cast<char>(byte));
+    if (platform::isCp932HalfWidthKana(byte))
+        return platform::cp932ToUtf8Lenient(std::string(1, static_cast<char>(byte)));
+    return ".";
+}
+
+std::vector<Cell> byteCells(std::span<const std::uint8_t> data, int offset, int cells)
+{
+    std::vector<Cell> out;
+    for (int i = 0; i < cells && offset + i < static_cast<int>(data.size()); ++i)
+        out.push_back({i, format("%02X", data[static_cast<std::size_t>(offset + i)])});
+    return out;
+}
+
+std::vector<Cell> textCells(std::span<const std::uint8_t> data, int offset, int cells)
+{
+    std::vector<Cell> out;
+    std::size_t p = static_cast<std::size_t>(std::max(offset, 0));
+    for (int i = 0; i < cells && p < data.size();) {
+        if (isDoubleByte(data, p)) {
+            if (i + 1 >= cells)
+                break;
+            const std::string pair(reinterpret_cast<const char*>(&data[p]), 2);
+            out.push_back({i + 1, platform::cp932ToUtf8Lenient(pair)});
+            i += 2;
+            p += 2;
+        } else {
+            out.push_back({i, shownChar(data[p])});
+            ++i;
+            ++p;
+        }
+    }
+    return out;
+}
+
+std::string moreMarker(std::size_t length, int offset, int cells)
+{
+    return static_cast<long>(length) > static_cast<long>(offset) + cells ? ">>" : "  ";
+}
+
+std::vector<std::uint8_t> characterMap(std::span<const std::uint8_t> text)
+{
+    std::vector<std::uint8_t> map(text.size(), 0);
+    for (std::size_t p = 0; p < text.size(); ++p)
+        if (isDoubleByte(text, p)) {
+            map[p] = 1;
+            map[p + 1] = 2;
+            ++p;
+        }
+    return map;
+}
+
+RowText buildRowText(const tagAEFORM& record, const RowContext& ctx)
+{
+    RowText row;
+    row.group = displayGroupOf(&record);
+    row.selected = record.hasFlag(AeFlag::Selected);
+    const int group = row.group;
+    if (isDataGroup(group) && !record.hasFlag(AeFlag::MultiHead)) {
+        row.drawn = false;
+        return row;
+    }
+    const int off = ctx.showOffset;
+    const double div = ctx.tickDivisor;
+    const auto common = templates().columnGroup(Group::Common);
+    row.common[0] = format(common[0].format, ctx.measure);
+    row.common[1] = format(common[1].format, ctx.beat + off);
+    row.common[2] = format(common[2].format, static_cast<int>(divided(ctx.tickInBeat, div)));
+    row.common[3] = format(common[3].format, static_cast<int>(divided(record.deviation(), div)));
+    row.common[4] = format(common[4].format, record.track() + off);
+    row.common[5] = isChannelEvent(record.kind()) ? format(common[5].format, record.line() + off) : std::string(" ");
+    statusOf(record, row.status, row.statusColour);
+
+    const auto columns = templates().columnGroup(group);
+    row.fields.assign(columns.size(), std::string());
+    const Fields f{columns, row.fields};
+    const auto b = [&](int i) { return static_cast<int>(record.u8(i)); };
+    switch (group) {
+    case Group::Note:
+        f.integer(0, record.noteNumber());
+        row.fields[1] = noteText(record.noteNumber());
+        f.integer(2, record.velocity());
+        f.number(3, divided(record.u32(4), div));
+        f.real(4, record.u32(4) / 480.0);
+        break;
+    case Group::PolAfter:
+        f.integer(0, b(4));
+        f.integer(1, b(8));
+        break;
+    case Group::Control:
+        if (record.u8(4) == 10) {
+            const int pan = record.i8(8);
+            f.integer(0, pan);
+            row.comment = pan > 0 ? format("// Right %d", pan) : pan < 0 ? format("// Left %d", -pan) : "// Center";
+        } else {
+            f.integer(0, b(8));
+        }
+        break;
+    case Group::ControlPair:
+        f.integer(0, b(8));
+        f.integer(1, b(9));
+        row.comment = comment(pairComment(b(4), b(8), b(9)));
+        break;
+    case Group::ProgChange:
+        f.integer(0, b(4) + off);
+        row.comment = comment(programComment(record.line(), b(4)));
+        break;
+    case Group::ChnAfter:
+    case Group::Mode:
+        f.integer(0, b(8));
+        break;
+    case Group::Pitch:
+        f.real(0, record.f64(4));
+        row.comment = format("// Range %d", b(12));
+        break;
+    case Group::Tempo:
+        f.real(0, record.f64(4));
+        break;
+    case Group::Smpte:
+        for (int i = 0; i < 6; ++i)
+            f.integer(static_cast<std::size_t>(i), b(6 + i));
+        row.comment = comment(nameAt(kSmpteRates, b(6)));
+        break;
+    case Group::TimeSig: {
+        unsigned short denominator = 0;
+        DenomZET2Staff(record.u16(10), &denominator);
+        f.integer(0, b(8));
+        f.integer(1, denominator);
+        if (record.u8(9) != 0)
+            row.comment = comment("Invalid Tick Position");
+        break;
+    }
+    case Group::KeySig:
+        f.integer(0, record.i8(4));
+        f.integer(1, b(5));
+        row.comment = comment(keyName(record.i8(4), b(5)));
+        break;
+    case Group::Port:
+        f.integer(0, b(4));
+        break;
+    case Group::Staff:
+        f.integer(0, b(12));
+        f.integer(1, b(13));
+        f.integer(2, record.u16(6));
+        f.integer(3, record.u16(8));
+        f.integer(4, record.u16(10));
+        break;
+    case Group::Balken:
+        f.integer(0, record.i16(8));
+        f.integer(1, record.i16(10));
+        break;
+    case Group::MeasLine:
+        f.integer(0, b(4));
+        row.comment = comment(nameAt(kBarLineNames, b(4)));
+        break;
+    case Group::Rest:
+        f.integer(0, b(8));
+        break;
+    case Group::Dynamic:
+        f.integer(0, b(12));
+        f.integer(1, record.i16(8));
+        f.integer(2, record.i32(4));
+        row.comment = comment(nameAt(kDynamicsNames, b(12)));
+        break;
+    case Group::Ornament:
+        f.integer(0, b(12));
+        f.integer(1, b(13));
+        f.integer(2, record.i16(8));
+        f.integer(3, record.i32(4));
+        row.comment = comment(nameAt(kOrnamentNames, b(12)));
+        break;
+    case Group::Tie:
+    case Group::Slur:
+        f.integer(0, record.i32(4));
+        for (int i = 0; i < 6; ++i)
+            f.integer(static_cast<std::size_t>(1 + i), b(8 + i));
+        break;
+    case Group::Braket:
+        f.integer(0, record.u16(12));
+        f.integer(1, record.u16(4) + off);
+        f.integer(2, record.u16(6) + off);
+        break;
+    case Group::Word:
+    case Group::Words:
+        f.integer(0, record.i16(6));
+        break;
+    case Group::ExpMark:
+    case Group::EtcMark:
+        f.integer(0, record.u16(12));
+        f.integer(1, record.i16(8));
+        break;
+    case Group::SeqNumber:
+        f.integer(0, record.u16(4));
+        break;
+    case Group::ChPrefix:
+        f.integer(0, b(4) + off);
+        break;
+    case Group::EndOfData:
+    case Group::SysEx:
+    case Group::SeqSpec:
+    case Group::Meta:
+        break;
+    default:
+        if (group >= Group::TextFirst && group <= Group::TextLast)
+            break;
+        {
+            std::string printable = "// ";
+            for (int i = 0; i < 10; ++i) {
+                f.integer(static_cast<std::size_t>(i), b(4 + i));
+                printable += shownChar(record.u8(4 + i));
+            }
+            row.comment = printable;
+            row.commentAtDump = true;
+        }
+        break;
+    }
+
+    CellKind kind{};
+    if (groupHasCells(group, kind)) {
+        row.cells = kind == CellKind::Bytes ? byteCells(ctx.data, ctx.dataOffset, ctx.cells)
+                                            : textCells(ctx.data, ctx.dataOffset, ctx.cells);
+        row.marker = moreMarker(ctx.data.size(), ctx.dataOffset, ctx.cells);
+    }
+    return row;
+}
+
+HeaderText headerText(int group, int dataOffset, int cells)
+{
+    HeaderText header;
+    for (const ColumnDesc& c : templates().columnGroup(group))
+        header.labels.push_back(c.label ? c.label : "");
+    CellKind kind{};
+    if (!groupHasCells(group, kind))
+        return header;
+    if (kind == CellKind::Bytes && dataOffset + 1 >= 100)
+        header.firstNumber = format("%3d", dataOffset + 1);
+    for (int i = 0; i < cells; ++i) {
+        const int n = dataOffset + i + 1;
+        if (kind == CellKind::Bytes)
+            header.cells.push_back(n < 10 ? format("c%d", n) : format("%2d", n % 100));
+        else if (n % 10 == 5)
+            header.cells.emplace_back("v");
+        else if (n % 10 == 0)
+            header.cells.push_back(std::to_string((n % 100) / 10));
+        else
+            header.cells.emplace_back(".");
+    }
+    return header;
+}
+
+}  // namespace event_list
