@@ -12,6 +12,8 @@
 #include "musicxml/XmlDocument.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -207,6 +209,9 @@ public:
     std::string exportMusicXml(const std::string& target, ToolProgress* progress = nullptr);
     // How the last exportMusicXml ended; a tool that never ended has no code.
     const ToolRunResult& lastToolRun() const { return m_last_tool_run; }
+    // Writes the intermediate document of the score to `path`; false, and
+    // no file left there, when it could not be written.
+    bool writeZuvo(const std::filesystem::path& path);
     bool isScoreTranslated() const;
     int countOutputParts() const;
     void setDefaultPartNames();
@@ -332,13 +337,130 @@ public:
     void readPageChange(XmlElement* element);
     void readPrintHeader(XmlElement* element);
 
-    // ---- Steps of the walk built with the writers and readers of each element ----
+    // ---- The writers of the measures and what they hold ----
+    static int divisionsPerQuarter(int value);
+    // A time in steps as written: the value + 0.5, truncated.
+    static std::string stepText(double value);
+    static const char* noteTypeName(int column);
+    int voiceNumber(int partIndex, int key1, int key2) const;
     void writeMeasure(XmlElement* part, int partNumber, int partIndex, int measure);
+    void writeHand(XmlElement* measure, int partIndex, int measureIndex, int partKind);
+    void writeMelody(XmlElement* hand, ScPart& partMeasure, int first, int last);
+    void writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last);
+    // Each writer of a note, chord or group returns the last index it consumed.
+    int writeChord(XmlElement* element, int index, const std::vector<int>& members);
+    int writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure);
+    int writeStemHarmony(XmlElement* parent, int index, int last);
+    std::vector<int> collectChordMembers(const Symbol& note);
+    bool isInTremoloPair(const Symbol& note, int index) const;
+    int writeNote(XmlElement* parent, int index, int member);
+    int alterOf(const Symbol& note);
     void writeHarmonyGroup(XmlElement* hand, int firstMusicPart, int chordPart, int measure);
+    int writeHarmony(XmlElement* element, int index, int last);
+    void applyChordSuffix(const std::vector<const Symbol*>& members, std::size_t& index, int mode);
+    void writeAttributeAll(XmlElement* measure, int measureIndex);
+    void writeAttributes(XmlElement* measure, int partIndex, int measureIndex);
+    void writeKey(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number);
+    void writeHeaderWords(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used);
+    bool writeClefAtNote(bool measureStart, XmlElement* element, const Symbol& clef, int index);
+    void writeClef(XmlElement* element, int start, const DiWord* entry, bool withCode);
+    void writeTimeSignatures(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number);
+    void writeTime(XmlElement* parent, const DiWord& entry, int number);
+    void writeRehearsal(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used);
+    void writeBarline(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
+    void writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
+    void writeRepeatBackward(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
+    void writeEnding(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
+    void writeJumpMark(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
+    void rememberBarline(int part, XmlElement* barline, XmlElement* hand);
     void writePartList();
+    void writeMidiInstrument(XmlElement* part, const ScPartType& type, const std::string& id);
+    void writeSubPart(XmlElement* staves, int partIndex, bool withAbbreviationCode);
+
+    // ---- The signs of a note ----
+    void writeNoteSigns(const Symbol& note);
+    XmlElement* getPrefixElement();
+    XmlElement* getSuffixElement();
+    XmlElement* containerFor(int kind);
+    void closeOpenHairpin();
+    bool isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const;
+    bool isLastLinkedNote(const Symbol& note) const;
+    void setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span);
+    void writeColumnSign(const DiWord* sign, std::initializer_list<const char*> names,
+        const std::vector<std::string>* texts = nullptr, std::initializer_list<const char*> types = {});
+    void writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+        std::initializer_list<const char*> names, std::initializer_list<const char*> types = {});
+    void writeAccidental(const DiWord* sign);
+    void writeOrnaments(const std::vector<const DiWord*>& signs);
+    void writeFingering(const std::vector<const DiWord*>& signs);
+    void writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask, const char* type);
+    void writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs);
+
+    // ---- The import ----
+    // Bounds on what a document may ask for: measures, lyric lines.
+    static constexpr int kMaxMeasures = 10000;
+    static constexpr int kMaxLyricLines = 16;
+    // Writes the command file, runs the import tool on `path` (a MusicXML
+    // file), shows its log and reads its result into the current score. 1
+    // when the score was read; 0, the score untouched, when it was not.
+    int importMusicXml(const std::string& path, const KyOption& options, ToolProgress* progress = nullptr);
+    // Reads an intermediate document into the current score without any tool.
+    int readZuvo(const std::string& path);
+    int preImportDotwen(const std::string& path, const KyOption& options, ToolProgress* progress);
+    int parseAndPreScan(const std::string& path);
+    int readPreScannedDocument();
+    int readDocument();
+    static int writeImportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& resultPath,
+        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath,
+        const std::filesystem::path& toolFolder, const KyOption& options);
     int prescanPartList();
+    bool readPartList();
+    void rebuildPartTypes();
+    void addLyricLine(int staffIndex, int lyricNumber);
+    int scorePartIndex(int partNumber, int staffNumber) const;
+    ScPart* setCurrentPart(int measure, int part);
+    // Appends measures up to `count` (at most kMaxMeasures).
+    void ensureMeasureCount(int count);
+    void resetKeyTimeState();
     void buildPartNameHeaders();
     void readParts();
+    void fillEmptyMeasures();
+    void closeLastMeasure();
+    void addLyricBarLines();
+    void readHand(int measure, int part, XmlElement* hand);
+    void useBaseForms(ScPart& part);
+    void readAttributeAll(int measure, XmlElement* element);
+    void readAttributes(int measure, int part, XmlElement* element);
+    int lastKeyIndex() const;
+    void readKey(XmlElement* element);
+    void readTime(XmlElement* element);
+    void readMetronome(XmlElement* element);
+    void readRehearsal(XmlElement* element);
+    static int clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange);
+    static std::vector<const DiWord*> entriesOfBraille(int kind, const std::string& braille);
+    void readBarlineFermata(XmlElement* element);
+    void readDoubleBarline(XmlElement* element);
+    void readFinalBarline(XmlElement* element);
+    void setNextMeasureReady(int measure);
+    ScPart* nextMeasurePart() const;
+    void readInAccordPart(XmlElement* element);
+    ScPart* findLyricPart(int part, int line) const;
+    void readStep(XmlElement* element);
+    void readOctave(XmlElement* element);
+    void showOctaveShiftEnd(int octave, int replacement);
+    int findLastPendingNoteOrRest() const;
+    bool takeGraceEnd();
+    void emitPendingSigns();
+    int textInt(const XmlNode* element) const;
+    void addPending(int kind, int row, int column);
+    void appendSign(int kind, int row, int column);
+    bool firstChordNote() const;
+    int rangeStart(XmlElement* element) const;
+    bool continues(XmlElement* element) const;
+    void addRangeSign(XmlElement* element, int kind, int rowBase, int column);
+    void addChordSign(int kind, int row, int column);
+    void addCountedSign(int kind, int row, int column);
+    void addOrnament(int row, int column);
     void prescanLaidOutScore();
     void readLaidOutScore();
 
@@ -365,7 +487,7 @@ public:
     std::vector<XmlElement*> m_last_hand;
     std::array<XmlElement*, 2> m_last_note {};
     std::array<XmlElement*, 2> m_open_pedal {};
-    std::array<XmlElement*, 2> m_open_hairpin {};
+    std::array<const DiWord*, 2> m_open_hairpin {};  // the hairpin sign still open in each hand
     int m_hand_index = 0;
     std::array<std::string, 7> m_harmony_texts;
     std::vector<std::unique_ptr<KyHarmonySuffix>> m_chord_suffixes;
@@ -399,7 +521,7 @@ public:
     int m_max_measures = -1;
     std::vector<std::unique_ptr<KyPartName>> m_part_names;
     std::vector<int> m_staves_per_part;
-    std::vector<ScPartType*> m_part_type_list;
+    std::vector<std::unique_ptr<ScPartType>> m_part_type_list;
     int m_chord_part = -1;
     int m_pickup = 0;
     std::vector<long> m_sign_counts;

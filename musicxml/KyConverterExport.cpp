@@ -290,6 +290,30 @@ int KyConverter::writeExportCommandFile(const fs::path& commandPath, const fs::p
     return file ? 1 : 0;
 }
 
+bool KyConverter::writeZuvo(const fs::path& path)
+{
+    if (!m_score)
+        return false;
+    m_export_flag = 1;
+    m_last_barline.assign(static_cast<std::size_t>(std::max(m_score->getPartCount(), 0)), nullptr);
+    m_last_hand.assign(m_last_barline.size(), nullptr);
+    m_stem_warnings.clear();
+    m_document.close();
+    bool written = m_document.createDocument("dotwen");
+    if (written) {
+        walkDocument();
+        written = m_document.writeFile(path.string());
+    }
+    freePartNodeArrays();
+    m_document.close();
+    // A document that could not be written leaves no older one for the tool.
+    if (!written) {
+        std::error_code error;
+        fs::remove(path, error);
+    }
+    return written;
+}
+
 std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress* progress)
 {
     m_last_tool_run = {};
@@ -302,25 +326,8 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
         m_option_copy->resetForScore(*m_score);
     }
     setDefaultPartNames();
-
-    m_export_flag = 1;
-    m_last_barline.assign(static_cast<std::size_t>(std::max(m_score->getPartCount(), 0)), nullptr);
-    m_last_hand.assign(m_last_barline.size(), nullptr);
-    m_stem_warnings.clear();
-    m_document.close();
-    bool written = m_document.createDocument("dotwen");
-    if (written) {
-        walkDocument();
-        written = m_document.writeFile(files.zuvoIn.string());
-    }
-    freePartNodeArrays();
-    m_document.close();
-    // A document that could not be written leaves no older one for the tool.
-    if (!written) {
-        std::error_code error;
-        fs::remove(files.zuvoIn, error);
+    if (!writeZuvo(files.zuvoIn))
         return {};
-    }
     if (m_auto_layout)
         return files.zuvoIn.string();
 

@@ -1,14 +1,22 @@
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/PartKind.h"
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
 #include "model/score/Score.h"
+#include "model/state/SNoteAttrMode.h"
 #include "model/symbols/Symbol.h"
 
-// The frame of a written measure: the "measure" element with its number and
-// one "hand", and the "harmony-group" of a chord part-measure; the elements
-// inside them are written by the element writers.
+#include <algorithm>
+#include <cmath>
+
+// The frame of a written measure: the "measure" element with its attributes,
+// one "hand" per staff, one "melody" per voice split into in-accord parts,
+// and the runs of notes, chords and tremolo groups inside them; the
+// "harmony-group" of a chord part-measure.
 
 namespace {
 
@@ -26,31 +34,345 @@ bool writesNothing(const ScPart& part)
     return only && only->code() == makeSymbolCode(eDChangeLine, 0, 0);
 }
 
+int partKindOf(const Score& score, int part)
+{
+    const ScPartType* type = score.getPartType(part);
+    return type ? type->m_kind : kStaffPart;
+}
+
+std::string brailleOf(int kind, int row, int column)
+{
+    const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
+    return entry && entry->code == makeSymbolCode(kind, row, column) ? entry->braille : std::string();
+}
+
+bool isNoteOrRest(const Symbol& symbol)
+{
+    return symbol.isNote() || symbol.kind() == eDRest;
+}
+
+// The end of the last translated rest or unlinked note: the measure's length as written.
+double measureEnd(const ScPart& part)
+{
+    for (int i = part.getSymbolCount() - 1; i >= 0; --i) {
+        const Symbol* symbol = part.getSymbol(i);
+        if (!symbol || !symbol->m_translate)
+            continue;
+        if (symbol->kind() == eDRest || (symbol->isNote() && !symbol->hasLinkedNote()))
+            return symbol->getStartStep() + symbol->getDuration();
+    }
+    return 0.0;
+}
+
+bool hasTremoloSign(const Symbol& note)
+{
+    return !note.getAttachedSigns(eDTremolo).empty();
+}
+
 } // namespace
 
-void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int /*partIndex*/, int measure)
+std::string KyConverter::stepText(double value)
 {
-    if (!m_score || !m_current_part || writesNothing(*m_current_part))
+    return intToText(static_cast<int>(value + 0.5));
+}
+
+int KyConverter::divisionsPerQuarter(int /*value*/)
+{
+    return 480;
+}
+
+int KyConverter::voiceNumber(int partIndex, int key1, int key2) const
+{
+    const bool leftHand = m_score && partKindOf(*m_score, partIndex) == kPianoLeftHand;
+    return 10 * (leftHand ? key1 + 5 : key1) + (key2 > 0 ? key2 - 1 : key2);
+}
+
+void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int partIndex, int measure)
+{
+    if (!m_score || measure < 0 || measure >= m_score->getMeasureCount())
         return;
+    m_current_part = m_score->getPart(measure, partIndex);
+    if (!m_current_part || writesNothing(*m_current_part))
+        return;
+    const ScPart& partMeasure = *m_current_part;
     const int number = m_score->getMeasure(measure).getDisplayNumber();
     XmlElement* element = m_document.addElement(part, "measure");
     m_document.setAttribute(element, "number", intToText(number));
     m_document.setAttribute(element, "_b-code", encodeBCode(numberToBraille(number), true, false));
     m_document.setAttribute(element, "_divisions", kDivisions);
-    XmlElement* hand = m_document.addElement(element, "hand");
-    m_document.setAttribute(hand, "_staff", "1");
+    m_document.setAttribute(element, "_dur", stepText(measureEnd(partMeasure)));
+
+    if (partIndex == m_score->getFirstMusicPart() || partIndex == m_first_selected_part)
+        writeAttributeAll(element, measure);
+    writeAttributes(element, partIndex, measure);
+
+    const int kind = partKindOf(*m_score, partIndex);
+    m_hand_index = 0;
+    const std::uint32_t flags = partMeasure.getFlags();
+    if ((flags & 6) != 0)
+        getOmittedPartMeasure(measure, partIndex);
+    else
+        writeHand(element, partIndex, measure, kind);
+
+    if (kind == kPianoRightHand && partIndex + 1 < m_score->getPartCount()) {
+        m_hand_index = 1;
+        const ScPart* left = m_score->getPart(measure, partIndex + 1);
+        if (!left || (left->getFlags() & 4) != 0 || (flags & 2) != 0)
+            getOmittedPartMeasure(measure, partIndex + 1);
+        else
+            writeHand(element, partIndex + 1, measure, kPianoLeftHand);
+        m_hand_index = 0;
+    }
+
+    if (measure + 1 == m_measure_count && isLastMeasureEmpty())
+        part->removeChild(element);
+}
+
+void KyConverter::writeHand(XmlElement* measureElement, int partIndex, int measure, int partKind)
+{
+    ScPart* partMeasure = m_score ? m_score->getPart(measure, partIndex) : nullptr;
+    if (!partMeasure)
+        return;
+    m_current_part = partMeasure;
+    clearAlterations();
+    m_symbol_list = partMeasure->getSymbolArray(true);
+
+    XmlElement* hand = m_document.addElement(measureElement, "hand");
+    m_document.setAttribute(hand, "_staff", partKind == kPianoLeftHand ? "2" : "1");
+
+    m_voice_counter = 0;
+    if (partKindOf(*m_score, partIndex) == kPianoLeftHand && partIndex > 0)
+        if (const ScPart* right = m_score->getPart(measure, partIndex - 1))
+            m_voice_counter = voiceCountOf(*right);
+
+    bool clefWritten = false;
+    if (m_option_copy && m_option_copy->flag(KyOption::kClef) == 1 && !m_symbol_list.empty()) {
+        for (std::size_t i = 0; i < m_symbol_list.size(); ++i) {
+            if (m_symbol_list[i]->kind() == eDClef) {
+                clefWritten = writeClefAtNote(true, hand, *m_symbol_list[i], static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    if (!clefWritten && measure == 0)
+        writeClef(hand, 0, SymbolDictionary::instance().getEntry(eDClef, 0, partMeasure->getStartMode().m_clef), false);
+
+    const int count = static_cast<int>(m_symbol_list.size());
+    int start = 0;
+    for (int i = 0; i < count; ++i) {
+        Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(i)];
+        if (symbol.kind() == eDJumpStart) {
+            writeEnding(hand, symbol, i, *partMeasure);
+        } else if (symbol.kind() == eDJumpMark) {
+            writeJumpMark(hand, symbol, i, *partMeasure);
+        } else if (symbol.kind() == eDPartChord && symbol.column() == 0) {
+            writeMelody(hand, *partMeasure, start, i);
+            ++m_voice_counter;
+            start = i + 1;
+        }
+    }
+    writeMelody(hand, *partMeasure, start, count - 1);
+
+    for (int i = 0; i < count; ++i) {
+        Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(i)];
+        if (symbol.kind() == eDBarLine)
+            writeBarline(hand, symbol, i, *partMeasure);
+        else if (symbol.kind() == eDEndLine)
+            writeDoubleBarline(hand, symbol, i, *partMeasure);
+        else if (symbol.kind() == eDJumpEnd)
+            writeRepeatBackward(hand, symbol, i, *partMeasure);
+    }
+    m_symbol_list.clear();
+}
+
+void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, int last)
+{
+    XmlElement* melody = m_document.addElement(hand, "melody");
+    if (first > 0)
+        m_document.setAttribute(melody, "_b-code", encodeBCode(brailleOf(eDPartChord, 0, 0), false, true));
+    const ScPartMode& mode = partMeasure.getStartMode();
+    m_key_count = mode.m_key_count;
+    m_key_kind = mode.m_key_kind;
+    m_document.setAttribute(melody, "_dur", intToText(mode.m_measure_steps * divisionsPerQuarter(0) / 480));
+    m_document.setAttribute(melody, "_voice", intToText(voiceNumber(partMeasure.getPartIndex(), m_voice_counter + 1, 0)));
+    if (partMeasure.getMeasureIndex() == 0 && m_score->getPickupFlag())
+        m_document.setAttribute(melody, "pickup", "true");
+
+    int s = first;
+    for (int i = first; i <= last; ++i) {
+        const Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(i)];
+        const bool ends = (symbol.kind() == eDPartChord && symbol.column() != 0) || i == last;
+        if (!ends)
+            continue;
+        const Symbol* l = nextNoteOrRest(s);
+        const Symbol* e = previousNoteOrRest(i == last ? i : i - 1);
+        // Voice key 2 numbers the in-accord parts of a voice; a note outside them has none.
+        const int inAccord = l ? l->getVoiceKey2() : 0;
+        XmlElement* target = melody;
+        if (inAccord != 0 && l) {
+            XmlElement* group = m_document.addElement(melody, "in-accord-group");
+            const int groupStart = static_cast<int>(l->getStartStep() + 0.5);
+            const int groupEnd = e ? static_cast<int>(e->getStartStep() + e->getDuration() + 0.5) : groupStart;
+            m_document.setAttribute(group, "_d-start", intToText(groupStart));
+            m_document.setAttribute(group, "_d-end", intToText(groupEnd));
+            if (s > 0)
+                m_document.setAttribute(group, "_b-code-s", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+            if (partMeasure.getEndStep() - 10 > groupEnd)
+                m_document.setAttribute(group, "_b-code-e", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+            target = m_document.addElement(group, "in-accord");
+            m_document.setAttribute(target, "_voice",
+                intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
+        }
+        writeSymbolRun(target, partMeasure, s, i);
+        s = i + 1;
+    }
+}
+
+void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last)
+{
+    for (int b = first; b <= last && b < static_cast<int>(m_symbol_list.size()); ++b) {
+        Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(b)];
+        const int kind = symbol.kind();
+        if (kind <= eDRest) {
+            b = writeNoteOrTremoloGroup(element, b, last, partMeasure);
+        } else if (kind == eDTempoNote) {
+            const std::vector<Symbol*> rest(m_symbol_list.begin() + b, m_symbol_list.begin() + last + 1);
+            std::vector<bool> used(rest.size(), false);
+            writeMetronome(element, rest, used);
+            int consumed = 0;
+            while (consumed + 1 < static_cast<int>(used.size()) && used[static_cast<std::size_t>(consumed + 1)])
+                ++consumed;
+            b += consumed;
+        } else if (kind == eDClef) {
+            writeClefAtNote(false, element, symbol, b);
+        } else if (kind == eDHarmony) {
+            b = writeHarmony(element, b, last);
+        }
+    }
+}
+
+int KyConverter::writeChord(XmlElement* element, int index, const std::vector<int>& members)
+{
+    Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(index)];
+    if (symbol.isNote() && symbol.getChordCount() > 0) {
+        XmlElement* chord = m_document.addElement(element, "chord");
+        const int start = static_cast<int>(symbol.getStartStep() + 0.5);
+        m_document.setAttribute(chord, "_c-num", intToText(symbol.getChordCount() + 1));
+        m_document.setAttribute(chord, "_d-start", intToText(start));
+        m_document.setAttribute(chord, "_d-end", intToText(start + static_cast<int>(symbol.getDuration() + 0.5)));
+        index = writeNote(chord, index, -1);
+        for (std::size_t j = 0; j < members.size(); ++j)
+            index = writeNote(chord, members[j], static_cast<int>(j) + 1);
+        return index;
+    }
+    if (isNoteOrRest(symbol))
+        return writeNote(element, index, -1);
+    return index;
+}
+
+std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
+{
+    std::vector<int> members;
+    const int wanted = note.getChordCount();
+    if (wanted <= 0)
+        return members;
+    const SymbolID* lastStem = nullptr;
+    const auto at = std::find(m_symbol_list.begin(), m_symbol_list.end(), &note);
+    for (auto it = at == m_symbol_list.end() ? at : at + 1; it != m_symbol_list.end(); ++it) {
+        const Symbol& other = **it;
+        const SymbolID* linked = other.getLinkedNoteId();
+        if (!other.isNote() || !linked || !(*linked == note.m_id))
+            continue;
+        if (other.row() == 8)
+            lastStem = &other.m_id;
+        else if (other.column() >= 9 && static_cast<int>(members.size()) < wanted)
+            members.push_back(static_cast<int>(it - m_symbol_list.begin()));
+    }
+    if (!members.empty() && lastStem) {
+        const SymbolID* previous = m_stem_warnings.empty() ? nullptr : m_stem_warnings.back();
+        if (!previous || previous->getMeasureNo() != lastStem->getMeasureNo()
+            || previous->getPartIndex() != lastStem->getPartIndex())
+            m_stem_warnings.push_back(lastStem);
+    }
+    return members;
+}
+
+bool KyConverter::isInTremoloPair(const Symbol& note, int index) const
+{
+    if (hasTremoloSign(note))
+        return true;
+    for (int i = index - 1; i >= 0; --i) {
+        const Symbol& earlier = *m_symbol_list[static_cast<std::size_t>(i)];
+        if (earlier.isNote())
+            return hasTremoloSign(earlier);
+    }
+    return false;
+}
+
+int KyConverter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure)
+{
+    const bool chordPart = m_chord_part >= 0 && partMeasure.getPartIndex() == m_chord_part;
+    for (; index <= last; ++index) {
+        Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(index)];
+        if (chordPart && symbol.isNote())
+            return writeStemHarmony(parent, index, last);
+        if (symbol.isNote()) {
+            const std::vector<int> members = collectChordMembers(symbol);
+            bool tremolo = hasTremoloSign(symbol);
+            for (int member : members)
+                tremolo = tremolo || hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(member)]);
+            if (!tremolo)
+                return writeChord(parent, index, members);
+            XmlElement* group = m_document.addElement(parent, "tremolo-group");
+            m_document.setAttribute(group, "_d-start", stepText(symbol.getStartStep()));
+            index = writeChord(group, index, members);
+            for (int next = index + 1; next <= last; ++next) {
+                Symbol& second = *m_symbol_list[static_cast<std::size_t>(next)];
+                if (!second.isNote() || second.hasLinkedNote())
+                    continue;
+                m_document.setAttribute(group, "_d-end", stepText(second.getStartStep() + second.getDuration()));
+                return writeChord(group, next, collectChordMembers(second));
+            }
+            return index;
+        }
+        if (symbol.kind() == eDRest)
+            return writeChord(parent, index, {});
+    }
+    return last;
+}
+
+int KyConverter::writeStemHarmony(XmlElement* parent, int index, int last)
+{
+    const Symbol& note = *m_symbol_list[static_cast<std::size_t>(index)];
+    XmlElement* stem = m_document.addElement(parent, "stem-harmony");
+    const int start = static_cast<int>(note.getStartStep() + 0.5);
+    const int duration = static_cast<int>(note.getDuration() + 0.5);
+    m_document.setAttribute(stem, "_d-start", intToText(start));
+    m_document.setAttribute(stem, "_d-end", intToText(start + duration));
+    XmlElement* stemElement = m_document.addElement(stem, "stem");
+    m_document.addElement(stemElement, "type", noteTypeName(noteTypeColumn(note)));
+    std::string braille = note.braille();
+    int i = index + 1;
+    for (; i <= last && m_symbol_list[static_cast<std::size_t>(i)]->kind() == eDDot; ++i) {
+        m_document.addElement(stemElement, "dot");
+        braille += m_symbol_list[static_cast<std::size_t>(i)]->braille();
+    }
+    m_document.addElement(stem, "duration", intToText(duration));
+    m_document.setAttribute(stem, "_b-code", encodeBCode(braille, false, true));
+    return i - 1;
 }
 
 void KyConverter::writeHarmonyGroup(XmlElement* hand, int /*firstMusicPart*/, int chordPart, int measure)
 {
     if (!m_score || !hand)
         return;
-    const ScPart* part = m_score->getPart(measure, chordPart);
+    ScPart* part = m_score->getPart(measure, chordPart);
     if (!part || part->isChanged())
         return;
     m_symbol_list.clear();
     if ((part->getFlags() & ScPart::kRepeatLengthFlag) == 0)
         m_symbol_list = part->getSymbolArray();
-    m_document.addElement(hand, "harmony-group");
+    XmlElement* group = m_document.addElement(hand, "harmony-group");
+    writeSymbolRun(group, *part, 0, static_cast<int>(m_symbol_list.size()) - 1);
     m_symbol_list.clear();
 }

@@ -54,10 +54,11 @@ public:
         return std::filesystem::exists(path, error);
     }
 
-    bool importMusicXml(const std::string&, std::string& reason) override
+    bool importMusicXml(const std::string& path, std::string& reason) override
     {
-        reason = musicxml_strings::load(musicxml_strings::kNotBuiltYet);
-        return false;
+        reason.clear();
+        KyOption options;
+        return m_converter.importMusicXml(path, options) == 1;
     }
 
 private:

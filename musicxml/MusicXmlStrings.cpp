@@ -7,7 +7,12 @@
 namespace musicxml_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 4> kStrings { {
+constexpr std::array<platform::StringEntry, 6> kStrings { {
+    // The program goes on after an import that could not be read: the text
+    // says nothing of ending it.
+    { kIntermediateUnreadable, "中間ファイルが生成できませんでした。", "An intermediate file could not be created." },
+    { kTooManyStaves, "3段以上のパートは、未サポートのため、このMusicXMLファイルは読み込めません。",
+        "Max number of block arrowed is 2." },
     { kImportResultTitle, "MusicXMLインポート結果", "Result of Importing MusicXML " },
     { kJavaNeeded, "この機能を使うには、パソコンにJava Runtime Environment\nをインストールする必要があります。",
         "To use this function, Java Runtime Environment must be installed at first." },

@@ -8,6 +8,8 @@ namespace musicxml_strings {
 
 inline constexpr int kImportResultTitle = 3233;
 inline constexpr int kJavaNeeded = 3278;
+inline constexpr int kIntermediateUnreadable = 3234;
+inline constexpr int kTooManyStaves = 3279;
 // The refusals of the check before an export or an automatic layout.
 inline constexpr int kLayoutUntranslated = 3270;
 inline constexpr int kExportUntranslated = 3271;

@@ -268,7 +268,7 @@ TEST_F(ConverterWalkTest, TheWriterWalksHeaderPartListAndPartsInOrder)
     std::vector<std::string> names;
     for (const XmlNode* child : children)
         names.push_back(document().getNodeName(child));
-    EXPECT_EQ(names, (std::vector<std::string> { "movement-title", "identification", "defaults", "credit", "part" }));
+    EXPECT_EQ(names, (std::vector<std::string> { "movement-title", "identification", "defaults", "credit", "part-list", "part" }));
 
     TempFolder folder;
     ASSERT_TRUE(document().writeFile(folder.file("zuvo.xml").string()));

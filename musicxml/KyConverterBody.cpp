@@ -1,0 +1,1221 @@
+#include "musicxml/KyConverter.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/PartKind.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+#include "musicxml/BrailleCellCode.h"
+#include "platform/locale/Locale.h"
+#include "platform/msgbox/MsgBox.h"
+#include "translate/edit/EditScore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// The readers of an intermediate document's body: parts, measures and hands,
+// voices and in-accord parts, notes with their pitch, value and signs, key,
+// time, clefs and bar lines, and the passes that close the score.
+
+namespace {
+
+const DiWord* entryAt(int kind, int row, int column)
+{
+    const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
+    return entry && entry->code == makeSymbolCode(kind, row, column) ? entry : nullptr;
+}
+
+void append(ScPart* part, int kind, int row, int column)
+{
+    if (part)
+        if (const DiWord* entry = entryAt(kind, row, column))
+            part->createSymbol(entry);
+}
+
+int partKindOf(const Score& score, int part)
+{
+    const ScPartType* type = score.getPartType(part);
+    return type ? type->m_kind : kStaffPart;
+}
+
+} // namespace
+
+int KyConverter::textInt(const XmlNode* element) const
+{
+    return element ? std::atoi(m_document.getText(element).c_str()) : 0;
+}
+
+void KyConverter::addPending(int kind, int row, int column)
+{
+    if (const DiWord* entry = entryAt(kind, row, column))
+        m_pending_signs.push_back(entry);
+}
+
+void KyConverter::appendSign(int kind, int row, int column)
+{
+    append(m_current_part, kind, row, column);
+}
+
+// ---- parts, measures and hands ----
+
+void KyConverter::readParts()
+{
+    if (!m_score)
+        return;
+    XmlNodeList parts;
+    m_document.findElements("part", parts);
+    if (m_pre_scan) {
+        XmlNodeList groups;
+        m_has_harmony_groups = m_document.findElements("harmony-group", groups) && !groups.empty() ? 1 : 0;
+        m_used_lyric_lines.clear();
+        m_max_measures = 0;
+        int smallest = 999;
+        int p = 0;
+        for (XmlNode* part : parts) {
+            ++p;
+            XmlNodeList measures;
+            m_document.getChildElementsByName(part, "measure", measures);
+            m_max_measures = std::max(m_max_measures, static_cast<int>(measures.size()));
+            for (std::size_t i = 0; i < measures.size(); ++i) {
+                m_current_part = nullptr;
+                smallest = std::min(smallest, m_document.getAttributeInt(measures[i], "number"));
+                XmlNodeList hands;
+                m_document.getChildElementsByName(measures[i], "hand", hands);
+                for (std::size_t h = 0; h < hands.size() && h < 2; ++h)
+                    readHand(static_cast<int>(i), scorePartIndex(p, static_cast<int>(h) + 1),
+                        static_cast<XmlElement*>(hands[h]));
+            }
+        }
+        m_pickup = !parts.empty() && smallest == 0 ? 1 : 0;
+        return;
+    }
+
+    if (parts.empty()) {
+        ensureMeasureCount(m_score->getMeasureCount() + 1);
+    } else {
+        m_score->appendNewMeasure(false);
+        int p = 0;
+        for (XmlNode* part : parts) {
+            ++p;
+            XmlNodeList measures;
+            m_document.getChildElementsByName(part, "measure", measures);
+            const int n = std::min(static_cast<int>(measures.size()), kMaxMeasures);
+            ensureMeasureCount(n);
+            std::array<int, 2> shiftStates { 2, 2 };
+            std::array<int, 2> shiftSizes { 0, 0 };
+            for (int i = 0; i < n; ++i) {
+                XmlNode* measure = measures[static_cast<std::size_t>(i)];
+                XmlElement* all = m_document.getChildElement(measure, "attribute-all");
+                if (all && p == 1 && i == 0)
+                    m_current_part = nullptr;
+                else
+                    setCurrentPart(i, p - 1);
+                if (all)
+                    readAttributeAll(i, all);
+                XmlElement* attributes = m_document.getChildElement(measure, "attributes");
+                if (attributes && (i > 0 || m_score->getPartCount() == 1))
+                    readAttributes(i, scorePartIndex(p, 1), attributes);
+                XmlNodeList hands;
+                m_document.getChildElementsByName(measure, "hand", hands);
+                for (std::size_t k = 0; k < hands.size() && k < 2; ++k) {
+                    const int h = static_cast<int>(k) + 1;
+                    const int scorePart = scorePartIndex(p, h);
+                    if (hands.size() >= 2) {
+                        m_octave_shift_state = shiftStates[k];
+                        m_octave_shift_size = shiftSizes[k];
+                    }
+                    m_measure_lyric_parts.clear();
+                    for (int q = 0; q < m_score->getPartCount(); ++q) {
+                        const ScPartType* type = m_score->getPartType(q);
+                        if (type && type->m_kind == kLyricPart && type->m_attached_part == scorePart)
+                            if (ScPart* lyric = m_score->getPart(i, q))
+                                m_measure_lyric_parts.push_back(lyric);
+                    }
+                    if (i == 0 && m_score->getPartCount() > 1) {
+                        ScPart* first = m_score->getPart(0, scorePart);
+                        const ScPartType* type = m_score->getPartType(scorePart);
+                        if (first && type) {
+                            const ScPartInfo::WordList& words = type->m_info.m_part_abbreviation_braille;
+                            for (const DiWord* word : words)
+                                if (word)
+                                    first->createSymbol(word);
+                            const DiWord* separator = entryAt(eDDelimiter, 0, 0);
+                            if (!words.empty() && words.back() && separator && words.back()->braille != separator->braille)
+                                first->createSymbol(separator);
+                        }
+                        if (attributes)
+                            readAttributes(i, scorePartIndex(p, 1), attributes);
+                    }
+                    readHand(i, scorePart, static_cast<XmlElement*>(hands[k]));
+                    if (i + 1 == n) {
+                        ScPart* last = m_score->getPart(m_score->getMeasureCount() - 1, scorePart);
+                        if (last && last->hasBarLine()) {
+                            ensureMeasureCount(m_score->getMeasureCount() + 1);
+                            last = m_score->getPart(m_score->getMeasureCount() - 1, scorePart);
+                        }
+                        append(last, eDChangeLine, 0, 0);
+                    } else if (hands.size() >= 2) {
+                        shiftStates[k] = m_octave_shift_state;
+                        shiftSizes[k] = m_octave_shift_size;
+                    }
+                }
+            }
+        }
+        fillEmptyMeasures();
+        closeLastMeasure();
+        tidyLyricParts();
+        addLyricBarLines();
+    }
+    if (m_score->getLanguage() == 1)
+        flagLyricParts();
+    m_score->setPickupFlag(m_pickup);
+}
+
+void KyConverter::fillEmptyMeasures()
+{
+    for (int p = 0; p < m_score->getPartCount(); ++p) {
+        if (isLyricOrChordNameKind(partKindOf(*m_score, p)))
+            continue;
+        for (int m = 0; m + 1 < m_score->getMeasureCount(); ++m) {
+            ScPart* part = m_score->getPart(m, p);
+            if (part && part->getSymbolCount() == 0) {
+                append(part, eDContinue, 0, 0);
+                append(part, eDRest, 0, 0);
+                append(part, eDBarLine, 0, 0);
+            }
+        }
+    }
+}
+
+void KyConverter::closeLastMeasure()
+{
+    const int last = m_score->getMeasureCount() - 1;
+    for (int p = 0; p < m_score->getPartCount(); ++p) {
+        ScPart* part = m_score->getPart(last, p);
+        if (part && (part->getSymbolCount() == 0 || part->getSymbol(part->getSymbolCount() - 1)->kind() != eDChangeLine))
+            append(part, eDChangeLine, 0, 0);
+    }
+}
+
+void KyConverter::addLyricBarLines()
+{
+    const int last = m_score->getMeasureCount() - 1;
+    if (m_chord_part >= 0 && m_chord_part < m_score->getPartCount()) {
+        for (int m = 0; m <= last; ++m)
+            if (const DiWord* bar = findEndingBarLine(m))
+                if (ScPart* part = m_score->getPart(m, m_chord_part))
+                    part->createSymbol(bar);
+        append(m_score->getPart(last, m_chord_part), eDChangeLine, 0, 0);
+    }
+    for (int p = 0; p < m_score->getPartCount(); ++p) {
+        if (partKindOf(*m_score, p) != kLyricPart)
+            continue;
+        for (int m = 0; m < last; ++m)
+            append(m_score->getPart(m, p), eDBarLine, 0, 1);
+        append(m_score->getPart(last, p), eDChangeLine, 0, 0);
+    }
+}
+
+void KyConverter::readHand(int measure, int part, XmlElement* hand)
+{
+    XmlNodeList children;
+    m_document.getChildElements(hand, children);
+    if (m_pre_scan) {
+        m_hand_part = part;
+        // Lyric lines of either hand belong to the part's first staff.
+        if (m_pre_scan == 1 && part > 0 && part < static_cast<int>(m_part_type_list.size())
+            && m_part_type_list[static_cast<std::size_t>(part)]
+            && m_part_type_list[static_cast<std::size_t>(part)]->m_kind == kPianoLeftHand)
+            m_hand_part = part - 1;
+        for (XmlNode* child : children)
+            if (m_document.getNodeName(child) == "melody")
+                readInAccordPart(static_cast<XmlElement*>(child));
+        return;
+    }
+    XmlNode* lastMelody = nullptr;
+    for (XmlNode* child : children)
+        if (m_document.getNodeName(child) == "melody")
+            lastMelody = child;
+    if (!setCurrentPart(measure, part))
+        return;
+    m_hand_part = part;
+    if (!m_auto_layout)
+        m_value_classes = { 2, 2, 2, 2 };
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        XmlElement* element = static_cast<XmlElement*>(child);
+        if (name == "barline")
+            readBarline(element);
+        else if (name == "jumpmark")
+            readJumpMark(element);
+        else if (name == "melody") {
+            readInAccordPart(element);
+            if (child != lastMelody)
+                appendSign(eDPartChord, 0, 0);
+        } else if (name == "clef")
+            readClef(element);
+        else if (name == "harmony-group")
+            readHarmonyGroup(element);
+    }
+    if (!m_current_part)
+        return;
+    if (m_score->getChordWritingMethod() == 1)
+        useBaseForms(*m_current_part);
+    if (!m_current_part->hasBarLine()) {
+        for (const Symbol* symbol : m_current_part->getSymbolArray()) {
+            const int kind = symbol->kind();
+            if (kind != eDSpace && kind != eDJumpMark && kind != eDChangeLine) {
+                appendSign(eDBarLine, 0, 0);
+                break;
+            }
+        }
+    }
+}
+
+void KyConverter::useBaseForms(ScPart& part)
+{
+    const std::vector<Symbol*> symbols = part.getSymbolArray();
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        Symbol& symbol = *symbols[i];
+        const int kind = symbol.kind();
+        const bool candidate = (kind == eDNote && symbol.row() == 7) || kind == eDAppoNote || kind == eDOrnament
+            || kind == eDLongShortNote || kind == eDStaccato || kind == eDAccent || kind == eDTenuto;
+        if (!candidate)
+            continue;
+        bool atGroupStart = i == 0;
+        if (!atGroupStart) {
+            const Symbol& before = *symbols[i - 1];
+            const int k = before.kind();
+            atGroupStart = k == eDPartChord || k == eDRest || k < eDKeysign
+                || (k == eDNote && (before.row() == 7 || before.column() == 8));
+        }
+        if (atGroupStart)
+            symbol.m_word = baseFormOf(symbol.m_word);
+    }
+}
+
+void KyConverter::readAttributeAll(int measure, XmlElement* element)
+{
+    m_in_attribute_all = 1;
+    if (!m_auto_layout && measure > 0) {
+        for (int p = 0; p < m_score->getPartCount(); ++p)
+            append(m_score->getPart(measure, p), eDChangeBlock, 0, 0);
+        setCurrentPart(measure, 0);
+    }
+    m_indent_count = 4;
+    if (XmlElement* rehearsal = m_document.getChildElement(element, "rehearsal")) {
+        readRehearsal(rehearsal);
+        m_indent_count = 6;
+    }
+    if (XmlElement* words = m_document.getChildElement(element, "word-full")) {
+        readWordFull(words);
+        m_indent_count = 6;
+    }
+    if (XmlElement* metronome = m_document.getChildElement(element, "metronome")) {
+        readMetronome(metronome);
+        m_indent_count = 6;
+    }
+    if (XmlElement* key = m_document.getChildElement(element, "key"))
+        readKey(key);
+    if (XmlElement* time = m_document.getChildElement(element, "time"))
+        readTime(time);
+    const int key = lastKeyIndex();
+    const int time = m_pending_time ? m_pending_time->column() : -1;
+    if (key != -1 || time != -1) {
+        EditScore::instance().setKeyTimeIndent(m_indent_count);
+        EditScore::instance().addKeyTimeHeader(key, time, m_current_part);
+    }
+    resetKeyTimeState();
+    m_in_attribute_all = 0;
+}
+
+int KyConverter::lastKeyIndex() const
+{
+    if (m_key_alter_kinds.empty() || m_key_alter_counts.empty())
+        return -1;
+    const int kind = m_key_alter_kinds.back();
+    const long count = m_key_alter_counts.back();
+    if (count < 1 || count > 7)
+        return -1;
+    return kind * 7 + static_cast<int>(count) - 1;
+}
+
+void KyConverter::readAttributes(int measure, int part, XmlElement* element)
+{
+    m_current_part = m_score->getPart(measure, part);
+    if (XmlElement* key = m_document.getChildElement(element, "key"))
+        readKey(key);
+    if (XmlElement* time = m_document.getChildElement(element, "time"))
+        readTime(time);
+    const int key = m_key_alter_kinds.size() == 1 ? lastKeyIndex() : -1;
+    addKeyTimeLine(1, key, m_pending_time ? m_pending_time->column() : -1);
+    resetKeyTimeState();
+}
+
+void KyConverter::readKey(XmlElement* element)
+{
+    m_key_alter_kinds.clear();
+    m_key_alter_counts.clear();
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        m_key_alter_counts.push_back(textInt(child));
+        const std::string name = m_document.getNodeName(child);
+        if (name == "sharp")
+            m_key_alter_kinds.push_back(0);
+        else if (name == "flat")
+            m_key_alter_kinds.push_back(1);
+        else if (name == "natural")
+            m_key_alter_kinds.push_back(2);
+    }
+    const std::string code = m_document.getAttribute(element, "_b-code");
+    if (code.size() > 2 && code.compare(code.size() - 2, 2, "00") == 0)
+        appendSign(eDSpace, 0, 0);
+}
+
+void KyConverter::readTime(XmlElement* element)
+{
+    const int beats = m_document.getAttributeInt(m_document.getChildElement(element, "beats"), "_number");
+    const int beatType = m_document.getAttributeInt(m_document.getChildElement(element, "beat-type"), "_number");
+    m_pending_time = findTimeSignatureEntry(beats, beatType);
+    const std::string symbol = m_document.getAttribute(element, "symbol");
+    if (!symbol.empty())
+        m_pending_time = entryAt(eDTime, 0, symbol == "common" ? 0 : 1);
+}
+
+void KyConverter::readMetronome(XmlElement* element)
+{
+    m_pending_signs.clear();
+    const bool blanks = m_document.getAttribute(element, "_b-code").find("0000") != std::string::npos;
+    std::string perMinute;
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (name == "beat-unit")
+            readType(static_cast<XmlElement*>(child));
+        else if (name == "beat-unit-dot")
+            readDot(static_cast<XmlElement*>(child));
+        else if (name == "per-minute")
+            perMinute = m_document.getText(child);
+    }
+    std::vector<const DiWord*> list;
+    buildMetronomeMark(perMinute, list);
+    if (blanks)
+        for (int i = 0; i < 2; ++i)
+            if (const DiWord* blank = entryAt(eDSpace, 0, 0))
+                list.push_back(blank);
+    placeWords(list);
+    m_pending_signs.clear();
+}
+
+void KyConverter::readRehearsal(XmlElement* element)
+{
+    std::vector<const DiWord*> list;
+    appendEntriesFromText(m_document.getAttribute(element, "_b-code"), m_document.getText(element), list, 1, 0, 0, 0, 0, 0);
+    if (!m_current_part)
+        m_current_part = m_score->getPart(0, 0);
+    placeRehearsal(list);
+}
+
+void KyConverter::readClef(XmlElement* element)
+{
+    const auto childText = [&](const char* name, const char* fallback) {
+        XmlElement* child = m_document.getChildElement(element, name);
+        return child ? m_document.getText(child) : std::string(fallback);
+    };
+    const int n = clefNumberOf(childText("sign", "G"), childText("line", "2"), childText("clef-octave-change", "0"));
+    if (m_current_part && m_current_part->getMeasureIndex() == 0) {
+        ScPartType* type = m_score->getPartType(m_current_part->getPartIndex());
+        if (type && type->m_clef == ScPartType::kAutomaticClef) {
+            type->m_clef = n;
+            m_current_part->getStartMode().m_clef = static_cast<std::uint16_t>(n);
+        }
+    }
+    if (m_auto_layout && m_option_copy && m_option_copy->flag(KyOption::kClef) != 1)
+        return;
+    const std::string code = m_document.getAttribute(element, "_b-code");
+    if (!code.empty()) {
+        const std::string braille = decodeBCode(code);
+        for (const DiWord* entry : entriesOfBraille(eDClef, braille))
+            if (m_current_part)
+                m_current_part->createSymbol(entry);
+    } else if (!m_auto_layout && !(m_current_part && m_current_part->getMeasureIndex() == 0)) {
+        // The part's own clef at the start of the score is kept in its part
+        // type; a braille clef there is not written.
+        appendSign(eDClef, 0, n);
+        appendSign(eDDelimiter, 0, 0);
+    }
+}
+
+int KyConverter::clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange)
+{
+    for (int clef = 0; clef < 15; ++clef) {
+        std::string s;
+        int l = 0;
+        int o = 0;
+        clefSignOf(clef, s, l, o);
+        if (s == sign && intToText(l) == line && intToText(o) == octaveChange)
+            return clef;
+    }
+    return 0;
+}
+
+std::vector<const DiWord*> KyConverter::entriesOfBraille(int kind, const std::string& braille)
+{
+    // The longest entries of the kind that cover the braille from its start on.
+    std::vector<const DiWord*> list;
+    std::size_t at = 0;
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    while (at < braille.size()) {
+        const DiWord* best = nullptr;
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 64; ++column) {
+                const DiWord* entry = dictionary.getEntry(kind, row, column);
+                if (!entry || entry->code != makeSymbolCode(kind, row, column) || entry->braille.empty())
+                    continue;
+                if (braille.compare(at, entry->braille.size(), entry->braille) == 0
+                    && (!best || entry->braille.size() > best->braille.size()))
+                    best = entry;
+            }
+        }
+        if (!best)
+            break;
+        list.push_back(best);
+        at += best->braille.size();
+    }
+    return list;
+}
+
+void KyConverter::readBarline(XmlElement* element)
+{
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    bool handled = false;
+    bool heavyLight = false;
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        heavyLight = name == "heavy-light";
+        if (heavyLight) {
+            handled = true;
+        } else if (name == "light-light") {
+            readDoubleBarline(static_cast<XmlElement*>(child));
+            handled = true;
+        } else if (name == "light-heavy") {
+            readFinalBarline(static_cast<XmlElement*>(child));
+            handled = true;
+        } else if (name == "barline-fermata") {
+            readBarlineFermata(static_cast<XmlElement*>(child));
+            handled = true;
+        }
+    }
+    if (children.empty() || !handled)
+        appendSign(eDBarLine, 0, m_in_section_lyric ? 1 : 0);
+    if (!heavyLight && m_current_part)
+        setNextMeasureReady(m_current_part->getMeasureIndex());
+}
+
+void KyConverter::setNextMeasureReady(int measure)
+{
+    ensureMeasureCount(measure + 2);
+}
+
+ScPart* KyConverter::nextMeasurePart() const
+{
+    if (!m_current_part || !m_score)
+        return nullptr;
+    return m_score->getPart(m_current_part->getMeasureIndex() + 1, m_current_part->getPartIndex());
+}
+
+void KyConverter::readBarlineFermata(XmlElement*)
+{
+    if (!m_current_part)
+        return;
+    setNextMeasureReady(m_current_part->getMeasureIndex());
+    append(nextMeasurePart(), eDJumpMark, 0, 7);
+}
+
+void KyConverter::readDoubleBarline(XmlElement*)
+{
+    appendSign(eDEndLine, 0, 0);
+    append(nextMeasurePart(), eDSpace, 0, 0);
+}
+
+void KyConverter::readFinalBarline(XmlElement*)
+{
+    const bool afterRepeat = m_current_part && m_current_part->getSymbolCount() > 0
+        && m_current_part->getSymbol(m_current_part->getSymbolCount() - 1)->kind() == eDJumpEnd;
+    if (afterRepeat && m_current_part->getMeasureIndex() != m_max_measures - 1)
+        appendSign(eDBarLine, 0, 0);
+    else
+        appendSign(eDEndLine, 0, 1);
+    append(nextMeasurePart(), eDSpace, 0, 0);
+}
+
+void KyConverter::readJumpMark(XmlElement* element)
+{
+    static constexpr struct {
+        const char* name;
+        int column;
+    } kMarks[] { { "dc", 3 }, { "ds", 1 }, { "coda", 5 }, { "to-coda", 4 }, { "segno", 0 } };
+    const bool atEnd = m_document.getAttribute(element, "_d-start") != "0";
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (name == "repeat-backward") {
+            appendSign(eDJumpEnd, 0, 0);
+            continue;
+        }
+        if (name == "repeat-forward") {
+            ScPart* target = atEnd ? nextMeasurePart() : m_current_part;
+            append(target, eDJumpStart, 0, 0);
+            continue;
+        }
+        int column = -1;
+        bool next = atEnd;
+        if (name == "fine" || name == "Fine") {
+            column = 6;
+            next = true;
+        }
+        for (const auto& mark : kMarks)
+            if (name == mark.name)
+                column = mark.column;
+        if (column < 0)
+            continue;
+        ScPart* target = next ? nextMeasurePart() : m_current_part;
+        if (!target)
+            continue;
+        if (needsBlankBefore(next))
+            append(target, eDSpace, 0, 0);
+        append(target, eDJumpMark, 0, column);
+        append(target, eDSpace, 0, 0);
+    }
+}
+
+void KyConverter::readEnding(XmlElement* element)
+{
+    const int n = textInt(element);
+    if (n >= 1 && n <= 4) {
+        appendSign(eDJumpStart, 0, n);
+        if (!m_auto_layout)
+            appendSign(eDDelimiter, 0, 0);
+    }
+    const std::string code = m_document.getAttribute(element, "_b-code");
+    if (!code.empty() && code.size() >= 2 && code.compare(code.size() - 2, 2, "40") == 0)
+        appendSign(eDDelimiter, 0, 0);
+}
+
+void KyConverter::readFifthPoint(XmlElement*)
+{
+    appendSign(eDContinue, 0, 0);
+}
+
+void KyConverter::readBlank(XmlElement* element)
+{
+    readBlankWidth(element);
+    for (int i = 0; i < std::min(m_indent_count, 64); ++i)
+        appendSign(eDSpace, 0, 0);
+}
+
+void KyConverter::readLineChange(XmlElement* element)
+{
+    if (!m_current_part)
+        return;
+    const std::string code = m_document.getAttribute(element, "_b-code");
+    if (m_current_part->getSymbolCount() > 0) {
+        const Symbol* last = m_current_part->getSymbol(m_current_part->getSymbolCount() - 1);
+        if (last->kind() == eDBarLine || last->kind() == eDEndLine) {
+            setNextMeasureReady(m_current_part->getMeasureIndex());
+            setCurrentPart(m_current_part->getMeasureIndex() + 1, m_current_part->getPartIndex());
+        } else if (last->kind() == eDChangeLine || last->kind() == eDChangeBlock) {
+            m_current_part->removeSymbol(last);
+        }
+    }
+    appendSign(code == "80" ? eDChangeLine : eDChangeBlock, 0, 0);
+}
+
+void KyConverter::readPageChange(XmlElement*) {}
+void KyConverter::readPrintHeader(XmlElement*) {}
+void KyConverter::readHarmonyGroup(XmlElement*) {}
+void KyConverter::readRepeatChord(XmlElement*) {}
+
+void KyConverter::readRepeatNote(XmlElement*)
+{
+    if (m_chord_note_index <= 0 && mayAddSign(eDBreath))
+        addPending(eDBreath, 0, 1);
+}
+
+// ---- voices and in-accord parts ----
+
+void KyConverter::readInAccordPart(XmlElement* element)
+{
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    if (m_pre_scan) {
+        for (XmlNode* child : children) {
+            const std::string name = m_document.getNodeName(child);
+            if (name == "note") {
+                readNote(static_cast<XmlElement*>(child));
+            } else if (name == "chord" || name == "tremolo-group" || name == "in-accord-group" || name == "in-accord") {
+                // Lyrics stand on notes inside these too.
+                readInAccordPart(static_cast<XmlElement*>(child));
+            }
+        }
+        return;
+    }
+    m_grace_run = 0;
+    if (m_document.getNodeName(element) == "melody" && !m_document.getAttribute(element, "_b-code").empty())
+        appendSign(eDPartChord, 0, 0);
+    m_after_note = 0;
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        const ElementHandler* entry = findHandler<KyConverter>(m_measure_handlers, name);
+        if (!entry)
+            continue;
+        m_chord_note_index = -1;
+        (this->*entry->reader)(static_cast<XmlElement*>(child));
+        if (name == "note")
+            m_after_note = 1;
+        else if (name == "in-accord-group")
+            m_after_note = 0;
+    }
+}
+
+void KyConverter::readInAccordGroup(XmlElement* element)
+{
+    XmlNodeList parts;
+    m_document.getChildElementsByName(element, "in-accord", parts);
+    if (m_after_note == 1)
+        appendSign(eDPartChord, 0, 1);
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+        readInAccordPart(static_cast<XmlElement*>(parts[j]));
+        if (j + 1 < parts.size())
+            appendSign(eDPartChord, 0, 2);
+    }
+    appendSign(eDPartChord, 0, 1);
+}
+
+void KyConverter::readTremoloGroup(XmlElement* element)
+{
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (name == "chord")
+            readChord(static_cast<XmlElement*>(child));
+        else if (name == "note")
+            readNote(static_cast<XmlElement*>(child));
+    }
+}
+
+void KyConverter::readChord(XmlElement* element)
+{
+    const int count = m_document.getAttributeInt(element, "_c-num");
+    XmlNodeList notes;
+    m_document.getChildElementsByName(element, "note", notes);
+    for (int i = 0; i < count && i < static_cast<int>(notes.size()); ++i) {
+        m_chord_note_index = i;
+        readNote(static_cast<XmlElement*>(notes[static_cast<std::size_t>(i)]));
+    }
+}
+
+// ---- notes ----
+
+void KyConverter::readNote(XmlElement* element)
+{
+    if (m_pre_scan) {
+        XmlNodeList types;
+        m_document.getChildElementsByName(element, "note-type", types);
+        for (XmlNode* type : types)
+            readNoteType(static_cast<XmlElement*>(type));
+        return;
+    }
+    m_sign_counts.assign(m_sign_counts.size() < 71 ? 71 : m_sign_counts.size(), 0);
+    std::fill(m_sign_counts.begin(), m_sign_counts.end(), 0);
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (const ElementHandler& entry : m_note_handlers) {
+        for (XmlNode* child : children) {
+            if (m_document.getNodeName(child) == entry.name) {
+                (this->*entry.reader)(static_cast<XmlElement*>(child));
+                break;
+            }
+        }
+    }
+    if (m_document.getAttribute(element, "_type-s") == "5th")
+        addPending(eDContinue, 0, 0);
+    if (!m_auto_layout) {
+        sortPendingSigns();
+        emitPendingSigns();
+    }
+    m_pending_signs.clear();
+}
+
+void KyConverter::readNoteStem(XmlElement* element)
+{
+    m_in_note_stem = 1;
+    readNoteType(element);
+    m_in_note_stem = 0;
+}
+
+void KyConverter::readNoteType(XmlElement* element)
+{
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    if (m_pre_scan) {
+        for (XmlNode* child : children)
+            if (m_document.getNodeName(child) == "lyric") {
+                const int line = m_document.getAttributeInt(child, "number");
+                if (line >= 1 && line <= kMaxLyricLines)
+                    addLyricLine(m_hand_part, line);
+            }
+        return;
+    }
+    if (m_auto_layout) {
+        std::vector<const DiWord*> list;
+        appendEntriesFromText(m_document.getAttribute(element, "_b-code"), "", list, 1, 0, 1, 0, 0, 0);
+        for (const DiWord* word : list)
+            if (m_current_part && word)
+                m_current_part->createSymbol(word);
+        return;
+    }
+    std::vector<int> lines;
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (const ElementHandler* entry = findHandler<KyConverter>(m_note_type_handlers, name))
+            (this->*entry->reader)(static_cast<XmlElement*>(child));
+        if (name == "lyric")
+            lines.push_back(m_document.getAttributeInt(child, "number"));
+    }
+    if (!m_current_part)
+        return;
+    const int owner = m_current_part->getPartIndex();
+    const int n = m_score->countLyricParts(owner);
+    if (static_cast<int>(lines.size()) < n)
+        for (int i = 1; i <= n; ++i)
+            if (std::find(lines.begin(), lines.end(), i) == lines.end())
+                append(findLyricPart(owner, i), eDContinue, 0, 0);
+}
+
+ScPart* KyConverter::findLyricPart(int part, int line) const
+{
+    for (ScPart* lyric : m_measure_lyric_parts) {
+        const ScPartType* type = m_score->getPartType(lyric->getPartIndex());
+        if (type && type->m_kind == kLyricPart && type->m_attached_part == part && type->m_lyric_line == line)
+            return lyric;
+    }
+    return m_measure_lyric_parts.empty() ? nullptr : m_measure_lyric_parts.front();
+}
+
+void KyConverter::readPitch(XmlElement* element)
+{
+    if (m_in_note_stem)
+        return;
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (name == "step")
+            readStep(static_cast<XmlElement*>(child));
+        else if (name == "octave")
+            readOctave(static_cast<XmlElement*>(child));
+    }
+}
+
+int KyConverter::findLastPendingNoteOrRest() const
+{
+    for (int i = static_cast<int>(m_pending_signs.size()) - 1; i >= 0; --i) {
+        const DiWord* word = m_pending_signs[static_cast<std::size_t>(i)];
+        if (word && (word->kind() == eDNote || word->kind() == eDRest))
+            return i;
+    }
+    return -1;
+}
+
+void KyConverter::readStep(XmlElement* element)
+{
+    const int step = stepIndex(m_document.getText(element));
+    const int at = findLastPendingNoteOrRest();
+    if (at >= 0) {
+        const DiWord* old = m_pending_signs[static_cast<std::size_t>(at)];
+        if (const DiWord* entry = entryAt(eDNote, step, old->column()))
+            m_pending_signs[static_cast<std::size_t>(at)] = entry;
+    } else {
+        addPending(eDNote, step, 0);
+    }
+}
+
+void KyConverter::readOctave(XmlElement* element)
+{
+    const int octave = textInt(element);
+    const auto clamp = [](int o) { return std::clamp(o, 0, 8); };
+    int row = 0;
+    int column = clamp(octave);
+    if (m_octave_shift_state == 0) {
+        switch (m_octave_shift_size) {
+        case -15: row = 3; break;
+        case -8: row = 2; break;
+        case 8: row = 4; break;
+        case 15: row = 5; break;
+        default: return;
+        }
+        m_octave_shift_state = 2;
+    } else if (m_octave_shift_state == 1) {
+        m_octave_shift_state = 2;
+        row = 1;
+        if (octave < 2 || octave > 6) {
+            column = octave < 2 ? 2 : 6;
+            showOctaveShiftEnd(octave, column);
+        }
+    }
+    addPending(eDOctave, row, column);
+}
+
+void KyConverter::showOctaveShiftEnd(int octave, int replacement)
+{
+    const int part = m_current_part ? m_current_part->getPartIndex() + 1 : 0;
+    const int measure = m_current_part ? m_current_part->getMeasureIndex() + 1 : 0;
+    char text[256];
+    if (platform::isJapaneseLocale())
+        std::snprintf(text, sizeof text,
+            "第%dパート、第%d小節目のオクターブシフト終了が、\n第%d音列と指定されています。\n第%d音列に変更しますので確認してください。",
+            part, measure, octave, replacement);
+    else
+        std::snprintf(text, sizeof text, "Part No.=%d Measure No.=%d end of octave shift No.=%d is invalid so it will changed to %d",
+            part, measure, octave, replacement);
+    platform::MsgBox::show(text);
+}
+
+void KyConverter::readOctaveShift(XmlElement* element)
+{
+    m_octave_shift_size = m_document.getAttributeInt(element, "size");
+    m_octave_shift_state = m_document.getAttribute(element, "_type-s") == "start" ? 0 : 1;
+}
+
+bool KyConverter::takeGraceEnd()
+{
+    if (m_grace_run == 2)
+        return true;
+    if (m_grace_run == 1) {
+        m_grace_run = 0;
+        return true;
+    }
+    return false;
+}
+
+void KyConverter::readType(XmlElement* element)
+{
+    const std::string text = m_document.getText(element);
+    if (text.empty())
+        return;
+    const int v = noteValueIndex(text);
+    if (m_chord_part >= 0 && m_current_part && m_current_part->getPartIndex() == m_chord_part) {
+        appendSign(eDNote, 8, v);
+        return;
+    }
+    if (m_in_note_stem) {
+        addPending(eDNote, 8, v);
+        return;
+    }
+    const int at = findLastPendingNoteOrRest();
+    if (at >= 0) {
+        const DiWord* old = m_pending_signs[static_cast<std::size_t>(at)];
+        if (const DiWord* entry = entryAt(old->kind(), old->row(), v))
+            m_pending_signs[static_cast<std::size_t>(at)] = entry;
+    } else {
+        addPending(eDNote, 0, v);
+    }
+    if (m_auto_layout || v >= 8 || m_chord_note_index > 0 || takeGraceEnd())
+        return;
+    const std::size_t shape = static_cast<std::size_t>(v % 4);
+    const int old = m_value_classes[shape];
+    const int now = v >= 4 ? 1 : 0;
+    m_value_classes[shape] = now;
+    const bool pickupStart = m_current_part && m_current_part->getMeasureIndex() == 0 && m_pickup;
+    if (pickupStart ? old != now : (old != 2 && old != now))
+        addPending(eDLongShortNote, 0, now);
+}
+
+void KyConverter::readRest(XmlElement*)
+{
+    const int at = findLastPendingNoteOrRest();
+    if (at >= 0) {
+        const DiWord* old = m_pending_signs[static_cast<std::size_t>(at)];
+        if (const DiWord* entry = entryAt(eDRest, 0, old->column()))
+            m_pending_signs[static_cast<std::size_t>(at)] = entry;
+    } else {
+        addPending(eDRest, 0, 0);
+    }
+}
+
+void KyConverter::readDot(XmlElement*)
+{
+    if (m_chord_note_index > 0)
+        return;
+    if (m_chord_part >= 0 && m_current_part && m_current_part->getPartIndex() == m_chord_part)
+        appendSign(eDDot, 0, 0);
+    else
+        addPending(eDDot, 0, 0);
+}
+
+void KyConverter::emitPendingSigns()
+{
+    const int method = m_score->getChordWritingMethod();
+    for (const DiWord* entry : m_pending_signs) {
+        if (!entry)
+            continue;
+        const DiWord* word = entry;
+        if (entry->kind() == eDOctave) {
+            if (m_chord_note_index == 0)
+                m_chord_pitches[0] = entry->column();
+            else if (m_chord_note_index >= 1)
+                m_chord_pitches[2] = entry->column();
+        } else if (entry->kind() == eDNote && entry->row() < 7) {
+            if (m_chord_note_index == 0) {
+                m_chord_pitches[1] = entry->row();
+            } else if (m_chord_note_index >= 1) {
+                m_chord_pitches[3] = entry->row();
+                if (method == 0) {
+                    const int d = (m_chord_pitches[0] - m_chord_pitches[2]) * 7 + m_chord_pitches[1] - m_chord_pitches[3];
+                    const int i = std::abs(d) % 7;
+                    word = entryAt(eDNote, i == 0 ? 7 : i, 10);
+                } else {
+                    word = entryAt(eDNote, m_chord_pitches[3], 9);
+                }
+                if (!word)
+                    continue;
+            }
+        }
+        if (!m_current_part)
+            continue;
+        m_current_part->createSymbol(word);
+        const int kind = word->kind();
+        if (kind == eDDynamics || kind == eDCresStart || kind == eDCresEnd || kind == eDClef
+            || (kind == eDJumpStart && word->column() != 0))
+            appendSign(eDDelimiter, 0, 0);
+    }
+}
+
+// ---- the signs before and after a note ----
+
+void KyConverter::readPrefix(XmlElement* element)
+{
+    dispatchChildren<KyConverter>(*this, m_prefix_handlers, m_document, element);
+}
+
+void KyConverter::readSuffix(XmlElement* element)
+{
+    dispatchChildren<KyConverter>(*this, m_suffix_handlers, m_document, element);
+}
+
+bool KyConverter::firstChordNote() const
+{
+    return m_chord_note_index <= 0;
+}
+
+int KyConverter::rangeStart(XmlElement* element) const
+{
+    return m_document.getAttribute(element, "_type-r") == "start" ? 1 : 0;
+}
+
+bool KyConverter::continues(XmlElement* element) const
+{
+    return m_document.getAttribute(element, "_type-r") == "continue";
+}
+
+void KyConverter::addRangeSign(XmlElement* element, int kind, int rowBase, int column)
+{
+    if (continues(element) || !firstChordNote() || !mayAddSign(kind))
+        return;
+    const int method = m_score->getChordWritingMethod();
+    addPending(kind, 2 * method * rowBase + rangeStart(element), column);
+}
+
+void KyConverter::addChordSign(int kind, int row, int column)
+{
+    if (firstChordNote() && mayAddSign(kind))
+        addPending(kind, row, column);
+}
+
+void KyConverter::addCountedSign(int kind, int row, int column)
+{
+    if (mayAddSign(kind))
+        addPending(kind, row, column);
+}
+
+void KyConverter::readStaccato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 0); }
+void KyConverter::readMezzoStaccato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 1); }
+void KyConverter::readStaccatissimo(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 2); }
+void KyConverter::readAccent(XmlElement* e) { addRangeSign(e, eDAccent, 1, 0); }
+void KyConverter::readStrongAccent(XmlElement* e) { addRangeSign(e, eDAccent, 1, 1); }
+void KyConverter::readTenuto(XmlElement* e) { addRangeSign(e, eDTenuto, 1, 0); }
+void KyConverter::readDetachedLegato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 1); }
+
+void KyConverter::readAccidental(XmlElement* element)
+{
+    static constexpr const char* kNames[2][5] { { "sharp", "flat", "natural", "double-sharp", "flat-flat" },
+        { "sharp-5th", "flat-5th", "natural-5th", "double-sharp-5th", "flat-flat-5th" } };
+    const std::string text = m_document.getText(element);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 5; ++column)
+            if (text == kNames[row][column]) {
+                addCountedSign(eDKeysign, row, column);
+                return;
+            }
+}
+
+void KyConverter::readTie(XmlElement* element)
+{
+    if (!mayAddSign(eDTie) || continues(element))
+        return;
+    const std::string type = m_document.getAttribute(element, "_type-s");
+    addPending(eDTie, rangeStart(element), type == "chord" ? 1 : type == "arrpegiate" ? 2 : 0);
+}
+
+void KyConverter::readSlur(XmlElement* element)
+{
+    if (continues(element))
+        return;
+    const std::string type = m_document.getAttribute(element, "_type-s");
+    if (type != "melody" && type != "grace")
+        return;
+    addCountedSign(eDSlur, rangeStart(element), type == "melody" ? 0 : 1);
+}
+
+void KyConverter::readFermata(XmlElement*) { addCountedSign(eDFermata, 0, 0); }
+void KyConverter::readDelayedFermata(XmlElement*) { addCountedSign(eDFermata, 0, 1); }
+void KyConverter::readGlissando(XmlElement*) { addCountedSign(eDGliss, 0, 0); }
+void KyConverter::readBreathMark(XmlElement*) { addChordSign(eDBreath, 0, 0); }
+void KyConverter::readLightBreathMark(XmlElement*) { addChordSign(eDBreath, 0, 1); }
+void KyConverter::readCrescendo(XmlElement*) { addCountedSign(eDCresStart, 0, 0); }
+void KyConverter::readDiminuendo(XmlElement*) { addCountedSign(eDCresStart, 0, 1); }
+void KyConverter::readPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 0); }
+void KyConverter::readHalfPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 1); }
+void KyConverter::readPedalStopStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 2); }
+void KyConverter::readSustainPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 3); }
+void KyConverter::readSoftPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 4); }
+void KyConverter::readSlurPhrase(XmlElement*) { addCountedSign(eDPhraseSlurStart, 0, 0); }
+void KyConverter::readSlurPhraseStopStart(XmlElement*) { addCountedSign(eDPhraseSlurStart, 0, 1); }
+void KyConverter::readSlurPhraseStop(XmlElement*) { addCountedSign(eDPhraseSlurEnd, 0, 0); }
+void KyConverter::readDownBow(XmlElement*) { addCountedSign(eDBow, 0, 0); }
+void KyConverter::readUpBow(XmlElement*) { addCountedSign(eDBow, 0, 1); }
+
+void KyConverter::readCrescendoStop(XmlElement* element)
+{
+    if (m_document.getAttribute(element, "_type-s") != "omit")
+        addChordSign(eDCresEnd, 0, 0);
+}
+
+void KyConverter::readDiminuendoStop(XmlElement* element)
+{
+    if (m_document.getAttribute(element, "_type-s") != "omit")
+        addChordSign(eDCresEnd, 0, 1);
+}
+
+void KyConverter::readPedalStop(XmlElement* element)
+{
+    if (m_document.getAttribute(element, "_type-s") != "omit")
+        addChordSign(eDPedalEnd, 0, 0);
+}
+
+void KyConverter::readDynamics(XmlElement* element)
+{
+    if (!mayAddSign(eDDynamics))
+        return;
+    const std::string text = m_document.getText(element);
+    for (std::size_t i = 0; i < m_dynamics_words.size(); ++i)
+        if (text == m_dynamics_words[i] || text == m_dynamics_words[i] + ".") {
+            addPending(eDDynamics, 0, static_cast<int>(i));
+            return;
+        }
+}
+
+void KyConverter::readFingering(XmlElement* element)
+{
+    const std::string text = m_document.getText(element);
+    int finger = -1;
+    if (text == "-")
+        finger = 0;
+    else if (text.size() == 1 && text[0] >= '1' && text[0] <= '5')
+        finger = text[0] - '0';
+    if (finger < 0 || !mayAddSign(eDFinger))
+        return;
+    addPending(eDFinger, 0, finger);
+    if (m_document.getAttribute(element, "_type-s") == "start")
+        addPending(eDFinger, 0, 0);
+}
+
+void KyConverter::readGraceSlash(XmlElement* element)
+{
+    if (!firstChordNote() || continues(element) || !mayAddSign(eDAppoNote))
+        return;
+    addPending(eDAppoNote, 2 * m_score->getChordWritingMethod() + rangeStart(element), 0);
+    m_grace_run = m_document.getAttribute(element, "_type-r") == "start" ? 2 : 1;
+}
+
+void KyConverter::readGrace(XmlElement*)
+{
+    addChordSign(eDAppoNote, 2 * m_score->getChordWritingMethod(), 1);
+}
+
+void KyConverter::readTimeModification(XmlElement* element)
+{
+    if (!firstChordNote())
+        return;
+    const int n = textInt(element);
+    const int column = n > 50 ? 49 : n >= 4 ? n - 1 : n == 2 ? 1 : 0;
+    const int method = column != 0 ? m_score->getChordWritingMethod() : 0;
+    const std::string range = m_document.getAttribute(element, "_type-r");
+    const std::string type = m_document.getAttribute(element, "_type-s");
+    int row = -1;
+    if (type == "start")
+        row = range.empty() || range == "stop" ? 2 * method : range == "start" ? 2 * method + 1 : -1;
+    if (row >= 0 && mayAddSign(eDTriplet))
+        addPending(eDTriplet, row, column);
+}
+
+void KyConverter::readTurn(XmlElement*) { addOrnament(1, 0); }
+void KyConverter::readFlatTurn(XmlElement*) { addOrnament(1, 2); }
+void KyConverter::readSharpTurn(XmlElement*) { addOrnament(1, 1); }
+void KyConverter::readSharpFlatTurn(XmlElement*) { addOrnament(1, 3); }
+void KyConverter::readInvertedTurn(XmlElement*) { addOrnament(3, 0); }
+void KyConverter::readFlatInvertedTurn(XmlElement*) { addOrnament(3, 2); }
+void KyConverter::readSharpInvertedTurn(XmlElement*) { addOrnament(3, 1); }
+void KyConverter::readSharpFlatInvertedTurn(XmlElement*) { addOrnament(3, 3); }
+void KyConverter::readDelayedTurn(XmlElement*) { addOrnament(0, 0); }
+void KyConverter::readDelayedFlatTurn(XmlElement*) { addOrnament(0, 2); }
+void KyConverter::readDelayedSharpTurn(XmlElement*) { addOrnament(0, 1); }
+void KyConverter::readDelayedSharpFlatTurn(XmlElement*) { addOrnament(0, 3); }
+void KyConverter::readDelayedInvertedFlatTurn(XmlElement*) { addOrnament(2, 2); }
+void KyConverter::readDelayedInvertedSharpTurn(XmlElement*) { addOrnament(2, 1); }
+void KyConverter::readDelayedInvertedSharpFlatTurn(XmlElement*) { addOrnament(2, 3); }
+void KyConverter::readDelayedInvertedTurn(XmlElement*) { addOrnament(2, 0); }
+void KyConverter::readTrillMark(XmlElement*) { addOrnament(4, 0); }
+void KyConverter::readSharpTrill(XmlElement*) { addOrnament(4, 1); }
+void KyConverter::readFlatTrill(XmlElement*) { addOrnament(4, 2); }
+void KyConverter::readInvertedMordent(XmlElement*) { addOrnament(5, 0); }
+void KyConverter::readFlatInvertedMordent(XmlElement*) { addOrnament(5, 1); }
+void KyConverter::readNaturalInvertedMordent(XmlElement*) { addOrnament(5, 2); }
+void KyConverter::readMordent(XmlElement*) { addOrnament(6, 0); }
+void KyConverter::readSharpMordent(XmlElement*) { addOrnament(6, 1); }
+void KyConverter::readNaturalMordent(XmlElement*) { addOrnament(6, 2); }
+
+void KyConverter::readArpeggiateUp(XmlElement*)
+{
+    addChordSign(eDOrnament, 7, 0);
+}
+
+void KyConverter::readArpeggiateDown(XmlElement*)
+{
+    addChordSign(eDOrnament, 7, 1);
+}
+
+void KyConverter::addOrnament(int row, int column)
+{
+    addChordSign(eDOrnament, 8 * m_score->getChordWritingMethod() + row, column);
+}

@@ -1,0 +1,503 @@
+#include "musicxml/KyConverter.h"
+
+#include "model/dictionary/DiWord.h"
+#include "model/dictionary/SymbolCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/score/PartKind.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/SNoteAttr.h"
+#include "model/symbols/Symbol.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+// The "note" element of a note or rest with its pitch, value, dots, staff and
+// voice, and the elements of the signs in force on it, each in the note's
+// "prefix" (kinds below the note) or "suffix".
+
+namespace {
+
+constexpr std::array<const char*, 7> kStepNames { "C", "D", "E", "F", "G", "A", "B" };
+constexpr std::array<const char*, 8> kNoteTypeNames { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th",
+    "128th" };
+constexpr std::array<int, 5> kAccidentalAlters { 1, -1, 0, 2, -2 };
+constexpr std::array<std::array<const char*, 5>, 2> kAccidentalNames { {
+    { "sharp", "flat", "natural", "double-sharp", "flat-flat" },
+    { "sharp-5th", "flat-5th", "natural-5th", "double-sharp-5th", "flat-flat-5th" },
+} };
+
+constexpr std::array<const char*, 32> kOrnamentNames {
+    "delayed-turn", "delayed-sharp-turn", "delayed-flat-turn", "delayed-sharp-flat-turn",
+    "turn", "sharp-turn", "flat-turn", "sharp-flat-turn",
+    "delayed-inverted-turn", "delayed-inverted-sharp-turn", "delayed-inverted-flat-turn", "delayed-inverted-sharp-flat-turn",
+    "inverted-turn", "sharp-inverted-turn", "flat-inverted-turn", "sharp-flat-inverted-turn",
+    "trill-mark", "sharp-trill", "flat-trill", "dummy",
+    "inverted-mordent", "flat-inverted-mordent", "natural-inverted-mordent", "dummy",
+    "mordent", "sharp-mordent", "natural-mordent", "dummy",
+    "arpeggiate-up", "arpeggiate-down", "dummy", "dummy",
+};
+
+using Names = std::initializer_list<const char*>;
+
+const DiWord* entryAt(int kind, int row, int column)
+{
+    const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
+    return entry && entry->code == makeSymbolCode(kind, row, column) ? entry : nullptr;
+}
+
+std::string brailleOf(int kind, int row, int column)
+{
+    const DiWord* entry = entryAt(kind, row, column);
+    return entry ? entry->braille : std::string();
+}
+
+const char* nameAt(Names names, int index)
+{
+    if (index < 0 || index >= static_cast<int>(names.size()))
+        return nullptr;
+    return names.begin()[index];
+}
+
+bool isOn(const SNoteAttrMode& state, std::uint32_t mask)
+{
+    if (mask & SNoteAttrMode::kSecondWordBit)
+        return (state.m_state_bits2 & mask & ~SNoteAttrMode::kSecondWordBit) != 0;
+    return (state.m_state_bits & mask) != 0;
+}
+
+// The braille of the sign one row above, which closes a span written at its end.
+std::string closingBraille(const DiWord& sign)
+{
+    const int row = sign.row() > 0 ? sign.row() - 1 : 0;
+    return brailleOf(sign.kind(), row, sign.column());
+}
+
+} // namespace
+
+const char* KyConverter::noteTypeName(int column)
+{
+    return column >= 0 && column < static_cast<int>(kNoteTypeNames.size()) ? kNoteTypeNames[static_cast<std::size_t>(column)]
+                                                                           : "quarter";
+}
+
+int KyConverter::writeNote(XmlElement* parent, int index, int member)
+{
+    Symbol& s = *m_symbol_list[static_cast<std::size_t>(index)];
+    const bool isNote = s.isNote();
+    std::string braille;
+    if (isNote && index >= 1) {
+        const Symbol& before = *m_symbol_list[static_cast<std::size_t>(index - 1)];
+        if (before.kind() == eDOctave && before.row() == 0)
+            braille += before.braille();
+    }
+    XmlElement* note = m_document.addElement(parent, "note");
+    m_document.setAttribute(note, "_d-start", stepText(s.getStartStep()));
+    m_document.setAttribute(note, "_d-end", stepText(s.getStartStep() + s.getDuration()));
+
+    const char* childName = "note-type";
+    if (isNote && s.row() == 8) {
+        childName = "note-stem";
+    } else if (!isNote && index >= 1
+        && m_symbol_list[static_cast<std::size_t>(index - 1)]->code() == makeSymbolCode(eDContinue, 0, 0)) {
+        m_document.setAttribute(note, "_type-s", "5th");
+        braille += brailleOf(eDContinue, 0, 0);
+    }
+    XmlElement* type = m_document.addElement(note, childName);
+    braille += s.braille();
+
+    XmlElement* pitch = nullptr;
+    if (isNote) {
+        const int step = s.getPitch();
+        const int octave = s.getOctave();
+        pitch = m_document.addElement(type, "pitch");
+        m_document.addElement(pitch, "step", step >= 0 && step < 7 ? kStepNames[static_cast<std::size_t>(step)] : "C");
+        XmlElement* octaveElement = m_document.addElement(pitch, "octave", intToText(octave));
+        m_document.setAttribute(octaveElement, "_b-code", encodeBCode(brailleOf(eDOctave, 0, octave), false, true));
+    } else {
+        m_document.addElement(type, "rest");
+    }
+    m_document.addElement(type, "type", noteTypeName(noteTypeColumn(s)));
+    if (s.getDuration() > 0)
+        m_document.addElement(type, "duration", stepText(s.getDuration()));
+
+    if (isNote)
+        if (const int alter = alterOf(s); alter != 0)
+            m_document.addElement(pitch, "alter", intToText(alter));
+
+    for (int d = 0; d < s.getDotCount(); ++d) {
+        m_document.addElement(type, "dot");
+        braille += brailleOf(eDDot, 0, 0);
+    }
+    // A further chord note (member above 0) carries its own dots only: the
+    // first note's dots again would write a dotted member with two.
+    (void)member;
+
+    const bool leftHand = m_score && m_score->getPartType(s.getPartIndex())
+        && m_score->getPartType(s.getPartIndex())->m_kind == kPianoLeftHand;
+    m_document.addElement(type, "staff", leftHand ? "2" : "1");
+    m_document.addElement(type, "voice", intToText(voiceNumber(s.getPartIndex(), s.getVoiceKey1(), s.getVoiceKey2())));
+    m_document.setAttribute(type, "_b-code", encodeBCode(braille, false, true));
+
+    m_note_element = note;
+    m_prefix_element = nullptr;
+    m_suffix_element = nullptr;
+    writeNoteSigns(s);
+    if (isNote)
+        m_last_note[static_cast<std::size_t>(m_hand_index & 1)] = note;
+    return std::max(index, lastAttachedIndex(s));
+}
+
+int KyConverter::alterOf(const Symbol& note)
+{
+    const int step = note.getPitch();
+    const int octave = note.getOctave();
+    bool own = false;
+    int alter = 0;
+    for (const DiWord* sign : note.getAttachedSigns(eDKeysign)) {
+        if (!sign || sign->column() < 0 || sign->column() >= static_cast<int>(kAccidentalAlters.size()))
+            continue;
+        alter = kAccidentalAlters[static_cast<std::size_t>(sign->column())];
+        m_accidental_memory.push_back(std::make_unique<KyAlter>(alter, step, octave));
+        own = true;
+    }
+    if (own)
+        return alter;
+    for (auto it = m_accidental_memory.rbegin(); it != m_accidental_memory.rend(); ++it)
+        if ((*it)->step == step && (*it)->octave == octave)
+            return (*it)->alter;
+    return keyAlterOf(step, m_key_count, m_key_kind);
+}
+
+XmlElement* KyConverter::getPrefixElement()
+{
+    if (!m_prefix_element)
+        m_prefix_element = m_document.addElement(m_note_element, "prefix");
+    return m_prefix_element;
+}
+
+XmlElement* KyConverter::getSuffixElement()
+{
+    if (!m_suffix_element)
+        m_suffix_element = m_document.addElement(m_note_element, "suffix");
+    return m_suffix_element;
+}
+
+XmlElement* KyConverter::containerFor(int kind)
+{
+    return kind < eDNote ? getPrefixElement() : getSuffixElement();
+}
+
+void KyConverter::closeOpenHairpin()
+{
+    const std::size_t hand = static_cast<std::size_t>(m_hand_index & 1);
+    if (!m_open_hairpin[hand])
+        return;
+    if (XmlElement* last = m_last_note[hand]) {
+        XmlElement* suffix = m_document.getChildElement(last, "suffix");
+        if (!suffix)
+            suffix = m_document.addElement(last, "suffix");
+        const bool diminuendo = m_open_hairpin[hand]->column() == 1;
+        XmlElement* stop = m_document.addElement(suffix, diminuendo ? "diminuendo-stop" : "crescendo-stop");
+        m_document.setAttribute(stop, "_type-s", "omit");
+    }
+    m_open_hairpin[hand] = nullptr;
+}
+
+bool KyConverter::isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const
+{
+    const auto matches = [&](const Symbol* symbol) {
+        if (!dynamic_cast<const SNoteAttr*>(symbol) || symbol->kind() != sign.kind() || symbol->column() != sign.column())
+            return false;
+        const SymbolID* carrier = symbol->getCarrierId();
+        return carrier && *carrier == note.m_id;
+    };
+    const auto at = std::find(m_symbol_list.begin(), m_symbol_list.end(), &note);
+    if (sign.kind() < eDNote) {
+        for (auto it = m_symbol_list.begin(); it != m_symbol_list.end(); ++it) {
+            if (matches(*it))
+                return true;
+            if (it == at)
+                break;
+        }
+    } else {
+        for (auto it = m_symbol_list.rbegin(); it != m_symbol_list.rend(); ++it) {
+            if (matches(*it))
+                return true;
+            if (*it == &note)
+                break;
+        }
+    }
+    return false;
+}
+
+void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span)
+{
+    if (span && !ends) {
+        if (isSignWrittenAtNote(note, sign)) {
+            m_document.setAttribute(element, "_type-r", "start");
+            m_document.setAttribute(element, "_b-code", encodeBCode(sign.braille, false, true));
+        } else {
+            m_document.setAttribute(element, "_type-r", "continue");
+        }
+    } else if (span && ends) {
+        m_document.setAttribute(element, "_type-r", "stop");
+        m_document.setAttribute(element, "_b-code", encodeBCode(closingBraille(sign), false, true));
+    } else {
+        m_document.setAttribute(element, "_b-code", encodeBCode(sign.braille, false, true));
+    }
+}
+
+void KyConverter::writeColumnSign(const DiWord* sign, Names names, const std::vector<std::string>* texts, Names types)
+{
+    if (!sign)
+        return;
+    XmlElement* container = containerFor(sign->kind());
+    XmlElement* element = nullptr;
+    const int column = sign->column();
+    if (types.size() > 0) {
+        const char* type = nameAt(types, column);
+        element = m_document.addElement(container, *names.begin());
+        m_document.setAttribute(element, "_type-s", type ? type : "");
+    } else if (texts) {
+        const std::string text = column >= 0 && column < static_cast<int>(texts->size())
+            ? (*texts)[static_cast<std::size_t>(column)]
+            : std::string();
+        element = m_document.addElement(container, *names.begin(), text);
+        if (std::string_view(*names.begin()) == "dynamics")
+            m_document.setAttribute(element, "placement", "below");
+    } else {
+        const char* name = nameAt(names, column);
+        if (!name)
+            return;
+        element = m_document.addElement(container, name);
+    }
+    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+}
+
+void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+    Names names, Names types)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return;
+    const bool ends = isOn(*state, endsMask);
+    const bool span = isOn(*state, spanMask);
+    if (!ends && !span)
+        return;
+    XmlElement* element = nullptr;
+    if (sign->kind() >= eDNote) {
+        element = m_document.addElement(getSuffixElement(), *names.begin());
+        const char* type = nameAt(types, sign->column());
+        if (type && *type)
+            m_document.setAttribute(element, "_type-s", type);
+    } else {
+        const char* name = nameAt(names, sign->column());
+        if (!name)
+            return;
+        element = m_document.addElement(getPrefixElement(), name);
+    }
+    setSpanAttributes(element, note, *sign, ends, span);
+}
+
+void KyConverter::writeAccidental(const DiWord* sign)
+{
+    if (!sign || sign->row() > 1 || sign->column() < 0 || sign->column() > 4)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "accidental",
+        kAccidentalNames[static_cast<std::size_t>(sign->row())][static_cast<std::size_t>(sign->column())]);
+    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+}
+
+void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
+{
+    for (const DiWord* sign : signs) {
+        if (!sign || sign->column() < 0 || sign->column() > 3)
+            continue;
+        const int row = sign->row() % 8;
+        XmlElement* element = m_document.addElement(getPrefixElement(),
+            kOrnamentNames[static_cast<std::size_t>(sign->column() + 4 * row)]);
+        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+        if (row == 5 || row == 6)
+            m_document.setAttribute(element, "placement", "above");
+    }
+}
+
+void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
+{
+    if (signs.empty())
+        return;
+    const auto write = [&](const DiWord* sign, const char* type) {
+        Symbol symbol(sign);
+        XmlElement* element = m_document.addElement(getSuffixElement(), "fingering", fingeringTextOf(symbol));
+        if (type)
+            m_document.setAttribute(element, "_type-s", type);
+        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    };
+    if (signs.size() == 1) {
+        write(signs[0], nullptr);
+    } else {
+        write(signs[0], "start");
+        write(signs[1], "end");
+    }
+}
+
+bool KyConverter::isLastLinkedNote(const Symbol& note) const
+{
+    const SymbolID* linked = note.getLinkedNoteId();
+    if (!linked || !linked->isSet() || !m_score)
+        return false;
+    const ScPart* part = m_score->getPart(note.getMeasureNo(), note.getPartIndex());
+    if (!part)
+        return false;
+    for (int i = part->getSymbolCount() - 1; i >= 0; --i) {
+        const Symbol* symbol = part->getSymbol(i);
+        const SymbolID* other = symbol ? symbol->getLinkedNoteId() : nullptr;
+        if (symbol && symbol->m_translate && symbol->isNote() && other && *other == *linked)
+            return symbol == &note;
+    }
+    return false;
+}
+
+void KyConverter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+    const char* type)
+{
+    if (note.isNote() && note.hasLinkedNote() && !isLastLinkedNote(note))
+        return;
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return;
+    const bool ends = isOn(*state, endsMask);
+    const bool span = isOn(*state, spanMask);
+    if (!ends && !span)
+        return;
+    XmlElement* element = m_document.addElement(containerFor(sign->kind()), "slur");
+    m_document.setAttribute(element, "_type-s", type);
+    setSpanAttributes(element, note, *sign, ends, span);
+}
+
+void KyConverter::writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs)
+{
+    const int number = note.getTupletNumber();
+    if (number == 0)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "time-modification", intToText(number));
+    m_document.setAttribute(element, "_number", "1");
+    const int position = note.getTupletIndex();
+    if (position != 1) {
+        m_document.setAttribute(element, "_type-s", position == note.getTupletTotal() ? "stop" : "continue");
+        return;
+    }
+    m_document.setAttribute(element, "_type-s", "start");
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!state || (note.isNote() && (note.hasLinkedNote() || (state->m_state_bits & 0x180) != 0)))
+        return;
+    const DiWord* sign = signs.empty()
+        ? entryAt(eDTriplet, 2 * (m_score ? m_score->getChordWritingMethod() : 0), number == 3 ? 0 : number - 1)
+        : signs.front();
+    if (!sign)
+        return;
+    const bool span = (state->m_state_bits & 0x10000) != 0;
+    const bool ends = (state->m_state_bits & 0x8000) != 0;
+    if (span && ends) {
+        m_document.setAttribute(element, "_type-r", "stop");
+        m_document.setAttribute(element, "_b-code", encodeBCode(closingBraille(*sign), false, true));
+    } else if (span) {
+        const bool here = isSignWrittenAtNote(note, *sign);
+        m_document.setAttribute(element, "_type-r", here ? "start" : "continue");
+        if (here)
+            m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    } else {
+        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    }
+}
+
+void KyConverter::writeNoteSigns(const Symbol& note)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!state)
+        return;
+    const auto gate = [&](KyOption::Flag flag) {
+        return !m_auto_layout || !m_option_copy || m_option_copy->flag(flag) != 0;
+    };
+    const bool linked = note.hasLinkedNote();
+    std::map<int, const DiWord*> single;
+    std::map<int, std::vector<const DiWord*>> lists;
+    std::array<const DiWord*, 4> slurs {};
+    for (const DiWord* sign : state->m_on_words) {
+        if (!sign)
+            continue;
+        const int kind = sign->kind();
+        single[kind] = sign;
+        if (kind == eDAbbrev || kind == eDCresAbbrev || kind == eDTriplet || kind == eDOrnament || kind == eDFinger)
+            lists[kind].push_back(sign);
+        if (kind == eDSlur && sign->column() >= 0 && sign->column() < 4)
+            slurs[static_cast<std::size_t>(sign->column())] = sign;
+    }
+    const auto at = [&](int kind) -> const DiWord* {
+        const auto it = single.find(kind);
+        return it == single.end() ? nullptr : it->second;
+    };
+    const std::size_t hand = static_cast<std::size_t>(m_hand_index & 1);
+
+    if (gate(KyOption::kPedal))
+        writeColumnSign(at(eDPedalStart),
+            { "pedal-start", "half-pedal-start", "pedal-stop-start", "sustain-pedal-start", "soft-pedal-start" });
+    if (gate(KyOption::kExpression)) {
+        if (const DiWord* dynamics = at(eDDynamics)) {
+            closeOpenHairpin();
+            writeColumnSign(dynamics, { "dynamics" }, &m_dynamics_words);
+        }
+        if (!lists[eDCresAbbrev].empty())
+            closeOpenHairpin();
+        if (const DiWord* hairpin = at(eDCresStart)) {
+            closeOpenHairpin();
+            writeColumnSign(hairpin, { "crescendo", "diminuendo" });
+            m_open_hairpin[hand] = hairpin;
+        }
+    }
+    if (gate(KyOption::kSlur))
+        writeColumnSign(at(eDPhraseSlurStart), { "slur-phrase", "slur-phrase-stop-start" });
+    if (!linked)
+        writeTimeModification(note, lists[eDTriplet]);
+    if (!linked)
+        writeRangeSign(note, at(eDAppoNote), 0x80, 0x100, { "grace-slash", "grace" });
+    if (gate(KyOption::kStaccato))
+        writeOrnaments(lists[eDOrnament]);
+    if (gate(KyOption::kStaccato) && !linked) {
+        writeRangeSign(note, at(eDStaccato), 0x200, 0x400, { "staccato", "mezzo-staccato", "staccatissimo" });
+        writeRangeSign(note, at(eDAccent), 0x800, 0x1000, { "accent", "strong-accent" });
+        writeRangeSign(note, at(eDTenuto), 0x2000, 0x4000, { "tenuto" });
+    }
+    writeAccidental(at(eDKeysign));
+    if (gate(KyOption::kPedal))
+        writeFingering(lists[eDFinger]);
+    writeRangeSign(note, at(eDRepeat), 0x20000, 0x40000, { "tremolo-single" }, { "1", "2", "3", "4" });
+    if (gate(KyOption::kStaccato) && !linked)
+        writeColumnSign(at(eDTremolo), { "tremolo-double" }, nullptr, { "1", "2", "3", "4" });
+    if (gate(KyOption::kStaccato)) {
+        writeColumnSign(at(eDFermata), { "fermata", "delayed-fermata" });
+        writeColumnSign(at(eDGliss), { "glissando" });
+    }
+    if (gate(KyOption::kSlur)) {
+        constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 4> kSlurBits { {
+            { 0x1, 0x2 }, { 0x4, 0x8 }, { 0x8000000, 0x10000000 }, { 0x2000000, 0x4000000 } } };
+        constexpr std::array<const char*, 4> kSlurTypes { "melody", "grace", "hand", "voice" };
+        for (std::size_t c = 0; c < 4; ++c)
+            writeSlur(note, slurs[c], kSlurBits[c].first, kSlurBits[c].second, kSlurTypes[c]);
+    }
+    writeRangeSign(note, at(eDTie), 0x200000, 0x400000, { "tie" }, { "", "chord", "arrpegiate" });
+    if (gate(KyOption::kSlur))
+        writeColumnSign(at(eDPhraseSlurEnd), { "slur-phrase-stop" });
+    if (gate(KyOption::kExpression))
+        if (const DiWord* stop = at(eDCresEnd)) {
+            writeColumnSign(stop, { "crescendo-stop", "diminuendo-stop" });
+            m_open_hairpin[hand] = nullptr;
+        }
+    if (gate(KyOption::kPedal))
+        writeColumnSign(at(eDPedalEnd), { "pedal-stop" });
+    writeColumnSign(at(eDBreath), { "breath-mark", "light-breath-mark" });
+}
