@@ -424,6 +424,10 @@ public:
     void resetKeyTimeState();
     void buildPartNameHeaders();
     void readParts();
+    void cleanUpAfterLevelChange();
+    void removeRedundantOctaveMarks();
+    void removeRedundantSeparators();
+    void removeInAccordClefs();
     void fillEmptyMeasures();
     void closeLastMeasure();
     void addLyricBarLines();

@@ -165,6 +165,7 @@ void KyConverter::readParts()
                 }
             }
         }
+        cleanUpAfterLevelChange();
         fillEmptyMeasures();
         closeLastMeasure();
         tidyLyricParts();
@@ -672,8 +673,18 @@ void KyConverter::readInAccordPart(XmlElement* element)
     if (m_document.getNodeName(element) == "melody" && !m_document.getAttribute(element, "_b-code").empty())
         appendSign(eDPartChord, 0, 0);
     m_after_note = 0;
+    bool firstPart = true;
     for (XmlNode* child : children) {
         const std::string name = m_document.getNodeName(child);
+        if (name == "in-accord") {
+            // An in-accord part set apart by separators only, as the writer
+            // puts it straight into its voice.
+            if (!firstPart)
+                appendSign(eDPartChord, 0, 2);
+            firstPart = false;
+            readInAccordPart(static_cast<XmlElement*>(child));
+            continue;
+        }
         const ElementHandler* entry = findHandler<KyConverter>(m_measure_handlers, name);
         if (!entry)
             continue;

@@ -198,6 +198,16 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
     if (partMeasure.getMeasureIndex() == 0 && m_score->getPickupFlag())
         m_document.setAttribute(melody, "pickup", "true");
 
+    // The in-accord parts: a part bracketed by a part-measure in-accord sign
+    // joins the group of the parts before it up to the closing sign; a part
+    // set apart only by separators stands in an "in-accord" of its own.
+    const auto isCode = [&](int index, int column) {
+        if (index < first || index > last)
+            return false;
+        const Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(index)];
+        return symbol.kind() == eDPartChord && symbol.column() == column;
+    };
+    XmlElement* group = nullptr;
     int s = first;
     for (int i = first; i <= last; ++i) {
         const Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(i)];
@@ -206,22 +216,33 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
             continue;
         const Symbol* l = nextNoteOrRest(s);
         const Symbol* e = previousNoteOrRest(i == last ? i : i - 1);
-        // Voice key 2 numbers the in-accord parts of a voice; a note outside them has none.
-        const int inAccord = l ? l->getVoiceKey2() : 0;
+        const bool bracketed = isCode(s - 1, 1) || isCode(i, 1);
+        const bool separated = isCode(s - 1, 2) || isCode(i, 2);
+        const int mode = !l || l->getVoiceKey2() == 0 ? 0 : bracketed ? 1 : separated ? 2 : 0;
         XmlElement* target = melody;
-        if (inAccord != 0 && l) {
-            XmlElement* group = m_document.addElement(melody, "in-accord-group");
-            const int groupStart = static_cast<int>(l->getStartStep() + 0.5);
-            const int groupEnd = e ? static_cast<int>(e->getStartStep() + e->getDuration() + 0.5) : groupStart;
-            m_document.setAttribute(group, "_d-start", intToText(groupStart));
-            m_document.setAttribute(group, "_d-end", intToText(groupEnd));
-            if (s > 0)
-                m_document.setAttribute(group, "_b-code-s", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
-            if (partMeasure.getEndStep() - 10 > groupEnd)
-                m_document.setAttribute(group, "_b-code-e", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+        if (mode == 1) {
+            if (!group || !isCode(s - 1, 2)) {
+                group = m_document.addElement(melody, "in-accord-group");
+                const int groupStart = static_cast<int>(l->getStartStep() + 0.5);
+                const int groupEnd = e ? static_cast<int>(e->getStartStep() + e->getDuration() + 0.5) : groupStart;
+                m_document.setAttribute(group, "_d-start", intToText(groupStart));
+                m_document.setAttribute(group, "_d-end", intToText(groupEnd));
+                if (s > 0)
+                    m_document.setAttribute(group, "_b-code-s", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+                if (partMeasure.getEndStep() - 10 > groupEnd)
+                    m_document.setAttribute(group, "_b-code-e", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+            }
             target = m_document.addElement(group, "in-accord");
             m_document.setAttribute(target, "_voice",
                 intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
+        } else if (mode == 2) {
+            group = nullptr;
+            target = m_document.addElement(melody, "in-accord");
+            m_document.setAttribute(target, "_voice",
+                intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
+            m_document.setAttribute(target, "_b-code", encodeBCode(brailleOf(eDPartChord, 0, 2), false, true));
+        } else {
+            group = nullptr;
         }
         writeSymbolRun(target, partMeasure, s, i);
         s = i + 1;
@@ -254,15 +275,15 @@ void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int f
 int KyConverter::writeChord(XmlElement* element, int index, const std::vector<int>& members)
 {
     Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(index)];
-    if (symbol.isNote() && symbol.getChordCount() > 0) {
+    if (symbol.isNote() && !members.empty()) {
         XmlElement* chord = m_document.addElement(element, "chord");
         const int start = static_cast<int>(symbol.getStartStep() + 0.5);
-        m_document.setAttribute(chord, "_c-num", intToText(symbol.getChordCount() + 1));
+        m_document.setAttribute(chord, "_c-num", intToText(static_cast<int>(members.size()) + 1));
         m_document.setAttribute(chord, "_d-start", intToText(start));
         m_document.setAttribute(chord, "_d-end", intToText(start + static_cast<int>(symbol.getDuration() + 0.5)));
         index = writeNote(chord, index, -1);
         for (std::size_t j = 0; j < members.size(); ++j)
-            index = writeNote(chord, members[j], static_cast<int>(j) + 1);
+            index = std::max(index, writeNote(chord, members[j], static_cast<int>(j) + 1));
         return index;
     }
     if (isNoteOrRest(symbol))
@@ -272,10 +293,13 @@ int KyConverter::writeChord(XmlElement* element, int index, const std::vector<in
 
 std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
 {
+    // The members are the later notes linked to this one as chord notes; the
+    // translation links them without counting them into the note's chord
+    // pitches, which a repeated chord alone carries.
     std::vector<int> members;
-    const int wanted = note.getChordCount();
-    if (wanted <= 0)
+    if (!note.isNote() || note.hasLinkedNote())
         return members;
+    const int counted = note.getChordCount();
     const SymbolID* lastStem = nullptr;
     const auto at = std::find(m_symbol_list.begin(), m_symbol_list.end(), &note);
     for (auto it = at == m_symbol_list.end() ? at : at + 1; it != m_symbol_list.end(); ++it) {
@@ -285,7 +309,7 @@ std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
             continue;
         if (other.row() == 8)
             lastStem = &other.m_id;
-        else if (other.column() >= 9 && static_cast<int>(members.size()) < wanted)
+        else if (other.column() >= 9 && (counted <= 0 || static_cast<int>(members.size()) < counted))
             members.push_back(static_cast<int>(it - m_symbol_list.begin()));
     }
     if (!members.empty() && lastStem) {

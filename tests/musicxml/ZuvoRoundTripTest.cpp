@@ -13,7 +13,6 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -129,18 +128,6 @@ ScoreNotes notesOf(const Score& score)
 
 } // namespace
 
-// Pieces whose chords, in-part voices or left-hand parts do not come back
-// yet: their chord members are read as interval signs the translation
-// places differently.
-const std::set<std::string> kNotYetRead {
-    "chord with intervals",
-    "in-part voices",
-    "twinkle for two hands",
-    "a chord, then a note without a mark across the bar",
-    "a walking bass down through two octave boundaries",
-    "a doubled chord tie over four chords across the bar",
-};
-
 class ZuvoRoundTripTest : public TranslationTest {
 protected:
     void typePiece(const Piece& piece)
@@ -193,8 +180,8 @@ TEST_F(ZuvoRoundTripTest, EveryPieceReadsBackWithEachNotesPitchAndDuration)
     for (const Piece& piece : pieces) {
         if (piece.repeatsMeasures)
             continue;  // the export refuses a measure repeat
-        if (kNotYetRead.count(piece.name.substr(0, piece.name.find(':'))))
-            continue;
+        if (piece.partKinds == std::vector<int>{kPianoLeftHand})
+            continue;  // a left hand is written only with its right hand
         SCOPED_TRACE(piece.name);
         CurrentScore::Restorer restorer;
         typePiece(piece);
@@ -205,5 +192,5 @@ TEST_F(ZuvoRoundTripTest, EveryPieceReadsBackWithEachNotesPitchAndDuration)
         EXPECT_EQ(notesOf(score()), written);
         ++checked;
     }
-    EXPECT_GE(checked, 9);
+    EXPECT_GE(checked, 15);
 }
