@@ -1,0 +1,18 @@
+#pragma once
+
+// What both tools' programs do around their conversion: read the command file
+// named by the only argument, convert, write the log and exit with the code
+// the program reads (0 converted, 1 converted with errors, 2 stopped).
+
+#include "CommandFile.h"
+#include "ConversionLog.h"
+
+#include <functional>
+
+namespace zuvoconv {
+
+using Conversion = std::function<ToolExit(const CommandFile&, ConversionLog&)>;
+
+int runTool(int argc, char** argv, const Conversion& conversion);
+
+} // namespace zuvoconv
