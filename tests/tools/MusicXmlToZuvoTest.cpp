@@ -366,7 +366,7 @@ TEST_F(MusicXmlToZuvoTest, LongSlursTakeTheDoubledSlurAndShortOnesASlurAfterEach
     ASSERT_EQ(exportMusicXml(zuvo, back).exit, ToolExit::Converted);
     const std::string text = readFileBytes(back);
     EXPECT_EQ(text.find("type=\"start\""), text.rfind("type=\"start\""));
-    EXPECT_NE(text.find("<slur number=\"1\" type=\"start\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<slur type=\"start\" number=\"1\"/>"), std::string::npos);
     const std::size_t stop = text.find("<slur type=\"stop\"/>");
     ASSERT_NE(stop, std::string::npos);
     EXPECT_GT(stop, text.rfind("<step>G</step>"));

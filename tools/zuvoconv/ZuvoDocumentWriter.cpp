@@ -73,78 +73,74 @@ std::vector<Event> filledVoice(const Voice& voice, double length)
 
 bool ZuvoDocumentWriter::write(const ImportScore& score, const std::string& path)
 {
-    m_document.close();
-    if (!m_document.createDocument("dotwen")) {
-        m_log.stop("The intermediate document could not be made.", "中間ファイルを作れませんでした。");
-        return false;
-    }
+    XmlOutput output("dotwen", false);
+    m_out = &output;
     m_pickup = score.pickup;
     writeHeader(score);
     writePartList(score);
     for (std::size_t p = 0; p < score.parts.size(); ++p)
         writePart(score, p);
-    if (!m_document.writeFile(path)) {
-        m_log.stop("The intermediate document could not be written: " + m_document.lastError(),
-            "中間ファイルを書き込めませんでした：" + m_document.lastError());
-        m_document.close();
+    m_out = nullptr;
+    std::string error;
+    if (!output.writeFile(path, error)) {
+        m_log.stop("The intermediate document could not be written: " + error, "中間ファイルを書き込めませんでした：" + error);
         return false;
     }
-    m_document.close();
     return true;
 }
 
 void ZuvoDocumentWriter::writeHeader(const ImportScore& score)
 {
-    XmlElement* root = m_document.getRootElement();
+    XmlOutput::Element* root = m_out->root();
     if (!score.title.empty())
-        m_document.addElement(root, "movement-title", score.title);
-    XmlElement* identification = m_document.addElement(root, "identification");
+        m_out->add(root, "movement-title", score.title);
+    XmlOutput::Element* identification = m_out->add(root, "identification");
     for (const auto& [type, text] : score.creators) {
         if (type != "composer" && type != "lyricist" && type != "arranger")
             continue;
-        XmlElement* creator = m_document.addElement(identification, "creator", text);
-        m_document.setAttribute(creator, "type", type);
+        XmlOutput::Element* creator = m_out->add(identification, "creator", text);
+        XmlOutput::set(creator, "type", type);
     }
     if (!score.rights.empty())
-        m_document.addElement(identification, "rights", score.rights);
+        m_out->add(identification, "rights", score.rights);
 }
 
 void ZuvoDocumentWriter::writePartList(const ImportScore& score)
 {
-    XmlElement* list = m_document.addElement(m_document.getRootElement(), "part-list");
+    XmlOutput::Element* list = m_out->add(m_out->root(), "part-list");
     for (std::size_t p = 0; p < score.parts.size(); ++p) {
         const Part& part = score.parts[p];
         const std::string id = "P" + std::to_string(p + 1);
-        XmlElement* scorePart = m_document.addElement(list, "score-part");
-        m_document.setAttribute(scorePart, "id", id);
-        XmlElement* name = m_document.addElement(scorePart, "part-name", part.name);
-        m_document.setAttribute(name, "print-object", "yes");
-        m_document.addElement(scorePart, "part-abbreviation", part.abbreviation);
-        XmlElement* instrument = m_document.addElement(scorePart, "score-instrument");
-        m_document.setAttribute(instrument, "id", id + "-I" + std::to_string(p + 1));
-        m_document.addElement(instrument, "instrument-name", part.name);
-        m_document.addElement(instrument, "instrument-abbreviation", part.abbreviation);
-        XmlElement* midi = m_document.addElement(scorePart, "midi-instrument");
-        m_document.setAttribute(midi, "id", id + "-I" + std::to_string(p + 1));
-        m_document.addElement(midi, "midi-channel", std::to_string(std::max(part.midiChannel, 1) - 1));
+        XmlOutput::Element* scorePart = m_out->add(list, "score-part");
+        XmlOutput::set(scorePart, "id", id);
+        XmlOutput::Element* name = m_out->add(scorePart, "part-name", part.name);
+        XmlOutput::set(name, "print-object", "yes");
+        m_out->add(scorePart, "part-abbreviation", part.abbreviation);
+        XmlOutput::Element* instrument = m_out->add(scorePart, "score-instrument");
+        XmlOutput::set(instrument, "id", id + "-I" + std::to_string(p + 1));
+        m_out->add(instrument, "instrument-name", part.name);
+        m_out->add(instrument, "instrument-abbreviation", part.abbreviation);
+        XmlOutput::Element* midi = m_out->add(scorePart, "midi-instrument");
+        XmlOutput::set(midi, "id", id + "-I" + std::to_string(p + 1));
+        m_out->add(midi, "midi-channel", std::to_string(std::max(part.midiChannel, 1) - 1));
         if (part.midiProgram > 0)
-            m_document.addElement(midi, "midi-program", std::to_string(part.midiProgram - 1));
+            m_out->add(midi, "midi-program", std::to_string(part.midiProgram - 1));
         if (!part.volume.empty())
-            m_document.addElement(midi, "volume", part.volume);
+            m_out->add(midi, "volume", part.volume);
         if (!part.pan.empty())
-            m_document.addElement(midi, "pan", part.pan);
-        XmlElement* staves = m_document.addElement(scorePart, "staves");
-        m_document.addElement(staves, "num", std::to_string(part.staves));
+            m_out->add(midi, "pan", part.pan);
+        XmlOutput::Element* staves = m_out->add(scorePart, "staves");
+        m_out->add(staves, "num", std::to_string(part.staves));
         for (int s = 0; s < part.staves; ++s) {
-            XmlElement* subPart = m_document.addElement(staves, "sub-part");
-            XmlElement* subName = m_document.addElement(subPart, "sub-part-name");
-            m_document.setAttribute(subName, "print-object", "yes");
-            m_document.addElement(subPart, "sub-part-abbreviation");
+            XmlOutput::Element* subPart = m_out->add(staves, "sub-part");
+            XmlOutput::Element* subName = m_out->add(subPart, "sub-part-name");
+            XmlOutput::set(subName, "print-object", "yes");
+            m_out->add(subPart, "sub-part-abbreviation");
             bool fromTop = s == 0;
             if (part.staves == 1 && !part.measures.empty() && !part.measures.front().staves.empty()
                 && !part.measures.front().staves.front().clefs.empty())
                 fromTop = part.measures.front().staves.front().clefs.front().sign != "F";
-            m_document.addElement(subPart, "chord-order", fromTop ? "top" : "bottom");
+            m_out->add(subPart, "chord-order", fromTop ? "top" : "bottom");
         }
     }
 }
@@ -152,8 +148,8 @@ void ZuvoDocumentWriter::writePartList(const ImportScore& score)
 void ZuvoDocumentWriter::writePart(const ImportScore& score, std::size_t partIndex)
 {
     const Part& part = score.parts[partIndex];
-    XmlElement* element = m_document.addElement(m_document.getRootElement(), "part");
-    m_document.setAttribute(element, "id", "P" + std::to_string(partIndex + 1));
+    XmlOutput::Element* element = m_out->add(m_out->root(), "part");
+    XmlOutput::set(element, "id", "P" + std::to_string(partIndex + 1));
     m_chordFromTop[0] = true;
     m_chordFromTop[1] = false;
     if (part.staves == 1 && !part.measures.empty() && !part.measures.front().staves.empty()
@@ -165,7 +161,7 @@ void ZuvoDocumentWriter::writePart(const ImportScore& score, std::size_t partInd
 }
 
 void ZuvoDocumentWriter::writeMeasure(
-    XmlElement* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex)
+    XmlOutput::Element* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex)
 {
     const Part& part = score.parts[partIndex];
     const Measure& measure = part.measures[measureIndex];
@@ -178,11 +174,11 @@ void ZuvoDocumentWriter::writeMeasure(
             for (const Event& event : voice.events)
                 end = std::max(end, event.start + event.duration);
 
-    XmlElement* element = m_document.addElement(partElement, "measure");
-    m_document.setAttribute(element, "number", std::to_string(number));
-    m_document.setAttribute(element, "_b-code", measureNumberCode(number));
-    m_document.setAttribute(element, "_divisions", std::to_string(kDivisions));
-    m_document.setAttribute(element, "_dur", stepsText(end));
+    XmlOutput::Element* element = m_out->add(partElement, "measure");
+    XmlOutput::set(element, "number", std::to_string(number));
+    XmlOutput::set(element, "_b-code", measureNumberCode(number));
+    XmlOutput::set(element, "_divisions", std::to_string(kDivisions));
+    XmlOutput::set(element, "_dur", stepsText(end));
     if (partIndex == 0)
         writeAttributeAll(element, measure, measureIndex);
     writeAttributes(element, measure, measureIndex);
@@ -193,22 +189,22 @@ void ZuvoDocumentWriter::writeMeasure(
     }
 }
 
-void ZuvoDocumentWriter::writeAttributeAll(XmlElement* measureElement, const Measure& measure, std::size_t measureIndex)
+void ZuvoDocumentWriter::writeAttributeAll(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex)
 {
     const bool first = measureIndex == 0;
     const bool signature = first && ((measure.fifths && *measure.fifths != 0) || (measure.time && measure.time->printed));
     if (!signature && measure.metronomes.empty() && measure.rehearsals.empty())
         return;
-    XmlElement* all = m_document.addElement(measureElement, "attribute-all");
+    XmlOutput::Element* all = m_out->add(measureElement, "attribute-all");
     for (const std::string& mark : measure.rehearsals)
-        m_document.addElement(all, "rehearsal", mark);
+        m_out->add(all, "rehearsal", mark);
     if (!measure.metronomes.empty()) {
         const Metronome& metronome = measure.metronomes.front();
-        XmlElement* element = m_document.addElement(all, "metronome");
-        m_document.addElement(element, "beat-unit", kNoteTypeNames[metronome.beatUnit]);
+        XmlOutput::Element* element = m_out->add(all, "metronome");
+        m_out->add(element, "beat-unit", kNoteTypeNames[metronome.beatUnit]);
         for (int d = 0; d < metronome.dots; ++d)
-            m_document.addElement(element, "beat-unit-dot");
-        m_document.addElement(element, "per-minute", metronome.perMinute);
+            m_out->add(element, "beat-unit-dot");
+        m_out->add(element, "per-minute", metronome.perMinute);
     }
     if (first && measure.fifths && *measure.fifths != 0)
         writeKey(all, *measure.fifths, 0, false);
@@ -216,57 +212,57 @@ void ZuvoDocumentWriter::writeAttributeAll(XmlElement* measureElement, const Mea
         writeTime(all, *measure.time, false);
 }
 
-void ZuvoDocumentWriter::writeAttributes(XmlElement* measureElement, const Measure& measure, std::size_t measureIndex)
+void ZuvoDocumentWriter::writeAttributes(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex)
 {
     // The first measure's signatures head the score (attribute-all); its
     // "attributes" stays empty, as the program writes it.
     if (measureIndex == 0) {
-        m_document.addElement(measureElement, "attributes");
+        m_out->add(measureElement, "attributes");
         return;
     }
     const bool keyChange = measure.fifths && measure.previousFifths && *measure.fifths != *measure.previousFifths;
     const bool timeChange = measure.time && measure.time->printed;
     if (!keyChange && !timeChange)
         return;
-    XmlElement* attributes = m_document.addElement(measureElement, "attributes");
+    XmlOutput::Element* attributes = m_out->add(measureElement, "attributes");
     if (keyChange)
         writeKey(attributes, *measure.fifths, *measure.previousFifths, true);
     if (timeChange)
         writeTime(attributes, *measure.time, true);
 }
 
-void ZuvoDocumentWriter::writeKey(XmlElement* parent, int fifths, int previousFifths, bool numbered)
+void ZuvoDocumentWriter::writeKey(XmlOutput::Element* parent, int fifths, int previousFifths, bool numbered)
 {
-    XmlElement* key = m_document.addElement(parent, "key");
+    XmlOutput::Element* key = m_out->add(parent, "key");
     if (numbered)
-        m_document.setAttribute(key, "number", "1");
+        XmlOutput::set(key, "number", "1");
     if (fifths > 0)
-        m_document.addElement(key, "sharp", std::to_string(fifths));
+        m_out->add(key, "sharp", std::to_string(fifths));
     else if (fifths < 0)
-        m_document.addElement(key, "flat", std::to_string(-fifths));
+        m_out->add(key, "flat", std::to_string(-fifths));
     else
-        m_document.addElement(key, "natural", std::to_string(std::max(std::abs(previousFifths), 1)));
+        m_out->add(key, "natural", std::to_string(std::max(std::abs(previousFifths), 1)));
 }
 
-void ZuvoDocumentWriter::writeTime(XmlElement* parent, const TimeSignature& time, bool numbered)
+void ZuvoDocumentWriter::writeTime(XmlOutput::Element* parent, const TimeSignature& time, bool numbered)
 {
-    XmlElement* element = m_document.addElement(parent, "time");
+    XmlOutput::Element* element = m_out->add(parent, "time");
     if (numbered)
-        m_document.setAttribute(element, "number", "1");
+        XmlOutput::set(element, "number", "1");
     if (!time.symbol.empty())
-        m_document.setAttribute(element, "symbol", time.symbol);
-    m_document.setAttribute(m_document.addElement(element, "beats"), "_number", std::to_string(time.beats));
-    m_document.setAttribute(m_document.addElement(element, "beat-type"), "_number", std::to_string(time.beatType));
+        XmlOutput::set(element, "symbol", time.symbol);
+    XmlOutput::set(m_out->add(element, "beats"), "_number", std::to_string(time.beats));
+    XmlOutput::set(m_out->add(element, "beat-type"), "_number", std::to_string(time.beatType));
 }
 
-void ZuvoDocumentWriter::writeClef(XmlElement* parent, const Clef& clef)
+void ZuvoDocumentWriter::writeClef(XmlOutput::Element* parent, const Clef& clef)
 {
-    XmlElement* element = m_document.addElement(parent, "clef");
-    m_document.setAttribute(element, "_d-start", stepsText(clef.at));
-    m_document.addElement(element, "sign", clef.sign);
-    m_document.addElement(element, "line", clef.line);
+    XmlOutput::Element* element = m_out->add(parent, "clef");
+    XmlOutput::set(element, "_d-start", stepsText(clef.at));
+    m_out->add(element, "sign", clef.sign);
+    m_out->add(element, "line", clef.line);
     if (clef.octaveChange != 0)
-        m_document.addElement(element, "clef-octave-change", std::to_string(clef.octaveChange));
+        m_out->add(element, "clef-octave-change", std::to_string(clef.octaveChange));
 }
 
 int ZuvoDocumentWriter::voiceNumber(std::size_t staff, int ordinal, int voicesAbove) const
@@ -294,35 +290,35 @@ std::string ZuvoDocumentWriter::brailleAccidental(const Tone& tone, bool tiedOve
     return name;
 }
 
-void ZuvoDocumentWriter::writeHand(XmlElement* measureElement, const ImportScore& score, std::size_t partIndex,
+void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const ImportScore& score, std::size_t partIndex,
     std::size_t measureIndex, std::size_t staff, int voicesAbove)
 {
     const Measure& measure = score.parts[partIndex].measures[measureIndex];
     const StaffMeasure& staffMeasure = measure.staves[staff];
-    XmlElement* hand = m_document.addElement(measureElement, "hand");
-    m_document.setAttribute(hand, "_staff", staff == 0 ? "1" : "2");
+    XmlOutput::Element* hand = m_out->add(measureElement, "hand");
+    XmlOutput::set(hand, "_staff", staff == 0 ? "1" : "2");
     m_alterations.clear();
 
     for (const Clef& clef : staffMeasure.clefs)
         if (clef.at < 0.5)
             writeClef(hand, clef);
     if (measure.ending > 0) {
-        XmlElement* ending = m_document.addElement(hand, "ending", std::to_string(measure.ending));
-        m_document.setAttribute(ending, "_d-start", "0");
+        XmlOutput::Element* ending = m_out->add(hand, "ending", std::to_string(measure.ending));
+        XmlOutput::set(ending, "_d-start", "0");
     }
     if (measure.repeatForward) {
-        XmlElement* barline = m_document.addElement(hand, "barline");
-        m_document.setAttribute(barline, "_d-start", "0");
-        m_document.addElement(barline, "heavy-light");
-        XmlElement* jump = m_document.addElement(hand, "jumpmark");
-        m_document.setAttribute(jump, "_d-start", "0");
-        m_document.addElement(jump, "repeat-forward");
+        XmlOutput::Element* barline = m_out->add(hand, "barline");
+        XmlOutput::set(barline, "_d-start", "0");
+        m_out->add(barline, "heavy-light");
+        XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
+        XmlOutput::set(jump, "_d-start", "0");
+        m_out->add(jump, "repeat-forward");
     }
     for (const Jump& jump : measure.jumps)
         if (jump.at < 0.5) {
-            XmlElement* element = m_document.addElement(hand, "jumpmark");
-            m_document.setAttribute(element, "_d-start", "0");
-            m_document.addElement(element, jump.name);
+            XmlOutput::Element* element = m_out->add(hand, "jumpmark");
+            XmlOutput::set(element, "_d-start", "0");
+            m_out->add(element, jump.name);
         }
 
     // Voices in braille order: from the top in a staff whose chords read
@@ -350,14 +346,14 @@ void ZuvoDocumentWriter::writeHand(XmlElement* measureElement, const ImportScore
 
     const double length = measure.length;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        XmlElement* melody = m_document.addElement(hand, "melody");
+        XmlOutput::Element* melody = m_out->add(hand, "melody");
         if (k > 0)
-            m_document.setAttribute(melody, "_b-code", kFullMeasureInAccordCode);
-        m_document.setAttribute(melody, "_dur", stepsText(length));
+            XmlOutput::set(melody, "_b-code", kFullMeasureInAccordCode);
+        XmlOutput::set(melody, "_dur", stepsText(length));
         const int voice = voiceNumber(staff, static_cast<int>(k), voicesAbove);
-        m_document.setAttribute(melody, "_voice", std::to_string(voice));
+        XmlOutput::set(melody, "_voice", std::to_string(voice));
         if (measureIndex == 0 && m_pickup)
-            m_document.setAttribute(melody, "pickup", "true");
+            XmlOutput::set(melody, "pickup", "true");
         std::vector<const Clef*> clefs;
         if (k == 0)
             for (const Clef& clef : staffMeasure.clefs)
@@ -375,28 +371,28 @@ void ZuvoDocumentWriter::writeHand(XmlElement* measureElement, const ImportScore
 
     for (const Jump& jump : measure.jumps)
         if (jump.at >= 0.5) {
-            XmlElement* element = m_document.addElement(hand, "jumpmark");
-            m_document.setAttribute(element, "_d-start", stepsText(jump.at));
-            m_document.addElement(element, jump.name);
+            XmlOutput::Element* element = m_out->add(hand, "jumpmark");
+            XmlOutput::set(element, "_d-start", stepsText(jump.at));
+            m_out->add(element, jump.name);
         }
     if (measure.repeatBackward) {
-        XmlElement* jump = m_document.addElement(hand, "jumpmark");
-        m_document.setAttribute(jump, "_d-start", stepsText(length));
-        m_document.addElement(jump, "repeat-backward");
+        XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
+        XmlOutput::set(jump, "_d-start", stepsText(length));
+        m_out->add(jump, "repeat-backward");
     }
     if (!measure.rightBarStyle.empty() || measure.barFermata) {
-        XmlElement* barline = m_document.addElement(hand, "barline");
-        m_document.setAttribute(barline, "_d-start", stepsText(length));
+        XmlOutput::Element* barline = m_out->add(hand, "barline");
+        XmlOutput::set(barline, "_d-start", stepsText(length));
         if (!measure.rightBarStyle.empty())
-            m_document.addElement(barline, measure.rightBarStyle);
+            m_out->add(barline, measure.rightBarStyle);
         if (measure.barFermata)
-            m_document.addElement(barline, "barline-fermata");
+            m_out->add(barline, "barline-fermata");
     }
     if (partIndex == 0 && staff == 0)
         writeHarmonies(hand, score, measureIndex, length);
 }
 
-void ZuvoDocumentWriter::writeEvent(XmlElement* parent, const Event& event, std::size_t staff, int voice)
+void ZuvoDocumentWriter::writeEvent(XmlOutput::Element* parent, const Event& event, std::size_t staff, int voice)
 {
     if (event.tones.size() <= 1) {
         writeNote(parent, event, event.tones.empty() ? nullptr : &event.tones.front(), true, true, false, staff, voice);
@@ -411,45 +407,45 @@ void ZuvoDocumentWriter::writeEvent(XmlElement* parent, const Event& event, std:
         return fromTop ? pitchOrder(*a) > pitchOrder(*b) : pitchOrder(*a) < pitchOrder(*b);
     });
     const bool chordTie = std::all_of(tones.begin(), tones.end(), [](const Tone* tone) { return tone->tieStart; });
-    XmlElement* chord = m_document.addElement(parent, "chord");
-    m_document.setAttribute(chord, "_c-num", std::to_string(tones.size()));
-    m_document.setAttribute(chord, "_d-start", stepsText(event.start));
-    m_document.setAttribute(chord, "_d-end", stepsText(event.start + event.duration));
+    XmlOutput::Element* chord = m_out->add(parent, "chord");
+    XmlOutput::set(chord, "_c-num", std::to_string(tones.size()));
+    XmlOutput::set(chord, "_d-start", stepsText(event.start));
+    XmlOutput::set(chord, "_d-end", stepsText(event.start + event.duration));
     for (std::size_t i = 0; i < tones.size(); ++i)
         writeNote(chord, event, tones[i], i == 0, i + 1 == tones.size(), chordTie, staff, voice);
 }
 
-void ZuvoDocumentWriter::writeNote(XmlElement* parent, const Event& event, const Tone* tone, bool firstTone,
+void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& event, const Tone* tone, bool firstTone,
     bool lastTone, bool chordTie, std::size_t staff, int voice)
 {
-    XmlElement* note = m_document.addElement(parent, "note");
-    m_document.setAttribute(note, "_d-start", stepsText(event.start));
-    m_document.setAttribute(note, "_d-end", stepsText(event.start + event.duration));
-    XmlElement* type = m_document.addElement(note, "note-type");
+    XmlOutput::Element* note = m_out->add(parent, "note");
+    XmlOutput::set(note, "_d-start", stepsText(event.start));
+    XmlOutput::set(note, "_d-end", stepsText(event.start + event.duration));
+    XmlOutput::Element* type = m_out->add(note, "note-type");
     if (tone) {
-        XmlElement* pitch = m_document.addElement(type, "pitch");
-        m_document.addElement(pitch, "step", stepName(tone->step));
-        m_document.addElement(pitch, "octave", std::to_string(tone->octave));
+        XmlOutput::Element* pitch = m_out->add(type, "pitch");
+        m_out->add(pitch, "step", stepName(tone->step));
+        m_out->add(pitch, "octave", std::to_string(tone->octave));
         if (tone->alter != 0)
-            m_document.addElement(pitch, "alter", std::to_string(tone->alter));
+            m_out->add(pitch, "alter", std::to_string(tone->alter));
     } else {
-        m_document.addElement(type, "rest");
+        m_out->add(type, "rest");
     }
-    m_document.addElement(type, "type", kNoteTypeNames[std::clamp(event.type, 0, kNoteTypeCount - 1)]);
+    m_out->add(type, "type", kNoteTypeNames[std::clamp(event.type, 0, kNoteTypeCount - 1)]);
     if (event.duration > 0)
-        m_document.addElement(type, "duration", stepsText(event.duration));
+        m_out->add(type, "duration", stepsText(event.duration));
     for (int d = 0; d < event.dots; ++d)
-        m_document.addElement(type, "dot");
-    m_document.addElement(type, "staff", staff == 0 ? "1" : "2");
-    m_document.addElement(type, "voice", std::to_string(voice));
+        m_out->add(type, "dot");
+    m_out->add(type, "staff", staff == 0 ? "1" : "2");
+    m_out->add(type, "voice", std::to_string(voice));
     if (firstTone && !event.beam.empty())
-        m_document.addElement(type, "beam", event.beam);
+        m_out->add(type, "beam", event.beam);
     if (firstTone)
         for (const Lyric& lyric : event.lyrics) {
-            XmlElement* element = m_document.addElement(type, "lyric");
-            m_document.setAttribute(element, "number", std::to_string(lyric.number));
-            m_document.addElement(element, "text", lyric.text);
-            m_document.addElement(element, "syllabic", lyric.syllabic);
+            XmlOutput::Element* element = m_out->add(type, "lyric");
+            XmlOutput::set(element, "number", std::to_string(lyric.number));
+            m_out->add(element, "text", lyric.text);
+            m_out->add(element, "syllabic", lyric.syllabic);
         }
 
     std::vector<Sign> prefix;
@@ -485,19 +481,19 @@ void ZuvoDocumentWriter::writeNote(XmlElement* parent, const Event& event, const
     const auto writeSigns = [&](const char* container, const std::vector<Sign>& signs) {
         if (signs.empty())
             return;
-        XmlElement* element = m_document.addElement(note, container);
+        XmlOutput::Element* element = m_out->add(note, container);
         for (const Sign& sign : signs) {
-            XmlElement* child = sign.text.empty() ? m_document.addElement(element, sign.name)
-                                                  : m_document.addElement(element, sign.name, sign.text);
+            XmlOutput::Element* child = sign.text.empty() ? m_out->add(element, sign.name)
+                                                  : m_out->add(element, sign.name, sign.text);
             for (const auto& [name, value] : sign.attributes)
-                m_document.setAttribute(child, name, value);
+                XmlOutput::set(child, name, value);
         }
     };
     writeSigns("prefix", prefix);
     writeSigns("suffix", suffix);
 }
 
-void ZuvoDocumentWriter::writeHarmonies(XmlElement* hand, const ImportScore& score, std::size_t measureIndex, double length)
+void ZuvoDocumentWriter::writeHarmonies(XmlOutput::Element* hand, const ImportScore& score, std::size_t measureIndex, double length)
 {
     std::vector<const Harmony*> harmonies;
     for (const Part& part : score.parts)
@@ -509,32 +505,32 @@ void ZuvoDocumentWriter::writeHarmonies(XmlElement* hand, const ImportScore& sco
     if (harmonies.empty())
         return;
     std::stable_sort(harmonies.begin(), harmonies.end(), [](const Harmony* a, const Harmony* b) { return a->start < b->start; });
-    XmlElement* group = m_document.addElement(hand, "harmony-group");
+    XmlOutput::Element* group = m_out->add(hand, "harmony-group");
     for (std::size_t i = 0; i < harmonies.size(); ++i) {
         const Harmony& harmony = *harmonies[i];
         const double end = i + 1 < harmonies.size() ? harmonies[i + 1]->start : std::max(length, harmony.start);
-        XmlElement* element = m_document.addElement(group, "harmony");
-        m_document.setAttribute(element, "_d-start", stepsText(harmony.start));
-        m_document.setAttribute(element, "_d-end", stepsText(end));
-        XmlElement* root = m_document.addElement(element, "root");
-        m_document.addElement(root, "root-step", harmony.rootStep);
+        XmlOutput::Element* element = m_out->add(group, "harmony");
+        XmlOutput::set(element, "_d-start", stepsText(harmony.start));
+        XmlOutput::set(element, "_d-end", stepsText(end));
+        XmlOutput::Element* root = m_out->add(element, "root");
+        m_out->add(root, "root-step", harmony.rootStep);
         if (harmony.rootAlter != 0)
-            m_document.addElement(root, "root-alter", std::to_string(harmony.rootAlter));
-        m_document.addElement(element, "staff", "1");
-        XmlElement* kind = m_document.addElement(element, "kind", harmony.kind);
-        m_document.setAttribute(kind, "halign", "left");
-        m_document.setAttribute(kind, "text", harmony.kindText);
+            m_out->add(root, "root-alter", std::to_string(harmony.rootAlter));
+        m_out->add(element, "staff", "1");
+        XmlOutput::Element* kind = m_out->add(element, "kind", harmony.kind);
+        XmlOutput::set(kind, "halign", "left");
+        XmlOutput::set(kind, "text", harmony.kindText);
         if (!harmony.bassStep.empty()) {
-            XmlElement* bass = m_document.addElement(element, "bass");
-            m_document.addElement(bass, "bass-step", harmony.bassStep);
+            XmlOutput::Element* bass = m_out->add(element, "bass");
+            m_out->add(bass, "bass-step", harmony.bassStep);
             if (harmony.bassAlter != 0)
-                m_document.addElement(bass, "bass-alter", std::to_string(harmony.bassAlter));
+                m_out->add(bass, "bass-alter", std::to_string(harmony.bassAlter));
         }
         for (const Harmony::Degree& degree : harmony.degrees) {
-            XmlElement* element2 = m_document.addElement(element, "degree");
-            m_document.addElement(element2, "degree-value", degree.value);
-            m_document.addElement(element2, "degree-alter", degree.alter);
-            m_document.addElement(element2, "degree-type", degree.type);
+            XmlOutput::Element* element2 = m_out->add(element, "degree");
+            m_out->add(element2, "degree-value", degree.value);
+            m_out->add(element2, "degree-alter", degree.alter);
+            m_out->add(element2, "degree-type", degree.type);
         }
     }
 }

@@ -1,0 +1,144 @@
+// The MusicXML conversion tools on a 500-measure two-hand piano score (4/4:
+// eighth-note runs with slurs, accidentals and lyrics in the right hand, a
+// second voice every fourth measure, chords in the left hand): the import
+// to the intermediate document, the export back to MusicXML, and the import
+// as the converter runs it, as a program with its command file.
+
+#include "ConversionLog.h"
+#include "MusicXmlToZuvo.h"
+#include "ZuvoToMusicXml.h"
+#include "platform/paths/Paths.h"
+#include "platform/process/ProcessRunner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMeasures = 500;
+
+std::string note(const char* step, int octave, int duration, const char* type, int voice, int staff,
+    const std::string& extra = {}, bool chord = false)
+{
+    return std::string("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>"
+        + std::to_string(octave) + "</octave></pitch><duration>" + std::to_string(duration) + "</duration><voice>"
+        + std::to_string(voice) + "</voice><type>" + type + "</type><staff>" + std::to_string(staff) + "</staff>"
+        + extra + "</note>";
+}
+
+std::string pianoScore()
+{
+    static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
+                       "<score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list><part id=\"P1\">";
+    for (int m = 0; m < kMeasures; ++m) {
+        text += "<measure number=\"" + std::to_string(m + 1) + "\">";
+        if (m == 0)
+            text += "<attributes><divisions>2</divisions><key><fifths>-2</fifths></key><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time><staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line>"
+                    "</clef><clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>";
+        for (int e = 0; e < 8; ++e) {
+            std::string extra;
+            if (e == 0)
+                extra = "<notations><slur type=\"start\" number=\"1\"/></notations>";
+            if (e == 3)
+                extra = "<notations><slur type=\"stop\" number=\"1\"/></notations>";
+            extra += "<lyric number=\"1\"><syllabic>single</syllabic><text>la</text></lyric>";
+            text += note(kSteps[(m + e) % 7], 4 + e / 5, 1, "eighth", 1, 1, extra);
+        }
+        if (m % 4 == 3) {
+            text += "<backup><duration>8</duration></backup>";
+            text += note("B", 3, 4, "half", 2, 1, "<accidental>natural</accidental>") + note("A", 3, 4, "half", 2, 1);
+        }
+        text += "<backup><duration>8</duration></backup>";
+        text += note(kSteps[m % 7], 2, 4, "half", 5, 2) + note(kSteps[(m + 4) % 7], 3, 4, "half", 5, 2, {}, true);
+        text += note(kSteps[(m + 2) % 7], 2, 2, "quarter", 5, 2) + note(kSteps[(m + 3) % 7], 2, 2, "quarter", 5, 2);
+        text += "</measure>";
+    }
+    return text + "</part></score-partwise>";
+}
+
+struct Files {
+    fs::path folder;
+    fs::path musicXml;
+    fs::path zuvo;
+    fs::path back;
+
+    Files()
+    {
+        std::string pattern = (fs::temp_directory_path() / "dotwen-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        musicXml = folder / "piano.xml";
+        zuvo = folder / "piano.zuvo";
+        back = folder / "back.xml";
+        std::ofstream(musicXml) << pianoScore();
+        zuvoconv::ConversionLog log;
+        zuvoconv::MusicXmlToZuvo(log).convert(musicXml.string(), zuvo.string());
+    }
+    ~Files()
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+};
+
+const Files& files()
+{
+    static const Files kFiles;
+    return kFiles;
+}
+
+void BM_ImportMusicXml(benchmark::State& state)
+{
+    const Files& f = files();
+    for (auto _ : state) {
+        zuvoconv::ConversionLog log;
+        zuvoconv::MusicXmlToZuvo conversion(log);
+        if (conversion.convert(f.musicXml.string(), (f.folder / "import.zuvo").string()) != zuvoconv::ToolExit::Converted)
+            state.SkipWithError("the import failed");
+    }
+    state.counters["measures"] = kMeasures;
+}
+BENCHMARK(BM_ImportMusicXml)->Unit(benchmark::kMillisecond);
+
+void BM_ExportMusicXml(benchmark::State& state)
+{
+    const Files& f = files();
+    for (auto _ : state) {
+        zuvoconv::ConversionLog log;
+        zuvoconv::ZuvoToMusicXml conversion(log);
+        if (conversion.convert(f.zuvo.string(), f.back.string()) != zuvoconv::ToolExit::Converted)
+            state.SkipWithError("the export failed");
+    }
+}
+BENCHMARK(BM_ExportMusicXml)->Unit(benchmark::kMillisecond);
+
+// As the converter runs it: the program started with its command file and
+// waited for (the runner looks at the program every 50 ms).
+void BM_ImportToolProgram(benchmark::State& state)
+{
+    const Files& f = files();
+    const fs::path program = platform::programFolder() / "VKL" / "MusicXML2ZUVO" / "MusicXML2ZUVO";
+    const fs::path command = f.folder / "command.xml";
+    std::ofstream(command) << "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang>"
+                              "<MusicXML>" << f.musicXml.string() << "</MusicXML><ZUVO>" << (f.folder / "tool.zuvo").string()
+                           << "</ZUVO><Log>" << (f.folder / "log.txt").string() << "</Log><delete-tags/></using-file>";
+    for (auto _ : state) {
+        platform::ProcessRunner runner(program, { command.string() });
+        const platform::ProcessResult result = runner.run();
+        if (result.end != platform::ProcessEnd::Exited || result.exitCode != 0)
+            state.SkipWithError("the import tool did not convert");
+    }
+}
+BENCHMARK(BM_ImportToolProgram)->Unit(benchmark::kMillisecond);
+
+} // namespace

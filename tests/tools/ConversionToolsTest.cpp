@@ -1,0 +1,154 @@
+// The shipped tool programs as the converter runs them: found in the tools
+// folder beside the program, started with the command file the converter
+// writes, answering with their exit codes and a CR LF log.
+
+#include "ConversionFixtures.h"
+#include "NoteListing.h"
+#include "musicxml/KyConverter.h"
+#include "platform/paths/Paths.h"
+#include "platform/process/ProcessRunner.h"
+#include "platform/profile/Profile.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempSettingsFolder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConversionToolsTest : public testing::Test {
+protected:
+    ConversionToolsTest() { environment.set("XDG_DATA_HOME", scratch.file("data").string()); }
+
+    // An import command file as the import flow writes it: one line, the
+    // paths XML-escaped, the groups to leave out as empty elements.
+    static std::string importCommand(const fs::path& musicXml, const fs::path& zuvo, const fs::path& log,
+        const std::string& deleteTags = {})
+    {
+        const auto escaped = [](const std::string& text) {
+            std::string out;
+            for (char c : text) {
+                switch (c) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                default: out += c;
+                }
+            }
+            return out;
+        };
+        const fs::path folder = KyConverter::toolProgram(ConversionTool::Import).parent_path();
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang><MusicXML>"
+            + escaped(musicXml.string()) + "</MusicXML><ZUVO>" + escaped(zuvo.string()) + "</ZUVO><Log>"
+            + escaped(log.string()) + "</Log><XSLT>" + (folder / "ZuvoOrderChange.xslt").string() + "</XSLT><Table>"
+            + (folder / "jisho.csv").string() + "</Table><Words>" + (folder / "words.csv").string()
+            + "</Words><delete-tags>" + deleteTags + "</delete-tags></using-file>";
+    }
+
+    TempSettingsFolder settings;
+    TempFolder scratch;
+    ScopedEnvironment environment;
+    std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
+};
+
+} // namespace
+
+TEST_F(ConversionToolsTest, TheProgramsLieWhereTheConverterLooksForThem)
+{
+    for (ConversionTool tool : { ConversionTool::Import, ConversionTool::Export }) {
+        const fs::path program = KyConverter::toolProgram(tool);
+        EXPECT_EQ(program.parent_path().parent_path(), platform::programFolder() / "VKL");
+        EXPECT_EQ(::access(program.c_str(), X_OK), 0) << program;
+    }
+}
+
+TEST_F(ConversionToolsTest, TheConverterRunsTheImportToolWithItsCommandFile)
+{
+    // A file name that would break the command file if it went in unescaped.
+    const fs::path source = scratch.file("Song & <Dance> 歌.xml");
+    fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
+    KyConverter converter(0);
+    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+    writeFileBytes(files.commandFile, importCommand(source, files.zuvoOut, files.log, "<slur/>"));
+
+    const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+
+    ASSERT_EQ(result.end, ToolRunResult::End::Finished);
+    EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
+    EXPECT_TRUE(fs::exists(files.log));
+    EXPECT_EQ(readFileBytes(files.log), "");
+    const std::string zuvo = readFileBytes(files.zuvoOut);
+    EXPECT_NE(zuvo.find("<dotwen>"), std::string::npos);
+    EXPECT_NE(zuvo.find("<text>sun</text>"), std::string::npos);
+    EXPECT_EQ(zuvo.find("<slur"), std::string::npos);
+    EXPECT_TRUE(prompter->boxes.empty());
+}
+
+TEST_F(ConversionToolsTest, AFailedImportExitsWithTwoAndSaysWhyInItsLog)
+{
+    writeFileBytes(scratch.file("timewise.xml"), "<score-timewise><part-list/></score-timewise>");
+    KyConverter converter(0);
+    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+    writeFileBytes(files.commandFile, importCommand(scratch.file("timewise.xml"), files.zuvoOut, files.log));
+
+    const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+
+    ASSERT_EQ(result.end, ToolRunResult::End::Finished);
+    EXPECT_EQ(result.exitCode, 2);
+    const std::string log = readFileBytes(files.log);
+    ASSERT_GE(log.size(), 2U);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    const auto lines = KyConverter::splitLogLines(log);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find("timewise"), std::string::npos);
+    EXPECT_FALSE(fs::exists(files.zuvoOut));
+}
+
+TEST_F(ConversionToolsTest, TheConverterRunsTheExportToolOnTheDocumentAndItsCommandFile)
+{
+    KyConverter converter(1);
+    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Export);
+    ASSERT_EQ(importMusicXml(musicXmlFixture("piano-voices.xml"), files.zuvoIn).exit, zuvoconv::ToolExit::Converted);
+    const fs::path target = scratch.file("exported & done.xml");
+    ASSERT_EQ(KyConverter::writeExportCommandFile(files.commandFile, files.zuvoIn, target, files.log,
+                  KyConverter::toolProgram(ConversionTool::Export).parent_path()),
+        1);
+
+    const ToolRunResult result = converter.runTool(ConversionTool::Export, files, nullptr);
+
+    ASSERT_EQ(result.end, ToolRunResult::End::Finished);
+    EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
+    std::vector<ListedNote> original;
+    std::vector<ListedNote> exported;
+    ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture("piano-voices.xml"), original));
+    ASSERT_TRUE(listMusicXmlNotes(target, exported));
+    ASSERT_EQ(original.size(), exported.size());
+    for (std::size_t i = 0; i < original.size(); ++i)
+        EXPECT_EQ(original[i].describe(), exported[i].describe());
+}
+
+TEST_F(ConversionToolsTest, AToolWithoutAReadableCommandFileStopsWithTwo)
+{
+    writeFileBytes(scratch.file("broken.xml"), "<using-file><MusicXML>x</MusicXML>");
+    writeFileBytes(scratch.file("incomplete.xml"), "<using-file><MusicXML>x</MusicXML></using-file>");
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        { scratch.file("missing.xml").string() },
+        { scratch.file("broken.xml").string() },
+        { scratch.file("incomplete.xml").string() },
+        { scratch.file("broken.xml").string(), "extra" },
+    };
+    for (ConversionTool tool : { ConversionTool::Import, ConversionTool::Export })
+        for (const auto& arguments : calls) {
+            platform::ProcessRunner runner(KyConverter::toolProgram(tool), arguments);
+            runner.setTimeLimit(std::chrono::seconds(20));
+            const platform::ProcessResult result = runner.run();
+            EXPECT_EQ(result.end, platform::ProcessEnd::Exited);
+            EXPECT_EQ(result.exitCode, 2) << arguments.size();
+        }
+}

@@ -1,0 +1,145 @@
+#include "ConversionFixtures.h"
+#include "NoteListing.h"
+#include "platform/process/ProcessRunner.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using zuvoconv::ToolExit;
+
+namespace {
+
+class ZuvoToMusicXmlTest : public testing::Test {
+protected:
+    TempFolder folder;
+};
+
+std::size_t count(const std::string& text, const std::string& part)
+{
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+// Whether `file` is valid MusicXML 4.0 by the published schema; skipped
+// where the machine has no schema validator.
+void expectValidMusicXml(const fs::path& file)
+{
+    const fs::path validator = "/usr/bin/xmllint";
+    if (!fs::exists(validator))
+        GTEST_SKIP() << "no xmllint to check the schema with";
+    platform::ProcessRunner runner(validator,
+        { "--noout", "--nonet", "--schema", testDataPath("musicxml/schema/musicxml.xsd").string(), file.string() });
+    runner.setTimeLimit(std::chrono::seconds(60));
+    const platform::ProcessResult result = runner.run();
+    EXPECT_EQ(result.end, platform::ProcessEnd::Exited);
+    EXPECT_EQ(result.exitCode, 0) << file << " does not validate";
+}
+
+} // namespace
+
+TEST_F(ZuvoToMusicXmlTest, TheWritersFormsBecomeNotesPlacedByTheirStarts)
+{
+    const fs::path out = folder.file("forms.xml");
+    const ImportRun run = exportMusicXml(testDataPath("musicxml/writer-forms.zuvo"), out);
+    ASSERT_EQ(run.exit, ToolExit::Converted) << run.log;
+
+    std::vector<ListedNote> notes;
+    ASSERT_TRUE(listMusicXmlNotes(out, notes));
+    // Checked by hand against the document: the in-accord parts are voices
+    // of their own from beat 2, the doubled tie runs over the three Ds.
+    const char* const expected[] = {
+        "part 1 measure 0 staff 1 at 0: D5 x480 tie>",
+        "part 1 measure 0 staff 1 at 0: E5 x0 grace",
+        "part 1 measure 0 staff 1 at 480: F4/1 x960",
+        "part 1 measure 0 staff 1 at 480: D5 x480 tie> >tie",
+        "part 1 measure 0 staff 1 at 960: D5 x480 >tie",
+        "part 1 measure 1 staff 1 at 0: C5/1 x240",
+        "part 1 measure 1 staff 1 at 240: B4 x240",
+        "part 1 measure 1 staff 1 at 480: A4 x960",
+    };
+    ASSERT_EQ(notes.size(), std::size(expected));
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        EXPECT_EQ(notes[i].describe(), expected[i]);
+
+    const std::string text = readFileBytes(out);
+    const char* const parts[] = {
+        "<fifths>2</fifths>", "<beats>3</beats>", "<grace slash=\"yes\"/>", "<mf/>",
+        "<words>Dolce</words>", "<words>rit.</words>", "<beat-unit-dot/>", "<per-minute>60</per-minute>",
+        "<octave-shift type=\"down\" size=\"8\"/>", "<octave-shift type=\"stop\"/>", "<staccato/>", "<trill-mark/>",
+        "<tremolo type=\"single\">3</tremolo>", "<fermata/>", "<segno/>", "<words>D.C.</words>",
+        "<repeat direction=\"backward\"/>", "<bar-style>light-heavy</bar-style>", "<ending number=\"1\" type=\"start\">",
+        "<midi-program>74</midi-program>", "<midi-channel>1</midi-channel>",
+    };
+    for (const char* part : parts)
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    // One slur, from the first D over the bar line to the A after its close.
+    EXPECT_EQ(count(text, "<slur"), 2U);
+    EXPECT_LT(text.find("<slur type=\"start\" number=\"1\"/>"), text.find("<step>C</step>"));
+    EXPECT_GT(text.find("<slur type=\"stop\"/>"), text.find("<step>A</step>"));
+    // The time signature of the second measure repeats the first: not written again.
+    EXPECT_EQ(count(text, "<time>"), 1U);
+    expectValidMusicXml(out);
+}
+
+TEST_F(ZuvoToMusicXmlTest, EveryExportOfTheWholePiecesIsValidMusicXml)
+{
+    for (const char* piece : { "melody-lyrics.xml", "piano-voices.xml", "lead-sheet.xml" }) {
+        SCOPED_TRACE(piece);
+        const fs::path zuvo = folder.file("piece.zuvo");
+        const fs::path out = folder.file(std::string(piece));
+        ASSERT_EQ(importMusicXml(musicXmlFixture(piece), zuvo).exit, ToolExit::Converted);
+        ASSERT_EQ(exportMusicXml(zuvo, out).exit, ToolExit::Converted);
+        expectValidMusicXml(out);
+    }
+}
+
+TEST_F(ZuvoToMusicXmlTest, ChordNamesComeBackAtTheirBeats)
+{
+    const fs::path zuvo = folder.file("lead.zuvo");
+    const fs::path out = folder.file("lead.xml");
+    ASSERT_EQ(importMusicXml(musicXmlFixture("lead-sheet.xml"), zuvo).exit, ToolExit::Converted);
+    ASSERT_EQ(exportMusicXml(zuvo, out).exit, ToolExit::Converted);
+    const std::string text = readFileBytes(out);
+    EXPECT_EQ(count(text, "<harmony>"), 6U);
+    // Each chord name stands right before the note it starts with.
+    const char* const order[] = { "<root-step>C</root-step>", "<step>E</step>", "<root-step>A</root-step>",
+        "<kind text=\"m7\">minor-seventh</kind>", "<step>C</step>", "<root-step>F</root-step>", "<bass-step>A</bass-step>",
+        "<step>F</step>", "<step>A</step>", "<root-step>G</root-step>", "<kind text=\"7\">dominant</kind>",
+        "<step>G</step>", "<root-alter>-1</root-alter>", "<degree-value>9</degree-value>" };
+    std::size_t at = 0;
+    for (const char* part : order) {
+        const std::size_t found = text.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part;
+        at = found;
+    }
+}
+
+TEST_F(ZuvoToMusicXmlTest, DocumentsThatCannotBeExportedStopWithALogLine)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* logged;
+        ToolExit exit;
+    };
+    const Case cases[] = {
+        { "not XML", "<dotwen><part>", "not readable", ToolExit::Stopped },
+        { "another root", "<score-partwise/>", "no intermediate document", ToolExit::Stopped },
+        { "no parts", "<dotwen><part-list/></dotwen>", "no part", ToolExit::Stopped },
+        { "a part missing from the part list",
+            "<dotwen><part-list><score-part id=\"P1\"/></part-list><part id=\"P1\"/><part id=\"P9\"/></dotwen>",
+            "part list", ToolExit::ConvertedWithErrors },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(folder.file("in.zuvo"), c.bytes);
+        const ImportRun run = exportMusicXml(folder.file("in.zuvo"), folder.file("out.xml"));
+        EXPECT_EQ(run.exit, c.exit);
+        EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
+        EXPECT_EQ(fs::exists(folder.file("out.xml")), c.exit != ToolExit::Stopped);
+        fs::remove(folder.file("out.xml"));
+    }
+}

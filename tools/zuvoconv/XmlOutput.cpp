@@ -1,0 +1,127 @@
+#include "XmlOutput.h"
+
+#include "platform/files/DataFile.h"
+
+namespace zuvoconv {
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text, bool attribute)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\r': out += "&#13;"; break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        default:
+            // Control characters are no XML 1.0 text; they are left out.
+            if (static_cast<unsigned char>(c) >= 0x20)
+                out += c;
+        }
+    }
+}
+
+} // namespace
+
+XmlOutput::XmlOutput(std::string_view rootName, bool indented) : m_indented(indented)
+{
+    m_elements.push_back(Element { std::string(rootName), {}, {}, {} });
+}
+
+XmlOutput::Element* XmlOutput::add(Element* parent, std::string_view name)
+{
+    m_elements.push_back(Element { std::string(name), {}, {}, {} });
+    Element* element = &m_elements.back();
+    parent->children.push_back(element);
+    return element;
+}
+
+XmlOutput::Element* XmlOutput::add(Element* parent, std::string_view name, std::string_view text)
+{
+    Element* element = add(parent, name);
+    element->text = text;
+    return element;
+}
+
+void XmlOutput::set(Element* element, std::string_view name, std::string_view value)
+{
+    for (auto& [existing, current] : element->attributes)
+        if (existing == name) {
+            current = value;
+            return;
+        }
+    element->attributes.emplace_back(name, value);
+}
+
+void XmlOutput::write(const Element& element, int depth, std::string& out) const
+{
+    const auto indent = [&](int level) {
+        if (m_indented)
+            out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    const char* lineEnd = m_indented ? "\r\n" : "";
+    indent(depth);
+    out += '<';
+    out += element.name;
+    for (const auto& [name, value] : element.attributes) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        appendEscaped(out, value, true);
+        out += '"';
+    }
+    if (element.children.empty() && element.text.empty()) {
+        out += "/>";
+        out += lineEnd;
+        return;
+    }
+    out += '>';
+    if (element.children.empty()) {
+        appendEscaped(out, element.text, false);
+    } else {
+        out += lineEnd;
+        if (!element.text.empty()) {
+            indent(depth + 1);
+            appendEscaped(out, element.text, false);
+            out += lineEnd;
+        }
+        for (const Element* child : element.children)
+            write(*child, depth + 1, out);
+        indent(depth);
+    }
+    out += "</";
+    out += element.name;
+    out += '>';
+    out += lineEnd;
+}
+
+std::string XmlOutput::text() const
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    out.reserve(m_elements.size() * 48);
+    write(m_elements.front(), 0, out);
+    return out;
+}
+
+bool XmlOutput::writeFile(const std::string& path, std::string& error) const
+{
+    const std::string bytes = text();
+    platform::AtomicOutputFile file;
+    if (!file.create(path) || !file.write(bytes.data(), bytes.size()) || !file.commit()) {
+        error = "the file \"" + path + "\" cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zuvoconv
