@@ -3,6 +3,7 @@
 #include "midiedit/convert/ConvertState.h"
 #include "midiedit/core/MidiCoreState.h"
 #include "midiedit/document/CDwScrDoc.h"
+#include "midiedit/insert/InsertTexts.h"
 #include "platform/strings/StringTable.h"
 
 #include <array>
@@ -33,6 +34,7 @@ std::vector<std::string> leftovers()
 void registerStrings()
 {
     convert_state::registerStrings();
+    insert_texts::registerStrings();
     platform::StringTable::registerStrings(kStrings);
 }
 

@@ -16,6 +16,7 @@ class CMidiUndo;
 class CStream;
 class CTrackBit;
 class MidiViewHub;
+struct tagAEFORM;
 
 // Notices the MIDI side posts to the main window.
 namespace MainFrameNotice {
@@ -82,6 +83,8 @@ public:
     virtual void setInsertLine(std::uint8_t line) = 0;
     virtual std::uint8_t insertTrack() const = 0;
     virtual void setInsertTrack(std::uint8_t track) = 0;
+    // Makes the record the document's current event and tells the views.
+    virtual void changeEventRecord(const tagAEFORM& record) = 0;
 
     // ---- views and the main window ----
     virtual MidiViewHub& views() = 0;

@@ -72,6 +72,7 @@ public:
     void setEventRecord(const tagAEFORM& record);
     void setPreviewRecord(const tagAEFORM& record);
     void changeEventRecord(const tagAEFORM& record, QObject* sender);
+    void changeEventRecord(const tagAEFORM& record) override { changeEventRecord(record, nullptr); }
     void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const override;
     void storeRegion() override;
     void clearRegion() override;

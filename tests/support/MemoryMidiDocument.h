@@ -10,6 +10,7 @@
 #include "libs/dwmms/CMeasure.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/CTrackBit.h"
+#include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/CMidiUndo.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/core/MidiViewHub.h"
@@ -64,6 +65,11 @@ public:
     void setInsertLine(std::uint8_t value) override { line = value; }
     std::uint8_t insertTrack() const override { return track; }
     void setInsertTrack(std::uint8_t value) override { track = value; }
+    void changeEventRecord(const tagAEFORM& record) override
+    {
+        currentRecord = record;
+        ++recordChanges;
+    }
     MidiViewHub& views() override { return hub; }
     void postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
@@ -94,6 +100,8 @@ public:
     std::uint8_t line = 0;
     std::uint8_t track = 0;
     std::vector<Posted> posted;
+    tagAEFORM currentRecord{};
+    int recordChanges = 0;
 
 private:
     void reselect(int include);
