@@ -4,6 +4,7 @@
 #include "midiedit/core/MidiCoreState.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "midiedit/insert/InsertTexts.h"
+#include "midiedit/tools/ToolTexts.h"
 #include "platform/strings/StringTable.h"
 
 #include <array>
@@ -35,6 +36,7 @@ void registerStrings()
 {
     convert_state::registerStrings();
     insert_texts::registerStrings();
+    tool_texts::registerStrings();
     platform::StringTable::registerStrings(kStrings);
 }
 
