@@ -1,0 +1,114 @@
+// A MusicXML file imported as a user imports it: the converter writes the
+// command file, runs the shipped import tool, reads its document into a new
+// score, and the score is translated. Every note of the translated braille
+// has the pitch, octave, start and duration of the MusicXML note it came from.
+
+#include "translate/TranslationFixture.h"
+
+#include "ConversionFixtures.h"
+#include "NoteListing.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
+#include "musicxml/KyConverter.h"
+#include "musicxml/KyOption.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempSettingsFolder.h"
+#include "support/TestFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// A note by staff and measure: "p<pitch> o<octave> @<start> +<duration>".
+using Notes = std::map<std::pair<int, int>, std::vector<std::string>>;
+
+std::string noteText(int pitch, int octave, double start, double duration)
+{
+    return "p" + std::to_string(pitch) + " o" + std::to_string(octave) + " @" + std::to_string(std::lround(start)) + " +"
+        + std::to_string(std::lround(duration));
+}
+
+Notes notesOfMusicXml(const std::vector<ListedNote>& listed)
+{
+    static const std::string kSteps = "CDEFGAB";
+    Notes notes;
+    for (const ListedNote& note : listed) {
+        notes[{ note.staff, note.measure }].push_back(note.rest
+                ? "rest @" + std::to_string(note.start) + " +" + std::to_string(note.duration)
+                : noteText(static_cast<int>(kSteps.find(note.step)), note.octave, note.start, note.duration));
+    }
+    for (auto& [key, list] : notes)
+        std::sort(list.begin(), list.end());
+    return notes;
+}
+
+// The notes and rests of the score's music parts; staff n is the n-th music part.
+Notes notesOfScore(const Score& score)
+{
+    Notes notes;
+    int staff = 0;
+    for (int p = 0; p < score.getPartCount(); ++p) {
+        const ScPartType* type = score.getPartType(p);
+        if (type && isLyricOrChordNameKind(type->m_kind))
+            continue;
+        ++staff;
+        for (int m = 0; m < score.getMeasureCount(); ++m)
+            for (const auto& s : score.getPart(m, p)->getSymbols()) {
+                if (s->kind() == eDNote)
+                    notes[{ staff, m }].push_back(noteText(s->getPitch(), s->getOctave(), s->getStartStep(), s->getDuration()));
+                else if (s->kind() == eDRest)
+                    notes[{ staff, m }].push_back("rest @" + std::to_string(std::lround(s->getStartStep())) + " +"
+                        + std::to_string(std::lround(s->getDuration())));
+            }
+    }
+    for (auto& [key, list] : notes)
+        std::sort(list.begin(), list.end());
+    return notes;
+}
+
+} // namespace
+
+class EndToEndImportTest : public TranslationTest {
+protected:
+    EndToEndImportTest() { environment.set("XDG_DATA_HOME", scratch.file("data").string()); }
+
+    // Imports the fixture into a new score and translates it.
+    bool importPiece(const std::string& name)
+    {
+        begin();
+        score().makeCurrent();
+        KyConverter converter(0);
+        const KyOption options;
+        if (converter.importMusicXml(musicXmlFixture(name).string(), options) != 1)
+            return false;
+        start();
+        translate();
+        return true;
+    }
+
+    TempSettingsFolder settings;
+    TempFolder scratch;
+    ScopedEnvironment environment;
+    std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
+};
+
+TEST_F(EndToEndImportTest, EveryImportedNoteHasThePitchAndDurationOfTheMusicXml)
+{
+    // The two-hand piece: chords in both hands, a second voice, ties over the
+    // bar line and within a measure, a triplet, accidentals against the key.
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece("piano-voices.xml")) << prompter->lastText();
+    std::vector<ListedNote> listed;
+    ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture("piano-voices.xml"), listed));
+    const Notes expected = notesOfMusicXml(listed);
+    const Notes imported = notesOfScore(score());
+    ASSERT_EQ(expected.size(), 8U);
+    for (const auto& [key, notes] : expected) {
+        const auto found = imported.find(key);
+        ASSERT_NE(found, imported.end()) << "staff " << key.first << " measure " << key.second;
+        EXPECT_EQ(found->second, notes) << "staff " << key.first << " measure " << key.second;
+    }
+}
