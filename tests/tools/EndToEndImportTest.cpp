@@ -75,14 +75,14 @@ class EndToEndImportTest : public TranslationTest {
 protected:
     EndToEndImportTest() { environment.set("XDG_DATA_HOME", scratch.file("data").string()); }
 
-    // Imports the fixture into a new score and translates it.
-    bool importPiece(const std::string& name)
+    // Imports a MusicXML file into a new score and translates it.
+    bool importPiece(const std::filesystem::path& file)
     {
         begin();
         score().makeCurrent();
         KyConverter converter(0);
         const KyOption options;
-        if (converter.importMusicXml(musicXmlFixture(name).string(), options) != 1)
+        if (converter.importMusicXml(file.string(), options) != 1)
             return false;
         start();
         translate();
@@ -100,7 +100,7 @@ TEST_F(EndToEndImportTest, EveryImportedNoteHasThePitchAndDurationOfTheMusicXml)
     // The two-hand piece: chords in both hands, a second voice, ties over the
     // bar line and within a measure, a triplet, accidentals against the key.
     CurrentScore::Restorer restorer;
-    ASSERT_TRUE(importPiece("piano-voices.xml")) << prompter->lastText();
+    ASSERT_TRUE(importPiece(musicXmlFixture("piano-voices.xml"))) << prompter->lastText();
     std::vector<ListedNote> listed;
     ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture("piano-voices.xml"), listed));
     const Notes expected = notesOfMusicXml(listed);
@@ -110,5 +110,59 @@ TEST_F(EndToEndImportTest, EveryImportedNoteHasThePitchAndDurationOfTheMusicXml)
         const auto found = imported.find(key);
         ASSERT_NE(found, imported.end()) << "staff " << key.first << " measure " << key.second;
         EXPECT_EQ(found->second, notes) << "staff " << key.first << " measure " << key.second;
+    }
+}
+
+namespace {
+
+// Real music typed in the braille music code (from the braille fixtures):
+// the header's signatures and the cells of each measure, part by part.
+struct TypedPiece {
+    const char* name;
+    std::vector<int> parts;
+    std::vector<SymbolCode> header;
+    std::vector<std::vector<std::string>> measures;
+};
+
+} // namespace
+
+TEST_F(EndToEndImportTest, ATranslatedScoreExportedAndImportedBackKeepsEveryNote)
+{
+    const SymbolCode fourFour = makeSymbolCode(41, 0, 8);
+    const SymbolCode threeFour = makeSymbolCode(41, 0, 7);
+    const TypedPiece pieces[] = {
+        { "scale in quarters", { kStaffPart }, { fourFour },
+            { { "5 1456 156 1246 12456 |" }, { "1256 246 2456 46 1456 |" } } },
+        { "mixed values with dots", { kStaffPart }, { fourFour }, { { "5 1345 3 15 124 |" }, { "1256 3 24 2345 |" } } },
+        { "chord with intervals", { kStaffPart }, { fourFour }, { { "5 13456 346 35 |" } } },
+        { "tie across a bar", { kStaffPart }, { fourFour }, { { "5 13456 4 14 |" }, { "13456 |" } } },
+        { "tuplet", { kStaffPart }, { makeSymbolCode(41, 0, 6) }, { { "5 1456 23 15 124 1245 |" } } },
+        { "minuet in G", { kStaffPart }, { makeSymbolCode(40, 0, 0), threeFour },
+            { { "46 156 5 125 24 245 145 |" }, { "156 5 1256 1256 |" }, { "46 1246 145 15 124 1245 |" },
+                { "1256 5 1256 1256 |" } } },
+        { "twinkle for two hands", { kPianoRightHand, kPianoLeftHand }, { fourFour },
+            { { "46 1456 1456 1256 1256 |", "456 13456 35 |" }, { "246 246 1235 |", "12345 346 1345 35 |" } } },
+    };
+    for (const TypedPiece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        CurrentScore::Restorer restorer;
+        begin(piece.parts, piece.header);
+        for (const auto& cells : piece.measures)
+            typeMeasure(cells);
+        score().appendNewMeasure(true);
+        start();
+        translate();
+        const Notes typed = notesOfScore(score());
+        ASSERT_FALSE(typed.empty());
+
+        const std::filesystem::path zuvo = scratch.file("typed.zuvo");
+        const std::filesystem::path musicXml = scratch.file("typed.xml");
+        KyConverter writer(1);
+        ASSERT_EQ(writer.preExportCheck(), 1) << prompter->lastText();
+        ASSERT_TRUE(writer.writeZuvo(zuvo));
+        ASSERT_EQ(exportMusicXml(zuvo, musicXml).exit, zuvoconv::ToolExit::Converted);
+
+        ASSERT_TRUE(importPiece(musicXml));
+        EXPECT_EQ(notesOfScore(score()), typed);
     }
 }
