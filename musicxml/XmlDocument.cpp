@@ -5,7 +5,7 @@
 #include "platform/files/DataFile.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -22,6 +22,17 @@ using xml_text::Utf16;
 using xml_text::toUtf8;
 
 namespace {
+
+// The serializer's output, gathered in one growing text.
+class StringFormatTarget : public XMLFormatTarget {
+public:
+    void writeChars(const XMLByte* const bytes, const XMLSize_t count, XMLFormatter* const) override
+    {
+        text.append(reinterpret_cast<const char*>(bytes), count);
+    }
+    void flush() override {}
+    std::string text;
+};
 
 // The largest document read: far above any score's intermediate document.
 constexpr std::uint64_t kMaxDocumentBytes = 256ULL * 1024 * 1024;
@@ -212,7 +223,7 @@ bool XmlDocument::writeFile(const std::string& path)
         return false;
     }
     bool serialized = false;
-    MemBufFormatTarget target;
+    StringFormatTarget target;
     DOMLSSerializer* serializer = nullptr;
     DOMLSOutput* output = nullptr;
     try {
@@ -239,7 +250,7 @@ bool XmlDocument::writeFile(const std::string& path)
     bool written = false;
     if (serialized) {
         platform::AtomicOutputFile file;
-        written = file.create(path) && file.write(target.getRawBuffer(), target.getLen()) && file.commit();
+        written = file.create(path) && file.write(target.text.data(), target.text.size()) && file.commit();
         if (!written)
             m_lastError = "An error occurred creating the document: \"" + path + "\" cannot be written";
     } else if (m_lastError.empty()) {
