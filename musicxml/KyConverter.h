@@ -448,6 +448,9 @@ public:
     void setNextMeasureReady(int measure);
     ScPart* nextMeasurePart() const;
     void readInAccordPart(XmlElement* element);
+    void readInAccordChildren(XmlElement* element);
+    static constexpr int kMaxInAccordDepth = 8;
+    int m_in_accord_depth = 0;
     ScPart* findLyricPart(int part, int line) const;
     void readStep(XmlElement* element);
     void readOctave(XmlElement* element);

@@ -655,6 +655,17 @@ void KyConverter::readRepeatNote(XmlElement*)
 
 void KyConverter::readInAccordPart(XmlElement* element)
 {
+    // Voices hold in-accord parts, which hold notes: a document nested deeper
+    // than any the writers make is not followed down.
+    if (m_in_accord_depth >= kMaxInAccordDepth)
+        return;
+    ++m_in_accord_depth;
+    readInAccordChildren(element);
+    --m_in_accord_depth;
+}
+
+void KyConverter::readInAccordChildren(XmlElement* element)
+{
     XmlNodeList children;
     m_document.getChildElements(element, children);
     if (m_pre_scan) {
@@ -676,7 +687,7 @@ void KyConverter::readInAccordPart(XmlElement* element)
     bool firstPart = true;
     for (XmlNode* child : children) {
         const std::string name = m_document.getNodeName(child);
-        if (name == "in-accord") {
+        if (name == "in-accord" && m_document.getNodeName(element) == "melody") {
             // An in-accord part set apart by separators only, as the writer
             // puts it straight into its voice.
             if (!firstPart)
