@@ -1,14 +1,30 @@
 // The MusicXML conversion tools on a 500-measure two-hand piano score (4/4:
 // eighth-note runs with slurs, accidentals and lyrics in the right hand, a
 // second voice every fourth measure, chords in the left hand): the import
-// to the intermediate document, the export back to MusicXML, and the import
-// as the converter runs it, as a program with its command file.
+// to the intermediate document, the export back to MusicXML, the import tool
+// as a program with its command file, and both ends as a user meets them:
+// the import through the converter (tool and readers) into a new score, and
+// a translated 500-measure score exported through the converter (writer and tool).
+// Goals: one second each end to end.
 
 #include "ConversionLog.h"
 #include "MusicXmlToZuvo.h"
 #include "ZuvoToMusicXml.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
+#include "musicxml/KyConverter.h"
+#include "musicxml/KyOption.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/ProcessRunner.h"
+#include "support/FakeEditorView.h"
+#include "support/FakeScoreView.h"
+#include "support/FixtureDictionary.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempSettingsFolder.h"
+#include "support/TestFiles.h"
+#include "support/TypedMusicScore.h"
+#include "translate/engine/Trans.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,5 +156,66 @@ void BM_ImportToolProgram(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportToolProgram)->Unit(benchmark::kMillisecond);
+
+// The program's surroundings for the converter: private settings and work
+// folder, the shipped dictionary, message boxes answered, a score view.
+struct Surroundings {
+    TempSettingsFolder settings;
+    TempFolder scratch;
+    ScopedEnvironment environment;
+    ShippedDictionary dictionary;
+    std::shared_ptr<RecordingPrompter> prompter = RecordingPrompter::install();
+    FakeScoreView scoreView;
+    FakeEditorView editor { scoreView };
+
+    Surroundings() { environment.set("XDG_DATA_HOME", scratch.file("data").string()); }
+
+    // Imports the piano score into a new current score; false when it failed.
+    bool import(Score& score)
+    {
+        score.makeCurrent();
+        KyConverter converter(0);
+        return converter.importMusicXml(files().musicXml.string(), KyOption()) == 1;
+    }
+};
+
+void BM_ImportThroughTheConverter(benchmark::State& state)
+{
+    Surroundings surroundings;
+    CurrentScore::Restorer restorer;
+    for (auto _ : state) {
+        Score score;
+        if (!surroundings.import(score))
+            state.SkipWithError("the import failed");
+        state.PauseTiming();
+        state.counters["measures"] = score.getMeasureCount();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportThroughTheConverter)->Unit(benchmark::kMillisecond);
+
+// A translated score typed in braille (TypedMusicScore: 500 measures, two
+// parts of real music) exported as a user exports it.
+void BM_ExportThroughTheConverter(benchmark::State& state)
+{
+    TempSettingsFolder settings;
+    TempFolder scratch;
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", scratch.file("data").string());
+    TypedMusicScore typed(kMeasures, 2);
+    typed.translate();
+    const fs::path target = scratch.file("exported.xml");
+    for (auto _ : state) {
+        KyConverter converter(1);
+        if (converter.preExportCheck() != 1) {
+            state.SkipWithError("the score was refused");
+            break;
+        }
+        if (converter.exportMusicXml(target.string()).empty() || converter.lastToolRun().exitCode != 0)
+            state.SkipWithError("the export failed");
+    }
+    state.counters["untranslated"] = typed.untranslatedCount();
+}
+BENCHMARK(BM_ExportThroughTheConverter)->Unit(benchmark::kMillisecond);
 
 } // namespace
