@@ -60,8 +60,8 @@ protected:
     void changeEvent(QEvent* event) override
     {
         QDialog::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_owner)
-            m_owner->onActivate();
+        if (event->type() == QEvent::ActivationChange && m_owner)
+            m_owner->onActivate(isActiveWindow());
     }
 
 private:
@@ -195,8 +195,11 @@ void CMothDialog::onCloseBox()
         destroyWindow();
 }
 
-void CMothDialog::onActivate()
+void CMothDialog::onActivate(bool active)
 {
+    onActiveChanged(active);
+    if (!active)
+        return;
     if (const int id = titleTextId(); id != 0)
         platform::Zorod::talk(platform::StringTable::load(id));
 }

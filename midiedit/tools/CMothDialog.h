@@ -79,8 +79,8 @@ public:
     KeyRoute preTranslateKey(QKeyEvent& event);
     // The close box of the window.
     void onCloseBox();
-    // The window became active.
-    void onActivate();
+    // The window became active or inactive.
+    void onActivate(bool active);
 
 protected:
     // Builds the window's controls (each time the window is made).
@@ -89,6 +89,8 @@ protected:
     virtual void onDestroy() {}
     // Keys of the tool's own, before the base's.
     virtual KeyRoute onToolKey(QKeyEvent&) { return KeyRoute::Base; }
+    // The window became active or inactive.
+    virtual void onActiveChanged(bool) {}
     // The string-table id of the title spoken on activation; 0 for none.
     virtual int titleTextId() const { return 0; }
     // Destroys the window now (Enter, Esc, the holder's close).
