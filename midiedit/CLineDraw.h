@@ -1,0 +1,83 @@
+#pragma once
+
+// The drawing layer of the event list: one row of text per shown record
+// under a header row, the row cursor (solid on a record, dotted between
+// records), the field cursor within the row and its moves, and the speech of
+// the field under it. Rows are drawn from the texts of event_list's row
+// builder at this view's own column positions.
+
+#include "midiedit/CDataItem.h"
+#include "midiedit/CTalkEvent.h"
+#include "midiedit/core/EventRowText.h"
+#include "libs/dwmms/tagAEFORM.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class CLineDraw : public CDataItem {
+    Q_OBJECT
+public:
+    // Read modes of drawRecordRow for events with data.
+    static constexpr int kReadForDrawing = 0;
+    static constexpr int kReadAndRefreshCopy = 1;
+    static constexpr int kDrawEditCopy = 2;
+    static constexpr const char* kCharWidthSample = "AaBbCcLlMmNnOoPpXxYyZz";
+
+    explicit CLineDraw(std::uint16_t viewKind, QWidget* parent = nullptr);
+    ~CLineDraw() override;
+
+    // Mode 0 repaints the whole list, mode 1 the current row and, for a
+    // nonzero group, the header with that group's labels.
+    void paint(int mode, int group);
+    // The whole paint: the rows meeting the update rectangle and the current row.
+    void drawList(ScaleCanvas& canvas);
+    void drawRecordRow(ScaleCanvas& canvas, const tagAEFORM& record, int row, int readMode, std::int32_t index);
+    void drawHeader(ScaleCanvas& canvas, int group);
+    void clearRow(ScaleCanvas& canvas, int row);
+    void drawRowCursor(ScaleCanvas& canvas, int row, const tagAEFORM* record, bool onRecord);
+    gdi::Rect rowRect(int row) const;
+    int rowOfIndex(std::int32_t index) const { return index - oldSet.topIndex + 1; }
+
+    // ---- the field cursor ----
+    void moveFieldCursor(int direction);
+    void setFieldCursor(event_list::FieldCursor position, int dataOffset);
+    // 1 when the step scrolled the cells of a byte or text column.
+    int stepFieldCursor(int direction, event_list::FieldCursor& position);
+    void placeFieldCursorByX(int group);
+
+    // ---- speech ----
+    void speakCurrentField();
+    void speakPosition(std::int32_t tick);
+    // The speech throttle's clock (tests).
+    void setSpeechClock(CTalkEvent::Clock clock) { m_talker = CTalkEvent(std::move(clock)); }
+
+    // ---- records ----
+    bool readShownRecord(std::int32_t index, tagAEFORM& record);
+    bool currentRecord(tagAEFORM& record) { return readShownRecord(oldSet.index, record); }
+    // The data of the event at the shown index (its bytes, text or word).
+    std::span<const std::uint8_t> readEventData(std::int32_t index, const tagAEFORM& record);
+    // The row's texts with the beat map's position and, for the current row,
+    // the field cursor's window of the data.
+    event_list::RowText rowText(const tagAEFORM& record, std::span<const std::uint8_t> data, bool current);
+
+    int headerGroup = 2;
+    gdi::Rect updateRect{};
+    event_list::EditCopy editCopy;
+
+protected:
+    CTalkEvent& talker() { return m_talker; }
+    bool isTextColumn() const;
+
+private:
+    void drawCells(ScaleCanvas& canvas, const event_list::RowText& text, int top);
+    void drawTextAt(ScaleCanvas& canvas, int right, int top, std::string_view text, gdi::Color colour);
+    void drawLeftText(ScaleCanvas& canvas, int left, int top, std::string_view text);
+    void fillField(ScaleCanvas& canvas, int row);
+    void speakCommonField(const tagAEFORM& record, int column);
+
+    unsigned char* m_readBuffer = nullptr;
+    long m_readCapacity = 0;
+    long m_readLength = 0;
+    CTalkEvent m_talker;
+};
