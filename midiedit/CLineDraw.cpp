@@ -9,6 +9,7 @@
 #include "midiedit/core/ScaleCanvas.h"
 #include "platform/encoding/Cp932.h"
 
+#include <QAccessible>
 #include <QTimer>
 
 #include <algorithm>
@@ -449,7 +450,7 @@ void CLineDraw::setFieldCursor(FieldCursor position, int dataOffset)
 
 // ---- speech ----
 
-void CLineDraw::speakCommonField(const tagAEFORM& record, int column)
+std::string CLineDraw::commonFieldText(const tagAEFORM& record, int column)
 {
     long measure = 0;
     long beat = 0;
@@ -462,53 +463,56 @@ void CLineDraw::speakCommonField(const tagAEFORM& record, int column)
     }
     const int off = beatNumberOffset;
     switch (column) {
-    case CommonColumn::Meas: m_talker.speak(printf1("%ld小節", measure)); break;
-    case CommonColumn::Beat: m_talker.speak(printf1("%ld拍", beat + off)); break;
-    case CommonColumn::Tick: m_talker.speak(printf1("%ldチック", static_cast<long>(tick / tickDivisor))); break;
-    case CommonColumn::Dev: m_talker.speak(printf1("%ldデビエーション", record.deviation())); break;
-    case CommonColumn::Trk: m_talker.speak(printf1("%ldトラック", record.track() + off)); break;
+    case CommonColumn::Meas: return printf1("%ld小節", measure);
+    case CommonColumn::Beat: return printf1("%ld拍", beat + off);
+    case CommonColumn::Tick: return printf1("%ldチック", static_cast<long>(tick / tickDivisor));
+    case CommonColumn::Dev: return printf1("%ldデビエーション", record.deviation());
+    case CommonColumn::Trk: return printf1("%ldトラック", record.track() + off);
     case CommonColumn::Ch:
-        m_talker.speak(isChannelEvent(record.kind()) ? printf1("%ldチャンネル", record.line() + off) : "チャンネル情報なし");
-        break;
-    case CommonColumn::Status: m_talker.talkEventName(record); break;
-    default: break;
+        return isChannelEvent(record.kind()) ? printf1("%ldチャンネル", record.line() + off) : "チャンネル情報なし";
+    case CommonColumn::Status: return CTalkEvent::eventName(record);
+    default: return {};
     }
+}
+
+std::string CLineDraw::currentFieldText()
+{
+    if (beforeFirst)
+        return std::string(kAtTop);
+    if (pastEnd)
+        return std::string(kAtBottom);
+    tagAEFORM record{};
+    if (!currentRecord(record))
+        return {};
+    if (fieldCursor.group == Group::Common)
+        return commonFieldText(record, fieldCursor.column);
+    const MultiColumnDesc* m = multiColumnOf(fieldCursor);
+    const int p = fieldCursor.dataOffset + fieldCursor.cell;
+    if (!m || p >= editCopy.length())
+        return CTalkEvent::eventField(record, fieldCursor.column);
+    const auto data = editCopy.data();
+    const std::uint8_t byte = data[static_cast<std::size_t>(p)];
+    if (m->kind == CellKind::Bytes)
+        return printf1("%02lx", byte);
+    if (editCopy.mapAt(p) == 1 && p + 1 < editCopy.length())
+        return platform::cp932ToUtf8Lenient(std::string(reinterpret_cast<const char*>(&data[static_cast<std::size_t>(p)]), 2));
+    return shownChar(byte);
 }
 
 void CLineDraw::speakCurrentField()
 {
     if (!MidiViewCore::hasFocus())
         return;
-    if (beforeFirst) {
-        m_talker.speak(kAtTop);
+    const std::string text = currentFieldText();
+    if (text.empty())
         return;
+    m_talker.speak(text);
+    // A screen reader hears the field as the list's description.
+    setAccessibleDescription(QString::fromStdString(text));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
     }
-    if (pastEnd) {
-        m_talker.speak(kAtBottom);
-        return;
-    }
-    tagAEFORM record{};
-    if (!currentRecord(record))
-        return;
-    if (fieldCursor.group == Group::Common) {
-        speakCommonField(record, fieldCursor.column);
-        return;
-    }
-    const MultiColumnDesc* m = multiColumnOf(fieldCursor);
-    const int p = fieldCursor.dataOffset + fieldCursor.cell;
-    if (!m || p >= editCopy.length()) {
-        m_talker.talkEventField(record, fieldCursor.column);
-        return;
-    }
-    const auto data = editCopy.data();
-    const std::uint8_t byte = data[static_cast<std::size_t>(p)];
-    if (m->kind == CellKind::Bytes)
-        m_talker.talkHexByte(&byte);
-    else if (editCopy.mapAt(p) == 1 && p + 1 < editCopy.length())
-        m_talker.talkDoubleByteChar(
-            platform::cp932ToUtf8Lenient(std::string(reinterpret_cast<const char*>(&data[static_cast<std::size_t>(p)]), 2)));
-    else
-        m_talker.talkFirstChar(shownChar(byte));
 }
 
 void CLineDraw::speakPosition(std::int32_t tick)

@@ -6,13 +6,14 @@
 // the field under it. Rows are drawn from the texts of event_list's row
 // builder at this view's own column positions.
 
+#include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/CDataItem.h"
 #include "midiedit/CTalkEvent.h"
 #include "midiedit/core/EventRowText.h"
-#include "libs/dwmms/tagAEFORM.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class CLineDraw : public CDataItem {
@@ -48,6 +49,8 @@ public:
 
     // ---- speech ----
     void speakCurrentField();
+    // What the field under the field cursor says ("" for nothing).
+    std::string currentFieldText();
     void speakPosition(std::int32_t tick);
     // The speech throttle's clock (tests).
     void setSpeechClock(CTalkEvent::Clock clock) { m_talker = CTalkEvent(std::move(clock)); }
@@ -74,7 +77,7 @@ private:
     void drawTextAt(ScaleCanvas& canvas, int right, int top, std::string_view text, gdi::Color colour);
     void drawLeftText(ScaleCanvas& canvas, int left, int top, std::string_view text);
     void fillField(ScaleCanvas& canvas, int row);
-    void speakCommonField(const tagAEFORM& record, int column);
+    std::string commonFieldText(const tagAEFORM& record, int column);
 
     unsigned char* m_readBuffer = nullptr;
     long m_readCapacity = 0;

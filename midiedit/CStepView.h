@@ -6,6 +6,10 @@
 
 #include "midiedit/CRecView.h"
 
+#include <memory>
+
+class ShapedTextCache;
+
 class CStepView : public CRecView {
     Q_OBJECT
 public:
@@ -16,4 +20,7 @@ protected:
     void OnDraw(QPainter& painter) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    std::unique_ptr<ShapedTextCache> m_texts;
 };

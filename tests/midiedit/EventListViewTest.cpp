@@ -303,6 +303,23 @@ TEST_F(EventListTest, TextTakesDoubleByteCharactersWhole)
     EXPECT_EQ(dataAt(1), (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
+TEST_F(EventListTest, ShrinkingTheWindowKeepsTheCurrentRecordOnTheLastRow)
+{
+    for (int i = 0; i < 40; ++i)
+        addNote(i * 120, 60 + i % 12);
+    openView();
+    const int rows = view->visibleRows;
+    for (int i = 0; i < rows - 2; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(view->oldSet.index, rows - 1);
+    ASSERT_EQ(view->oldSet.topIndex, 1);
+    view->resize(900, 160);
+    QCoreApplication::processEvents();
+    ASSERT_LT(view->visibleRows, rows - 2);
+    EXPECT_EQ(view->oldSet.index, rows - 1);
+    EXPECT_EQ(view->oldSet.index - view->oldSet.topIndex + 1, view->visibleRows);
+}
+
 struct RecordingCanvas : ScaleCanvas {
     void drawLine(gdi::Point from, gdi::Point to, Line style, gdi::Color color) override
     {
