@@ -449,6 +449,8 @@ public:
     ScPart* nextMeasurePart() const;
     void readInAccordPart(XmlElement* element);
     void readInAccordChildren(XmlElement* element);
+    static void textToSymbols(std::string text, std::vector<const DiWord*>& list);
+    void showUnsupportedLyricSign(const std::string& text);
     static constexpr int kMaxInAccordDepth = 8;
     int m_in_accord_depth = 0;
     ScPart* findLyricPart(int part, int line) const;

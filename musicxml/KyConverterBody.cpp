@@ -1241,3 +1241,176 @@ void KyConverter::addOrnament(int row, int column)
 {
     addChordSign(eDOrnament, 8 * m_score->getChordWritingMethod() + row, column);
 }
+
+// ---- lyrics ----
+
+void KyConverter::textToSymbols(std::string text, std::vector<const DiWord*>& list)
+{
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    while (!text.empty()) {
+        const char first = text.front();
+        const DiWord* entry = nullptr;
+        std::size_t consumed = 1;
+        if (first == ' ' || first == '?')
+            entry = entryAt(eDSpace, 0, 0);
+        else if (first == '\'')
+            entry = entryAt(eDLetter, 2, 7);
+        else if (first == '.')
+            entry = entryAt(eDLetter, 2, 1);
+        if (!entry) {
+            SymbolCode code = makeSymbolCode(eDUndef, 0, 0);
+            int length = 0;
+            int found = 0;
+            // Kana keys are matched against the text's start; letters and
+            // digits are looked up one character at a time.
+            std::size_t characterBytes = 1;
+            const auto lead = static_cast<unsigned char>(first);
+            if (lead >= 0xF0)
+                characterBytes = 4;
+            else if (lead >= 0xE0)
+                characterBytes = 3;
+            else if (lead >= 0xC0)
+                characterBytes = 2;
+            const std::string_view character = std::string_view(text).substr(0, characterBytes);
+            for (int type : { 3, 2, 4 }) {
+                code = dictionary.findCodeForText(type, type == 3 ? std::string_view(text) : character, length);
+                if (symbolCodeKind(code) != eDUndef && length > 0) {
+                    found = type;
+                    break;
+                }
+            }
+            if (found == 0)
+                return;
+            if (found == 2 && symbolCodeRow(code) == 1)
+                if (const DiWord* capital = entryAt(eDLetter, 2, 0))
+                    list.push_back(capital);
+            entry = dictionary.getEntryByCode(code);
+            consumed = static_cast<std::size_t>(length);
+        }
+        if (entry)
+            list.push_back(entry);
+        text.erase(0, std::min(consumed, text.size()));
+    }
+}
+
+void KyConverter::readLyric(XmlElement* element)
+{
+    ScPart* target = nullptr;
+    int line = 0;
+    if (m_auto_layout) {
+        target = m_current_part;
+        const ScPartType* type = target ? m_score->getPartType(target->getPartIndex()) : nullptr;
+        line = type ? type->m_lyric_line : 0;
+    } else if (m_current_part) {
+        line = m_document.getAttributeInt(element, "number");
+        target = findLyricPart(m_current_part->getPartIndex(), line);
+    }
+    XmlElement* syllabic = m_document.getChildElement(element, "syllabic");
+
+    if (!target || !syllabic)
+        return;
+    const long key = static_cast<long>(target->getPartIndex()) * 1000 + line;
+    const std::string kind = m_document.getText(syllabic);
+    const auto open = std::find(m_open_lyric_words.begin(), m_open_lyric_words.end(), key);
+    bool continues = false;
+    if (kind == "begin") {
+        m_open_lyric_words.push_back(key);
+        continues = true;
+    } else if (kind == "end") {
+        if (open != m_open_lyric_words.end())
+            m_open_lyric_words.erase(open);
+    } else if (kind == "middle") {
+        continues = open != m_open_lyric_words.end();
+    }
+    const bool japanese = m_score->getLanguage() == 1;
+    XmlElement* textElement = m_document.getChildElement(element, "text");
+    const std::string text = textElement ? m_document.getText(textElement) : std::string();
+    const std::string code = textElement ? m_document.getAttribute(textElement, "_b-code") : std::string();
+    const auto put = [](ScPart* part, int k, int r, int c) { append(part, k, r, c); };
+    if (!code.empty()) {
+        std::vector<const DiWord*> entries;
+        appendEntriesFromText(code, text, entries, 0, 1, 0, 0, japanese ? 1 : 0, 0);
+        for (const DiWord* entry : entries)
+            if (entry)
+                target->createSymbol(entry);
+        return;
+    }
+    std::vector<const DiWord*> entries;
+    textToSymbols(text, entries);
+    if (entries.empty())
+        return;
+
+    ScPart* scanned = target;
+    bool fromPrevious = false;
+    if (target->getSymbolCount() == 0) {
+        scanned = nullptr;
+        if (target->getMeasureIndex() > 0) {
+            scanned = m_score->getPart(target->getMeasureIndex() - 1, target->getPartIndex());
+            fromPrevious = true;
+        }
+    }
+    int mode = japanese ? 3 : 2;
+    if (scanned) {
+        for (int i = scanned->getSymbolCount() - 1; i >= 0; --i) {
+            const Symbol* symbol = scanned->getSymbol(i);
+            const int k = symbol->kind();
+            if (k == eDLetter || k == eDKana || k == eDNumberMode || k == eDNumber) {
+                mode = k == eDLetter ? 2 : k == eDKana ? 3 : 4;
+                break;
+            }
+            if (k == eDContinue || k == eDChangeLine || k == eDChangeBlock || k == eDLyric)
+                continue;
+            showUnsupportedLyricSign(symbol->m_word ? symbol->m_word->text : std::string());
+        }
+    }
+    ScPart* modeTarget = scanned ? scanned : target;
+    const DiWord* first = entries.front();
+    const bool kanaWord = first->kind() == eDKana && entries.size() > 1;
+    if (!fromPrevious && first->kind() == eDLetter)
+        put(target, eDSpace, 0, 0);
+    if (kanaWord)
+        put(target, eDLyric, 0, 0);
+    for (const DiWord* entry : entries) {
+        const int k = entry->kind();
+        if (k == eDLetter && mode != 2) {
+            if (japanese)
+                put(target, eDKana, 1, 71);
+            else
+                put(modeTarget, eDKana, 1, 70);
+        } else if (k == eDKana && mode != 3) {
+            if (japanese)
+                put(modeTarget, eDLetter, 2, 16);
+            else
+                put(target, eDLetter, 2, 13);
+        } else if (k == eDNumber && mode != 4) {
+            put(target, eDNumberMode, 0, 0);
+        }
+        const DiWord* written = entry;
+        if (entry->code == makeSymbolCode(eDSpace, 0, 0) && mode == 2)
+            written = entryAt(eDLyric, 1, 0);
+        else if (k == eDNumberMode)
+            written = entryAt(eDNumberMode, 0, 0);
+        if (written)
+            target->createSymbol(written);
+        if (k == eDLetter)
+            mode = 2;
+        else if (k == eDKana)
+            mode = 3;
+        else if (k == eDNumberMode || k == eDNumber)
+            mode = 4;
+    }
+    if (continues)
+        put(target, eDLyric, 1, 3);
+    if (kanaWord)
+        put(target, eDLyric, 0, 1);
+}
+
+void KyConverter::showUnsupportedLyricSign(const std::string& text)
+{
+    char message[256];
+    if (platform::isJapaneseLocale())
+        std::snprintf(message, sizeof message, "歌詞のインポート：未サポートの文字があります \"%s\"", text.c_str());
+    else
+        std::snprintf(message, sizeof message, "There is unsupported character in lyrics.\"%s\"", text.c_str());
+    platform::MsgBox::show(message);
+}

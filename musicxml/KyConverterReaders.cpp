@@ -23,7 +23,6 @@ void KyConverter::readDuration(XmlElement*) {}
 void KyConverter::readStaff(XmlElement*) {}
 void KyConverter::readVoice(XmlElement*) {}
 void KyConverter::readBeam(XmlElement*) {}
-void KyConverter::readLyric(XmlElement*) {}
 
 void KyConverter::skipElement(XmlElement*) {}
 

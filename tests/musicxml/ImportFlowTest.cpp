@@ -208,3 +208,46 @@ TEST_F(ImportFlowTest, AnExportedPieceImportedThroughTheToolComesBackNoteForNote
     translate();
     EXPECT_EQ((std::vector<std::vector<NoteResult>> { notes(0, 0), notes(0, 1), notes(1, 0), notes(1, 1) }), notesBefore);
 }
+
+TEST_F(ImportFlowTest, SyllablesGoToTheirLyricPartWithWordAndModeSigns)
+{
+    const auto note = [](const char* step, const char* text, const char* syllabic) {
+        return std::string("<note><note-type><pitch><step>") + step + "</step><octave>4</octave></pitch>"
+            "<type>quarter</type><lyric number=\"1\"><text>" + text + "</text><syllabic>" + syllabic
+            + "</syllabic></lyric></note-type></note>";
+    };
+    const fs::path path = scratch.file("lyrics.xml");
+    writeText(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><dotwen><part-list><score-part id=\"P1\"/></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><hand _staff=\"1\"><melody _voice=\"10\">"
+            + note("C", "to", "begin") + note("D", "day", "end") + note("E", "12", "single")
+            + "<note><note-type><rest/><type>quarter</type></note-type></note>"
+            + "</melody></hand></measure></part></dotwen>");
+    begin();
+    score().makeCurrent();
+    KyConverter reader(0);
+    ASSERT_EQ(reader.readZuvo(path.string()), 1);
+    ASSERT_EQ(score().getPartCount(), 2);
+    EXPECT_EQ(score().getPartType(1)->m_kind, kLyricPart);
+    EXPECT_EQ(score().getPartType(1)->m_attached_part, 0);
+    EXPECT_EQ(score().getPartType(1)->m_lyric_line, 1);
+
+    std::vector<int> kinds;
+    std::vector<SymbolCode> codes;
+    for (const auto& symbol : score().getPart(0, 1)->getSymbols()) {
+        kinds.push_back(symbol->kind());
+        codes.push_back(symbol->code());
+    }
+    // "to-" with its word continuation, "day", the number "12", and the
+    // rest's fifth point, which the closing pass turns into the lyric join.
+    const std::vector<int> expectedKinds { eDSpace, eDLetter, eDLetter, eDLyric, eDSpace, eDLetter, eDLetter, eDLetter,
+        eDNumberMode, eDNumber, eDNumber, eDLyric, eDBarLine };
+    ASSERT_EQ(kinds, expectedKinds);
+    EXPECT_EQ(codes[3], makeSymbolCode(eDLyric, 1, 3));
+    EXPECT_EQ(codes[8], makeSymbolCode(eDNumberMode, 0, 0));
+    EXPECT_EQ(codes[11], makeSymbolCode(eDLyric, 1, 2));
+    std::string text;
+    for (const auto& symbol : score().getPart(0, 1)->getSymbols())
+        if (symbol->kind() == eDLetter)
+            text += symbol->m_word->text;
+    EXPECT_EQ(text, "today");
+}
