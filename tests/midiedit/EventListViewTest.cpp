@@ -8,11 +8,13 @@
 #include "libs/dwmms/MmsStatus.h"
 #include "libs/dwmms/WorkBuffer.h"
 #include "midiedit/CStepView.h"
+#include "midiedit/MidiEditState.h"
 #include "midiedit/core/EventListTables.h"
 #include "midiedit/core/ScaleCanvas.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "midiedit/frames/CChSeFrame.h"
 #include "midiedit/frames/FrameMessages.h"
+#include "platform/strings/StringTable.h"
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
 
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -147,6 +150,7 @@ TEST_F(EventListTest, KeysMoveTheListAndTheFieldCursorAndSpeakTheField)
     press(Qt::Key_Right);
     EXPECT_EQ(view->fieldCursor.column, CommonColumn::Beat);
     EXPECT_EQ(speech->lastText(), "2拍");
+    EXPECT_EQ(view->accessibleDescription(), QString::fromUtf8("2拍"));  // what a screen reader reads
     press(Qt::Key_Down);
     EXPECT_EQ(view->oldSet.index, 3);
     EXPECT_EQ(speech->lastText(), "3拍");
@@ -170,6 +174,15 @@ TEST_F(EventListTest, KeysMoveTheListAndTheFieldCursorAndSpeakTheField)
     EXPECT_EQ(view->oldSet.index, 4);
     press(Qt::Key_W);
     EXPECT_NE(speech->lastText().find("拍 0チック"), std::string::npos) << speech->lastText();
+}
+
+TEST_F(EventListTest, TheListSaysItsNameWhenItTakesTheFocus)
+{
+    openView();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&*view, &focus);
+    EXPECT_EQ(speech->lastText(), platform::StringTable::load(midiedit_state::kListWindow));
+    EXPECT_FALSE(speech->lastText().empty());
 }
 
 TEST_F(EventListTest, TheScrollBarScalesToTheShownRecords)
