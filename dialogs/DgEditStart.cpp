@@ -1,5 +1,6 @@
 #include "dialogs/DgEditStart.h"
 
+#include "dialogs/DgHeadTempo.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/DialogTexts.h"
 #include "dialogs/SignatureLists.h"
@@ -88,8 +89,19 @@ int keyCodeOf(const DiWord* entry)
 
 } // namespace
 
+bool DgEditStart::runTempoDialog(QWidget* parent, int settingsMode, TempoMark& tempo)
+{
+    DgHeadTempo dialog(parent);
+    dialog.settingsMode = settingsMode;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    tempo = TempoMark{dialog.noteIndex, dialog.dotsIndex, dialog.speedA, dialog.speedB};
+    return true;
+}
+
 DgEditStart::DgEditStart(QWidget* parent) : DgDialog(parent)
 {
+    tempoDialog = [this](int mode, TempoMark& tempo) { return runTempoDialog(this, mode, tempo); };
     setWindowTitle(QStringLiteral("楽譜の初期設定(2)"));
     setAccessibleName(windowTitle());
     Mnemonics mnemonics;
@@ -255,11 +267,6 @@ EditStartValues DgEditStart::values() const
 
 void DgEditStart::onTempo()
 {
-    if (!tempoDialog) {
-        platform::MsgBox::show(dialog_texts::load(dialog_texts::kTempoDialogMissing), platform::MbButtons::Ok,
-            platform::MbIcon::Information);
-        return;
-    }
     TempoMark tempo = m_tempo;
     if (tempoDialog(settingsMode, tempo))
         m_tempo = tempo;

@@ -55,8 +55,9 @@ public:
     EditStartValues values() const;
 
     // Runs the tempo dialog (preset from the score in settings mode); false on
-    // Cancel. Without one the tempo button says that it is not available.
+    // Cancel. The page's own tempo dialog unless replaced.
     std::function<bool(int settingsMode, TempoMark& tempo)> tempoDialog;
+    static bool runTempoDialog(QWidget* parent, int settingsMode, TempoMark& tempo);
 
     QComboBox* languageBox() const { return m_language; }
     QComboBox* keyBox() const { return m_key; }

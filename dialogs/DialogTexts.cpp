@@ -38,8 +38,6 @@ constexpr platform::StringEntry kTexts[] = {
         "Lyric and chord lines need a staff or piano part.\nAdd one."},
     {kUnknownOutcome, "変換ツールが予期しない終了コードで終わりました。",
         "The conversion tool ended with an unexpected exit code."},
-    {kTempoDialogMissing, "速度記号のダイアログは、この版ではまだ使えません。",
-        "The tempo mark dialog is not available in this version yet."},
 };
 
 } // namespace

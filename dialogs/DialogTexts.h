@@ -32,7 +32,6 @@ inline constexpr int kConversionStopped = 3237;
 // Texts of this program's own.
 inline constexpr int kOnlyTextParts = 61101;   // every part is a lyric or chord line
 inline constexpr int kUnknownOutcome = 61102;  // a tool ended with an exit code of its own
-inline constexpr int kTempoDialogMissing = 61103; // the tempo-mark dialog is not part of this version
 
 std::string load(int id);
 // Message 2932 with the reserved letters in its place-holder.

@@ -1,6 +1,7 @@
 #include "dialogs/DialogsState.h"
 
 #include "dialogs/DialogTexts.h"
+#include "dialogs/SettingsTexts.h"
 #include "dialogs/NewScoreDialogs.h"
 #include "dialogs/CommandDialogs.h"
 #include "layout/LayoutState.h"
@@ -28,6 +29,7 @@ void registerStrings()
 {
     layout_state::registerStrings();
     dialog_texts::registerAll();
+    settings_texts::registerAll();
 }
 
 } // namespace dialogs_state

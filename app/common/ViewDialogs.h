@@ -187,7 +187,7 @@ public:
     virtual DialogOutcome exportPath(std::string& path) = 0;
 
     // ---- part sounds ----
-    // The two part sound dialogs are not part of the program yet.
+    // The two part sound dialogs (scripted dialogs of tests need not have them).
     virtual DialogOutcome partTone(PartToneChoice&) { return DialogOutcome::NotAvailable; }
     virtual DialogOutcome partQuick(PartQuickChoice&) { return DialogOutcome::NotAvailable; }
 

@@ -55,7 +55,7 @@ const ScPart* partAtCaret(const ScoreEditing& editing)
 
 } // namespace
 
-DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, int)
+DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, int argument)
 {
     CommandDialogs* dialogs = CommandDialogs::slot.get();
     if (!dialogs)
@@ -72,7 +72,7 @@ DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, i
         return DialogOutcome::Ok;
     }
     default:
-        return DialogOutcome::NotAvailable;
+        return settingsEntry(templateId, editing, argument);
     }
 }
 
@@ -81,6 +81,8 @@ DialogOutcome AppViewDialogs::generalSettings(ScoreEditing& editing)
     CommandDialogs* dialogs = CommandDialogs::slot.get();
     if (!dialogs)
         return DialogOutcome::NotAvailable;
+    if (!confirmHeaderChange(editing.score))
+        return DialogOutcome::Cancelled;
     EditStartValues start;
     FileNewValues parts;
     if (!dialogs->generalSettings(start, parts))
@@ -130,8 +132,7 @@ DialogOutcome AppViewDialogs::transLevel(TransLevelChoice& choice)
     return DialogOutcome::Ok;
 }
 
-// The dialog's part selection and printer setup buttons have nothing behind
-// them yet, so they do nothing.
+// The printer setup button has nothing behind it yet, so it does nothing.
 DialogOutcome AppViewDialogs::printLayout(PrintLayoutChoice& layout)
 {
     CommandDialogs* dialogs = CommandDialogs::slot.get();
@@ -139,7 +140,7 @@ DialogOutcome AppViewDialogs::printLayout(PrintLayoutChoice& layout)
         return DialogOutcome::NotAvailable;
     PrintLayoutValues values{layout.printMode, layout.autoMeasures, layout.autoSystems, layout.measuresPerLine,
         layout.systemsPerPage};
-    if (!dialogs->printLayout(values, {}, {}))
+    if (!dialogs->printLayout(values, selectPrintParts, {}))
         return DialogOutcome::Cancelled;
     layout = PrintLayoutChoice{values.printKind, values.autoMeasuresPerLine, values.measuresPerLine,
         values.autoBlocksPerPage, values.blocksPerPage};

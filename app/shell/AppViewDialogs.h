@@ -1,14 +1,17 @@
 #pragma once
 
 // The score window's dialogs as the program has them now: the system colour
-// dialog, the export file dialog, and the dialogs room's command dialogs
-// (input method, typed text, ink-print layout, message level, key list, the
-// general settings, the part formation, the line parts' reflection and the
-// translation window) with their values
-// passed across; every other dialog answers "not available", and so do
-// those while the dialogs room has installed none.
+// dialog, the export file dialog, the dialogs room's command dialogs (input
+// method, typed text, ink-print layout, message level, key list, the general
+// settings, the part formation, the line parts' reflection and the
+// translation window) with their values passed across, and the settings,
+// heading and part sound dialogs (AppViewDialogsSettings.cpp); every other
+// dialog answers "not available", and so do the command dialogs while the
+// dialogs room has installed none.
 
 #include "app/common/ViewDialogs.h"
+
+class Score;
 
 class AppViewDialogs final : public ViewDialogs {
 public:
@@ -16,13 +19,13 @@ public:
     DialogOutcome palette(int, SignChoice&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome selfEntry(int templateId, ScoreEditing& editing, int argument) override;
     DialogOutcome columnChoice(int, int&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome timeSignature(int&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome tempo(TempoChoice&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome timeSignature(int& column) override;
+    DialogOutcome tempo(TempoChoice& choice) override;
     DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) override;
-    DialogOutcome changeClef(const ClefRequest&, ScoreEditing&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome changeClef(const ClefRequest& request, ScoreEditing& editing) override;
     DialogOutcome generalSettings(ScoreEditing& editing) override;
-    DialogOutcome language(int&) override { return DialogOutcome::NotAvailable; }
-    DialogOutcome chordType(int&, int&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome language(int& language) override;
+    DialogOutcome chordType(int& method, int& applyToBraille) override;
     DialogOutcome partFormation(ScoreEditing& editing) override;
     DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome transLevel(TransLevelChoice& choice) override;
@@ -30,12 +33,22 @@ public:
     DialogOutcome easyPaste() override { return DialogOutcome::NotAvailable; }
     bool isEasyCopyShown() const override { return false; }
     bool isEasyPasteShown() const override { return false; }
-    DialogOutcome backup(int&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome backup(int& interval) override;
     DialogOutcome printLayout(PrintLayoutChoice& layout) override;
-    DialogOutcome pinDisplay(PinChoice&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome pinDisplay(PinChoice& choice) override;
     DialogOutcome sixDots(int& mode, std::string& freeKeys) override;
     DialogOutcome color(gdi::Color& color) override;
     DialogOutcome exportPath(std::string& path) override;
     DialogOutcome modeless(int command) override;
     bool isModelessShown(int command) const override;
+    DialogOutcome partTone(PartToneChoice& choice) override;
+    DialogOutcome partQuick(PartQuickChoice& choice) override;
+
+private:
+    // The settings dialogs opened through their templates (key signature, braille printer ...).
+    DialogOutcome settingsEntry(int templateId, ScoreEditing& editing, int argument);
+    // The warning before the general settings replace a header holding lines that would be lost.
+    static bool confirmHeaderChange(const Score* score);
+    // The parts printed as staff notation.
+    static void selectPrintParts();
 };
