@@ -12,6 +12,7 @@
 #include "midiedit/frames/FrameMessages.h"
 #include "app/common/KeyCodes.h"
 #include "app/shell/ToolbarIcons.h"
+#include "dialogs/DgQuantize.h"
 #include "model/score/SharedUtilities.h"
 #include "platform/paths/Paths.h"
 #include "platform/speech/Zorod.h"
@@ -87,6 +88,7 @@ constexpr int kViewBarCommand = 42575;
 constexpr int kPlayBarCommand = 42576;
 constexpr int kToolBarSizeCommand = 42824;
 constexpr int kSpeechCommand = 42631;
+constexpr int kQuantizeCommand = 42632;
 constexpr int kPowerUserOn = 42593;
 constexpr int kPowerUserOff = 42592;
 constexpr int kHelpContents = 57666;
@@ -162,7 +164,7 @@ const std::vector<MenuLayout>& menuOf(int id)
         {"編集(&E)", "&Edit", {42405, 42608, 42398, 42621, 0, 42622, 42623, 42624, 42625}},
         {"表示(&S)", "&Show", {42400, 42401, 42402}},
         {"演奏(&P)", "&Play", {42404, 42403, 42618, 42631}},
-        {"ツール(&T)", "&Tools", {42593, 42620, 42587}},
+        {"ツール(&T)", "&Tools", {42593, 42620, 42587, 42632}},
         {"ウィンドウ(&W)", "&Window", {42617, 42582, 42583, 0, 57650, 57651}},
         {"ヘルプ(&H)", "&Help", {57666, 57664}},
     };
@@ -415,6 +417,17 @@ void CMainFrame::updateStatusPanes()
     m_chordPane->setText(QString::fromStdString(frame->chordMethodText()));
 }
 
+// The shortest note value of the MIDI to braille conversion, stored as MinStep.
+void CMainFrame::runQuantize()
+{
+    AppSettings& record = AppSettings::instance();
+    DgQuantize dialog(this);
+    dialog.step = settings::readInt("MinStep", 0);
+    record.minStep = static_cast<std::uint16_t>(std::max(dialog.step, 0));
+    if (dialog.exec() == QDialog::Accepted)
+        record.writeMinStep(dialog.step);
+}
+
 bool CMainFrame::handleFrameCommand(int id)
 {
     const bool small = AppSettings::instance().toolBarSmall != 0;
@@ -440,6 +453,9 @@ bool CMainFrame::handleFrameCommand(int id)
             && m_app.scoreFrame->scoreView()->inquireSpeechToggle(vk::F9))
             return true;
         platform::Zorod::toggleTalkState();
+        return true;
+    case kQuantizeCommand:
+        runQuantize();
         return true;
     case kPowerUserOn:
         setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiSimple);

@@ -81,6 +81,7 @@ private:
     void createToolBars();
     void createStatusBar();
     bool handleFrameCommand(int id);
+    void runQuantize();
     bool isFrameCommandChecked(int id, bool& checkable) const;
     void showBarsOfStoredSize();
 

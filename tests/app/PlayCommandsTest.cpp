@@ -16,6 +16,10 @@
 #include "layout/page/GlLine.h"
 #include "model/score/PartKind.h"
 #include "model/score/Score.h"
+#include "dialogs/DgPartProp.h"
+#include "dialogs/DgPartPropSimple.h"
+
+#include "support/ui/ModalScript.h"
 
 #include <optional>
 
@@ -152,17 +156,18 @@ TEST_F(PlayCommandsTest, ThePartSoundCommandsRefuseLinesWithoutAStaffPart)
     EXPECT_FALSE(dialogs.shownQuick);
 }
 
-TEST_F(PlayCommandsTest, WithoutItsDialogACommandSaysItIsNotAvailable)
+TEST_F(PlayCommandsTest, TheProgramsPartSoundDialogsCancelledChangeNothing)
 {
     startOnScore();
     const ScPartType before = type(0);
     caretTo(GlLine::kMusicLine, 0);
-    for (int command : {kPartTone, kPartQuick}) {
-        prompter->boxes.clear();
+    ModalScript script;
+    script.then<DgPartProp>([](DgPartProp& dialog) { dialog.reject(); });
+    script.then<DgPartPropSimple>([](DgPartPropSimple& dialog) { dialog.reject(); });
+    for (int command : {kPartTone, kPartQuick})
         run(command);
-        ASSERT_EQ(prompter->boxes.size(), 1u) << command;
-        EXPECT_NE(prompter->lastText().find("not available"), std::string::npos) << command;
-    }
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
     EXPECT_EQ(type(0).m_sound, before.m_sound);
     EXPECT_FALSE(app->scoreDocument->isModified());
 }

@@ -3,6 +3,19 @@
 // its checked button), is named, and carries a mnemonic of its own (its text
 // or its label's); Escape closes every dialog that has something to cancel.
 #include "dialogs/Dg6Dots.h"
+#include "dialogs/DgBPrint.h"
+#include "dialogs/DgBackup.h"
+#include "dialogs/DgCom.h"
+#include "dialogs/DgEditChordType.h"
+#include "dialogs/DgEditClef.h"
+#include "dialogs/DgEditHeaderCheck.h"
+#include "dialogs/DgEditLanguage.h"
+#include "dialogs/DgHeadKey.h"
+#include "dialogs/DgHeadTempo.h"
+#include "dialogs/DgHeadTime.h"
+#include "dialogs/DgPartPropSimple.h"
+#include "dialogs/DgPin.h"
+#include "dialogs/DgQuantize.h"
 #include "dialogs/DgEditReflectPartChange.h"
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgFileNew.h"
@@ -159,6 +172,26 @@ std::vector<DialogCase> allDialogs()
                 dialog->setInputMethod(8, "FDSJKL");
                 return dialog;
             }},
+        {"DgBackup", [] { return std::make_unique<DgBackup>(); }},
+        {"DgBPrint", [] { return std::make_unique<DgBPrint>(); }},
+        {"DgCom", [] { return std::make_unique<DgCom>(); }},
+        {"DgEditChordType", [] { return std::make_unique<DgEditChordType>(); }},
+        {"DgEditClef",
+            [] {
+                auto dialog = std::make_unique<DgEditClef>();
+                dialog->parts = {0};
+                dialog->names = {"Flute"};
+                dialog->clefs = {0};
+                return dialog;
+            }},
+        {"DgEditHeaderCheck", [] { return std::make_unique<DgEditHeaderCheck>(); }},
+        {"DgEditLanguage", [] { return std::make_unique<DgEditLanguage>(); }},
+        {"DgHeadKey", [] { return std::make_unique<DgHeadKey>(1); }},
+        {"DgHeadTempo", [] { return std::make_unique<DgHeadTempo>(); }},
+        {"DgHeadTime", [] { return std::make_unique<DgHeadTime>(); }},
+        {"DgPartPropSimple", [] { return std::make_unique<DgPartPropSimple>(); }},
+        {"DgPin", [] { return std::make_unique<DgPin>(); }},
+        {"DgQuantize", [] { return std::make_unique<DgQuantize>(); }},
     };
 }
 
