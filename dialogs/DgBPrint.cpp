@@ -49,6 +49,8 @@ DgBPrint::DgBPrint(QWidget* parent) : DgDialog(parent)
         m_port->addItem(QStringLiteral("COM%1").arg(com));
     m_port->addItem(text("プリンタポート", "PRINTER PORT"));
     m_com = form.button(1052, text("COMの設定", "Set COM Port"));
+    const qsizetype marker = m_com->text().indexOf(QLatin1Char('&'));
+    m_comMnemonic = marker >= 0 ? m_com->text().at(marker + 1).toUpper() : QLatin1Char('T');
     auto [ok, cancel] = form.closeButtons(text("設 定", "Setup"), text("ｷｬﾝｾﾙ", "Cancel"));
     (void)cancel;
     connect(m_model, &QComboBox::activated, this, &DgBPrint::onModel);
@@ -107,9 +109,15 @@ void DgBPrint::showPort(int chosenPort)
 {
     const bool serial = chosenPort >= 0 && chosenPort < DgCom::kPortCount;
     m_com->setEnabled(serial);
-    if (serial)
-        m_com->setText(fromUtf8(settings_texts::load(settings_texts::kComSetting)).replace(QStringLiteral("%1"),
-            QString::number(chosenPort + 1)));
+    if (!serial)
+        return;
+    const QString label =
+        fromUtf8(settings_texts::load(settings_texts::kComSetting)).replace(QStringLiteral("%1"), QString::number(chosenPort + 1));
+    // The button keeps the mnemonic letter it was given.
+    const qsizetype at = label.indexOf(m_comMnemonic, 0, Qt::CaseInsensitive);
+    m_com->setText(at >= 0 ? label.left(at) + QLatin1Char('&') + label.mid(at)
+                           : label + QStringLiteral("(&") + m_comMnemonic + QLatin1Char(')'));
+    m_com->setAccessibleName(label);
 }
 
 void DgBPrint::onModel(int chosenModel)

@@ -8,6 +8,8 @@
 #include "dialogs/DgCom.h"
 #include "dialogs/DgDialog.h"
 
+#include <QChar>
+
 #include <functional>
 
 class QComboBox;
@@ -67,4 +69,5 @@ private:
     QSpinBox* m_lines;
     QComboBox* m_port;
     QPushButton* m_com;
+    QChar m_comMnemonic;
 };

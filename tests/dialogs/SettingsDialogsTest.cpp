@@ -143,7 +143,7 @@ TEST_F(SettingsDialogs, BraillePrinterShowsTheStoredPaperAndPort)
     EXPECT_EQ(dialog.paperBox()->currentIndex(), 2);
     EXPECT_TRUE(dialog.paperBox()->isEnabled());
     EXPECT_FALSE(dialog.cellsBox()->isEnabled());
-    EXPECT_EQ(dialog.comButton()->text().remove(QLatin1Char('&')).left(14), "COM3  Setting");
+    EXPECT_EQ(dialog.comButton()->accessibleName(), "COM3  Setting");
     dialog.portBox()->setCurrentIndex(DgBPrint::kPrinterPort);
     emit dialog.portBox()->activated(DgBPrint::kPrinterPort);
     EXPECT_FALSE(dialog.comButton()->isEnabled());
