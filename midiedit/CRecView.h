@@ -6,6 +6,7 @@
 // shown records; the document's filters are applied to the shown records.
 
 #include "midiedit/CEditParm.h"
+#include "midiedit/core/EventFilterTable.h"
 
 class CRecView : public CEditParm {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     // Lays the list out again for the client size.
     void remeasure(bool keepCurrentVisible);
     void reapplyFilters();
+    // The row of the event-kind filter table that the set hits first; -1 for none.
+    static int findFilterRow(const CEventBit& bits) { return event_list::findFilterRow(bits); }
     void reactToRequest(std::uint16_t kind);
     void commitCursorState();
 

@@ -3,7 +3,9 @@
 // columns (double-byte characters and damaged text from a file included)
 // and the header over them.
 
+#include "libs/dwmms/CEventBit.h"
 #include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/core/EventFilterTable.h"
 #include "midiedit/core/EventListTables.h"
 #include "midiedit/core/EventRowText.h"
 
@@ -237,6 +239,26 @@ TEST(EventRowText, EachLayoutKeepsItsOwnPositions)
     EXPECT_EQ(narrow.stopRightOf(Group::Note, 0), 2);
     EXPECT_EQ(narrow.stopAtOrLeft(Group::Common, CommonColumn::Comment), CommonColumn::Status);
     EXPECT_EQ(narrow.firstStop(Group::Nop), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventFilterTable, RowsFollowTheSongStoresFilters)
+{
+    using namespace event_list;
+    EXPECT_EQ(findFilterRow(EventBit_Tempo), 8);
+    EXPECT_EQ(eventFilterTable()[8].name, "Tempo");
+    EXPECT_EQ(findFilterRow(EventBit_OtherCC), 39);
+    EXPECT_EQ(findFilterRow(EventBit_No), -1);
+    tagAEFORM pan{};
+    pan.setKind(AeKind::ControlChange);
+    pan.setU8(4, 10);
+    CEventBit bits;
+    const CEventBit* kind = bits.GetEventBit(&pan);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(eventFilterTable()[static_cast<std::size_t>(findFilterRow(*kind))].name, "PanPot");
 }
 
 }  // namespace
