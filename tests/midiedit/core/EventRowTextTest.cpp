@@ -262,3 +262,43 @@ TEST(EventFilterTable, RowsFollowTheSongStoresFilters)
 }
 
 }  // namespace
+
+namespace {
+
+// Records and data of a damaged file: every kind with arbitrary bytes and
+// data that ends anywhere, a lead byte last included. The texts stay within
+// the data and the columns of the record's group.
+TEST(EventRowText, AnyRecordAndAnyDataGiveTextsWithinTheirColumns)
+{
+    using namespace event_list;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    const ColumnLayout layout;
+    for (int kind = 0; kind < 256; ++kind) {
+        for (int trial = 0; trial < 8; ++trial) {
+            tagAEFORM r{};
+            for (auto& b : r.bytes)
+                b = next();
+            r.setKind(static_cast<std::uint8_t>(kind));
+            r.setFlags(AeFlag::MultiHead);
+            std::vector<std::uint8_t> data(next() % 40);
+            for (auto& b : data)
+                b = next();
+            if (!data.empty() && trial % 2 == 0)
+                data.back() = 0x82;  // a lead byte without its trail
+            RowContext ctx;
+            ctx.data = data;
+            ctx.dataOffset = next() % 50;
+            ctx.cells = 1 + next() % 48;
+            const RowText row = buildRowText(r, ctx);
+            ASSERT_EQ(row.fields.size(), layout.columnGroup(row.group).size()) << kind;
+            for (const Cell& cell : row.cells)
+                ASSERT_LT(cell.index, ctx.cells) << kind;
+        }
+    }
+}
+
+}  // namespace
