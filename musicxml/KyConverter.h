@@ -58,10 +58,10 @@ public:
 // only points to the symbols; they go back into the score.
 class KyAttributeAll {
 public:
-    virtual ~KyAttributeAll() = default;
+    virtual ~KyAttributeAll();
     int measure_index = 0;
     int position = 0;
-    std::vector<Symbol*> symbols;
+    std::vector<std::unique_ptr<Symbol>> symbols; // held while set aside
 };
 
 // The three external conversion tools.
@@ -424,6 +424,13 @@ public:
     void resetKeyTimeState();
     void buildPartNameHeaders();
     void readParts();
+    // ---- The level change before an automatic layout ----
+    // Holds a copy of the options of one automatic layout.
+    void holdOptionCopy(const KyOption& options);
+    // Simplifies the score in place to the level the held options ask for.
+    void changeScoreLevel();
+    void extractAttributeAllRuns();
+    void restoreAttributeAllRuns();
     void cleanUpAfterLevelChange();
     void removeRedundantOctaveMarks();
     void removeRedundantSeparators();
