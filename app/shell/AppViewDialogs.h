@@ -10,10 +10,15 @@
 // dialogs room has installed none.
 
 #include "app/common/ViewDialogs.h"
+#include "dialogs/DgEasyCopy.h"
 
+#include <QPointer>
+
+class CDotwenView;
+class DgEasyPaste;
 class Score;
 
-class AppViewDialogs final : public ViewDialogs {
+class AppViewDialogs final : public ViewDialogs, private EasyCopyHost {
 public:
 
     DialogOutcome palette(int, SignChoice&) override { return DialogOutcome::NotAvailable; }
@@ -29,10 +34,11 @@ public:
     DialogOutcome partFormation(ScoreEditing& editing) override;
     DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return DialogOutcome::NotAvailable; }
     DialogOutcome transLevel(TransLevelChoice& choice) override;
-    DialogOutcome easyCopy() override { return DialogOutcome::NotAvailable; }
-    DialogOutcome easyPaste() override { return DialogOutcome::NotAvailable; }
-    bool isEasyCopyShown() const override { return false; }
-    bool isEasyPasteShown() const override { return false; }
+    DialogOutcome easyCopy() override;
+    DialogOutcome easyPaste() override;
+    bool isEasyCopyShown() const override;
+    void markEasyCopy(EasyCopyMark mark) override;
+    bool isEasyPasteShown() const override;
     DialogOutcome backup(int& interval) override;
     DialogOutcome printLayout(PrintLayoutChoice& layout) override;
     DialogOutcome pinDisplay(PinChoice& choice) override;
@@ -45,6 +51,16 @@ public:
     DialogOutcome partQuick(PartQuickChoice& choice) override;
 
 private:
+    // The score window the easy copy and paste windows work on.
+    static CDotwenView* currentView();
+    Trans* engine() override;
+    const CaretMan* caret() override;
+    void activateMainWindow() override;
+
+    // Made on first use as windows of the main frame, and gone with it.
+    QPointer<DgEasyCopy> m_easyCopy;
+    QPointer<DgEasyPaste> m_easyPaste;
+
     // The settings dialogs opened through their templates (key signature, braille printer ...).
     DialogOutcome settingsEntry(int templateId, ScoreEditing& editing, int argument);
     // The warning before the general settings replace a header holding lines that would be lost.
