@@ -425,6 +425,16 @@ public:
     void buildPartNameHeaders();
     void readParts();
     // ---- The level change before an automatic layout ----
+    // Lays the score out for the embosser with the options (none: nothing):
+    // the level change, then, when the options hold measures per line, the
+    // layout tool run on the written score and its result read back.
+    void autoLayout(const KyOption* options, ToolProgress* progress = nullptr);
+    // One entry per part of the score, for the automatic layout dialog.
+    const std::vector<std::unique_ptr<KyPartName>>& buildPartNameList();
+    // The layout tool's result path, or empty when the tool did not run.
+    std::string runLayoutTool(ToolProgress* progress = nullptr);
+    static bool writeLayoutCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& inputPath,
+        const std::filesystem::path& resultPath, const std::filesystem::path& logPath, const std::string& layoutText);
     // Holds a copy of the options of one automatic layout.
     void holdOptionCopy(const KyOption& options);
     // Simplifies the score in place to the level the held options ask for.

@@ -1,0 +1,132 @@
+#include "musicxml/KyConverter.h"
+
+#include "model/dictionary/SymbolCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+#include "model/lines/ScBPrinterLayout.h"
+#include "model/score/PartKind.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "musicxml/Utf8Text.h"
+#include "platform/locale/Locale.h"
+
+#include <fstream>
+
+// The automatic layout: the score's level changed as the options ask, then,
+// when a braille print layout is wanted, the score written for the layout
+// tool, the tool run with its command file, and its laid-out result read back
+// into the score.
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every part-measure and header line to be translated again.
+void markEverythingChanged(Score& score)
+{
+    for (const auto& header : score.getHeader().getHeaderParts())
+        header->setFlags(ScPart::kChangedFlag);
+    for (int m = 0; m < score.getMeasureCount(); ++m)
+        for (int p = 0; p < score.getPartCount(); ++p)
+            if (ScPart* part = score.getPart(m, p))
+                part->setFlags(ScPart::kChangedFlag);
+}
+
+} // namespace
+
+const std::vector<std::unique_ptr<KyPartName>>& KyConverter::buildPartNameList()
+{
+    for (int p = 0; m_score && p < m_score->getPartCount(); ++p) {
+        const ScPartType* type = m_score->getPartType(p);
+        if (!type)
+            continue;
+        auto entry = std::make_unique<KyPartName>();
+        entry->name = type->m_info.m_part_name;
+        entry->kind = type->m_kind;
+        entry->part_index = p;
+        m_part_names.push_back(std::move(entry));
+    }
+    return m_part_names;
+}
+
+bool KyConverter::writeLayoutCommandFile(const fs::path& commandPath, const fs::path& inputPath,
+    const fs::path& resultPath, const fs::path& logPath, const std::string& layoutText)
+{
+    const auto pathText = [](const fs::path& path) { return xmlEscape(toUtf8Text(path.string())); };
+    const BPrinterSettings& embosser = currentBPrinterSettings();
+    const char* measures = layoutText.find(',') != std::string::npos ? "num_measure_lines" : "num_measure_per_line";
+    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<using-file><standalone/>";
+    text += platform::isJapaneseLocale() ? "<Lang>jp</Lang>" : "<Lang>en</Lang>";
+    text += "<ZUVO>" + pathText(inputPath) + "</ZUVO>\n";
+    text += "<LSIDM>" + pathText(resultPath) + "</LSIDM>\n";
+    text += "<LOG>" + pathText(logPath) + "</LOG>\n";
+    text += "<tmp>tmp.xml</tmp>\n";
+    text += "<page_width>" + std::to_string(embosser.cells) + "</page_width>\n";
+    text += "<page_length>" + std::to_string(embosser.lines) + "</page_length>\n";
+    // The measures per line are the user's typing: they reach the tool as text only.
+    text += std::string("<") + measures + ">" + xmlEscape(layoutText) + "</" + measures + ">\n";
+    text += "</using-file>";
+
+    std::ofstream file(commandPath, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
+}
+
+std::string KyConverter::runLayoutTool(ToolProgress* progress)
+{
+    const ToolRunFiles files = toolRunFiles(ConversionTool::AutoLayout);
+    if (files.commandFile.empty() || !m_option_copy)
+        return {};
+    if (!writeLayoutCommandFile(files.commandFile, files.zuvoIn, files.zuvoOut, files.log, m_option_copy->getLayoutText()))
+        return {};
+    m_last_tool_run = runTool(ConversionTool::AutoLayout, files, progress);
+    if (!m_last_tool_run.finished())
+        return {};
+    showToolLog(m_last_tool_run.exitCode, toolLogTitle(ConversionTool::AutoLayout), files.log);
+    return files.zuvoOut.string();
+}
+
+void KyConverter::autoLayout(const KyOption* options, ToolProgress* progress)
+{
+    if (!options || !m_score)
+        return;
+    Score& score = *m_score;
+    const int pickup = score.getPickupFlag();
+    score.setPickupFlag(0);
+    holdOptionCopy(*options);
+    changeScoreLevel();
+    for (int p = 0; p < score.getPartCount(); ++p)
+        if (m_option_copy->getPartFlag(p) != 0) {
+            m_first_selected_part = p;
+            break;
+        }
+
+    if (m_option_copy->getLayoutText().empty()) {
+        markEverythingChanged(score);
+    } else {
+        const std::string written = exportMusicXml(std::string(), progress);
+        const std::string result = written.empty() ? std::string() : runLayoutTool(progress);
+        if (!result.empty() && importMusicXml(result, *m_option_copy, progress) == 1) {
+            for (int p = 0; p < score.getPartCount(); ++p)
+                if (const ScPartType* type = score.getPartType(p))
+                    score.setPartClef(p, type->m_clef);
+            const SymbolDictionary& dictionary = SymbolDictionary::instance();
+            for (int p = 0; p < score.getPartCount(); ++p) {
+                const ScPartType* type = score.getPartType(p);
+                const bool lyric = type && type->m_kind == kLyricPart;
+                const DiWord* barLine = dictionary.getEntry(eDBarLine, 0, lyric ? 1 : 0);
+                for (int m = 0; m < score.getMeasureCount(); ++m) {
+                    ScPart* part = score.getPart(m, p);
+                    if (part && part->getSymbolCount() == 0 && barLine)
+                        part->createSymbol(barLine);
+                }
+            }
+        }
+    }
+    m_option_copy.reset();
+    m_first_selected_part = 0;
+    score.setPickupFlag(pickup);
+}
