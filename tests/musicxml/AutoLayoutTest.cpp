@@ -5,6 +5,7 @@
 
 #include "musicxml/KyConverter.h"
 
+#include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScPartType.h"
@@ -35,7 +36,11 @@ protected:
         environment.set("LC_ALL", "C");
         currentBPrinterSettings() = BPrinterSettings { 3, 1, 32, 22 };
     }
-    ~AutoLayoutTest() override { resetBPrinterState(); }
+    ~AutoLayoutTest() override
+    {
+        resetBPrinterState();
+        SymbolDictionary::reset(); // the tests after these expect no dictionary loaded
+    }
 
     // A one-part score of a slurred pair, a pickup, its line change at the end.
     ScoreBuilder slurredPickup()

@@ -58,6 +58,8 @@ KyOption optionsWithout(const std::vector<KyOption::Flag>& dropped, std::vector<
 
 class ScoreLevelChangeTest : public testing::Test {
 protected:
+    ~ScoreLevelChangeTest() override { SymbolDictionary::reset(); } // the tests after these expect no dictionary loaded
+
     void change(const KyOption& options)
     {
         KyConverter converter(1);
