@@ -496,4 +496,16 @@ TEST_F(MusicXmlToZuvoTest, OversizedScoresStopInsteadOfRunningAway)
     const ImportRun run = importMusicXml(folder.file("long.xml"), folder.file("long.zuvo"));
     EXPECT_EQ(run.exit, ToolExit::ConvertedWithErrors);
     EXPECT_LT(fs::file_size(folder.file("long.zuvo")), 10000U);
+
+    // Forwards that add up past any measure stop at its longest length: the
+    // rests that fill the second voice stay few.
+    std::string forwards;
+    for (int i = 0; i < 2000; ++i)
+        forwards += "<forward><duration>200</duration></forward>";
+    const std::string spread = "<measure number=\"1\"><attributes><divisions>1</divisions></attributes>" + forwards
+        + "<backup><duration>4</duration></backup><note><pitch><step>C</step><octave>4</octave></pitch>"
+          "<duration>4</duration><voice>2</voice><type>whole</type></note></measure>";
+    writeFileBytes(folder.file("spread.xml"), partwiseScore(spread));
+    EXPECT_NE(importMusicXml(folder.file("spread.xml"), folder.file("spread.zuvo")).exit, ToolExit::Stopped);
+    EXPECT_LT(fs::file_size(folder.file("spread.zuvo")), 200000U);
 }

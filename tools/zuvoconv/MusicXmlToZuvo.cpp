@@ -124,6 +124,9 @@ private:
     void note(std::string_view english, std::string_view japanese);
 
     double toSteps(double divisionsCount) const { return divisionsCount * kDivisions / m_divisions; }
+    // A measure reaches no further than the longest note taken, so that no
+    // file can make its voices' gaps endless.
+    double maxPosition() const { return kMaxSteps * m_divisions / kDivisions; }
     bool readMeasure(const XmlNode* measureElement, Measure& measure);
     void readAttributes(const XmlNode* element, Measure& measure);
     bool readNote(const XmlNode* element, Measure& measure);
@@ -269,7 +272,7 @@ bool PartReader::readMeasure(const XmlNode* element, Measure& measure)
                 continue;
             }
             m_position += childName == "backup" ? -amount : amount;
-            m_position = std::max(m_position, 0.0);
+            m_position = std::clamp(m_position, 0.0, maxPosition());
             m_measureEnd = std::max(m_measureEnd, m_position);
             m_lastEvent = nullptr;
         } else if (childName == "direction") {
@@ -398,7 +401,7 @@ bool PartReader::readNote(const XmlNode* element, Measure& measure)
     }
     const double start = chord && m_lastEvent ? m_lastEvent->start : toSteps(m_position);
     if (!chord || !m_lastEvent) {
-        m_position += length;
+        m_position = std::min(m_position + length, maxPosition());
         m_measureEnd = std::max(m_measureEnd, m_position);
     }
     if (cue) {
