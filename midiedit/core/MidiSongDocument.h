@@ -79,6 +79,7 @@ public:
     virtual const CTrackBit& trackFilterSet() const = 0;
     virtual void setTrackFilter(const CTrackBit& filter) = 0;
     virtual const CEventBit& eventFilterSet() const = 0;
+    virtual void setEventFilter(const CEventBit& filter) = 0;
     virtual std::uint8_t insertLine() const = 0;
     virtual void setInsertLine(std::uint8_t line) = 0;
     virtual std::uint8_t insertTrack() const = 0;

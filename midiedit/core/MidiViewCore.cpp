@@ -776,9 +776,12 @@ void MidiViewCore::setTrackFilter(const CTrackBit& filter)
     updateAllViews(MidiHint::TrackFilter);
 }
 
-void MidiViewCore::setEventFilter(const CEventBit&)
+void MidiViewCore::setEventFilter(const CEventBit& filter)
 {
-    // The event list applies its event filter itself.
+    if (!m_document)
+        return;
+    m_document->setEventFilter(filter);
+    updateAllViews(MidiHint::EventFilter);
 }
 
 void MidiViewCore::setInsertLine(std::uint8_t line)

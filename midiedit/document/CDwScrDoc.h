@@ -105,6 +105,7 @@ public:
     const CTrackBit& trackFilterSet() const override { return trackFilter; }
     void setTrackFilter(const CTrackBit& filter) override { trackFilter = filter; }
     const CEventBit& eventFilterSet() const override { return eventFilter; }
+    void setEventFilter(const CEventBit& filter) override { eventFilter = filter; }
     std::uint8_t insertLine() const override { return insertLineByte; }
     void setInsertLine(std::uint8_t line) override { insertLineByte = line; }
     std::uint8_t insertTrack() const override { return insertTrackByte; }

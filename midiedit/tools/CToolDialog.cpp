@@ -33,6 +33,12 @@ CToolDialog::~CToolDialog()
 CMothDialog* CToolDialog::tool(int number)
 {
     switch (number) {
+    case CChFilterDlg::kTool:
+        return &m_channels;
+    case CTrkFilterDlg::kTool:
+        return &m_tracks;
+    case CEvFilterDlg::kTool:
+        return &m_events;
     case CEvInsertDlg::kTool:
         return &m_insert;
     case CNoteManDlg::kTool:

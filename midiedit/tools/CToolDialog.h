@@ -6,11 +6,14 @@
 // tools' own close requests), and passes the views' cursor and region
 // positions and the on-screen keyboard's notes on to the tools that are open.
 
+#include "midiedit/tools/CChFilterDlg.h"
+#include "midiedit/tools/CEvFilterDlg.h"
 #include "midiedit/tools/CEvInsertDlg.h"
 #include "midiedit/tools/CMetronomeDlg.h"
 #include "midiedit/tools/CNoteManDlg.h"
 #include "midiedit/tools/CPpInsDlg.h"
 #include "midiedit/tools/CRegionPtrDlg.h"
+#include "midiedit/tools/CTrkFilterDlg.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +63,9 @@ public:
     CNoteManDlg& noteDialog() { return m_note; }
     CMetronomeDlg& metronome() { return m_metronome; }
     CRegionPtrDlg& regionPointer() { return m_region; }
+    CChFilterDlg& channelFilter() { return m_channels; }
+    CTrkFilterDlg& trackFilter() { return m_tracks; }
+    CEvFilterDlg& eventFilter() { return m_events; }
     // The tool object of a number 1 to 9 that is built here, or null.
     CMothDialog* tool(int number);
 
@@ -68,6 +74,9 @@ private:
     void report(int tool, std::uintptr_t result);
 
     std::unique_ptr<CPpInsDlg> m_sheet;
+    CChFilterDlg m_channels;
+    CTrkFilterDlg m_tracks;
+    CEvFilterDlg m_events;
     CEvInsertDlg m_insert;
     CNoteManDlg m_note;
     CRegionPtrDlg m_region;

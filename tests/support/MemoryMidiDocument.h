@@ -61,6 +61,7 @@ public:
     const CTrackBit& trackFilterSet() const override { return tracks; }
     void setTrackFilter(const CTrackBit& filter) override { tracks = filter; }
     const CEventBit& eventFilterSet() const override { return events; }
+    void setEventFilter(const CEventBit& filter) override { events = filter; }
     std::uint8_t insertLine() const override { return line; }
     void setInsertLine(std::uint8_t value) override { line = value; }
     std::uint8_t insertTrack() const override { return track; }

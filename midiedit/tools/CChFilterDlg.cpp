@@ -1,0 +1,159 @@
+#include "midiedit/tools/CChFilterDlg.h"
+
+#include "libs/dwmms/MidFunctions.h"
+#include "midiedit/core/CGraphUpd.h"
+#include "midiedit/core/CUsrColor.h"
+#include "midiedit/tools/ToolTexts.h"
+#include "platform/speech/Zorod.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFirstLineBox = 2112;
+constexpr int kControlBoxA = 2144;
+constexpr int kFirstSwatch = 2078;
+constexpr int kAll = 1887;
+constexpr int kPortA = 1896;
+constexpr int kPortB = 1899;
+constexpr int kInvert = 1914;
+constexpr int kLines = 32;
+
+CChannelBit lineBit(int line)
+{
+    CChannelBit bit;
+    bit.SetChannel(line);
+    return bit;
+}
+
+CChannelBit controlBit(int port)
+{
+    CChannelBit bit;
+    bit.SetControl(port);
+    return bit;
+}
+
+// The part of the summary for one port.
+std::string portSummary(const CChannelBit& filter, int port)
+{
+    const CChannelBit& whole = port == 0 ? ChannelBit_AllA : ChannelBit_AllB;
+    if ((filter & whole) == whole)
+        return port == 0 ? "全てのAポート " : "全てのBポート ";
+    if ((filter & whole) == CChannelBit{})
+        return {};
+    std::string text;
+    if (filter.CheckControl(port))
+        text += port == 0 ? "Aポートコントロール " : "Bポートコントロール ";
+    for (int line = port * 16; line < port * 16 + 16; ++line) {
+        if (filter.CheckChannel(line))
+            text += std::to_string(line + 1) + " ";
+    }
+    return text;
+}
+
+} // namespace
+
+CChFilterDlg::CChFilterDlg() : FilterDialog(kTemplate, "Channel Filter", "ChannelFilter", kTool) {}
+
+int CChFilterDlg::titleTextId() const
+{
+    return tool_texts::kChannelFilter;
+}
+
+CChannelBit CChFilterDlg::documentFilter() const
+{
+    return document->channelFilterSet();
+}
+
+void CChFilterDlg::storeFilter()
+{
+    document->setChannelFilter(filter);
+    // Lines that are not selected are silent.
+    MidSetLineFilter(static_cast<std::uint32_t>(filter.Line()));
+    document->views().updateAllViews(nullptr, MidiHint::ChannelFilter);
+}
+
+void CChFilterDlg::onInitDialog(QDialog& window)
+{
+    startBoxes();
+    auto* grid = new QGridLayout(&window);
+    const CUsrColor colors;
+    for (int line = 0; line < kLines; ++line) {
+        char label[16];
+        std::snprintf(label, sizeof label, "Ch%3d", line + 1);
+        const int row = line % 16;
+        const int column = (line / 16) * 2;
+        auto* swatch = new QLabel(&window);
+        swatch->setObjectName(QStringLiteral("id%1").arg(kFirstSwatch + line));
+        swatch->setFixedSize(16, 16);
+        const gdi::Color c = colors.lineColor(line);
+        swatch->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3); margin: 2px;")
+                                  .arg(gdi::redOf(c))
+                                  .arg(gdi::greenOf(c))
+                                  .arg(gdi::blueOf(c)));
+        grid->addWidget(swatch, row, column);
+        addBox(window, *grid, row, column + 1, QString::fromLatin1(label), kFirstLineBox + line, lineBit(line));
+    }
+    addBox(window, *grid, 16, 1, QStringLiteral("A:Cont"), kControlBoxA, controlBit(0));
+    addBox(window, *grid, 16, 3, QStringLiteral("B:Cont"), kControlBoxA + 1, controlBit(1));
+    QPushButton* portA = addButton(window, QStringLiteral("A Port"), kPortA);
+    QPushButton* portB = addButton(window, QStringLiteral("B Port"), kPortB);
+    QPushButton* all = addButton(window, QStringLiteral("All"), kAll);
+    QPushButton* invert = addButton(window, QStringLiteral("Invert"), kInvert);
+    grid->addWidget(portA, 17, 0, 1, 2);
+    grid->addWidget(portB, 17, 2, 1, 2);
+    grid->addWidget(all, 18, 0, 1, 2);
+    grid->addWidget(invert, 18, 2, 1, 2);
+    QObject::connect(portA, &QPushButton::clicked, &window, [this] { onPort(false); });
+    QObject::connect(portB, &QPushButton::clicked, &window, [this] { onPort(true); });
+    QObject::connect(all, &QPushButton::clicked, &window, [this] { onAll(); });
+    QObject::connect(invert, &QPushButton::clicked, &window, [this] { onInvert(); });
+    showBoxes();
+}
+
+void CChFilterDlg::onAll()
+{
+    filter = ChannelBit_All;
+    apply(true);
+}
+
+void CChFilterDlg::onPort(bool portB)
+{
+    toggleBits(portB ? ChannelBit_AllB : ChannelBit_AllA);
+}
+
+void CChFilterDlg::onInvert()
+{
+    // Only the two control bits of the high word are kept.
+    filter = ~filter;
+    apply(true);
+}
+
+std::string CChFilterDlg::summary(const CChannelBit& filter)
+{
+    if ((filter & ChannelBit_All) == ChannelBit_All)
+        return "全てのチャンネルが選択されています";
+    if ((filter & ChannelBit_All) == CChannelBit{})
+        return "いずれのチャンネルも選択されていません";
+    return portSummary(filter, 0) + portSummary(filter, 1);
+}
+
+KeyRoute CChFilterDlg::onToolKey(QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_A:
+        onAll();
+        return KeyRoute::Consumed;
+    case Qt::Key_I:
+        onInvert();
+        return KeyRoute::Consumed;
+    case Qt::Key_Q:
+        platform::Zorod::talk(summary(filter));
+        return KeyRoute::Consumed;
+    default:
+        return KeyRoute::Base;
+    }
+}

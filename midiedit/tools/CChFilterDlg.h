@@ -1,0 +1,31 @@
+#pragma once
+
+// The channel filter: which MIDI lines (and the controller events of each
+// port) the MIDI views show and the sequencer plays.
+
+#include "libs/dwmms/CChannelBit.h"
+#include "midiedit/tools/FilterDialog.h"
+
+#include <string>
+
+class CChFilterDlg : public FilterDialog<CChannelBit> {
+public:
+    static constexpr int kTemplate = 716;
+    static constexpr int kTool = 1;
+
+    CChFilterDlg();
+
+    void onAll();
+    void onPort(bool portB);
+    void onInvert();
+    // What Q speaks, always in Japanese.
+    static std::string summary(const CChannelBit& filter);
+
+protected:
+    void onInitDialog(QDialog& window) override;
+    void onDestroy() override { forgetBoxes(); }
+    KeyRoute onToolKey(QKeyEvent& event) override;
+    int titleTextId() const override;
+    CChannelBit documentFilter() const override;
+    void storeFilter() override;
+};

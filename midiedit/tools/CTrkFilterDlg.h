@@ -1,0 +1,31 @@
+#pragma once
+
+// The track filter: which tracks the MIDI views show.
+
+#include "libs/dwmms/CTrackBit.h"
+#include "midiedit/tools/FilterDialog.h"
+
+#include <string>
+
+class CTrkFilterDlg : public FilterDialog<CTrackBit> {
+public:
+    static constexpr int kTemplate = 711;
+    static constexpr int kTool = 2;
+
+    CTrkFilterDlg();
+
+    void onAll();
+    void onInvert();
+    // The group buttons: 0 track 1, 1 tracks 2-17, 2 tracks 18-33, 3 tracks 34 on.
+    void onGroup(int group);
+    // What Q speaks, always in Japanese.
+    static std::string summary(const CTrackBit& filter);
+
+protected:
+    void onInitDialog(QDialog& window) override;
+    void onDestroy() override { forgetBoxes(); }
+    KeyRoute onToolKey(QKeyEvent& event) override;
+    int titleTextId() const override;
+    CTrackBit documentFilter() const override;
+    void storeFilter() override;
+};
