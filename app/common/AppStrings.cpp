@@ -6,7 +6,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 38> kStrings{{
+constexpr std::array<platform::StringEntry, 45> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -61,6 +61,21 @@ constexpr std::array<platform::StringEntry, 38> kStrings{{
      "The song store cannot be used: playing, recording and MIDI files are not available in this run."},
     {kCredits, "ドットウェンは、点字楽譜の作成と再生のためのプログラムです。",
      "Dotwen is a program for writing and playing braille music."},
+    {kSpeechUnavailable, "音声サーバーが応答しません。今回はドットウェン自身の読み上げはオフです。",
+     "No speech server answers: Dotwen's own speech is off in this run."},
+    {kDisplayNotReached,
+     "点字ディスプレイの表示がオンですが、点字サービス (BrlAPI) に接続できません。今回は点字ディスプレイに何も表示されません。",
+     "The braille display is switched on, but the braille service (BrlAPI) cannot be reached: nothing is shown on "
+     "the display in this run."},
+    {kPlayNoMidiPort, "演奏を始められません。MIDI 出力ポートを開けません。MIDI ポートの設定を確かめてください。",
+     "Playing cannot start: the MIDI output port cannot be opened. Check the MIDI port settings."},
+    {kPlayNoSynthesizer, "演奏を始められません。内蔵シンセサイザーを開けません (音色ファイルか音声出力がありません)。",
+     "Playing cannot start: the built-in synthesizer cannot be opened (its SoundFont or the sound output is "
+     "missing)."},
+    {kPlayNoTimer, "演奏を始められません。演奏用のタイマーを開始できません。",
+     "Playing cannot start: the play timer cannot be started."},
+    {kPlayNotStarted, "演奏を始められませんでした。", "Playing could not be started."},
+    {kPlayNotConverted, "楽譜を演奏データに変換できませんでした。", "The score could not be converted for playing."},
 }};
 
 } // namespace

@@ -52,6 +52,15 @@ inline constexpr int kSaveFailed = 61008;
 inline constexpr int kNotAvailable = 61009;
 inline constexpr int kSongStoreUnavailable = 61010;
 inline constexpr int kNotAFile = 61011;
+// Notices of a facility that cannot be reached, told once a run.
+inline constexpr int kSpeechUnavailable = 61012;
+inline constexpr int kDisplayNotReached = 61013;
+// Why playing could not start.
+inline constexpr int kPlayNoMidiPort = 61014;
+inline constexpr int kPlayNoSynthesizer = 61015;
+inline constexpr int kPlayNoTimer = 61016;
+inline constexpr int kPlayNotStarted = 61017;
+inline constexpr int kPlayNotConverted = 61018;
 
 // A text in the user-interface language.
 std::string load(int id);

@@ -40,6 +40,8 @@ public:
 
     // ---- the main frame (nothing happens while it does not exist) ----
     virtual void setTitleText(const std::string& text) = 0;
+    // The text of the message pane of the status bar (which a screen reader reads).
+    virtual void setMessageText(const std::string& text) = 0;
     // Posts one of the private notices of midiedit/frames/FrameMessages.h.
     virtual void postFrameMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) = 0;
     // Handles one notice at once; answers its result.

@@ -26,7 +26,7 @@ constexpr std::array<CommandText, 47> kCommandTexts{{
     {42573, "後記号ツールバー(&A)", "Suffix Toolbar(&A)"},
     {42574, "楽譜記号ツールバー(&S)", "&Score Symbol Toolbar"},
     {42575, "表示ツールバー(&V)", "&Viewing Toolbar"},
-    {42576, "演奏ツールバー(&P)", "&Play Toolbar"},
+    {42576, "演奏ツールバー(&Y)", "Pla&y Toolbar"},
     {42582, "MIDIリストウィンドウ(&E)\tCtrl+L", "MIDI List Window(&E)\tCtrl+L"},
     {42583, "ピアノロールウィンドウ(&P)\tCtrl+R", "Piano Roll Window(&P)\tCtrl+R"},
     {42587, "楽譜からMIDIへ変換(&M)\tCtrl+M", "Score To &MIDI\tCtrl+M"},

@@ -2,7 +2,11 @@
 
 #include "app/documents/CDotwenDoc.h"
 #include "layout/LayoutRoomServices.h"
+#include "libs/dwmms/CDevice.h"
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CPlayMidi.h"
+#include "libs/dwmms/MidFunctions.h"
+#include "libs/zetseq/ZetSeq32.h"
 #include "libs/dwmms/CStream.h"
 #include "midiedit/convert/Convert.h"
 #include "model/lines/CaretMan.h"
@@ -21,6 +25,15 @@ public:
     void attachStream(CStream* stream) override { GetPlayMidi()->AttachStream(stream); }
     int seekPlay(std::int32_t tick) override { return GetPlayMidi()->MidSeekPlay(tick); }
     int stopPlay() override { return GetPlayMidi()->MidStopPlay(); }
+    bool songStoreAvailable() const override { return mms.IsAvailable(); }
+    std::array<PlayOutput, 2> outputs() const override
+    {
+        CDevice devices;
+        std::array<PlayOutput, 2> result;
+        for (std::uint16_t port = 0; port < result.size(); ++port)
+            result[port] = {devices.GetPlayDevice(port), MidGetPortOut(port) != 0};
+        return result;
+    }
 };
 
 std::int32_t measureTick(const Score& score, int measure)
@@ -34,10 +47,26 @@ PlayOutcome play(SongDocument& document, int measure, PlayControl& player)
     if (!score || measure < 0 || measure >= score->getMeasureCount())
         return PlayOutcome::NothingToPlay;
     player.attachStream(&document.songStream());
-    return player.seekPlay(measureTick(*score, measure)) < 0 ? PlayOutcome::PlayFailed : PlayOutcome::Playing;
+    const int error = player.seekPlay(measureTick(*score, measure));
+    return error < 0 ? refusalOf(error, player.outputs()) : PlayOutcome::Playing;
 }
 
 } // namespace
+
+PlayOutcome refusalOf(int error, const std::array<PlayOutput, 2>& outputs)
+{
+    if (error == SQX_ERR_TIMER)
+        return PlayOutcome::NoTimer;
+    if (error != SQX_ERR_MIDIOUT)
+        return PlayOutcome::PlayFailed;
+    // The outputs are opened in order; the first chosen one left closed failed.
+    for (const PlayOutput& output : outputs) {
+        if (output.device == SQX_DEVICE_NONE || output.open)
+            continue;
+        return output.device == SQX_DEVICE_MAPPER ? PlayOutcome::NoSynthesizer : PlayOutcome::NoMidiPort;
+    }
+    return PlayOutcome::NoMidiPort;
+}
 
 PlayControl& defaultPlayControl()
 {
@@ -76,6 +105,8 @@ bool scoreToMidi(SongDocument& document, int part, CaretMan* caret)
 
 PlayOutcome playAll(SongDocument& document, CaretMan* caret, PlayControl& player)
 {
+    if (!player.songStoreAvailable())
+        return PlayOutcome::NoSongStore;
     if (!scoreToMidi(document, -1, caret))
         return PlayOutcome::ConversionFailed;
     return play(document, 0, player);
@@ -86,6 +117,8 @@ PlayOutcome playFromCaret(SongDocument& document, CaretMan& caret, bool onlyCare
     const int measure = caret.getMeasure();
     if (measure < 0)
         return PlayOutcome::NothingToPlay;
+    if (!player.songStoreAvailable())
+        return PlayOutcome::NoSongStore;
     if (!scoreToMidi(document, onlyCaretPart ? caret.getPart() : -1, &caret))
         return PlayOutcome::ConversionFailed;
     return play(document, measure, player);

@@ -11,6 +11,7 @@
 #include "model/score/ScPartType.h"
 #include "translate/TranslateServices.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,13 @@ inline constexpr CommandDescription kPlayFromCaretDescription{"カレットが�
 inline constexpr CommandDescription kPlayCaretPartDescription{
     "カレットがあるパートのカレットがあるしょうせつ以降を演奏する", "play from caret measure, only caret part"};
 
+// One of the player's two outputs: the device chosen for it (a MIDI port
+// from 0, the built-in synthesizer, or none) and whether it is open.
+struct PlayOutput {
+    std::int32_t device = -100;
+    bool open = false;
+};
+
 // The sequencer's play control as the commands use it.
 class PlayControl {
 public:
@@ -39,6 +47,10 @@ public:
     // 0, or the play control's negative error.
     virtual int seekPlay(std::int32_t tick) = 0;
     virtual int stopPlay() = 0;
+    // False when the song store could not be joined: nothing can be played.
+    virtual bool songStoreAvailable() const { return true; }
+    // The outputs as they stand (after a refused start: which one failed).
+    virtual std::array<PlayOutput, 2> outputs() const { return {}; }
 };
 
 // The song store's player.
@@ -48,9 +60,16 @@ PlayControl& defaultPlayControl();
 enum class PlayOutcome {
     Playing,
     NothingToPlay,     // the caret is not in a measure, or the score has no measures
+    NoSongStore,       // the song store is not available: nothing is converted or played
     ConversionFailed,  // the song could not be written: nothing is played
-    PlayFailed,        // the play control refused
+    NoMidiPort,        // the MIDI port chosen for an output cannot be opened
+    NoSynthesizer,     // the built-in synthesizer cannot be opened
+    NoTimer,           // the play timer cannot be started
+    PlayFailed,        // the play control refused for another reason
 };
+
+// Why the play control refused with `error`, from its outputs.
+PlayOutcome refusalOf(int error, const std::array<PlayOutput, 2>& outputs);
 
 // Converts every part (part -1) or one part into the document's song and
 // reopens its measure map. False when there was nothing to convert or a

@@ -18,6 +18,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 #include "translate/engine/ClipboardBlock.h"
+#include "translate/engine/TrPartTexts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -281,9 +282,17 @@ void CDotwenView::onTranslate(const ScoreCommand&)
     if (inquire("翻訳実行", "do translation"))
         return;
     speak("翻訳開始", "translation start");
+    ApplicationShell* shell = app();
+    if (shell)
+        shell->setMessageText(std::string(platform::localeText("翻訳開始", "translation start")));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_trans.translateAll(1);
     QGuiApplication::restoreOverrideCursor();
+    // The result stays readable in the status bar after it was spoken; a
+    // failure has been told by its own messages.
+    if (shell)
+        shell->setMessageText(
+            m_trans.getTranslationError() == 0 ? std::string(tr_texts::kTranslationOkey.text()) : std::string());
     m_caret->savePosition();
     relayout();
     refresh();

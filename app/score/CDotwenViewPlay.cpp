@@ -18,12 +18,31 @@ namespace {
 void reportPlayOutcome(playback::PlayOutcome outcome)
 {
     using playback::PlayOutcome;
-    if (outcome == PlayOutcome::ConversionFailed)
-        platform::MsgBox::show(std::string(platform::localeText(
-            "楽譜を演奏データに変換できませんでした。", "The score could not be converted for playing.")));
-    else if (outcome == PlayOutcome::PlayFailed)
-        platform::MsgBox::show(std::string(
-            platform::localeText("演奏を始められませんでした。", "Playing could not be started.")));
+    int text = 0;
+    switch (outcome) {
+    case PlayOutcome::Playing:
+    case PlayOutcome::NothingToPlay:
+        return;
+    case PlayOutcome::NoSongStore:
+        text = app_strings::kSongStoreUnavailable;
+        break;
+    case PlayOutcome::ConversionFailed:
+        text = app_strings::kPlayNotConverted;
+        break;
+    case PlayOutcome::NoMidiPort:
+        text = app_strings::kPlayNoMidiPort;
+        break;
+    case PlayOutcome::NoSynthesizer:
+        text = app_strings::kPlayNoSynthesizer;
+        break;
+    case PlayOutcome::NoTimer:
+        text = app_strings::kPlayNoTimer;
+        break;
+    case PlayOutcome::PlayFailed:
+        text = app_strings::kPlayNotStarted;
+        break;
+    }
+    platform::MsgBox::show(app_strings::load(text), platform::MbButtons::Ok, platform::MbIcon::Warning);
 }
 
 // Tells why a part sound command does not open its dialog; false when it may.

@@ -7,6 +7,7 @@
 #include "app/output/InkPrinters.h"
 #include "app/common/ViewDialogs.h"
 #include "app/voice/CDwTalker.h"
+#include "app/voice/DeviceNotices.h"
 #include "dialogs/DialogsState.h"
 #include "midiedit/MidiEditState.h"
 
@@ -18,6 +19,7 @@ void reset()
     AppServices::shell.reset();
     midiedit_state::reset();
     dialogs_state::reset();
+    device_notices::forgetTold();
 }
 
 std::vector<std::string> leftovers()

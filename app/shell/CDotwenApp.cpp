@@ -10,6 +10,7 @@
 #include "midiedit/frames/MidiFrames.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreViewAccessible.h"
+#include "app/voice/DeviceNotices.h"
 #include "app/shell/ServiceRegistration.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/files/Backup.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/QtAutomationServer.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -103,6 +105,12 @@ CDotwenApp::~CDotwenApp()
 CDotwenApp* CDotwenApp::instance()
 {
     return s_instance;
+}
+
+void CDotwenApp::setMessageText(const std::string& text)
+{
+    if (m_mainFrame)
+        m_mainFrame->messagePane()->setText(QString::fromStdString(text));
 }
 
 void CDotwenApp::setTitleText(const std::string& text)
@@ -200,6 +208,7 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
     m_mainFrame->show();
     m_mainFrame->raise();
     m_mainFrame->activateWindow();
+    device_notices::tellWhenSpeechIsOff();
     if (platform::isJapaneseLocale())
         std::setlocale(LC_CTYPE, "ja_JP.UTF-8");
     return true;

@@ -127,6 +127,7 @@ public:
 
     // ---- the main frame, for the parts below the shell ----
     void setTitleText(const std::string& text) override;
+    void setMessageText(const std::string& text) override;
     void postFrameMessage(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
     std::intptr_t sendFrameMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void toggleToolBarSize() override;

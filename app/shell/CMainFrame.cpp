@@ -46,6 +46,7 @@ constexpr const char* kTitle = "Dot'wenX";
 
 struct ToolBarLayout {
     const char* caption; // the same Japanese caption in both languages
+    const char* englishName; // what a screen reader calls the bar in the English interface
     int smallId;
     int largeId;
     std::span<const int> buttons; // 0 is a separator
@@ -71,15 +72,15 @@ constexpr int kGeneralButtons[] = {42521, 42522, 42525, 42523, 42526, 42527, 0, 
     42941};
 
 const ToolBarLayout kBars[CMainFrame::kBarCount] = {
-    {"標準", 105, 3134, kStandardButtons},
-    {"表示", 459, 42908, kViewButtons},
-    {"演奏", 460, 3135, kPlayButtons},
-    {"前記号", 111, 42829, kPrefixButtons},
-    {"音符", 112, 42828, kNoteButtons},
-    {"休符", 115, 3124, kRestButtons},
-    {"後記号", 114, 42826, kSuffixButtons},
-    {"楽譜記号", 121, 42825, kScoreSymbolButtons},
-    {"一般記号", 2959, 42827, kGeneralButtons},
+    {"標準", "Standard Toolbar", 105, 3134, kStandardButtons},
+    {"表示", "Viewing Toolbar", 459, 42908, kViewButtons},
+    {"演奏", "Play Toolbar", 460, 3135, kPlayButtons},
+    {"前記号", "Prefix Toolbar", 111, 42829, kPrefixButtons},
+    {"音符", "Note Toolbar", 112, 42828, kNoteButtons},
+    {"休符", "Rest Toolbar", 115, 3124, kRestButtons},
+    {"後記号", "Suffix Toolbar", 114, 42826, kSuffixButtons},
+    {"楽譜記号", "Score Symbol Toolbar", 121, 42825, kScoreSymbolButtons},
+    {"一般記号", "General Symbol Toolbar", 2959, 42827, kGeneralButtons},
 };
 
 // The visibility commands of the symbol bars, in bar order from the first symbol bar.
@@ -126,7 +127,9 @@ const std::vector<MenuLayout>& menuOf(int id)
     static const std::vector<MenuLayout> kScore = {
         {"ファイル(&F)", "&File",
          {57600, 57601, 57603, 57604, 0, 42531, 0, 42474, 42549, 0, 42619, 57609, 57607, 0,
-          MenuItem("テキスト出力(&T)", "&Text Export", {42949, 42960}),
+          // 42960, the second entry of this submenu, has no text and is never
+          // enabled: a nameless entry would only be read out as its number.
+          MenuItem("テキスト出力(&T)", "&Text Export", {42949}),
           MenuItem("MusicXML(&M)", "&MusicXML", {42665, 42666}), 0, 57606, 0, 57665}},
         {"編集(&E)", "&Edit",
          {57643, 57644, 0, 57635, 57634, 57637, 57636, 0, 42629, 42630, 0, 42550, 42808, 42473, 42774, 0, 42465,
@@ -135,9 +138,10 @@ const std::vector<MenuLayout>& menuOf(int id)
           42668, 42705, 42753, 42754, 42483}},
         {"表示(&V)", "Show(&V)",
          {42412, 42414, 42415, 0,
-          MenuItem("表示色の変更 (&C)", "Change &Color",
+          // Each entry of this menu has a letter of its own (Alt+V then the letter).
+          MenuItem("表示色の変更 (&O)", "Change C&olor",
               {42421, 42423, 42422, 42424, 42566, 42567, 42568, 42569, 42635, 42637, 42638, 42565, 0, 42564}),
-          MenuItem("拡大/縮小 (&S)", "Zoom In/Out(&S)", {42457, 42458, 42460, 42461, 42462, 0, 42463, 42464}), 0,
+          MenuItem("拡大/縮小 (&Z)", "&Zoom In/Out", {42457, 42458, 42460, 42461, 42462, 0, 42463, 42464}), 0,
           42570, 42571, 42572, 42573, 42574, 42741, 42575, 42576, 0, 42824, 0, 42578}},
         {"入力(&I)", "Input(&I)", {42579, 42580, 42581, 0, 42468}},
         {"前記号(&B)", "Prefix Symbol(&B)",
@@ -328,7 +332,7 @@ void CMainFrame::createToolBars()
             const ToolBarLayout& layout = kBars[i];
             auto* bar = new QToolBar(QString::fromUtf8(layout.caption), this);
             bar->setObjectName(QStringLiteral("bar%1").arg(isSmall ? layout.smallId : layout.largeId));
-            bar->setAccessibleName(QString::fromUtf8(layout.caption) + (isSmall ? QString() : QStringLiteral(" (L)")));
+            bar->setAccessibleName(uiText(layout.caption, layout.englishName) + (isSmall ? QString() : QStringLiteral(" (L)")));
             const QSize iconSize = isSmall ? (i == kFirstSymbolBar ? QSize(16, 16) : QSize(16, 15)) : QSize(32, 30);
             bar->setIconSize(iconSize);
             const std::span<const int> buttons = (!isSmall && i == kFirstSymbolBar + 1)

@@ -2,6 +2,7 @@
 
 #include "app/common/AppSettings.h"
 #include "app/common/AppStrings.h"
+#include "app/voice/DeviceNotices.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/lines/CaretMan.h"
 #include "model/lines/ScLayout.h"
@@ -158,8 +159,10 @@ bool Pin::openDisplay(const std::string& deviceName, int port, int baudIndex)
             return false;
         }
     }
-    // No braille service at all is not an error: the display stays silent and
-    // the user's switch is kept for a run where the service is there.
+    // No braille service at all: the user hears so once, and the switch is
+    // kept for a run where the service is there.
+    if (result == platform::BrailleOpenResult::NoDisplay)
+        device_notices::tellDisplayNotReached();
     return result == platform::BrailleOpenResult::Opened;
 }
 

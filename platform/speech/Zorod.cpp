@@ -150,6 +150,11 @@ bool Zorod::isTalkOn()
     return s.talkOn;
 }
 
+bool Zorod::isAvailable()
+{
+    return currentBackend()->isAvailable();
+}
+
 int Zorod::setKeyEchoON()
 {
     return setKeyEcho(KeyEcho::On, SpeechStateChange::KeyEchoOn);

@@ -54,6 +54,9 @@ public:
     // Switches all speech on or off; switching off silences the current phrase.
     static void toggleTalkState();
     static bool isTalkOn();
+    // False when no speech engine answers (connecting on first use): every
+    // text is then dropped, whether speech is on or off.
+    static bool isAvailable();
     // True while the engine is still speaking the last phrase.
     static bool isSpeaking();
 

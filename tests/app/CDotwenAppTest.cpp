@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 
 #include "app/score/CDWSplitter.h"
+#include "app/voice/DeviceNotices.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/shell/CMainFrame.h"
 #include "app/score/CTenjiFrame.h"
@@ -12,13 +13,21 @@
 #include "model/score/Score.h"
 #include "platform/profile/Profile.h"
 #include "platform/msgbox/DialogResult.h"
+#include "platform/speech/SpeechBackend.h"
+#include "platform/speech/Zorod.h"
 #include "platform/strings/StringTable.h"
+#include "support/RecordingSpeech.h"
 
 #include <QMdiArea>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -41,6 +50,28 @@ TEST_F(AppFixture, StartWithoutArgumentsShowsAnEmptyScore)
     // (a maximized child adds its own name after the frame's text)
     EXPECT_TRUE(app->mainFrame()->windowTitle().startsWith(QStringLiteral("Dot'wenX - Untitled")));
     EXPECT_TRUE(prompter->boxes.empty());
+}
+
+// No speech server: one notice in the status bar that Dotwen's own speech
+// is off, and the program goes on.
+TEST_F(AppFixture, SpeechWithoutAServerIsToldOnceAtStart)
+{
+    class NoServer : public platform::SpeechBackend {
+    public:
+        bool isAvailable() const override { return false; }
+        bool speak(std::string_view, long) override { return false; }
+        void cancel() override { }
+    };
+    platform::Zorod::useBackend(std::make_shared<NoServer>());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(app->mainFrame()->isVisible());
+    EXPECT_TRUE(prompter->boxes.empty());
+    const std::string told = app->mainFrame()->messagePane()->text().toStdString();
+    EXPECT_EQ(told, "No speech server answers: Dotwen's own speech is off in this run.");
+    app->mainFrame()->messagePane()->clear();
+    EXPECT_FALSE(device_notices::tellWhenSpeechIsOff()) << "told once a run";
+    platform::Zorod::resetState();
+    RecordingSpeech::install();
 }
 
 TEST_F(AppFixture, ScoreFileArgumentOpensIt)
@@ -275,6 +306,47 @@ TEST_F(AppFixture, ToolbarSizeChangeKeepsHiddenBarsHidden)
     EXPECT_TRUE(frame.bar(false, 0)->isVisible());
     EXPECT_FALSE(frame.bar(true, 0)->isVisible());
     EXPECT_EQ(setting("ToolBarSmall"), "0");
+}
+
+// What a screen reader reads of the menus and bars: no entry read out as a
+// bare number, one entry for each letter of the Show menu (Alt+V, then the
+// letter), and bars named in the interface language.
+TEST_F(AppFixture, MenusAndBarsReadAsWordsWithOneShowEntryPerLetter)
+{
+    ASSERT_TRUE(start());
+    CMainFrame& frame = *app->mainFrame();
+    ASSERT_EQ(frame.frameMenu(), CMainFrame::kMenuScore);
+    const QRegularExpression number(QStringLiteral("^\\d+$"));
+    const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+    std::function<void(const QMenu&)> checkNames = [&](const QMenu& menu) {
+        for (const QAction* a : menu.actions()) {
+            if (a->isSeparator())
+                continue;
+            EXPECT_FALSE(number.match(a->text()).hasMatch()) << menu.title().toStdString() << ": " << a->text().toStdString();
+            if (a->menu())
+                checkNames(*a->menu());
+        }
+    };
+    const QMenu* show = nullptr;
+    for (const QAction* a : frame.menuBar()->actions()) {
+        ASSERT_NE(a->menu(), nullptr);
+        checkNames(*a->menu());
+        if (a->text() == QStringLiteral("Show(&V)"))
+            show = a->menu();
+    }
+    ASSERT_NE(show, nullptr);
+    std::map<QChar, QString> letters;
+    for (const QAction* a : show->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QRegularExpressionMatch m = mnemonic.match(a->text());
+        ASSERT_TRUE(m.hasMatch()) << a->text().toStdString();
+        const QChar letter = m.captured(1).at(0).toUpper();
+        const auto [it, added] = letters.emplace(letter, a->text());
+        EXPECT_TRUE(added) << a->text().toStdString() << " shares its letter with " << it->second.toStdString();
+    }
+    EXPECT_EQ(frame.bar(true, 0)->accessibleName(), QStringLiteral("Standard Toolbar"));
+    EXPECT_EQ(frame.bar(false, 2)->accessibleName(), QStringLiteral("Play Toolbar (L)"));
 }
 
 TEST_F(AppFixture, PreviewGreysTheFileCommandsUntilItEnds)

@@ -17,9 +17,11 @@
 #include "translate/edit/EditScore.h"
 
 #include "support/RecordingConverters.h"
+#include "support/RecordingSpeech.h"
 #include "support/ScoreBuilder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -90,6 +92,35 @@ TEST_F(EngineWiringTest, TheChosenMessageLevelDecidesWhatReachesTheTranslationWi
     EXPECT_GT(three, 0u) << "the default level lists the translated notes";
     EXPECT_LE(one, three);
     EXPECT_LE(three, nine);
+}
+
+TEST_F(EngineWiringTest, TranslationOkeyIsSpokenAndStaysInTheStatusBar)
+{
+    const auto speech = RecordingSpeech::install();
+    ASSERT_TRUE(startOnMelody());
+    QLabel* message = app->mainFrame()->messagePane();
+    score().setPartChanged(0, 0, true);
+    run(kTranslate);
+    EXPECT_EQ(speech->lastText(), "translation okey");
+    EXPECT_EQ(message->text(), QStringLiteral("translation okey"));
+}
+
+// A measure that lacks its bar line is refused in a message; no earlier
+// success stays behind in the status bar.
+TEST_F(EngineWiringTest, AFailedTranslationLeavesNoSuccessInTheStatusBar)
+{
+    const std::filesystem::path path = files.file("nobar.tdo");
+    ScoreBuilder builder({0});
+    builder.measure({{kFourthOctave, note(0, 3), note(1, 3)}});
+    ASSERT_TRUE(saveBuiltScore(builder, path));
+    ASSERT_TRUE(startOnSavedScore(path));
+    QLabel* message = app->mainFrame()->messagePane();
+    message->setText(QStringLiteral("translation okey"));
+    score().setPartChanged(0, 0, true);
+    prompter->boxes.clear();
+    run(kTranslate);
+    EXPECT_FALSE(prompter->boxes.empty());
+    EXPECT_TRUE(message->text().isEmpty()) << message->text().toStdString();
 }
 
 // The wizard's pages as a user fills them: key of three sharps, 3/4 and a tempo mark.

@@ -3,6 +3,8 @@
 // and starting against a display that is there, absent or refusing.
 
 #include "app/common/AppSettings.h"
+#include "app/common/AppStrings.h"
+#include "app/voice/DeviceNotices.h"
 #include "app/voice/Pin.h"
 #include "model/lines/CaretMan.h"
 #include "platform/brldisplay/BrailleDisplay.h"
@@ -41,6 +43,7 @@ class PinTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        device_notices::forgetTold();
         builder = std::make_unique<ScoreBuilder>(std::vector<int>{0}, &view);
         ScoreBuilder::Codes longLine(60, codes::note(0, 3));
         longLine.push_back(codes::LineChange);
@@ -199,17 +202,21 @@ TEST_F(PinTest, KeysReachTheViewAndRoutingMovesTheCaret)
     EXPECT_EQ(target.keys.size(), 2u);
 }
 
-TEST_F(PinTest, AbsentDisplayIsQuietAndKeepsTheSwitch)
+TEST_F(PinTest, AbsentDisplayIsToldOnceAndKeepsTheSwitch)
 {
     platform::Profile::WriteProfileString("Settings", "PinOn", "1");
-    display->openResults = {BrailleOpenResult::NoDisplay};
+    display->openResults = {BrailleOpenResult::NoDisplay, BrailleOpenResult::NoDisplay};
     pin.start(&caret, "9600", 1, std::string(kFortyCells), 0, 1);
     EXPECT_EQ(pin.started, 0);
     EXPECT_EQ(pin.margin, 5);
-    EXPECT_TRUE(prompter->boxes.empty());
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(), app_strings::load(app_strings::kDisplayNotReached));
     EXPECT_EQ(platform::Profile::GetProfileString("Settings", "PinOn", ""), "1");
     moveCaret(1, 3);
     EXPECT_TRUE(display->lines.empty());
+    // A later start (another score opened) says nothing more.
+    pin.start(&caret, "9600", 1, std::string(kFortyCells), 0, 1);
+    EXPECT_EQ(prompter->boxes.size(), 1u);
 }
 
 TEST_F(PinTest, RefusingDisplayIsTriedTwiceThenReportedAndSwitchedOff)

@@ -3,6 +3,7 @@
 #include "app/output/Playback.h"
 
 #include "libs/dwmms/CGlobal.h"
+#include "libs/zetseq/ZetSeq32.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -26,7 +28,11 @@ public:
         return seekResult;
     }
     int stopPlay() override { return ++stops, 0; }
+    bool songStoreAvailable() const override { return storeAvailable; }
+    std::array<playback::PlayOutput, 2> outputs() const override { return outputState; }
 
+    bool storeAvailable = true;
+    std::array<playback::PlayOutput, 2> outputState{};
     CStream* attached = nullptr;
     std::vector<std::int32_t> seeks;
     int stops = 0;
@@ -93,6 +99,45 @@ TEST_F(PlaybackTest, AFailedConversionOrPlayIsReported)
     EXPECT_EQ(playback::playAll(*document, nullptr, player), playback::PlayOutcome::ConversionFailed);
     EXPECT_TRUE(player.seeks.empty());
     document->score = &builder.score();
+}
+
+// A refused start says why: (error, outputs as they stand) -> outcome.
+TEST_F(PlaybackTest, ARefusedStartIsToldByItsCause)
+{
+    using playback::PlayOutcome;
+    constexpr playback::PlayOutput kPortClosed{0, false};
+    constexpr playback::PlayOutput kPortOpen{0, true};
+    constexpr playback::PlayOutput kSynthClosed{SQX_DEVICE_MAPPER, false};
+    constexpr playback::PlayOutput kSynthOpen{SQX_DEVICE_MAPPER, true};
+    constexpr playback::PlayOutput kNone{SQX_DEVICE_NONE, false};
+    struct Case {
+        int error;
+        std::array<playback::PlayOutput, 2> outputs;
+        PlayOutcome outcome;
+    };
+    const Case cases[] = {
+        {SQX_ERR_MIDIOUT, {kPortClosed, kNone}, PlayOutcome::NoMidiPort},
+        {SQX_ERR_MIDIOUT, {kSynthClosed, kNone}, PlayOutcome::NoSynthesizer},
+        {SQX_ERR_MIDIOUT, {kSynthOpen, kPortClosed}, PlayOutcome::NoMidiPort},
+        {SQX_ERR_MIDIOUT, {kPortOpen, kSynthClosed}, PlayOutcome::NoSynthesizer},
+        {SQX_ERR_TIMER, {kSynthOpen, kNone}, PlayOutcome::NoTimer},
+        {SQX_ERR_SYSEX_FULL, {kSynthOpen, kNone}, PlayOutcome::PlayFailed},
+    };
+    for (const Case& c : cases) {
+        player.seekResult = c.error;
+        player.outputState = c.outputs;
+        EXPECT_EQ(playback::playAll(*document, nullptr, player), c.outcome) << c.error;
+    }
+
+    // Without the song store nothing is converted or played.
+    player.storeAvailable = false;
+    player.seeks.clear();
+    const int clears = document->clears;
+    EXPECT_EQ(playback::playAll(*document, nullptr, player), PlayOutcome::NoSongStore);
+    CaretMan caret;
+    EXPECT_EQ(playback::playFromCaret(*document, caret, false, player), PlayOutcome::NoSongStore);
+    EXPECT_TRUE(player.seeks.empty());
+    EXPECT_EQ(document->clears, clears);
 }
 
 TEST_F(PlaybackTest, StopAttachesTheSongAndStops)
