@@ -10,6 +10,7 @@
 #include "musicxml/KyHarmonySuffix.h"
 #include "musicxml/KyOption.h"
 #include "musicxml/XmlDocument.h"
+#include "model/symbols/SymbolID.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +26,6 @@ class Score;
 class ScPart;
 class ScPartType;
 class Symbol;
-struct SymbolID;
 class ToolProgress;
 
 class KyConverter;
@@ -355,6 +355,8 @@ public:
     bool isInTremoloPair(const Symbol& note, int index) const;
     int writeNote(XmlElement* parent, int index, int member);
     int alterOf(const Symbol& note);
+    void writeLyrics(XmlElement* noteType, const Symbol& note);
+    static SymbolID lyricNoteOf(const ScPart& melody, int line, int syllable);
     void writeHarmonyGroup(XmlElement* hand, int firstMusicPart, int chordPart, int measure);
     int writeHarmony(XmlElement* element, int index, int last);
     void applyChordSuffix(const std::vector<const Symbol*>& members, std::size_t& index, int mode);
@@ -445,6 +447,8 @@ public:
     void removeRedundantOctaveMarks();
     void removeRedundantSeparators();
     void removeInAccordClefs();
+    int musicPartCount() const;
+    void appendLineChangeOnce(ScPart* part);
     void fillEmptyMeasures();
     void closeLastMeasure();
     void addLyricBarLines();

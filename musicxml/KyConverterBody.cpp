@@ -135,7 +135,9 @@ void KyConverter::readParts()
                             if (ScPart* lyric = m_score->getPart(i, q))
                                 m_measure_lyric_parts.push_back(lyric);
                     }
-                    if (i == 0 && m_score->getPartCount() > 1) {
+                    // Part abbreviations tell music parts apart; lyric and
+                    // chord parts set against one part need none.
+                    if (i == 0 && musicPartCount() > 1) {
                         ScPart* first = m_score->getPart(0, scorePart);
                         const ScPartType* type = m_score->getPartType(scorePart);
                         if (first && type) {
@@ -176,6 +178,15 @@ void KyConverter::readParts()
     m_score->setPickupFlag(m_pickup);
 }
 
+int KyConverter::musicPartCount() const
+{
+    int count = 0;
+    for (int p = 0; p < m_score->getPartCount(); ++p)
+        if (!isLyricOrChordNameKind(partKindOf(*m_score, p)))
+            ++count;
+    return count;
+}
+
 void KyConverter::fillEmptyMeasures()
 {
     for (int p = 0; p < m_score->getPartCount(); ++p) {
@@ -210,15 +221,23 @@ void KyConverter::addLyricBarLines()
             if (const DiWord* bar = findEndingBarLine(m))
                 if (ScPart* part = m_score->getPart(m, m_chord_part))
                     part->createSymbol(bar);
-        append(m_score->getPart(last, m_chord_part), eDChangeLine, 0, 0);
+        appendLineChangeOnce(m_score->getPart(last, m_chord_part));
     }
     for (int p = 0; p < m_score->getPartCount(); ++p) {
         if (partKindOf(*m_score, p) != kLyricPart)
             continue;
         for (int m = 0; m < last; ++m)
             append(m_score->getPart(m, p), eDBarLine, 0, 1);
-        append(m_score->getPart(last, p), eDChangeLine, 0, 0);
+        appendLineChangeOnce(m_score->getPart(last, p));
     }
+}
+
+// closeLastMeasure has closed every part already: a second line change
+// would end an empty braille line.
+void KyConverter::appendLineChangeOnce(ScPart* part)
+{
+    if (part && (part->getSymbolCount() == 0 || part->getSymbol(part->getSymbolCount() - 1)->kind() != eDChangeLine))
+        append(part, eDChangeLine, 0, 0);
 }
 
 void KyConverter::readHand(int measure, int part, XmlElement* hand)

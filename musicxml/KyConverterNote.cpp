@@ -9,6 +9,7 @@
 #include "model/score/Score.h"
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SNoteAttr.h"
+#include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/Symbol.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
     m_document.addElement(type, "staff", leftHand ? "2" : "1");
     m_document.addElement(type, "voice", intToText(voiceNumber(s.getPartIndex(), s.getVoiceKey1(), s.getVoiceKey2())));
     m_document.setAttribute(type, "_b-code", encodeBCode(braille, false, true));
+    writeLyrics(type, s);
 
     m_note_element = note;
     m_prefix_element = nullptr;
@@ -149,6 +151,95 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
     if (isNote)
         m_last_note[static_cast<std::size_t>(m_hand_index & 1)] = note;
     return std::max(index, lastAttachedIndex(s));
+}
+
+SymbolID KyConverter::lyricNoteOf(const ScPart& melody, int line, int syllable)
+{
+    // The syllable's note: the syllable-th note of the line's voice, counted
+    // along the measure as the staff notation places the syllables.
+    std::vector<std::pair<int, int>> voices;
+    for (const Symbol* symbol : melody.getSymbolArray()) {
+        if (!symbol->isNote() || !symbol->getNoteState())
+            continue;
+        const std::pair<int, int> voice { symbol->getVoiceKey1(), symbol->getVoiceKey2() };
+        if (std::find(voices.begin(), voices.end(), voice) == voices.end())
+            voices.push_back(voice);
+    }
+    line = std::min(line, static_cast<int>(voices.size()));
+    if (line <= 0 || syllable < -1)
+        return {};
+    const auto [key1, key2] = voices[static_cast<std::size_t>(line - 1)];
+    const double length = melody.getEndMode().m_measure_steps;
+    int notesMet = 0;
+    for (double position = 0.0; position < length;) {
+        const Symbol* found = melody.findNoteOrRestAt(key1, key2, position);
+        if (!found && key2 > 0)
+            found = melody.findNoteOrRestAt(key1, 0, position);
+        if (!found)
+            return {};
+        if (found->isNote()) {
+            if (notesMet == syllable || (syllable == -1 && notesMet == 0))
+                return found->m_id;
+            ++notesMet;
+        }
+        if (found->getDuration() <= 0.0)
+            return {};
+        position += found->getDuration();
+    }
+    return {};
+}
+
+void KyConverter::writeLyrics(XmlElement* type, const Symbol& s)
+{
+    const int measure = s.getMeasureNo();
+    const ScPart* melody = m_score->getPart(measure, s.getPartIndex());
+    for (long key : m_lyric_lines) {
+        const int lyricPart = static_cast<int>(key / 1000);
+        const int line = static_cast<int>(key % 1000);
+        const ScPart* part = m_score->getPart(measure, lyricPart);
+        if (!part)
+            continue;
+        if (part->getSymbolCount() == 1 && part->getSymbol(0)->kind() == eDBarLine) {
+            XmlElement* empty = m_document.addElement(type, "lyric");
+            m_document.setAttribute(empty, "number", intToText(line));
+        }
+        if (!s.isNote() || !melody)
+            continue;
+        // The syllables the model links to this note, and the one before them.
+        std::string text;
+        std::string braille = m_score->getLanguage() == 0 ? brailleOf(eDSpace, 0, 0) : std::string();
+        const SyBeatGroup* lastOther = nullptr;
+        const SyBeatGroup* previous = nullptr;
+        bool met = false;
+        for (const Symbol* symbol : part->getSymbolArray()) {
+            const auto* group = dynamic_cast<const SyBeatGroup*>(symbol);
+            if (!group)
+                continue;
+            const SymbolID linked = lyricNoteOf(*melody, line, part->getBeatGroupIndex(group));
+            if (!linked.isSet())
+                continue;
+            if (linked == s.m_id) {
+                if (!met)
+                    previous = lastOther;
+                met = true;
+                text += group->getNameText();
+                braille += group->getBrailleText();
+            } else {
+                lastOther = group;
+            }
+        }
+        XmlElement* lyric = m_document.addElement(type, "lyric");
+        m_document.setAttribute(lyric, "number", intToText(line));
+        const bool hyphen = !text.empty() && text.back() == '-';
+        XmlElement* textElement = m_document.addElement(lyric, "text", hyphen ? text.substr(0, text.size() - 1) : text);
+        m_document.setAttribute(textElement, "_b-code", encodeBCode(braille, false, true));
+        const std::string before = previous ? previous->getNameText() : std::string();
+        const bool previousHyphen = !before.empty() && before.back() == '-';
+        if (hyphen && !previousHyphen)
+            m_document.addElement(lyric, "syllabic", "begin");
+        else if (!hyphen)
+            m_document.addElement(lyric, "syllabic", previousHyphen ? "end" : "single");
+    }
 }
 
 int KyConverter::alterOf(const Symbol& note)

@@ -1,8 +1,8 @@
 // Real music in the braille music code (tests/data/braille-music.txt), typed,
 // translated and written as the intermediate document; the document holds
-// each note's pitch and duration, and read back into a new score and
-// translated again it gives every note its pitch, octave, start and
-// duration back.
+// each note's pitch and duration and its syllables, and read back into a new
+// score and translated again it gives every note its pitch, octave, start
+// and duration back, and every lyric line its kana.
 
 #include "translate/TranslationFixture.h"
 
@@ -126,6 +126,26 @@ ScoreNotes notesOf(const Score& score)
     return result;
 }
 
+// The kana of every lyric part-measure, by measure and lyric line.
+std::map<std::pair<int, int>, std::string> lyricsOf(const Score& score)
+{
+    std::map<std::pair<int, int>, std::string> result;
+    for (int m = 0; m < score.getMeasureCount(); ++m) {
+        for (int p = 0; p < score.getPartCount(); ++p) {
+            const ScPartType* type = score.getPartType(p);
+            if (!type || type->m_kind != kLyricPart)
+                continue;
+            std::string text;
+            for (const auto& s : score.getPart(m, p)->getSymbols())
+                if (s->kind() == eDKana)
+                    text += s->m_word->displayName;
+            if (!text.empty())
+                result[{m, type->m_lyric_line}] = text;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 class ZuvoRoundTripTest : public TranslationTest {
@@ -186,10 +206,13 @@ TEST_F(ZuvoRoundTripTest, EveryPieceReadsBackWithEachNotesPitchAndDuration)
         CurrentScore::Restorer restorer;
         typePiece(piece);
         const ScoreNotes written = notesOf(score());
+        const auto lyrics = lyricsOf(score());
+        EXPECT_EQ(lyrics.empty(), std::find(piece.partKinds.begin(), piece.partKinds.end(), kLyricPart) == piece.partKinds.end());
         ASSERT_FALSE(written.empty());
         const std::filesystem::path path = writeZuvo("piece" + std::to_string(checked));
         readBack(path, piece);
         EXPECT_EQ(notesOf(score()), written);
+        EXPECT_EQ(lyricsOf(score()), lyrics);
         ++checked;
     }
     EXPECT_GE(checked, 15);
