@@ -17,6 +17,7 @@
 #include "dialogs/DgTransResult.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/NewScoreDialogs.h"
+#include "dialogs/QtPaletteDialogs.h"
 #include "dialogs/TransInfoDlg.h"
 #include "dialogs/CommandDialogs.h"
 #include "platform/msgbox/DialogResult.h"
@@ -303,11 +304,13 @@ struct DialogServices::Impl {
     TranslationInfo translationInfo{transInfo};
     Wizard wizard;
     QtCommandDialogs commandDialogs{translationWindow, checkResults};
+    QtPaletteDialogs paletteDialogs;
 
     seams::ServiceSlot<EditorDialogs>::Scoped engineGuard{TranslateServices::dialogs, &engineDialogs};
     seams::ServiceSlot<TransInfoSink>::Scoped infoGuard{TranslateServices::translationInfo, &translationInfo};
     seams::ServiceSlot<NewScoreDialogs>::Scoped wizardGuard{NewScoreDialogs::slot, &wizard};
     seams::ServiceSlot<CommandDialogs>::Scoped viewGuard{CommandDialogs::slot, &commandDialogs};
+    seams::ServiceSlot<PaletteDialogs>::Scoped paletteGuard{PaletteDialogs::slot, &paletteDialogs};
 
     Impl()
     {

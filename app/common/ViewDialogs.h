@@ -11,6 +11,7 @@
 #include "model/dictionary/SymbolCode.h"
 #include "platform/gdi/DrawContext.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,12 @@ public:
     // ---- symbol entry ----
     // A palette that answers one sign (template id of the palette).
     virtual DialogOutcome palette(int templateId, SignChoice& choice) = 0;
+    // The same palette offered for the score at the caret (its chord writing
+    // method, the caret's part); the sign is still the caller's to enter.
+    virtual DialogOutcome paletteAtCaret(int templateId, ScoreEditing&, SignChoice& choice)
+    {
+        return palette(templateId, choice);
+    }
     // A dialog that enters its signs itself through the engine; `argument`
     // is what the dialog is opened with (the caret's header line for the key
     // signature, the caret's part for part names; 0 otherwise).
@@ -196,5 +203,14 @@ public:
     static constexpr int kTranslationWindow = 42482;
     virtual DialogOutcome modeless(int command) = 0;
     virtual bool isModelessShown(int command) const = 0;
+    // The palettes that stay beside a score view (octave, chord, slur): each
+    // input goes to the caret `editing` gives at that moment, then
+    // `focusOwner` gives the view the focus back. `owner` is the view, which
+    // closes its palettes when it goes.
+    virtual DialogOutcome modelessPalette(int, const void*, std::function<ScoreEditing()>, std::function<void()>)
+    {
+        return DialogOutcome::NotAvailable;
+    }
+    virtual void closeModelessPalettes(const void*) {}
 };
 

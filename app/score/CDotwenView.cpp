@@ -128,6 +128,8 @@ CDotwenView::CDotwenView(CDotwenDoc& document, QWidget* parent)
 
 CDotwenView::~CDotwenView()
 {
+    if (ViewDialogs* dialogs = AppServices::dialogs.get())
+        dialogs->closeModelessPalettes(this);
     if (m_document.getView() == this) {
         m_document.setView(nullptr);
         m_document.setSaveServices({});

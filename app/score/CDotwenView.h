@@ -289,6 +289,9 @@ public:
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();
+    // Shows one of the palettes that stay beside this view (octave, chord,
+    // slur), or focuses it when it is shown; false when there is none.
+    bool openModelessPalette(int command);
 
     // The ports the braille print command opens: the system's, or a test's.
     void useEmbosserPorts(platform::PortBackend& ports) { m_embosserPorts = &ports; }

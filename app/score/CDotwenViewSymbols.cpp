@@ -72,8 +72,21 @@ void CDotwenView::onPalette(const ScoreCommand& command)
 {
     SignChoice choice;
     ViewDialogs* dialogs = AppServices::dialogs.get();
-    if (handleDialog(dialogs ? dialogs->palette(command.kind, choice) : DialogOutcome::NotAvailable))
+    ScoreEditing context = editing();
+    if (handleDialog(dialogs ? dialogs->paletteAtCaret(command.kind, context, choice) : DialogOutcome::NotAvailable))
         inputSymbol(choice.kind, choice.row, choice.column);
+}
+
+bool CDotwenView::openModelessPalette(int command)
+{
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (!dialogs)
+        return false;
+    return dialogs->modelessPalette(command, this, [this] { return editing(); },
+               [this] {
+                   activateWindow();
+                   setFocus();
+               }) != DialogOutcome::NotAvailable;
 }
 
 void CDotwenView::onSelfEntry(const ScoreCommand& command)
@@ -117,7 +130,8 @@ void CDotwenView::onEndLinePalette(const ScoreCommand& command)
 {
     SignChoice choice;
     ViewDialogs* dialogs = AppServices::dialogs.get();
-    if (!handleDialog(dialogs ? dialogs->palette(command.kind, choice) : DialogOutcome::NotAvailable))
+    ScoreEditing context = editing();
+    if (!handleDialog(dialogs ? dialogs->paletteAtCaret(command.kind, context, choice) : DialogOutcome::NotAvailable))
         return;
     inputSymbol(choice.kind, choice.row, choice.column);
     if (AppSettings::instance().transHeaderAuto)

@@ -118,6 +118,11 @@ bool CTenjiFrame::runCommand(int id)
         toggleTransInfo();
         return true;
     }
+    if (id == kChordPalette || id == kOctavePalette || id == kSlurPalette) {
+        if (!m_view->openModelessPalette(id))
+            CDotwenView::tellNotAvailable();
+        return true;
+    }
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!dialogs || dialogs->modeless(id) == DialogOutcome::NotAvailable)
         CDotwenView::tellNotAvailable();

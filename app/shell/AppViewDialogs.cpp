@@ -1,6 +1,8 @@
 #include "app/shell/AppViewDialogs.h"
 
 #include "dialogs/CommandDialogs.h"
+#include "dialogs/PaletteDialogs.h"
+#include "dialogs/TransSignEntry.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "translate/edit/ScoreSettingsValues.h"
@@ -45,6 +47,24 @@ DialogOutcome outcome(bool accepted)
     return accepted ? DialogOutcome::Ok : DialogOutcome::Cancelled;
 }
 
+DialogOutcome outcome(PaletteDialogs::Result result)
+{
+    switch (result) {
+    case PaletteDialogs::Result::Done:
+        return DialogOutcome::Ok;
+    case PaletteDialogs::Result::Cancelled:
+        return DialogOutcome::Cancelled;
+    case PaletteDialogs::Result::Unknown:
+        break;
+    }
+    return DialogOutcome::NotAvailable;
+}
+
+TransSignEntry caretOf(ScoreEditing& editing)
+{
+    return TransSignEntry(editing.trans, editing.score, editing.caret);
+}
+
 // The part-measure at the caret; null on the lines before the music.
 const ScPart* partAtCaret(const ScoreEditing& editing)
 {
@@ -71,9 +91,54 @@ DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, i
         editing.trans.applyLinePartChange(LinePartChange{choice.autoAssign != 0, choice.language, choice.chordMethod});
         return DialogOutcome::Ok;
     }
-    default:
-        return settingsEntry(templateId, editing, argument);
+    default: {
+        if (const DialogOutcome settings = settingsEntry(templateId, editing, argument);
+            settings != DialogOutcome::NotAvailable)
+            return settings;
+        PaletteDialogs* palettes = PaletteDialogs::slot.get();
+        if (!palettes)
+            return DialogOutcome::NotAvailable;
+        TransSignEntry caret = caretOf(editing);
+        return outcome(palettes->enterSigns(templateId, caret));
     }
+    }
+}
+
+DialogOutcome AppViewDialogs::paletteAtCaret(int templateId, ScoreEditing& editing, SignChoice& choice)
+{
+    PaletteDialogs* palettes = PaletteDialogs::slot.get();
+    if (!palettes)
+        return DialogOutcome::NotAvailable;
+    TransSignEntry caret = caretOf(editing);
+    SymbolCode code = kNoSymbolCode;
+    const DialogOutcome result = outcome(palettes->chooseSign(templateId, caret, code));
+    choice = SignChoice{symbolCodeKind(code), symbolCodeRow(code), symbolCodeColumn(code)};
+    return result;
+}
+
+DialogOutcome AppViewDialogs::columnChoice(int templateId, int& column)
+{
+    PaletteDialogs* palettes = PaletteDialogs::slot.get();
+    return palettes ? outcome(palettes->chooseColumn(templateId, column)) : DialogOutcome::NotAvailable;
+}
+
+DialogOutcome AppViewDialogs::modelessPalette(int command, const void* owner, std::function<ScoreEditing()> editing,
+    std::function<void()> focusOwner)
+{
+    PaletteDialogs* palettes = PaletteDialogs::slot.get();
+    if (!palettes)
+        return DialogOutcome::NotAvailable;
+    auto caret = [editing = std::move(editing)]() -> std::unique_ptr<SignEntry> {
+        ScoreEditing now = editing();
+        return std::make_unique<TransSignEntry>(now.trans, now.score, now.caret);
+    };
+    return outcome(palettes->showModeless(command, owner, std::move(caret), std::move(focusOwner)));
+}
+
+void AppViewDialogs::closeModelessPalettes(const void* owner)
+{
+    if (PaletteDialogs* palettes = PaletteDialogs::slot.get())
+        palettes->closeModeless(owner);
 }
 
 DialogOutcome AppViewDialogs::generalSettings(ScoreEditing& editing)

@@ -4,7 +4,8 @@
 // dialog, the export file dialog, the dialogs room's command dialogs (input
 // method, typed text, ink-print layout, message level, key list, the general
 // settings, the part formation, the line parts' reflection and the
-// translation window) with their values passed across, and the settings,
+// translation window) and its symbol palettes, keyboards and the windows
+// beside the score, with their values passed across, and the settings,
 // heading and part sound dialogs (AppViewDialogsSettings.cpp); every other
 // dialog answers "not available", and so do the command dialogs while the
 // dialogs room has installed none.
@@ -22,8 +23,10 @@ class AppViewDialogs final : public ViewDialogs, private EasyCopyHost {
 public:
 
     DialogOutcome palette(int, SignChoice&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome paletteAtCaret(int templateId, ScoreEditing& editing, SignChoice& choice) override;
     DialogOutcome selfEntry(int templateId, ScoreEditing& editing, int argument) override;
-    DialogOutcome columnChoice(int, int&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome columnChoice(int templateId, int& column) override;
+    DialogOutcome pitchChange(int& amount) override;
     DialogOutcome timeSignature(int& column) override;
     DialogOutcome tempo(TempoChoice& choice) override;
     DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) override;
@@ -49,6 +52,9 @@ public:
     bool isModelessShown(int command) const override;
     DialogOutcome partTone(PartToneChoice& choice) override;
     DialogOutcome partQuick(PartQuickChoice& choice) override;
+    DialogOutcome modelessPalette(int command, const void* owner, std::function<ScoreEditing()> editing,
+        std::function<void()> focusOwner) override;
+    void closeModelessPalettes(const void* owner) override;
 
 private:
     // The score window the easy copy and paste windows work on.

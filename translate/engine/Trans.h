@@ -94,8 +94,9 @@ public:
     // ---- input ----
     int inputBrailleCell(Score* score, CaretMan* caret, const DotsRecord& dots, int mode, int noBreak,
         int breakCount);
-    void inputSymbol(Score* score, CaretMan* caret, int kind, int row, int column);
-    void inputSymbols(Score* score, CaretMan* caret, int count, const SymbolCode* codes);
+    // Both answer whether the signs went in (false when the caret refused them).
+    bool inputSymbol(Score* score, CaretMan* caret, int kind, int row, int column);
+    bool inputSymbols(Score* score, CaretMan* caret, int count, const SymbolCode* codes);
     void talk(std::string_view text, int differentTone);
     bool isSpeechOn() const { return m_talker != nullptr; }
 

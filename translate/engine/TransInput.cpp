@@ -101,19 +101,19 @@ int Trans::inputBrailleCell(Score* score, CaretMan* caret, const DotsRecord& dot
     return 1;
 }
 
-void Trans::inputSymbol(Score* score, CaretMan* caret, int kind, int row, int column)
+bool Trans::inputSymbol(Score* score, CaretMan* caret, int kind, int row, int column)
 {
     if (!score || !caret)
-        return;
+        return false;
     if (!acceptsInput(*caret, isCaretOnOutputLine(*caret), engine_texts::kNonOutputSymbol.text()))
-        return;
+        return false;
     if (row == kStemRow && column == kStemColumn) {
         showMessage(engine_texts::load(engine_texts::kStemGroupNote));
-        return;
+        return false;
     }
     const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
     if (!entry || entry->code == kNoSymbolCode)
-        return;
+        return false;
     const int measure = caret->getMeasure();
     const int part = caret->getPart();
     openStep(*score);
@@ -142,14 +142,15 @@ void Trans::inputSymbol(Score* score, CaretMan* caret, int kind, int row, int co
     const int after = caret->getColumn();
     if (after >= cellsPerLine && after - length < cellsPerLine)
         platform::Sound::playWave("correct.wav");
+    return true;
 }
 
-void Trans::inputSymbols(Score* score, CaretMan* caret, int count, const SymbolCode* codes)
+bool Trans::inputSymbols(Score* score, CaretMan* caret, int count, const SymbolCode* codes)
 {
     if (!score || !caret || count <= 0 || !codes)
-        return;
+        return false;
     if (!acceptsInput(*caret, isCaretOnOutputLine(*caret), engine_texts::kNonOutputSequence.text()))
-        return;
+        return false;
     const int measure = caret->getMeasure();
     const int part = caret->getPart();
 
@@ -173,7 +174,7 @@ void Trans::inputSymbols(Score* score, CaretMan* caret, int count, const SymbolC
             continue;
         if (measure < 0 && isBarOrEndLine(entry->kind())) {
             showMessage(engine_texts::load(engine_texts::kBarLinePasteInHeader));
-            return;
+            return false;
         }
         if (partKind == kLyricPartKind && isBarOrEndLine(entry->kind()))
             entry = lyricBarLine;
@@ -183,7 +184,7 @@ void Trans::inputSymbols(Score* score, CaretMan* caret, int count, const SymbolC
         entries.push_back(entry);
     }
     if (entries.empty())
-        return;
+        return false;
 
     openStep(*score);
     if (hasSelection())
@@ -197,6 +198,7 @@ void Trans::inputSymbols(Score* score, CaretMan* caret, int count, const SymbolC
         static_cast<int>(entries.size()), entries.data());
     relayoutAfterEdit(*score, caret->getMeasure());
     caret->moveByCells(length);
+    return true;
 }
 
 void Trans::inputTypedText(const TypedTextResult& result)

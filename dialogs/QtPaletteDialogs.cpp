@@ -1,0 +1,149 @@
+#include "dialogs/QtPaletteDialogs.h"
+
+#include "dialogs/DgAnyHarmony.h"
+#include "dialogs/DgAnyMesRepeat.h"
+#include "dialogs/DgBackSlu.h"
+#include "dialogs/DgNoteCho.h"
+#include "dialogs/DgPreOctave.h"
+#include "dialogs/DgPreOrnam.h"
+#include "dialogs/DgSymbolPalette.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int kOrnamentTemplate = 171;
+constexpr int kMeasureRepeatTemplate = 385;
+constexpr int kChordSymbolTemplate = 2900;
+constexpr int kChordPaletteCommand = 42480;
+constexpr int kOctavePaletteCommand = 42503;
+constexpr int kSlurPaletteCommand = 42510;
+
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+// A caret that offers nothing and takes nothing: the column palettes read no score.
+class NoCaret final : public SignEntry {
+public:
+    bool inputSymbol(SymbolCode) override { return false; }
+    bool inputSymbols(const std::vector<SymbolCode>&) override { return false; }
+    void moveCaretByCells(int) override {}
+    void saveCaretPosition() override {}
+    int chordWritingMethod() const override { return 0; }
+    bool caretPartHasStringSigns() const override { return false; }
+};
+
+PaletteDialogs::Result ended(QDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted ? PaletteDialogs::Result::Done : PaletteDialogs::Result::Cancelled;
+}
+
+} // namespace
+
+QtPaletteDialogs::~QtPaletteDialogs()
+{
+    for (auto& [key, window] : m_modeless)
+        delete window.data();
+}
+
+PaletteDialogs::Result QtPaletteDialogs::chooseSign(int templateId, SignEntry& caret, SymbolCode& code)
+{
+    if (templateId == kOrnamentTemplate) {
+        DgPreOrnam palette(caret, activeParent());
+        const Result result = ended(palette);
+        code = palette.chosenCode();
+        return result;
+    }
+    const palette_table::Description* description = palette_table::find(templateId);
+    if (!description || description->entry != palette_table::Entry::Returning)
+        return Result::Unknown;
+    DgSymbolPalette palette(*description, caret, activeParent());
+    const Result result = ended(palette);
+    code = palette.chosenCode();
+    return result;
+}
+
+PaletteDialogs::Result QtPaletteDialogs::chooseColumn(int templateId, int& column)
+{
+    const palette_table::Description* description = palette_table::find(templateId);
+    if (!description || description->entry != palette_table::Entry::Column)
+        return Result::Unknown;
+    NoCaret caret;
+    DgSymbolPalette palette(*description, caret, activeParent());
+    const Result result = ended(palette);
+    column = palette.chosenColumn();
+    return result;
+}
+
+PaletteDialogs::Result QtPaletteDialogs::enterSigns(int templateId, SignEntry& caret)
+{
+    if (templateId == kMeasureRepeatTemplate) {
+        DgAnyMesRepeat palette(caret, activeParent());
+        return ended(palette);
+    }
+    if (templateId == kChordSymbolTemplate) {
+        DgAnyHarmony palette(caret, activeParent());
+        return ended(palette);
+    }
+    const palette_table::Description* description = palette_table::find(templateId);
+    if (!description || (description->entry != palette_table::Entry::Direct &&
+                            description->entry != palette_table::Entry::Sequence))
+        return Result::Unknown;
+    DgSymbolPalette palette(*description, caret, activeParent());
+    return ended(palette);
+}
+
+PaletteDialogs::Result QtPaletteDialogs::showModeless(int command, const void* owner,
+    std::function<std::unique_ptr<SignEntry>()> caret, std::function<void()> focusOwner)
+{
+    QPointer<QWidget>& window = m_modeless[{owner, command}];
+    if (window && window->isVisible()) {
+        window->activateWindow();
+        window->setFocus();
+        return Result::Done;
+    }
+    delete window.data();
+    switch (command) {
+    case kSlurPaletteCommand:
+        window = new DgBackSlu(std::move(caret), std::move(focusOwner), activeParent());
+        break;
+    case kOctavePaletteCommand:
+        window = new DgPreOctave(std::move(caret), std::move(focusOwner), activeParent());
+        break;
+    case kChordPaletteCommand:
+        window = new DgNoteCho(std::move(caret), std::move(focusOwner), activeParent());
+        break;
+    default:
+        m_modeless.erase({owner, command});
+        return Result::Unknown;
+    }
+    window->show();
+    window->activateWindow();
+    return Result::Done;
+}
+
+bool QtPaletteDialogs::isModelessShown(int command, const void* owner) const
+{
+    const QWidget* window = modelessWindow(command, owner);
+    return window && window->isVisible();
+}
+
+QWidget* QtPaletteDialogs::modelessWindow(int command, const void* owner) const
+{
+    const auto found = m_modeless.find({owner, command});
+    return found == m_modeless.end() ? nullptr : found->second.data();
+}
+
+void QtPaletteDialogs::closeModeless(const void* owner)
+{
+    for (auto it = m_modeless.begin(); it != m_modeless.end();) {
+        if (it->first.first == owner) {
+            delete it->second.data();
+            it = m_modeless.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
