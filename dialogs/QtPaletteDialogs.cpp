@@ -7,6 +7,8 @@
 #include "dialogs/DgPreOctave.h"
 #include "dialogs/DgPreOrnam.h"
 #include "dialogs/DgSymbolPalette.h"
+#include "dialogs/KanaKeyboards.h"
+#include "dialogs/LetterKeyboards.h"
 
 #include <QApplication>
 
@@ -15,6 +17,10 @@ namespace {
 constexpr int kOrnamentTemplate = 171;
 constexpr int kMeasureRepeatTemplate = 385;
 constexpr int kChordSymbolTemplate = 2900;
+constexpr int kLetterTemplate = 350;
+constexpr int kKanaTemplate = 355;
+constexpr int kLyricKanaTemplate = 2901;
+constexpr int kLyricLetterTemplate = 2959;
 constexpr int kChordPaletteCommand = 42480;
 constexpr int kOctavePaletteCommand = 42503;
 constexpr int kSlurPaletteCommand = 42510;
@@ -86,6 +92,22 @@ PaletteDialogs::Result QtPaletteDialogs::enterSigns(int templateId, SignEntry& c
     if (templateId == kChordSymbolTemplate) {
         DgAnyHarmony palette(caret, activeParent());
         return ended(palette);
+    }
+    if (templateId == kKanaTemplate) {
+        DgAnyKana keyboard(caret, activeParent());
+        return ended(keyboard);
+    }
+    if (templateId == kLyricKanaTemplate) {
+        DgAnyLyricKana keyboard(caret, activeParent());
+        return ended(keyboard);
+    }
+    if (templateId == kLetterTemplate) {
+        DgAnyLetter keyboard(caret, activeParent());
+        return ended(keyboard);
+    }
+    if (templateId == kLyricLetterTemplate) {
+        DgAnyLyricLetter keyboard(caret, activeParent());
+        return ended(keyboard);
     }
     const palette_table::Description* description = palette_table::find(templateId);
     if (!description || (description->entry != palette_table::Entry::Direct &&
