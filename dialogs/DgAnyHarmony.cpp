@@ -1,6 +1,7 @@
 #include "dialogs/DgAnyHarmony.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "dialogs/SignPicture.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -179,7 +180,7 @@ DgAnyHarmony::DgAnyHarmony(SignEntry& caret, QWidget* parent) : DgDialog(parent)
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
     for (const HarmonyButton& entry : kButtons) {
         auto* button = new QPushButton(this);
-        const QString label = fromUtf8(pick(entry.caption));
+        const QString label = fromUtf8(pickText(entry.caption));
         const Sign& shown = entry.signs[static_cast<std::size_t>(entry.count - 1)];
         const SymbolCode code = makeSymbolCode(shown.kind, shown.row, shown.column);
         if (sign_picture::hasPicture(code)) {
@@ -213,7 +214,7 @@ void DgAnyHarmony::appendElement(const HarmonyInputData& element)
 {
     const QString added = fromUtf8(element.getText());
     if (added.size() + m_text->text().size() >= kTextLimit) {
-        platform::MsgBox::show(pick(kTooLong));
+        platform::MsgBox::show(pickText(kTooLong));
         return;
     }
     m_elements.push_back(std::make_unique<HarmonyInputData>(element));

@@ -1,6 +1,7 @@
 #include "dialogs/DgAnyMesRepeat.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "platform/msgbox/MsgBox.h"
 
 #include <QButtonGroup>
@@ -201,7 +202,7 @@ DgAnyMesRepeat::DgAnyMesRepeat(SignEntry& caret, QWidget* parent) : DgDialog(par
     auto* layout = new QVBoxLayout(this);
     m_forms = new QButtonGroup(this);
     for (const FormRadio& form : kForms) {
-        auto* radio = new QRadioButton(fromUtf8(pick(form.caption)), this);
+        auto* radio = new QRadioButton(fromUtf8(pickText(form.caption)), this);
         name(radio, form.id, radio->text());
         radio->setText(mnemonics.add(radio->text()));
         m_forms->addButton(radio, form.id);
@@ -255,7 +256,7 @@ void DgAnyMesRepeat::onOk()
     const measure_repeat::Outcome outcome =
         measure_repeat::codes(m_forms->checkedId(), a, b, m_caret.chordWritingMethod());
     if (outcome.refusal) {
-        platform::MsgBox::show(pick(*outcome.refusal));
+        platform::MsgBox::show(pickText(*outcome.refusal));
         return;
     }
     if (m_caret.inputSymbols(outcome.codes))

@@ -1,6 +1,7 @@
 #include "dialogs/DgBackSlu.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "dialogs/SignPicture.h"
 #include "model/score/ConstantTables.h"
 
@@ -39,7 +40,7 @@ DgBackSlu::DgBackSlu(CaretSource caret, std::function<void()> focusOwner, QWidge
     auto* row = new QHBoxLayout;
     for (const SlurButton& slur : kSlurs) {
         auto* button = new QPushButton(this);
-        const QString label = fromUtf8(pick(slur.caption));
+        const QString label = fromUtf8(pickText(slur.caption));
         const SymbolCode code = makeSymbolCode(eDSlur, 0, slur.column);
         if (sign_picture::hasPicture(code)) {
             button->setIcon(sign_picture::icon(code));

@@ -1,6 +1,7 @@
 #include "dialogs/DgNoteCho.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "platform/msgbox/MsgBox.h"
 
 #include <QButtonGroup>
@@ -77,7 +78,7 @@ QButtonGroup* addRadios(QWidget* parent, QGridLayout* grid, int row, std::span<c
     int column = 1;
     int value = first;
     for (const Radio& radio : radios) {
-        auto* button = new QRadioButton(fromUtf8(pick(radio.caption)), parent);
+        auto* button = new QRadioButton(fromUtf8(pickText(radio.caption)), parent);
         name(button, radio.id, button->text());
         button->setText(mnemonics.add(button->text()));
         group->addButton(button, value++);
@@ -91,9 +92,9 @@ QComboBox* addList(QWidget* parent, QFormLayout* form, int id, const TextPair& l
 {
     auto* list = new QComboBox(parent);
     for (const TextPair& item : items)
-        list->addItem(fromUtf8(pick(item)));
+        list->addItem(fromUtf8(pickText(item)));
     list->setCurrentIndex(0);
-    form->addRow(buddyLabel(mnemonics, fromUtf8(pick(label)), list, id), list);
+    form->addRow(buddyLabel(mnemonics, fromUtf8(pickText(label)), list, id), list);
     return list;
 }
 
@@ -160,7 +161,7 @@ void DgNoteCho::onInput()
     choice.start = m_start->isChecked();
     const chord_palette::Outcome outcome = chord_palette::codes(choice);
     if (outcome.refusal) {
-        platform::MsgBox::show(pick(*outcome.refusal));
+        platform::MsgBox::show(pickText(*outcome.refusal));
         return;
     }
     if (auto entry = caret()) {

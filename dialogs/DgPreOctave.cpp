@@ -1,6 +1,7 @@
 #include "dialogs/DgPreOctave.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "dialogs/SignPicture.h"
 #include "model/score/ConstantTables.h"
 
@@ -85,7 +86,7 @@ DgPreOctave::DgPreOctave(CaretSource caret, std::function<void()> focusOwner, QW
     auto* grid = new QGridLayout;
     for (int octave = 0; octave < octave_palette::kOctaveCount; ++octave) {
         const OctaveButton& entry = kOctaves[octave];
-        auto* button = new QPushButton(fromUtf8(pick(entry.caption)), this);
+        auto* button = new QPushButton(fromUtf8(pickText(entry.caption)), this);
         name(button, entry.id, plainLabel(button->text()));
         button->setAutoDefault(false);
         button->setDefault(octave == kDefaultOctave);
@@ -100,7 +101,7 @@ DgPreOctave::DgPreOctave(CaretSource caret, std::function<void()> focusOwner, QW
     m_marks = new QButtonGroup(this);
     int value = 0;
     for (const MarkRadio& mark : kMarks) {
-        auto* radio = new QRadioButton(fromUtf8(pick(mark.caption)), box);
+        auto* radio = new QRadioButton(fromUtf8(pickText(mark.caption)), box);
         name(radio, mark.id, radio->text());
         radio->setText(mnemonics.add(radio->text()));
         m_marks->addButton(radio, value++);

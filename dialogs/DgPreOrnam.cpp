@@ -1,6 +1,7 @@
 #include "dialogs/DgPreOrnam.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "dialogs/PaletteTable.h"
 #include "dialogs/SignPicture.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -78,7 +79,7 @@ constexpr int kPictureSize = 32;
 
 QString caption(const TextPair& pair)
 {
-    return fromUtf8(pick(pair));
+    return fromUtf8(pickText(pair));
 }
 
 QButtonGroup* addRadios(QWidget* box, QBoxLayout* layout, std::span<const Choice> choices, Mnemonics& mnemonics)

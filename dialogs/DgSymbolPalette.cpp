@@ -1,6 +1,7 @@
 #include "dialogs/DgSymbolPalette.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "dialogs/SignPicture.h"
 #include "platform/msgbox/MsgBox.h"
 
@@ -30,7 +31,7 @@ constexpr std::string_view kFifthFingerCaption = "指5";
 
 QString caption(const TextPair& pair)
 {
-    return fromUtf8(pick(pair));
+    return fromUtf8(pickText(pair));
 }
 
 } // namespace
@@ -221,7 +222,7 @@ void DgSymbolPalette::onInput()
     ListChoice choice;
     choice.position = m_list->currentIndex();
     if (choice.position < 0) {
-        platform::MsgBox::show(pick(list.noSelection));
+        platform::MsgBox::show(pickText(list.noSelection));
         return;
     }
     choice.checked = checkStates();

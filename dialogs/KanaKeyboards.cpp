@@ -1,6 +1,7 @@
 #include "dialogs/KanaKeyboards.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "model/score/ConstantTables.h"
 #include "platform/msgbox/MsgBox.h"
 #include "translate/text/TextToBraille.h"
@@ -141,7 +142,7 @@ DgKanaKeyboard::DgKanaKeyboard(SignEntry& caret, bool lyric, QWidget* parent) : 
     setAccessibleName(windowTitle());
     // The lyric keyboard has one set of captions for both languages.
     const auto caption = [lyric](const TextPair& pair) {
-        return fromUtf8(lyric ? pair.ja : pick(pair));
+        return fromUtf8(lyric ? pair.ja : pickText(pair));
     };
     auto* layout = new QVBoxLayout(this);
     m_line = new QLabel(this);
@@ -234,7 +235,7 @@ std::vector<SymbolCode> DgKanaKeyboard::codes() const
 bool DgKanaKeyboard::addKana(int kind, int row, int column, std::string text)
 {
     if (m_count >= kMaxEntries) {
-        platform::MsgBox::show(pick(kOverflow));
+        platform::MsgBox::show(pickText(kOverflow));
         return false;
     }
     const int mark = m_marks->checkedId();
@@ -261,7 +262,7 @@ bool DgKanaKeyboard::combineSmallKana(int smallKanaId)
                 replaceLastKana(combination.row, combination.column, last->text + std::string(mark));
                 return true;
             }
-    platform::MsgBox::show(pick(kNoSmallKana));
+    platform::MsgBox::show(pickText(kNoSmallKana));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/LetterKeyboards.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 #include "model/score/ConstantTables.h"
 #include "platform/msgbox/MsgBox.h"
 
@@ -82,7 +83,7 @@ DgLetterKeyboard::DgLetterKeyboard(SignEntry& caret, bool lyric, QWidget* parent
     m_line->setAccessibleName(windowTitle());
     layout->addWidget(m_line);
     const TextPair& help = lyric ? kLyricHelp : kLetterHelp;
-    auto* helpText = new QLabel(fromUtf8(pick(help)), this);
+    auto* helpText = new QLabel(fromUtf8(pickText(help)), this);
     helpText->setTextFormat(Qt::PlainText);
     layout->addWidget(helpText);
 
@@ -101,8 +102,8 @@ DgLetterKeyboard::DgLetterKeyboard(SignEntry& caret, bool lyric, QWidget* parent
     auto* signs = new QGridLayout;
     int index = 0;
     for (const SignButton& sign : lyric ? std::span<const SignButton>(kLyricSigns) : std::span<const SignButton>(kLetterSigns)) {
-        auto* button = new QPushButton(fromUtf8(pick(sign.caption)), this);
-        name(button, sign.id, fromUtf8(pick(sign.name)));
+        auto* button = new QPushButton(fromUtf8(pickText(sign.caption)), this);
+        name(button, sign.id, fromUtf8(pickText(sign.name)));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this,
             [this, &sign] { addSign(sign.text, sign.kind, sign.row, sign.column); });
@@ -136,7 +137,7 @@ QString DgLetterKeyboard::lineText() const
 bool DgLetterKeyboard::addSign(std::string_view text, int kind, int row, int column)
 {
     if (count() >= kMaxSigns) {
-        platform::MsgBox::show(pick(kFull));
+        platform::MsgBox::show(pickText(kFull));
         return false;
     }
     m_codes.push_back(makeSymbolCode(kind, row, column));

@@ -26,9 +26,11 @@ public:
     virtual Result chooseColumn(int templateId, int& column) = 0;
     // A palette or keyboard that enters its signs at the caret itself.
     virtual Result enterSigns(int templateId, SignEntry& caret) = 0;
+    // The change all pitches dialog: the semitones, -120 to 120.
+    virtual Result changePitch(int& amount) = 0;
 
-    // The palettes that stay open beside a score view (octave 42503, chord
-    // 42480, slur 42510): shown, or given the focus when shown already. Each
+    // The windows that stay open beside a score view (octave palette 42503,
+    // chord palette 42480, slur palette 42510, dictionary browser 42406): shown, or given the focus when shown already. Each
     // input goes to the caret `caret` gives at that moment; then `focusOwner`
     // gives the focus back to the view. `owner` names the view, which closes
     // its palettes when it goes.

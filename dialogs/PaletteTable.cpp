@@ -229,11 +229,16 @@ constexpr auto kKeysign = std::to_array<B>({
 
 // ---- the lists ----
 
+bool japanese()
+{
+    return platform::StringTable::language() == platform::UiLanguage::Japanese;
+}
+
 std::vector<std::string> fromPairs(std::span<const TextPair> pairs)
 {
     std::vector<std::string> items;
     for (const TextPair& pair : pairs)
-        items.emplace_back(pick(pair));
+        items.emplace_back(japanese() ? pair.ja : pair.en);
     return items;
 }
 
@@ -323,10 +328,9 @@ int tupletGroup(int position)
 std::vector<std::string> tupletItems()
 {
     std::vector<std::string> items;
-    const bool japanese = platform::StringTable::language() == platform::UiLanguage::Japanese;
     for (int position = 0; tupletGroup(position) <= kLargestGroup; ++position) {
         const int group = tupletGroup(position);
-        if (japanese)
+        if (japanese())
             items.push_back(std::to_string(group) + "連符");
         else
             items.push_back(position == 0 ? std::string("Triplet") : "Group of " + std::to_string(group));

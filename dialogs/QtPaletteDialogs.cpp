@@ -2,7 +2,9 @@
 
 #include "dialogs/DgAnyHarmony.h"
 #include "dialogs/DgAnyMesRepeat.h"
+#include "dialogs/DgArgPitch.h"
 #include "dialogs/DgBackSlu.h"
+#include "dialogs/DgDictionary.h"
 #include "dialogs/DgNoteCho.h"
 #include "dialogs/DgPreOctave.h"
 #include "dialogs/DgPreOrnam.h"
@@ -24,6 +26,7 @@ constexpr int kLyricLetterTemplate = 2959;
 constexpr int kChordPaletteCommand = 42480;
 constexpr int kOctavePaletteCommand = 42503;
 constexpr int kSlurPaletteCommand = 42510;
+constexpr int kDictionaryCommand = 42406;
 
 QWidget* activeParent()
 {
@@ -117,6 +120,15 @@ PaletteDialogs::Result QtPaletteDialogs::enterSigns(int templateId, SignEntry& c
     return ended(palette);
 }
 
+PaletteDialogs::Result QtPaletteDialogs::changePitch(int& amount)
+{
+    DgArgPitch dialog(activeParent());
+    dialog.amount = 0;
+    const Result result = ended(dialog);
+    amount = dialog.amount;
+    return result;
+}
+
 PaletteDialogs::Result QtPaletteDialogs::showModeless(int command, const void* owner,
     std::function<std::unique_ptr<SignEntry>()> caret, std::function<void()> focusOwner)
 {
@@ -136,6 +148,9 @@ PaletteDialogs::Result QtPaletteDialogs::showModeless(int command, const void* o
         break;
     case kChordPaletteCommand:
         window = new DgNoteCho(std::move(caret), std::move(focusOwner), activeParent());
+        break;
+    case kDictionaryCommand:
+        window = new DgDictionary(activeParent());
         break;
     default:
         m_modeless.erase({owner, command});

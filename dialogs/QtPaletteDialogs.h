@@ -23,6 +23,7 @@ public:
     Result chooseSign(int templateId, SignEntry& caret, SymbolCode& code) override;
     Result chooseColumn(int templateId, int& column) override;
     Result enterSigns(int templateId, SignEntry& caret) override;
+    Result changePitch(int& amount) override;
     Result showModeless(int command, const void* owner, std::function<std::unique_ptr<SignEntry>()> caret,
         std::function<void()> focusOwner) override;
     bool isModelessShown(int command, const void* owner) const override;

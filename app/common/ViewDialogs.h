@@ -152,6 +152,8 @@ public:
     virtual DialogOutcome selfEntry(int templateId, ScoreEditing& editing, int argument) = 0;
     // A dialog that answers one column of a fixed kind (fermata, special line).
     virtual DialogOutcome columnChoice(int templateId, int& column) = 0;
+    // The change all pitches dialog: the semitones every note moves.
+    virtual DialogOutcome pitchChange(int&) { return DialogOutcome::NotAvailable; }
     // The time signature dialog: the column of the chosen signature.
     virtual DialogOutcome timeSignature(int& column) = 0;
     virtual DialogOutcome tempo(TempoChoice& choice) = 0;
@@ -203,7 +205,8 @@ public:
     static constexpr int kTranslationWindow = 42482;
     virtual DialogOutcome modeless(int command) = 0;
     virtual bool isModelessShown(int command) const = 0;
-    // The palettes that stay beside a score view (octave, chord, slur): each
+    // The windows that stay beside a score view (the octave, chord and slur
+    // palettes, the dictionary browser): each
     // input goes to the caret `editing` gives at that moment, then
     // `focusOwner` gives the view the focus back. `owner` is the view, which
     // closes its palettes when it goes.

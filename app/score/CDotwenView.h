@@ -210,6 +210,7 @@ public:
     void onTempo(const ScoreCommand& command);
     void onLyrics(const ScoreCommand& command);
     void onChordName(const ScoreCommand& command);
+    void onChangeAllPitch(const ScoreCommand& command);
     void onTextInput(const ScoreCommand& command);
     // editing and translation
     void onUndo(const ScoreCommand& command);
@@ -289,8 +290,9 @@ public:
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();
-    // Shows one of the palettes that stay beside this view (octave, chord,
-    // slur), or focuses it when it is shown; false when there is none.
+    // Shows one of the windows that stay beside this view (the octave, chord
+    // and slur palettes, the dictionary browser), or focuses it when it is
+    // shown; false when there is none.
     bool openModelessPalette(int command);
 
     // The ports the braille print command opens: the system's, or a test's.

@@ -216,6 +216,14 @@ void CDotwenView::onChordName(const ScoreCommand&)
     handleDialog(dialogs ? dialogs->selfEntry(2900, context, 0) : DialogOutcome::NotAvailable);
 }
 
+void CDotwenView::onChangeAllPitch(const ScoreCommand&)
+{
+    int amount = 0;
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (handleDialog(dialogs ? dialogs->pitchChange(amount) : DialogOutcome::NotAvailable))
+        m_trans.changeAllPitch(&m_document, amount);
+}
+
 void CDotwenView::onTextInput(const ScoreCommand& command)
 {
     static constexpr std::string_view kSpoken[] = {

@@ -118,7 +118,7 @@ bool CTenjiFrame::runCommand(int id)
         toggleTransInfo();
         return true;
     }
-    if (id == kChordPalette || id == kOctavePalette || id == kSlurPalette) {
+    if (id == kChordPalette || id == kOctavePalette || id == kSlurPalette || id == kDictionaryCommand) {
         if (!m_view->openModelessPalette(id))
             CDotwenView::tellNotAvailable();
         return true;

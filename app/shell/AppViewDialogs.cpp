@@ -122,6 +122,12 @@ DialogOutcome AppViewDialogs::columnChoice(int templateId, int& column)
     return palettes ? outcome(palettes->chooseColumn(templateId, column)) : DialogOutcome::NotAvailable;
 }
 
+DialogOutcome AppViewDialogs::pitchChange(int& amount)
+{
+    PaletteDialogs* palettes = PaletteDialogs::slot.get();
+    return palettes ? outcome(palettes->changePitch(amount)) : DialogOutcome::NotAvailable;
+}
+
 DialogOutcome AppViewDialogs::modelessPalette(int command, const void* owner, std::function<ScoreEditing()> editing,
     std::function<void()> focusOwner)
 {

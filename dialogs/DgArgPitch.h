@@ -1,0 +1,34 @@
+#pragma once
+
+// The change all pitches dialog: one whole number, the semitones by which
+// every note of the song moves, from -120 to 120.
+
+#include "dialogs/DgDialog.h"
+
+#include <string>
+
+class QSpinBox;
+
+class DgArgPitch : public DgDialog {
+    Q_OBJECT
+public:
+    static constexpr int kLowest = -120;
+    static constexpr int kHighest = 120;
+
+    explicit DgArgPitch(QWidget* parent = nullptr);
+
+    // The amount, read on OK.
+    int amount = 0;
+
+    QSpinBox* amountBox() const { return m_amount; }
+    // The message for an amount that is no whole number in the range.
+    static std::string rangeMessage();
+
+protected:
+    void onInitDialog() override;
+
+private:
+    void onOk();
+
+    QSpinBox* m_amount;
+};
