@@ -4,6 +4,7 @@
 
 #include "app/common/AppSettings.h"
 #include "app/common/AppStrings.h"
+#include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"

@@ -115,6 +115,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42526, "アルファベット (&R)...", "Alphabet(&R)...", "", "", &V::onSelfEntry, 350, 0, 0, N, E::Always, C::None},
     {42527, "かな (&A)...", "Kana(&A)...", "", "", &V::onSelfEntry, 355, 0, 0, N, E::Always, C::None},
     {42528, "数 (&N)...", "&Number...", "", "", &V::onPalette, 336, 0, 0, N, E::Always, C::None},
+    {42529, "", "", "", "", &V::onPalette, 338, 0, 0, N, E::Always, C::None},
     {42530, "下がり数字 (&D)...", "Lower Number(&D)...", "", "", &V::onPalette, 340, 0, 0, N, E::Always, C::None},
     {42531, "自動バックアップの設定 (&R)...", "Auto Backup Setup(&R)...", "", "", &V::onBackupSetup, 0, 0, 0, N, E::Always, C::None},
     {42535, "音部記号 (&C)...", "&Clef...", "", "", &V::onPalette, 194, 0, 0, N, E::Always, C::None},
