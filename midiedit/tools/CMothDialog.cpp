@@ -1,6 +1,7 @@
 #include "midiedit/tools/CMothDialog.h"
 
 #include "midiedit/CMothView.h"
+#include "midiedit/MidiMessageEvent.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrProfile.h"
 #include "midiedit/core/MidiSongDocument.h"
@@ -56,6 +57,16 @@ protected:
         event->ignore();
         if (m_owner)
             m_owner->onCloseBox();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == MidiMessageEvent::eventType()) {
+            const auto* m = static_cast<MidiMessageEvent*>(event);
+            if (m_owner)
+                m_owner->windowMessage(m->message, m->wParam, m->lParam);
+            return true;
+        }
+        return QDialog::event(event);
     }
     void changeEvent(QEvent* event) override
     {

@@ -81,6 +81,10 @@ public:
     void onCloseBox();
     // The window became active or inactive.
     void onActivate(bool active);
+    bool windowMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+    {
+        return onWindowMessage(message, wParam, lParam);
+    }
 
 protected:
     // Builds the window's controls (each time the window is made).
@@ -91,6 +95,8 @@ protected:
     virtual KeyRoute onToolKey(QKeyEvent&) { return KeyRoute::Base; }
     // The window became active or inactive.
     virtual void onActiveChanged(bool) {}
+    // A message posted to the window (MidiMessageEvent): true when handled.
+    virtual bool onWindowMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return false; }
     // The string-table id of the title spoken on activation; 0 for none.
     virtual int titleTextId() const { return 0; }
     // Destroys the window now (Enter, Esc, the holder's close).

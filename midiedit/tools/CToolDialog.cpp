@@ -45,6 +45,8 @@ CMothDialog* CToolDialog::tool(int number)
         return &m_note;
     case CRegionPtrDlg::kTool:
         return &m_region;
+    case CPlayPanelDlg::kTool:
+        return &m_playPanel;
     case CMetronomeDlg::kTool:
         return &m_metronome;
     default:

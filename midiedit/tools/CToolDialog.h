@@ -11,6 +11,7 @@
 #include "midiedit/tools/CEvInsertDlg.h"
 #include "midiedit/tools/CMetronomeDlg.h"
 #include "midiedit/tools/CNoteManDlg.h"
+#include "midiedit/tools/CPlayPanelDlg.h"
 #include "midiedit/tools/CPpInsDlg.h"
 #include "midiedit/tools/CRegionPtrDlg.h"
 #include "midiedit/tools/CTrkFilterDlg.h"
@@ -63,6 +64,7 @@ public:
     CNoteManDlg& noteDialog() { return m_note; }
     CMetronomeDlg& metronome() { return m_metronome; }
     CRegionPtrDlg& regionPointer() { return m_region; }
+    CPlayPanelDlg& playPanel() { return m_playPanel; }
     CChFilterDlg& channelFilter() { return m_channels; }
     CTrkFilterDlg& trackFilter() { return m_tracks; }
     CEvFilterDlg& eventFilter() { return m_events; }
@@ -80,5 +82,6 @@ private:
     CEvInsertDlg m_insert;
     CNoteManDlg m_note;
     CRegionPtrDlg m_region;
+    CPlayPanelDlg m_playPanel;
     CMetronomeDlg m_metronome;
 };
