@@ -14,6 +14,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/RecordingSpeech.h"
 #include "support/TempSettingsFolder.h"
+#include "NamedControls.h"
 #include "platform/strings/StringTable.h"
 
 #include <QAbstractButton>
@@ -35,22 +36,6 @@ template <class T>
 T* control(QDialog* window, int id)
 {
     return window ? window->findChild<T*>(QStringLiteral("id%1").arg(id)) : nullptr;
-}
-
-// Every control a user can reach by keyboard has a name a screen reader reads.
-std::vector<QString> unnamedControls(QWidget& window)
-{
-    std::vector<QString> unnamed;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        const bool reachable = (w->focusPolicy() & Qt::TabFocus) != 0;
-        const bool insideSpin = qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr;
-        const bool own = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                         qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) ||
-                         qobject_cast<QListWidget*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        if (reachable && own && !insideSpin && w->accessibleName().isEmpty())
-            unnamed.push_back(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName());
-    }
-    return unnamed;
 }
 
 class InsertDialogsTest : public MidiSongTest {

@@ -16,6 +16,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/RecordingSpeech.h"
 #include "support/TempSettingsFolder.h"
+#include "NamedControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,6 +94,22 @@ TEST_F(ToolHolderTest, ToolsOpenCloseAndToggleByNumber)
     EXPECT_EQ(holder.toolCommand(0, ToolNotice::Toggle, nullptr, &*doc), 0u);
     EXPECT_EQ(holder.sheet(), nullptr);
     EXPECT_EQ(holder.getInsertSheet(), nullptr);
+}
+
+TEST_F(ToolHolderTest, EveryToolNamesEveryControl)
+{
+    CToolDialog holder;
+    for (int tool = 0; tool < CToolDialog::kToolCount; ++tool) {
+        SCOPED_TRACE(tool);
+        if (tool != 0 && !holder.tool(tool))
+            continue;  // not one of the holder's yet
+        holder.toolCommand(tool, ToolNotice::Open, nullptr, &*doc);
+        QDialog* window = tool == 0 ? holder.sheet()->window() : holder.tool(tool)->window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->accessibleName().isEmpty());
+        EXPECT_EQ(unnamedControls(*window), std::vector<QString>{});
+        holder.toolCommand(tool, ToolNotice::Close, nullptr, &*doc);
+    }
 }
 
 TEST_F(ToolHolderTest, PositionsReachTheOpenToolsAsMeasureBeatAndTick)
