@@ -9,7 +9,9 @@
 // processors, where eight threads of its own spin at normal priority for the
 // whole play, beside the thread that refills the list. The timer thread asks
 // for a real-time priority (it gets it when the process may have one, as root
-// or with an rtprio limit); the refilling thread has none.
+// or with an rtprio limit); the refilling thread has none. A third benchmark
+// times the bare timer thread under the same load: the floor any play on this
+// machine can reach.
 #include "libs/zetseq/ZetSeq32.h"
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/MmTimer.h"
@@ -191,7 +193,50 @@ void BM_PlayUnderLoadOnTwoProcessors(benchmark::State& state)
     }
 }
 
+// The floor the machine sets: the timer thread alone, called every
+// millisecond under the same load; each call's lateness is its gap to the
+// call before beyond the period.
+void BM_BareTimerUnderLoadOnTwoProcessors(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TwoProcessors pin;
+        if (!pin.pinned()) {
+            state.SkipWithError("the process could not be kept to two processors");
+            return;
+        }
+        BusyThreads load(8);
+        std::vector<std::int64_t> calls(kEventCount);
+        std::atomic<int> count{0};
+        const std::uint32_t id = platform::MmTimer::setEvent(1, [&calls, &count] {
+            const int i = count.load(std::memory_order_relaxed);
+            if (i < kEventCount) {
+                calls[static_cast<std::size_t>(i)] = platform::MmTimer::timeNs();
+                count.store(i + 1, std::memory_order_release);
+            }
+        });
+        if (id == 0) {
+            state.SkipWithError("the timer could not start");
+            return;
+        }
+        while (count.load(std::memory_order_acquire) < kEventCount)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::MmTimer::killEvent(id);
+        // A call held up by the machine shows as a gap longer than the period
+        // (the calls after it catch up at once): the gap beyond 1 ms is how late it came.
+        std::vector<double> lateMs;
+        lateMs.reserve(calls.size());
+        for (std::size_t i = 1; i < calls.size(); ++i)
+            lateMs.push_back(double(calls[i] - calls[i - 1] - 1'000'000) / 1e6);
+        std::sort(lateMs.begin(), lateMs.end());
+        state.counters["median_ms"] = lateMs[lateMs.size() / 2];
+        state.counters["p99_ms"] = lateMs[lateMs.size() * 99 / 100];
+        state.counters["max_ms"] = lateMs.back();
+        state.counters["late_10ms"] = double(lateMs.end() - std::upper_bound(lateMs.begin(), lateMs.end(), 10.0));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_BareTimerUnderLoadOnTwoProcessors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlayTenThousandEvents)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlayUnderLoadOnTwoProcessors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
