@@ -14,13 +14,16 @@
 #include "dialogs/DgShowTransInfo.h"
 #include "dialogs/DgShowTransLevel.h"
 #include "dialogs/DgSoundAlarm.h"
+#include "dialogs/DgToolProgress.h"
 #include "dialogs/DgTransResult.h"
+#include "dialogs/DgXMLResult.h"
 #include "dialogs/DialogKit.h"
 #include "dialogs/NewScoreDialogs.h"
 #include "dialogs/QtPaletteDialogs.h"
 #include "dialogs/TransInfoDlg.h"
 #include "dialogs/CommandDialogs.h"
 #include "platform/msgbox/DialogResult.h"
+#include "musicxml/MusicXmlServices.h"
 #include "translate/TranslateServices.h"
 
 #include <QApplication>
@@ -295,6 +298,20 @@ private:
 
 } // namespace
 
+// The result dialog of a conversion tool's run.
+class ToolResultsDialog final : public ToolResults {
+public:
+    void showToolLog(const ToolLog& log) override
+    {
+        DgXMLResult dialog;
+        dialog.setLogFileName(log.logFile);
+        dialog.setLogLines(log.lines);
+        dialog.setTitle(log.title);
+        dialog.setResult(log.outcome);
+        dialog.exec();
+    }
+};
+
 struct DialogServices::Impl {
     // The windows first: the services below point at them.
     DgShowTransInfo translationWindow;
@@ -311,6 +328,10 @@ struct DialogServices::Impl {
     seams::ServiceSlot<NewScoreDialogs>::Scoped wizardGuard{NewScoreDialogs::slot, &wizard};
     seams::ServiceSlot<CommandDialogs>::Scoped viewGuard{CommandDialogs::slot, &commandDialogs};
     seams::ServiceSlot<PaletteDialogs>::Scoped paletteGuard{PaletteDialogs::slot, &paletteDialogs};
+    DgToolProgress toolProgress;
+    ToolResultsDialog toolResults;
+    seams::ServiceSlot<ToolProgress>::Scoped progressGuard{musicxml_services::progress(), &toolProgress};
+    seams::ServiceSlot<ToolResults>::Scoped resultsGuard{musicxml_services::results(), &toolResults};
 
     Impl()
     {

@@ -4,6 +4,7 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "musicxml/KyConverter.h"
+#include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
 #include "platform/msgbox/MsgBox.h"
 
@@ -44,7 +45,7 @@ public:
 
     bool exportMusicXml(const std::string& path, std::string& reason) override
     {
-        const std::string written = m_converter.exportMusicXml(path);
+        const std::string written = m_converter.exportMusicXml(path, musicxml_services::progress().get());
         const ToolRunResult& run = m_converter.lastToolRun();
         if (written.empty() || !run.finished() || (run.exitCode != 0 && run.exitCode != 1)) {
             reason.clear();
@@ -58,7 +59,7 @@ public:
     {
         reason.clear();
         KyOption options;
-        return m_converter.importMusicXml(path, options) == 1;
+        return m_converter.importMusicXml(path, options, musicxml_services::progress().get()) == 1;
     }
 
 private:

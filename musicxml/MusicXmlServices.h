@@ -8,6 +8,9 @@
 //
 // Installed: `ToolResults`, the conversion result dialog that shows a tool's
 // outcome and log. An empty slot means no dialog room: the log is not shown.
+// `ToolProgress` in `progress()`: the progress window of the tool runs of the
+// program's conversions; an empty slot means the tool runs unseen, still
+// stopped at its time limit.
 
 #include "platform/process/ProcessRunner.h"
 #include "platform/seams/ServiceSlot.h"
@@ -43,5 +46,6 @@ public:
 namespace musicxml_services {
 
 seams::ServiceSlot<ToolResults>& results();
+seams::ServiceSlot<ToolProgress>& progress();
 
 } // namespace musicxml_services

@@ -7,6 +7,7 @@
 namespace {
 
 seams::ServiceSlot<ToolResults> s_results;
+seams::ServiceSlot<ToolProgress> s_progress;
 
 } // namespace
 
@@ -15,6 +16,11 @@ namespace musicxml_services {
 seams::ServiceSlot<ToolResults>& results()
 {
     return s_results;
+}
+
+seams::ServiceSlot<ToolProgress>& progress()
+{
+    return s_progress;
 }
 
 } // namespace musicxml_services
@@ -32,6 +38,8 @@ std::vector<std::string> leftovers()
     std::vector<std::string> held;
     if (s_results.installed())
         held.emplace_back("MusicXML tool results");
+    if (s_progress.installed())
+        held.emplace_back("MusicXML tool progress");
     for (std::string& name : layout_state::leftovers())
         held.push_back(std::move(name));
     return held;

@@ -5,11 +5,14 @@
 #include "dialogs/DgMessageBoxWithCheckYesNo.h"
 #include "dialogs/DgShowTransInfo.h"
 #include "dialogs/DgShowTransLevel.h"
+#include "dialogs/DgToolProgress.h"
 #include "dialogs/DgTransResult.h"
+#include "dialogs/DgXMLResult.h"
 #include "dialogs/DialogServices.h"
 #include "dialogs/TransInfoDlg.h"
 #include "dialogs/CommandDialogs.h"
 #include "model/ModelServices.h"
+#include "musicxml/MusicXmlServices.h"
 #include "platform/msgbox/DialogResult.h"
 #include "translate/TranslateServices.h"
 #include "translate/tree/Leaf.h"
@@ -20,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -157,4 +161,49 @@ TEST_F(DialogServicesTest, TheViewShowsProgressAndCheckResults)
     EXPECT_EQ(closes, 1);
     view.closeCheckResults();
     EXPECT_FALSE(results.isOpen());
+}
+
+// Without a script: the window stays up while the tool runs and nothing is
+// pressed when it appears.
+TEST(ToolProgressWindow, ShowsTheRunUntilItEndsAndCancelStopsTheWaiting)
+{
+    UiLanguage english{platform::UiLanguage::English};
+    std::unique_ptr<DialogServices> services = installDialogServices();
+    ToolProgress* progress = musicxml_services::progress().get();
+    ASSERT_NE(progress, nullptr);
+    auto* window = dynamic_cast<DgToolProgress*>(progress);
+    ASSERT_NE(window, nullptr);
+    progress->begin("Result of Importing MusicXML ");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->titleLabel()->text(), "Result of Importing MusicXML ");
+    EXPECT_FALSE(window->cancelButton()->accessibleName().isEmpty());
+    EXPECT_TRUE(progress->keepWaiting());
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(progress->keepWaiting());
+    progress->end();
+    EXPECT_FALSE(window->isVisible());
+    // A new run starts uncancelled; Escape cancels as the button does.
+    progress->begin("again");
+    EXPECT_TRUE(progress->keepWaiting());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(progress->keepWaiting());
+    progress->end();
+    services.reset();
+    EXPECT_FALSE(musicxml_services::progress().installed());
+}
+
+TEST_F(DialogServicesTest, AToolRunsLogIsShownInTheResultDialog)
+{
+    ToolResults* results = musicxml_services::results().get();
+    ASSERT_NE(results, nullptr);
+    script.then<DgXMLResult>([](DgXMLResult& dialog) {
+        EXPECT_EQ(dialog.title, "Result of Exporting");
+        EXPECT_EQ(dialog.outcome, 1);
+        EXPECT_EQ(dialog.logLines, (std::vector<std::string> { "line 1", "line 2" }));
+        dialog.accept();
+    });
+    results->showToolLog({ 1, "Result of Exporting", "/w/log.txt", { "line 1", "line 2" } });
+    EXPECT_EQ(script.remaining(), 0);
+    services.reset();
+    EXPECT_FALSE(musicxml_services::results().installed());
 }
