@@ -126,8 +126,9 @@ TEST_F(EditScoreTest, IndentationOfExpressionAndKeyTimeLines)
     const auto lines = headerCodes();
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(headerKinds(), (std::vector<int>{7, 7, 7}));
-    EXPECT_EQ(Codes(lines[0].begin(), lines[0].begin() + 5), blanks(4) + Codes{makeSymbolCode(eDKana, 1, 70)});
-    EXPECT_EQ(Codes(lines[1].begin(), lines[1].begin() + 7), blanks(6) + Codes{makeSymbolCode(eDKana, 1, 70)});
+    // An English score's lines start in letter mode: the text opens with its capital sign or first letter.
+    EXPECT_EQ(Codes(lines[0].begin(), lines[0].begin() + 5), blanks(4) + Codes{makeSymbolCode(eDLetter, 2, 0)});
+    EXPECT_EQ(Codes(lines[1].begin(), lines[1].begin() + 7), blanks(6) + Codes{makeSymbolCode(eDLetter, 0, 12)});
     EXPECT_EQ(lines[2], (blanks(6) + Codes{makeSymbolCode(eDKey, 0, 1), makeSymbolCode(eDTime, 0, 8), kLineChange}));
 
     begin();

@@ -5,6 +5,9 @@
 
 #include "platform/msgbox/DialogResult.h"
 #include "translate/engine/TrPart.h"
+#include "translate/edit/EditScore.h"
+#include "translate/edit/ScoreSettingsValues.h"
+#include "model/symbols/SymbolAccess.h"
 
 namespace {
 constexpr const char* kScaleUp = "5 1456 156 1246 12456 |";
@@ -142,4 +145,40 @@ TEST_F(TranslationTest, NoBoxIsShownOutsideTheTranslateCommand)
     EXPECT_TRUE(prompter->boxes.empty());
     EXPECT_TRUE(editor.dialogsShown.empty());
     EXPECT_TRUE(partMeasure(0).isChanged());
+}
+
+// The header lines the score settings write from texts are read back by the
+// translator without a word, in an English score (lines start in letter
+// mode) and in a Japanese one (lines start in kana mode).
+TEST_F(TranslationTest, HeaderLinesWrittenFromTextsTranslateInTheScoresLanguage)
+{
+    struct Case {
+        int language;
+        const char* title;
+        const char* expression;
+    };
+    const Case cases[] = {
+        {0, "Morning Song\r\nA. Tester", "Allegro ma non troppo"},
+        {0, "Sonata No. 2\r\nfor Piano", "Andante 3"},
+        {0, "さくら", ""},
+        {1, "さくら\r\nABC 12", "Moderato"},
+    };
+    for (const Case& c : cases) {
+        begin();
+        score().setLanguage(c.language);
+        EditStartValues values;
+        values.language = c.language;
+        values.brailleTitle = c.title;
+        values.expression = c.expression;
+        values.keyCode = 1;
+        values.timeColumn = 8;
+        start();
+        EditScore::instance().applyHeaderSettings(values);
+        prompter->boxes.clear();
+        translate();
+        EXPECT_TRUE(prompter->boxes.empty()) << c.title << ": " << prompter->lastText();
+        for (const auto& line : score().getHeader().getHeaderParts())
+            for (const auto& symbol : line->getSymbols())
+                EXPECT_TRUE(symbol_access::isTranslated(*symbol)) << c.title << ": " << symbol->braille();
+    }
 }

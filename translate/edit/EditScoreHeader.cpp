@@ -62,6 +62,8 @@ TextToBraille::Options textOptions(const Score* score, bool dotString, bool note
     options.japaneseRules = japaneseRules;
     options.dropAltPeriod = dropAltPeriod;
     options.japaneseNumbers = score && score->getLanguage() == 1;
+    // The lines of an English score start in letter mode; the translator refuses a kana-end sign there.
+    options.letterModeAtStart = !japaneseRules && score && score->getLanguage() != 1;
     return options;
 }
 

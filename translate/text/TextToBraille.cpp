@@ -246,7 +246,11 @@ private:
 // Phase 2: the mode signs around numbers, letters, capitals and kana.
 class ModeSigns {
 public:
-    ModeSigns(const std::vector<SymbolCode>& work, bool japanese) : m_work(work), m_japanese(japanese) {}
+    // In letter mode at the start the text is as after a letter: under English rules F starts set.
+    ModeSigns(const std::vector<SymbolCode>& work, bool japanese, bool letterModeAtStart)
+        : m_work(work), m_japanese(japanese), m_foreign(!japanese && letterModeAtStart)
+    {
+    }
 
     std::vector<SymbolCode> run()
     {
@@ -412,7 +416,7 @@ private:
     const bool m_japanese;
     std::size_t m_index = 0;
     std::vector<SymbolCode> m_out;
-    bool m_foreign = false;                 // F
+    bool m_foreign;                         // F
     std::optional<std::size_t> m_runStart;  // P
     bool m_capitals = false;                // C
     bool m_number = false;                  // N
@@ -444,7 +448,7 @@ std::vector<SymbolCode> convertText(std::string_view text, const Options& option
             work.push_back(kBlank);
     }
     brackets.finish();
-    std::vector<SymbolCode> out = ModeSigns(work, options.japaneseRules).run();
+    std::vector<SymbolCode> out = ModeSigns(work, options.japaneseRules, options.letterModeAtStart).run();
     if (options.lineChange)
         out.push_back(kLineChange);
     return out;

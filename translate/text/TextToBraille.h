@@ -27,6 +27,9 @@ public:
         bool japaneseRules = false;   // mode signs of Japanese braille, else English
         bool dropAltPeriod = false;   // leave the alternative period out
         bool japaneseNumbers = false; // decimal point and comma in the Japanese form (the score's language)
+        // English rules where the text starts in letter mode (a line of an English score) rather than
+        // in kana mode: letters need no opening sign, kana is opened with the connecting sign.
+        bool letterModeAtStart = false;
     };
 
     static std::vector<SymbolCode> convert(std::string_view utf8, const Options& options);
