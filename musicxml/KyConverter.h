@@ -459,6 +459,7 @@ public:
     int lastKeyIndex() const;
     void readKey(XmlElement* element);
     void readTime(XmlElement* element);
+    static const DiWord* numberedTimeSignature(int beats, int beatType);
     void readMetronome(XmlElement* element);
     void readRehearsal(XmlElement* element);
     static int clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange);

@@ -401,10 +401,31 @@ void KyConverter::readTime(XmlElement* element)
 {
     const int beats = m_document.getAttributeInt(m_document.getChildElement(element, "beats"), "_number");
     const int beatType = m_document.getAttributeInt(m_document.getChildElement(element, "beat-type"), "_number");
-    m_pending_time = findTimeSignatureEntry(beats, beatType);
+    m_pending_time = numberedTimeSignature(beats, beatType);
     const std::string symbol = m_document.getAttribute(element, "symbol");
     if (!symbol.empty())
         m_pending_time = entryAt(eDTime, 0, symbol == "common" ? 0 : 1);
+}
+
+const DiWord* KyConverter::numberedTimeSignature(int beats, int beatType)
+{
+    // The numbered form of the pair: the table lookup, checked, or the first
+    // entry of the time signatures past the two symbols that stands for it.
+    const DiWord* entry = findTimeSignatureEntry(beats, beatType);
+    const auto stands = [&](const DiWord* candidate) {
+        int b = 0;
+        int t = 0;
+        getTimeSignatureValues(candidate, b, t);
+        return candidate && candidate->kind() == eDTime && b == beats && t == beatType;
+    };
+    if (stands(entry) && entry->column() > 1)
+        return entry;
+    for (int column = 2; column < 64; ++column) {
+        const DiWord* candidate = entryAt(eDTime, 0, column);
+        if (candidate && stands(candidate))
+            return candidate;
+    }
+    return stands(entry) ? entry : nullptr;
 }
 
 void KyConverter::readMetronome(XmlElement* element)

@@ -146,6 +146,17 @@ std::map<std::pair<int, int>, std::string> lyricsOf(const Score& score)
     return result;
 }
 
+// The key and time signatures of the header lines, in order.
+std::vector<SymbolCode> signaturesOf(const Score& score)
+{
+    std::vector<SymbolCode> result;
+    for (const auto& header : score.getHeader().getHeaderParts())
+        for (const auto& s : header->getSymbols())
+            if (s->kind() == eDKey || s->kind() == eDTime)
+                result.push_back(s->code());
+    return result;
+}
+
 } // namespace
 
 class ZuvoRoundTripTest : public TranslationTest {
@@ -207,12 +218,15 @@ TEST_F(ZuvoRoundTripTest, EveryPieceReadsBackWithEachNotesPitchAndDuration)
         typePiece(piece);
         const ScoreNotes written = notesOf(score());
         const auto lyrics = lyricsOf(score());
+        const auto signatures = signaturesOf(score());
+        EXPECT_FALSE(signatures.empty());
         EXPECT_EQ(lyrics.empty(), std::find(piece.partKinds.begin(), piece.partKinds.end(), kLyricPart) == piece.partKinds.end());
         ASSERT_FALSE(written.empty());
         const std::filesystem::path path = writeZuvo("piece" + std::to_string(checked));
         readBack(path, piece);
         EXPECT_EQ(notesOf(score()), written);
         EXPECT_EQ(lyricsOf(score()), lyrics);
+        EXPECT_EQ(signaturesOf(score()), signatures);
         ++checked;
     }
     EXPECT_GE(checked, 15);
