@@ -220,10 +220,10 @@ DgAnyMesRepeat::DgAnyMesRepeat(SignEntry& caret, QWidget* parent) : DgDialog(par
     layout->addWidget(numbers);
     auto* buttons = new QDialogButtonBox(this);
     auto* input = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-    labelButton(mnemonics, input, 1, text("入力", "Input"));
+    labelReservedButton(input, 1, text("入力", "Input"), QLatin1Char('I'));
     input->setDefault(true);
     auto* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    labelButton(mnemonics, cancel, 2, text("ｷｬﾝｾﾙ", "Cancel"));
+    labelReservedButton(cancel, 2, text("ｷｬﾝｾﾙ", "Cancel"), QLatin1Char('C'));
     layout->addWidget(buttons);
 
     connect(m_forms, &QButtonGroup::idClicked, this, &DgAnyMesRepeat::onFormChanged);

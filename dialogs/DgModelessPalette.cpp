@@ -1,6 +1,7 @@
 #include "dialogs/DgModelessPalette.h"
 
 #include "dialogs/DialogKit.h"
+#include "dialogs/PaletteText.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -25,8 +26,8 @@ void DgModelessPalette::giveFocusBack()
 
 QPushButton* DgModelessPalette::addCloseButton(QBoxLayout* layout)
 {
-    auto* close = new QPushButton(dialog_kit::text("閉じる", "Close"), this);
-    dialog_kit::name(close, 1301, close->text());
+    auto* close = new QPushButton(this);
+    labelReservedButton(close, 1301, dialog_kit::text("閉じる", "Close"), QLatin1Char('C'));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &DgModelessPalette::reject);
     layout->addWidget(close, 0, Qt::AlignRight);

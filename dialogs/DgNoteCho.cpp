@@ -143,7 +143,7 @@ DgNoteCho::DgNoteCho(CaretSource caret, std::function<void()> focusOwner, QWidge
 
     auto* buttons = new QDialogButtonBox(this);
     auto* input = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-    labelButton(mnemonics, input, 1, text("入力", "Input"));
+    labelReservedButton(input, 1, text("入力", "Input"), QLatin1Char('I'));
     input->setDefault(true);
     connect(input, &QPushButton::clicked, this, &DgNoteCho::onInput);
     layout->addWidget(buttons);

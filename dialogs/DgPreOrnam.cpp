@@ -150,7 +150,7 @@ DgPreOrnam::DgPreOrnam(SignEntry& caret, QWidget* parent) : DgDialog(parent)
     }
     auto* buttons = new QDialogButtonBox(this);
     auto* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    labelButton(mnemonics, cancel, 2, text("ｷｬﾝｾﾙ", "Cancel"));
+    labelReservedButton(cancel, 2, text("ｷｬﾝｾﾙ", "Cancel"), QLatin1Char('C'));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -53,12 +53,12 @@ DgSymbolPalette::DgSymbolPalette(const Description& palette, SignEntry& caret, Q
     auto* buttons = new QDialogButtonBox(this);
     if (m_list) {
         auto* input = buttons->addButton(QString(), QDialogButtonBox::ActionRole);
-        labelButton(m_mnemonics, input, 1, caption(kInputCaption));
+        labelReservedButton(input, 1, caption(kInputCaption), QLatin1Char('I'));
         input->setDefault(true);
         connect(input, &QPushButton::clicked, this, &DgSymbolPalette::onInput);
     }
     auto* cancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
-    labelButton(m_mnemonics, cancel, 2, caption(palette.cancelCaption));
+    labelReservedButton(cancel, 2, caption(palette.cancelCaption), QLatin1Char('C'));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 }

@@ -350,7 +350,8 @@ TEST_F(SymbolPalettes, CancelEntersNothing)
     }
 }
 
-// Every control of every palette is named for a screen reader and reached by Tab.
+// Every control of every palette is named for a screen reader, reached by
+// Tab, and no two of its labels share a mnemonic.
 TEST_F(SymbolPalettes, EveryControlIsNamedAndReachable)
 {
     for (auto ui : {platform::UiLanguage::Japanese, platform::UiLanguage::English}) {
@@ -363,6 +364,14 @@ TEST_F(SymbolPalettes, EveryControlIsNamedAndReachable)
             palette.show();
             EXPECT_FALSE(palette.accessibleName().isEmpty());
             std::set<QString> ids;
+            std::set<QChar> letters;
+            for (QAbstractButton* button : palette.findChildren<QAbstractButton*>()) {
+                const qsizetype at = button->text().indexOf(QLatin1Char('&'));
+                if (at >= 0 && at + 1 < button->text().size()) {
+                    EXPECT_TRUE(letters.insert(button->text().at(at + 1).toUpper()).second)
+                        << "mnemonic of " << button->text().toStdString() << " used twice";
+                }
+            }
             for (QWidget* widget : palette.findChildren<QWidget*>()) {
                 if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QComboBox*>(widget))
                     continue;
