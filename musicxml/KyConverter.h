@@ -492,8 +492,23 @@ public:
     void addChordSign(int kind, int row, int column);
     void addCountedSign(int kind, int row, int column);
     void addOrnament(int row, int column);
+    // ---- The laid-out document of the layout tool ----
     void prescanLaidOutScore();
     void readLaidOutScore();
+    void readBlock(XmlElement* element);
+    void readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest);
+    void readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest);
+    void closeLaidOutMeasure();
+    void readSectionHarmony(XmlElement* element);
+    void readSectionLyric(XmlElement* element);
+    void readMeasureLyric(XmlElement* element);
+    // Reads a line change, page change, blank or print header; false for any other element.
+    bool readLayoutMark(XmlElement* element);
+    // The braille cells of an element's "_b-code", as signs of the current part-measure.
+    void appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod, int startPosition,
+        int japaneseRules, int dropAlternativePeriod);
+    void appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
+        int startPosition, int japaneseRules, int dropAlternativePeriod);
 
     // ---- Members ----
     int m_export_flag;

@@ -25,7 +25,3 @@ void KyConverter::readVoice(XmlElement*) {}
 void KyConverter::readBeam(XmlElement*) {}
 
 void KyConverter::skipElement(XmlElement*) {}
-
-void KyConverter::prescanLaidOutScore() {}
-
-void KyConverter::readLaidOutScore() {}

@@ -1,0 +1,339 @@
+#include "musicxml/KyConverter.h"
+
+#include "model/dictionary/SymbolCode.h"
+#include "model/score/PartKind.h"
+#include "model/score/ScPart.h"
+#include "model/score/ScPartType.h"
+#include "model/score/Score.h"
+#include "model/symbols/Symbol.h"
+
+#include <algorithm>
+
+// The laid-out document of the layout tool: the score as braille systems
+// ("block"), each holding its parts, their hands and the hands' measures,
+// with the layout's line and page changes and blanks between them and the
+// braille of every label given as cells.
+
+namespace {
+
+// A child element's name among the layout marks the readers pass on.
+bool isLayoutMarkName(const std::string& name)
+{
+    return name == "CR" || name == "FF" || name == "blank" || name == "print-header";
+}
+
+} // namespace
+
+bool KyConverter::readLayoutMark(XmlElement* element)
+{
+    const std::string name = m_document.getNodeName(element);
+    if (!isLayoutMarkName(name))
+        return false;
+    if (name == "CR")
+        readLineChange(element);
+    else if (name == "FF")
+        readPageChange(element);
+    else if (name == "blank")
+        readBlank(element);
+    else
+        readPrintHeader(element);
+    return true;
+}
+
+void KyConverter::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
+    int startPosition, int japaneseRules, int dropAlternativePeriod)
+{
+    appendCodeLabel(m_document.getAttribute(element, "_b-code"), noteEntry, lineChange, alternativePeriod,
+        startPosition, japaneseRules, dropAlternativePeriod);
+}
+
+void KyConverter::appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
+    int startPosition, int japaneseRules, int dropAlternativePeriod)
+{
+    if (code.empty() || !m_current_part)
+        return;
+    std::vector<const DiWord*> list;
+    appendEntriesFromText(code, std::string(), list, noteEntry, lineChange, alternativePeriod, startPosition,
+        japaneseRules, dropAlternativePeriod);
+    for (const DiWord* entry : list)
+        if (entry)
+            m_current_part->createSymbol(entry);
+}
+
+void KyConverter::prescanLaidOutScore()
+{
+    if (!m_score)
+        return;
+    XmlNodeList blocks;
+    m_document.findElements("block", blocks);
+    XmlNodeList groups;
+    m_has_harmony_groups = m_document.findElements("harmony-group", groups) && !groups.empty() ? 1 : 0;
+    m_max_measures = 0;
+    int smallest = 999;
+    for (XmlNode* block : blocks) {
+        XmlNodeList parts;
+        m_document.getChildElementsByName(block, "part", parts);
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            XmlNodeList hands;
+            m_document.getChildElementsByName(parts[p], "hand", hands);
+            for (std::size_t h = 0; h < hands.size(); ++h) {
+                XmlNodeList measures;
+                m_document.getChildElementsByName(hands[h], "measure", measures);
+                for (XmlNode* measure : measures) {
+                    const int n = std::clamp(m_document.getAttributeInt(measure, "number"), 0, kMaxMeasures);
+                    smallest = std::min(smallest, n);
+                    m_current_part = nullptr;
+                    readHand(n, scorePartIndex(static_cast<int>(p) + 1, static_cast<int>(h) + 1),
+                        static_cast<XmlElement*>(measure));
+                    m_max_measures = std::max(m_max_measures, n);
+                }
+            }
+        }
+    }
+    m_used_lyric_lines.clear();
+    for (XmlNode* block : blocks) {
+        int staff = 0;
+        XmlNodeList parts;
+        m_document.getChildElementsByName(block, "part", parts);
+        for (XmlNode* part : parts) {
+            XmlNodeList lyrics;
+            m_document.getChildElementsByName(part, "section-lyric", lyrics);
+            for (XmlNode* lyric : lyrics)
+                addLyricLine(staff, m_document.getAttributeInt(lyric, "number"));
+            XmlNodeList hands;
+            m_document.getChildElementsByName(part, "hand", hands);
+            staff += static_cast<int>(hands.size());
+        }
+    }
+    m_pickup = smallest == 0 ? 1 : 0;
+}
+
+void KyConverter::readLaidOutScore()
+{
+    if (!m_score)
+        return;
+    m_score->appendNewMeasure(false);
+    if (m_max_measures <= 0)
+        m_max_measures = 1;
+    for (int i = 1; i < std::min(m_max_measures, kMaxMeasures); ++i)
+        m_score->appendMeasureLikeLast();
+
+    XmlNodeList children;
+    m_document.getChildElements(m_document.getRootElement(), children);
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        XmlElement* element = static_cast<XmlElement*>(child);
+        if (name == "movement-title") {
+            processMovementTitle();
+        } else if (name == "identification") {
+            processIdentification();
+        } else if (name == "part-list") {
+            processPartList();
+        } else if (name == "attribute-all") {
+            if (m_last_layout_measure >= 0)
+                setCurrentPart(m_last_layout_measure + 1, 0);
+            readAttributeAll(m_last_layout_measure + 1, element);
+        } else if (name == "block") {
+            readBlock(element);
+        } else if (isLayoutMarkName(name) && name != "print-header") {
+            readLayoutMark(element);
+        }
+    }
+    m_score->setPickupFlag(m_pickup);
+}
+
+void KyConverter::readBlock(XmlElement* element)
+{
+    setCurrentPart(0, 0);
+    const int number = std::clamp(m_document.getAttributeInt(element, "_num"), 0, kMaxMeasures - 1)
+        + (m_score->getPickupFlag() ? 1 : 0);
+    m_block_measure_index = number - 1;
+    setCurrentPart(m_block_measure_index, 0);
+    appendLabel(element, 1, 0, 0, 0, m_score->getLanguage() == 1 ? 1 : 0, 0);
+
+    int measure = 1;
+    int highest = 1;
+    int k = 0;
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        XmlElement* part = static_cast<XmlElement*>(child);
+        if (readLayoutMark(part) || m_document.getNodeName(part) != "part")
+            continue;
+        ++k;
+        setCurrentPart(m_block_measure_index, scorePartIndex(k, 1));
+        readBlockPart(part, k, measure, number, highest);
+        m_last_layout_measure = highest - 1;
+    }
+}
+
+void KyConverter::readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest)
+{
+    appendLabel(element, 1, 0, 1, 0, 0, 1);
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        XmlElement* item = static_cast<XmlElement*>(child);
+        if (readLayoutMark(item))
+            continue;
+        const std::string name = m_document.getNodeName(item);
+        if (name == "section-harmony") {
+            readSectionHarmony(item);
+        } else if (name == "section-lyric") {
+            readSectionLyric(item);
+        } else if (name == "hand") {
+            const int staff = std::clamp(m_document.getAttributeInt(item, "_staff"), 1, 2);
+            const int scorePart = scorePartIndex(partNumber, staff);
+            m_current_part = blockNumber >= 1 ? m_score->getPart(blockNumber - 1, scorePart) : nullptr;
+            appendLabel(item, 1, 0, 1, 0, 0, 1);
+            m_measure_lyric_parts.clear();
+            for (int l = 0; l < m_score->getPartCount(); ++l) {
+                const ScPartType* type = m_score->getPartType(l);
+                if (type && type->m_kind == kLyricPart && type->m_attached_part == scorePart)
+                    if (ScPart* lyric = m_score->getPart(blockNumber - 1, l))
+                        m_measure_lyric_parts.push_back(lyric);
+            }
+            readLaidOutHand(item, scorePart, measure, highest);
+        }
+    }
+}
+
+void KyConverter::readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest)
+{
+    m_hand_part = scorePart;
+    XmlNodeList children;
+    m_document.getChildElements(hand, children);
+    for (XmlNode* child : children) {
+        XmlElement* item = static_cast<XmlElement*>(child);
+        if (readLayoutMark(item))
+            continue;
+        const std::string name = m_document.getNodeName(item);
+        if (name == "attributes") {
+            setCurrentPart(measure - 1, scorePart);
+            readAttributes(measure - 1, scorePart, item);
+        } else if (name == "clef") {
+            readClef(item);
+        } else if (name == "measure") {
+            measure = std::clamp(m_document.getAttributeInt(item, "number"), 1, kMaxMeasures);
+            highest = std::max(highest, measure);
+            setCurrentPart(measure - 1, scorePart);
+            XmlNodeList parts;
+            m_document.getChildElements(item, parts);
+            for (XmlNode* node : parts) {
+                XmlElement* element = static_cast<XmlElement*>(node);
+                if (readLayoutMark(element))
+                    continue;
+                const std::string kind = m_document.getNodeName(element);
+                if (kind == "attributes") {
+                    readAttributes(measure - 1, scorePart, element);
+                } else if (kind == "melody") {
+                    readInAccordPart(element);
+                } else if (kind == "barline") {
+                    readBarline(element);
+                    ++measure;
+                } else if (kind == "clef") {
+                    // A measure's own signs: what an ordinary hand reads, read here too.
+                    readClef(element);
+                } else if (kind == "jumpmark") {
+                    readJumpMark(element);
+                } else if (kind == "ending") {
+                    readEnding(element);
+                } else if (kind == "harmony-group") {
+                    readHarmonyGroup(element);
+                }
+            }
+            closeLaidOutMeasure();
+        }
+    }
+}
+
+// A plain bar line is no element of the document: a measure that holds
+// music and no bar line is given one, as an ordinary hand is.
+void KyConverter::closeLaidOutMeasure()
+{
+    if (!m_current_part || m_current_part->hasBarLine())
+        return;
+    for (const Symbol* symbol : m_current_part->getSymbolArray()) {
+        const int kind = symbol->kind();
+        if (kind != eDSpace && kind != eDJumpMark && kind != eDChangeLine && kind != eDChangeBlock) {
+            appendSign(eDBarLine, 0, 0);
+            return;
+        }
+    }
+}
+
+void KyConverter::readSectionHarmony(XmlElement* element)
+{
+    if (m_chord_part < 0 || m_chord_part >= m_score->getPartCount())
+        return;
+    m_current_part = m_score->getPart(m_block_measure_index, m_chord_part);
+    appendLabel(element, 1, 0, 1, 0, 0, 0);
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        XmlElement* item = static_cast<XmlElement*>(child);
+        const std::string name = m_document.getNodeName(item);
+        const int c = measureIndexFromNumber(m_harmony_measure_number);
+        if (name == "harmony-group") {
+            readHarmonyGroup(item);
+        } else if (name == "barline") {
+            setCurrentPart(c, m_chord_part);
+            readBarline(item);
+        } else if (name == "CR" || name == "FF" || name == "blank") {
+            setCurrentPart(c + 1, m_chord_part);
+            readLayoutMark(item);
+        }
+    }
+}
+
+void KyConverter::readSectionLyric(XmlElement* element)
+{
+    m_in_section_lyric = 1;
+    m_pending_lyric_code = m_document.getAttribute(element, "_b-code");
+    const int owner = m_current_part ? m_current_part->getPartIndex() : 0;
+    const ScPart* lyric = findLyricPart(owner, m_document.getAttributeInt(element, "number"));
+    m_section_lyric_part = lyric ? lyric->getPartIndex() : owner;
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        XmlElement* item = static_cast<XmlElement*>(child);
+        const std::string name = m_document.getNodeName(item);
+        if (name == "measure-lyric") {
+            readMeasureLyric(item);
+        } else if (name == "CR" || name == "FF" || name == "blank") {
+            ScPart* remembered = m_current_part;
+            setCurrentPart(m_section_lyric_measure + 1, m_section_lyric_part);
+            readLayoutMark(item);
+            m_current_part = remembered;
+        }
+    }
+    m_in_section_lyric = 0;
+}
+
+void KyConverter::readMeasureLyric(XmlElement* element)
+{
+    const ScPart* remembered = m_current_part;
+    const int measure = remembered ? remembered->getMeasureIndex() : -1;
+    const int part = remembered ? remembered->getPartIndex() : -1;
+    const int number = std::clamp(m_document.getAttributeInt(element, "number"), 0, kMaxMeasures);
+    m_section_lyric_measure = m_score->getPickupFlag() ? number : number - 1;
+    setCurrentPart(m_section_lyric_measure, m_section_lyric_part);
+    appendCodeLabel(m_pending_lyric_code, 0, 0, 0, 0, m_score->getLanguage() == 1 ? 1 : 0, 0);
+    m_pending_lyric_code.clear();
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children) {
+        XmlElement* item = static_cast<XmlElement*>(child);
+        const std::string name = m_document.getNodeName(item);
+        if (name == "lyric")
+            readLyric(item);
+        else if (name == "CR" || name == "FF")
+            readLayoutMark(item);
+        else if (name == "barline")
+            readBarline(item);
+    }
+    if (remembered)
+        setCurrentPart(measure, part);
+    else
+        m_current_part = nullptr;
+}

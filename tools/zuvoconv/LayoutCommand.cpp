@@ -1,0 +1,93 @@
+#include "LayoutCommand.h"
+
+#include "musicxml/XmlDocument.h"
+
+#include <cctype>
+
+namespace zuvoconv {
+
+namespace {
+
+std::string childText(const XmlDocument& document, const XmlNode* root, const char* name)
+{
+    const XmlElement* element = document.getChildElement(root, name);
+    return element ? XmlDocument::trimText(document.getText(element)) : std::string();
+}
+
+// A positive decimal number of at most `max`; 0 for anything else.
+int boundedNumber(const std::string& text, int max)
+{
+    if (text.empty() || text.size() > 6)
+        return 0;
+    int value = 0;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value <= max ? value : 0;
+}
+
+} // namespace
+
+bool LayoutCommand::parseMeasureList(const std::string& text, std::vector<int>& list)
+{
+    list.clear();
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = XmlDocument::trimText(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        const int value = boundedNumber(item, kMaxMeasuresPerLine);
+        if (value == 0 || list.size() >= kMaxLineList)
+            return false;
+        list.push_back(value);
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
+}
+
+int LayoutCommand::measuresOnLine(std::size_t line) const
+{
+    if (measuresPerLine.empty())
+        return 1;
+    return measuresPerLine[std::min(line, measuresPerLine.size() - 1)];
+}
+
+bool LayoutCommand::read(const std::string& path, LayoutCommand& command, std::string& error)
+{
+    XmlDocument document;
+    if (!document.parseFile(path)) {
+        error = document.lastError();
+        return false;
+    }
+    const XmlElement* root = document.getRootElement();
+    if (!root || document.getNodeName(root) != "using-file") {
+        error = "The command file holds no \"using-file\" element.";
+        return false;
+    }
+    command.zuvo = childText(document, root, "ZUVO");
+    command.laidOut = childText(document, root, "LSIDM");
+    command.log = childText(document, root, "LOG");
+    command.japanese = childText(document, root, "Lang") == "jp";
+    if (command.zuvo.empty() || command.laidOut.empty() || command.log.empty()) {
+        error = "The command file does not name the input, result and log files.";
+        return false;
+    }
+    command.pageWidth = boundedNumber(childText(document, root, "page_width"), kMaxPageWidth);
+    command.pageLength = boundedNumber(childText(document, root, "page_length"), kMaxPageLength);
+    if (command.pageWidth == 0 || command.pageLength == 0) {
+        error = "The command file gives no page width and length.";
+        return false;
+    }
+    std::string measures = childText(document, root, "num_measure_lines");
+    if (measures.empty())
+        measures = childText(document, root, "num_measure_per_line");
+    if (!parseMeasureList(measures, command.measuresPerLine)) {
+        error = "The measures per line are not numbers from 1 to 100 separated by commas: \"" + measures + "\"";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zuvoconv
