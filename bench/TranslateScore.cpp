@@ -1,8 +1,8 @@
 // Translation of a 500-measure, 4-part score of real music typed cell by cell
 // in the braille music code (scales, dotted values, chords, a tie across the
 // bar, slurs, two voices and in-part voices in 4/4): the whole score from
-// scratch, and one changed measure. Goals: 200 ms from scratch, 2 ms for one
-// changed measure.
+// scratch, and one changed measure at 500, 2,000 and 8,000 measures. Goals:
+// 200 ms from scratch, 100 us for one changed measure at any size.
 
 #include "model/score/Score.h"
 
@@ -38,17 +38,19 @@ void BM_TranslateWholeScore(benchmark::State& state)
 }
 BENCHMARK(BM_TranslateWholeScore)->Unit(benchmark::kMillisecond);
 
+// Growth: the cost of one changed measure stays the same as the score grows.
 void BM_TranslateOneChangedMeasure(benchmark::State& state)
 {
-    TypedMusicScore setup(kMeasures, kParts);
+    const int measures = static_cast<int>(state.range(0));
+    TypedMusicScore setup(measures, kParts);
     setup.translate();
     for (auto _ : state) {
         state.PauseTiming();
-        setup.score().getPart(250, 2)->markChanged();
+        setup.score().getPart(measures / 2, 2)->markChanged();
         state.ResumeTiming();
         setup.translate();
     }
 }
-BENCHMARK(BM_TranslateOneChangedMeasure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateOneChangedMeasure)->Arg(kMeasures)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

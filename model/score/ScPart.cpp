@@ -1,5 +1,6 @@
 #include "model/score/ScPart.h"
 
+#include "model/score/ChangedParts.h"
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -91,9 +92,25 @@ ScPart::ScPart(const ScPart& other)
     m_symbols.reserve(other.m_symbols.size());
     for (const auto& symbol : other.m_symbols)
         m_symbols.push_back(symbol->clone());
+    if (isChanged())
+        ChangedParts::add(this);
 }
 
-ScPart::~ScPart() = default;
+ScPart::~ScPart()
+{
+    if (isChanged())
+        ChangedParts::remove(this);
+}
+
+void ScPart::setFlags(std::uint32_t flags)
+{
+    const bool wasChanged = isChanged();
+    m_flags = flags;
+    if (isChanged() && !wasChanged)
+        ChangedParts::add(this);
+    else if (!isChanged() && wasChanged)
+        ChangedParts::remove(this);
+}
 
 std::unique_ptr<UndoObj> ScPart::clone() const
 {
@@ -141,7 +158,7 @@ void ScPart::setKanaMode(bool on)
 
 void ScPart::markChanged()
 {
-    m_flags = kChangedFlag;
+    setFlags(kChangedFlag);
     // Header and page top lines keep the kana mode they were made with: the
     // part-type rule concerns the parts of measures only.
     if (getMeasureIndex() < 0)

@@ -61,7 +61,7 @@ public:
     ScPartType* getPartType() const;
 
     std::uint32_t getFlags() const { return m_flags; }
-    void setFlags(std::uint32_t flags) { m_flags = flags; }
+    void setFlags(std::uint32_t flags);
     bool isChanged() const { return (m_flags & kChangedFlag) != 0; }
     void markChanged();
 

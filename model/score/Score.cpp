@@ -1,5 +1,6 @@
 #include "model/score/Score.h"
 
+#include "model/score/ChangedParts.h"
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
 #include "model/ModelServices.h"
@@ -250,6 +251,11 @@ void Score::setPartChanged(int measure, int part, bool changed)
     if (!p)
         return;
     p->setFlags(changed ? ScPart::kChangedFlag : (p->getFlags() & ~ScPart::kChangedFlag));
+}
+
+std::vector<ScPart*> Score::getChangedParts() const
+{
+    return ChangedParts::inScore(*this);
 }
 
 void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)

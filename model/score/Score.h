@@ -145,6 +145,9 @@ public:
     Symbol* getNextSymbol(const Symbol& symbol) const;
     bool isPartChanged(int measure, int part) const;
     void setPartChanged(int measure, int part, bool changed);
+    // The changed part-measures of the measures, in part then measure order,
+    // found without walking the score.
+    std::vector<ScPart*> getChangedParts() const;
     void replaceMeasure(std::unique_ptr<ScMeasure> measure);
     void replacePart(std::unique_ptr<ScPart> part);
 

@@ -298,3 +298,47 @@ TEST_F(ScoreStructureTest, ALyricSyllableFindsTheStepOfItsNote)
 }
 
 } // namespace
+
+// Translation finds the changed part-measures from this list, so it must hold
+// exactly the score's changed ones whatever moved the mark.
+TEST_F(ScoreStructureTest, TheChangedPartsAreTheScoresChangedPartMeasuresInPartOrder)
+{
+    ScoreBuilder builder({kStaffPart, kStaffPart});
+    for (int m = 0; m < 4; ++m)
+        builder.measure({{codes::note(m, 3)}, {codes::note(m, 3)}});
+    Score& score = builder.score();
+    const auto places = [&score] {
+        std::vector<std::pair<int, int>> result;
+        for (const ScPart* part : score.getChangedParts())
+            result.emplace_back(part->getPartIndex(), part->getMeasureIndex());
+        return result;
+    };
+    for (int m = 0; m < 4; ++m)
+        for (int p = 0; p < 2; ++p)
+            score.setPartChanged(m, p, false);
+    EXPECT_TRUE(places().empty());
+
+    score.getPart(3, 0)->markChanged();
+    score.setPartChanged(1, 1, true);
+    score.getPart(0, 1)->setFlags(ScPart::kChangedFlag);
+    score.getPart(1, 0)->markChanged();
+    using Places = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 0}, {1, 1}}));
+
+    // Copies kept elsewhere (undo steps, another score) are not this score's.
+    const auto copy = score.getPart(3, 0)->copy();
+    ScoreBuilder other({kStaffPart, kStaffPart});
+    other.measure({{codes::note(0, 3)}, {}});
+    other.score().getPart(0, 0)->markChanged();
+    score.setPartChanged(0, 1, false);
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 1}}));
+
+    // A changed copy put back in place is found; the one it replaced is gone.
+    score.setPartChanged(1, 1, false);
+    auto back = score.getPart(1, 1)->copy();
+    back->markChanged();
+    score.replacePart(std::move(back));
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 1}}));
+    score.replaceMeasure(score.getMeasure(2).copy());
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 1}}));
+}

@@ -9,6 +9,7 @@
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/CaretMan.h"
+#include "model/score/ChangedParts.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
@@ -19,6 +20,10 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/TrPartTexts.h"
 #include "translate/tree/TrBits.h"
+
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,19 +200,38 @@ void Trans::translateChangedParts(Score* score, int& result)
 {
     if (score == nullptr || score->getMeasureCount() == 0)
         return;
-    for (int p = 0; p < score->getPartCount(); ++p) {
-        for (int m = 0; m < score->getMeasureCount(); ++m) {
-            ScPart* part = score->getPart(m, p);
-            if (part == nullptr || part->getSymbolCount() == 0 || !part->isChanged())
-                continue;
-            translatePart(score, part, result, TrPart::kNormalMode);
-            if (result == kStop)
-                return;
-            const bool trivial = m == score->getMeasureCount() - 1 && part->getSymbolCount() <= 1;
-            if (!trivial)
-                if (EditorView* view = TranslateServices::view.get())
-                    view->setModified(true);
+    // Part by part, measure by measure: a part-measure that a translation
+    // marks changed after the one translated is reached in this same pass.
+    using Place = std::pair<int, int>; // part, measure
+    std::map<Place, ScPart*> queue;
+    const auto enqueue = [&queue](const std::vector<ScPart*>& parts, const Place& from) {
+        for (ScPart* part : parts)
+            if (const Place place{part->getPartIndex(), part->getMeasureIndex()}; place >= from)
+                queue.emplace(place, part);
+    };
+    ChangedParts::Recording recording;
+    enqueue(score->getChangedParts(), Place{0, 0});
+    while (!queue.empty()) {
+        const auto [place, queued] = *queue.begin();
+        queue.erase(queue.begin());
+        const auto [p, m] = place;
+        ScPart* part = score->getPart(m, p);
+        if (part != queued) {
+            // The measures moved under the queue: gather it afresh from here.
+            queue.clear();
+            enqueue(score->getChangedParts(), place);
+            continue;
         }
+        if (part == nullptr || part->getSymbolCount() == 0 || !part->isChanged())
+            continue;
+        translatePart(score, part, result, TrPart::kNormalMode);
+        if (result == kStop)
+            return;
+        const bool trivial = m == score->getMeasureCount() - 1 && part->getSymbolCount() <= 1;
+        if (!trivial)
+            if (EditorView* view = TranslateServices::view.get())
+                view->setModified(true);
+        enqueue(recording.take(*score), Place{p, m + 1});
     }
 }
 
