@@ -431,6 +431,9 @@ const DiWord* KyConverter::numberedTimeSignature(int beats, int beatType)
 void KyConverter::readMetronome(XmlElement* element)
 {
     m_pending_signs.clear();
+    // The beat unit is read by the note readers; the note values of the
+    // music around the mark must not see it.
+    const std::array<int, 4> valueClasses = m_value_classes;
     const bool blanks = m_document.getAttribute(element, "_b-code").find("0000") != std::string::npos;
     std::string perMinute;
     XmlNodeList children;
@@ -445,8 +448,9 @@ void KyConverter::readMetronome(XmlElement* element)
             perMinute = m_document.getText(child);
     }
     std::vector<const DiWord*> list;
+    m_value_classes = valueClasses;
     buildMetronomeMark(perMinute, list);
-    if (blanks)
+    if (blanks && !list.empty())
         for (int i = 0; i < 2; ++i)
             if (const DiWord* blank = entryAt(eDSpace, 0, 0))
                 list.push_back(blank);

@@ -20,6 +20,14 @@ constexpr int kLineChangeWords = 4;   // leading blanks of words placed in a mea
 constexpr int kNextLineWords = 6;     // leading blanks when a words line already exists
 constexpr int kWordsHeaderType = 8;   // header lines made of words ended by a line change
 constexpr float kContinueOrder = 19.99F;
+// The metronome signs of a header line (kind eDTempoNote, row 0) by column:
+// the dot, the equals sign, the range to a second value, then the notes from
+// the half note down.
+constexpr int kTempoDotColumn = 0;
+constexpr int kTempoEqualsColumn = 1;
+constexpr int kTempoSecondColumn = 2;
+constexpr int kTempoFirstNoteColumn = 3;
+constexpr int kHalfNoteIndex = 1;  // in the note value names read from "type"
 
 const DiWord* entry(int kind, int row, int column)
 {
@@ -115,8 +123,34 @@ void KyConverter::buildMetronomeMark(std::string_view perMinute, std::vector<con
     if (perMinute.empty())
         return;
     sortPendingSigns();
-    list.insert(list.end(), m_pending_signs.begin(), m_pending_signs.end());
-    list.push_back(entry(eDTempoNote, 0, 1));
+    const std::size_t first = list.size();
+    bool hasBeatUnit = false;
+    for (const DiWord* sign : m_pending_signs) {
+        if (!sign)
+            continue;
+        // The beat unit is read as a note and its dots; a header line takes
+        // them as the metronome's own note and dot signs, and it has no
+        // use for the long/short prefix a note may gather.
+        if (sign->kind() == eDNote) {
+            const int column = sign->column() - kHalfNoteIndex + kTempoFirstNoteColumn;
+            const DiWord* note = column >= kTempoFirstNoteColumn ? entry(eDTempoNote, 0, column) : nullptr;
+            if (!note || note->code != makeSymbolCode(eDTempoNote, 0, column)) {
+                list.resize(first);  // a beat unit the line cannot show: no mark
+                return;
+            }
+            list.push_back(note);
+            hasBeatUnit = true;
+        } else if (sign->kind() == eDDot) {
+            list.push_back(entry(eDTempoNote, 0, kTempoDotColumn));
+        } else if (sign->kind() != eDLongShortNote) {
+            list.push_back(sign);
+        }
+    }
+    if (!hasBeatUnit) {
+        list.resize(first);  // a mark without its note is no metronome mark
+        return;
+    }
+    list.push_back(entry(eDTempoNote, 0, kTempoEqualsColumn));
     bool inNumber = false;
     for (char c : perMinute) {
         if (c >= '0' && c <= '9') {
@@ -126,7 +160,7 @@ void KyConverter::buildMetronomeMark(std::string_view perMinute, std::vector<con
             list.push_back(entry(eDNumber, 0, c - '0'));
         } else if (c == '-') {
             inNumber = false;
-            list.push_back(entry(eDTempoNote, 0, 2));
+            list.push_back(entry(eDTempoNote, 0, kTempoSecondColumn));
         }
     }
 }

@@ -46,7 +46,7 @@ protected:
     {
         SymbolDictionary::reset();
         files.writeDictionary(extendedFixtureCsv({
-            { eDTempoNote, grid(1, 3, "m") },
+            { eDTempoNote, grid(1, 9, "m") },
             { eDOrnament, grid(10, 4, "o") },
             { eDStaccato, grid(4, 3, "s") },
             { eDFermata, grid(1, 2, "f") },
@@ -75,15 +75,17 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
 {
     ScoreBuilder builder;
     KyConverter converter(0);
-    converter.m_pending_signs = { entry(eDNote, 0, 2), entry(eDContinue, 0, 0), entry(eDKeysign, 0, 0),
-        entry(eDDynamics, 0, 0) };
+    converter.m_pending_signs = { entry(eDNote, 0, 2), entry(eDDot, 0, 0),
+        entry(eDContinue, 0, 0), entry(eDKeysign, 0, 0), entry(eDDynamics, 0, 0) };
     std::vector<const DiWord*> list;
 
     converter.buildMetronomeMark("60-72", list);
 
+    // The dotted quarter beat unit becomes the metronome's own note and dot
+    // signs, as the score settings write them in a header line.
     const std::vector<SymbolCode> expected {
         makeSymbolCode(eDDynamics, 0, 0), makeSymbolCode(eDContinue, 0, 0),  // 49 sorts as 19.99
-        makeSymbolCode(eDKeysign, 0, 0), makeSymbolCode(eDNote, 0, 2),
+        makeSymbolCode(eDKeysign, 0, 0), makeSymbolCode(eDTempoNote, 0, 4), makeSymbolCode(eDTempoNote, 0, 0),
         makeSymbolCode(eDTempoNote, 0, 1), NumberSign, digit(6), digit(0), makeSymbolCode(eDTempoNote, 0, 2),
         NumberSign, digit(7), digit(2),
     };
@@ -92,6 +94,15 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
     std::vector<const DiWord*> none;
     converter.buildMetronomeMark("", none);
     EXPECT_TRUE(none.empty());
+
+    // A whole-note beat unit, or none at all, has no sign in a header line.
+    for (const std::vector<const DiWord*>& pending :
+        { std::vector<const DiWord*> { entry(eDNote, 0, 0) }, std::vector<const DiWord*> {} }) {
+        converter.m_pending_signs = pending;
+        std::vector<const DiWord*> noMark;
+        converter.buildMetronomeMark("60", noMark);
+        EXPECT_TRUE(noMark.empty());
+    }
 }
 
 TEST_F(ReaderOperationsTest, ASignKindIsTakenOncePerNoteUnlessItMayRepeat)

@@ -113,6 +113,49 @@ TEST_F(EndToEndImportTest, EveryImportedNoteHasThePitchAndDurationOfTheMusicXml)
     }
 }
 
+TEST_F(EndToEndImportTest, PiecesWithHeaderMarksKeepEveryNoteAndTheirMarks)
+{
+    // A metronome mark, lyrics and a title (the song); chord names, repeats
+    // and a common-time signature (the lead sheet).
+    struct Piece {
+        const char* file;
+        std::size_t staffMeasures;
+        bool translatesSilently;
+    };
+    // The song's quarter-note metronome shares its braille with the 64th-note
+    // one, which the translator cannot yet tell apart in a header line.
+    for (const Piece& piece : { Piece { "melody-lyrics.xml", 5, false }, Piece { "lead-sheet.xml", 3, true } }) {
+        SCOPED_TRACE(piece.file);
+        CurrentScore::Restorer restorer;
+        prompter->boxes.clear();
+        ASSERT_TRUE(importPiece(musicXmlFixture(piece.file))) << prompter->lastText();
+        if (piece.translatesSilently) {
+            EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        }
+        std::vector<ListedNote> listed;
+        ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture(piece.file), listed));
+        const Notes expected = notesOfMusicXml(listed);
+        const Notes imported = notesOfScore(score());
+        EXPECT_EQ(expected.size(), piece.staffMeasures);
+        for (const auto& [key, notes] : expected) {
+            const auto found = imported.find(key);
+            ASSERT_NE(found, imported.end()) << "staff " << key.first << " measure " << key.second;
+            EXPECT_EQ(found->second, notes) << "staff " << key.first << " measure " << key.second;
+        }
+    }
+
+    // The song's metronome mark is the header line the score settings write
+    // for a quarter note at 96.
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(musicXmlFixture("melody-lyrics.xml")));
+    int noteValue = -1, dots = -1, bpm = 0, secondBpm = 0;
+    score().getHeader().findTempo(noteValue, dots, bpm, secondBpm);
+    EXPECT_EQ(noteValue, 1);
+    EXPECT_EQ(dots, 0);
+    EXPECT_EQ(bpm, 96);
+    EXPECT_EQ(secondBpm, 0);
+}
+
 namespace {
 
 // Real music typed in the braille music code (from the braille fixtures):
