@@ -91,6 +91,51 @@ void QtScaleCanvas::resetClip()
         m_painter.setClipping(false);
 }
 
+ScaleCanvas::ClipKind QtScaleCanvas::clipBox(gdi::Rect& box) const
+{
+    if (!m_painter.hasClipping())
+        return ClipKind::None;
+    const QRegion clip = m_painter.clipRegion();
+    const QRect bounds = clip.boundingRect();
+    box = {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    return clip.rectCount() > 1 ? ClipKind::Complex : ClipKind::Simple;
+}
+
+void QtScaleCanvas::intersectClip(const gdi::Rect& rect)
+{
+    m_painter.setClipRect(toQRect(rect), m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void QtScaleCanvas::drawRectangle(const gdi::Rect& rect, gdi::Color fill, gdi::Color outline)
+{
+    if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1)
+        return;
+    const QColor fillColor = colorOf(fill);
+    const QColor outlineColor = colorOf(outline);
+    // Pen and brush are changed only when their colour does.
+    if (m_painter.pen().color() != outlineColor || m_painter.pen().style() != Qt::SolidLine
+        || m_painter.pen().width() != 0)
+        m_painter.setPen(QPen(outlineColor, 0));
+    if (m_painter.brush().color() != fillColor || m_painter.brush().style() != Qt::SolidPattern)
+        m_painter.setBrush(fillColor);
+    // A cosmetic pen outlines a QRect one pixel beyond its width and height.
+    m_painter.drawRect(rect.left, rect.top, rect.right - rect.left - 1, rect.bottom - rect.top - 1);
+}
+
+void QtScaleCanvas::draw3dRect(const gdi::Rect& rect, gdi::Color topLeft, gdi::Color bottomRight)
+{
+    const int right = rect.right - 1;
+    const int bottom = rect.bottom - 1;
+    if (right < rect.left || bottom < rect.top)
+        return;
+    m_painter.setPen(QPen(colorOf(topLeft), 0));
+    m_painter.drawLine(rect.left, rect.top, right - 1, rect.top);
+    m_painter.drawLine(rect.left, rect.top, rect.left, bottom - 1);
+    m_painter.setPen(QPen(colorOf(bottomRight), 0));
+    m_painter.drawLine(right, rect.top, right, bottom);
+    m_painter.drawLine(rect.left, bottom, right, bottom);
+}
+
 gdi::Size QtTextMeasurer::textExtent(std::string_view text) const
 {
     return {m_metrics.horizontalAdvance(toQString(text)), m_metrics.height()};

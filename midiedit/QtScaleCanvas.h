@@ -22,6 +22,10 @@ public:
     gdi::Size textExtent(std::string_view text) const override;
     void excludeClip(const gdi::Rect& rect) override;
     void resetClip() override;
+    ClipKind clipBox(gdi::Rect& box) const override;
+    void intersectClip(const gdi::Rect& rect) override;
+    void drawRectangle(const gdi::Rect& rect, gdi::Color fill, gdi::Color outline) override;
+    void draw3dRect(const gdi::Rect& rect, gdi::Color topLeft, gdi::Color bottomRight) override;
 
     // The views' font; a face the system lacks falls back to a fixed-pitch one.
     static QFont viewFont();

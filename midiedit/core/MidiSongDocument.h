@@ -87,6 +87,12 @@ public:
     // Makes the record the document's current event and tells the views.
     virtual void changeEventRecord(const tagAEFORM& record) = 0;
 
+    // ---- the event records being edited ----
+    // The current event record (hint 19 when set, 21 when changed) and the
+    // preview record (hint 20).
+    virtual const tagAEFORM& eventRecord() const = 0;
+    virtual const tagAEFORM& previewEventRecord() const = 0;
+
     // ---- views and the main window ----
     virtual MidiViewHub& views() = 0;
     // Posts a notice to the application's main window (MainFrameNotice),

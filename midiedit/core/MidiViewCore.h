@@ -221,7 +221,7 @@ public:
     void noteSized(int cx, int cy);
     void followPlayPosition(std::int32_t tick);
     // The messages a view handles before its window; false for others.
-    bool WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    virtual bool WindowProc(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     // The base's part of the update hints.
     void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) override;

@@ -25,4 +25,33 @@ public:
     // Later drawing leaves the rectangle alone until the clipping is reset.
     virtual void excludeClip(const gdi::Rect& rect) = 0;
     virtual void resetClip() = 0;
+
+    // What the clipping lets through: nothing set, one rectangle, or a region
+    // of several rectangles; box is its bounding rectangle (not set for None).
+    enum class ClipKind { None, Simple, Complex };
+    virtual ClipKind clipBox(gdi::Rect& box) const
+    {
+        (void)box;
+        return ClipKind::None;
+    }
+    // Later drawing stays inside the rectangle until the clipping is reset.
+    virtual void intersectClip(const gdi::Rect& rect) { (void)rect; }
+    // A rectangle filled with one colour and outlined in another, the
+    // outline on its outermost pixels.
+    virtual void drawRectangle(const gdi::Rect& rect, gdi::Color fill, gdi::Color outline)
+    {
+        fillRect(rect, fill);
+        draw3dRect(rect, outline, outline);
+    }
+    // A one-pixel frame on the rectangle's outermost pixels: its top and left
+    // edges in one colour, its bottom and right edges in the other.
+    virtual void draw3dRect(const gdi::Rect& rect, gdi::Color topLeft, gdi::Color bottomRight)
+    {
+        const int right = rect.right - 1;
+        const int bottom = rect.bottom - 1;
+        drawLine({rect.left, rect.top}, {right - 1, rect.top}, Line::Solid, topLeft);
+        drawLine({rect.left, rect.top}, {rect.left, bottom - 1}, Line::Solid, topLeft);
+        drawLine({right, rect.top}, {right, bottom}, Line::Solid, bottomRight);
+        drawLine({rect.left, bottom}, {right, bottom}, Line::Solid, bottomRight);
+    }
 };

@@ -110,6 +110,8 @@ public:
     void setInsertLine(std::uint8_t line) override { insertLineByte = line; }
     std::uint8_t insertTrack() const override { return insertTrackByte; }
     void setInsertTrack(std::uint8_t track) override { insertTrackByte = track; }
+    const tagAEFORM& eventRecord() const override { return currentRecord; }
+    const tagAEFORM& previewEventRecord() const override { return previewRecord; }
     MidiViewHub& views() override { return m_views; }
     void postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 

@@ -71,6 +71,8 @@ public:
         currentRecord = record;
         ++recordChanges;
     }
+    const tagAEFORM& eventRecord() const override { return currentRecord; }
+    const tagAEFORM& previewEventRecord() const override { return previewRecord; }
     MidiViewHub& views() override { return hub; }
     void postToMainFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
@@ -103,6 +105,7 @@ public:
     std::vector<Posted> posted;
     tagAEFORM currentRecord{};
     int recordChanges = 0;
+    tagAEFORM previewRecord{};
 
 private:
     void reselect(int include);
