@@ -12,10 +12,11 @@
 namespace midiedit_state {
 namespace {
 
-constexpr std::array<platform::StringEntry, 3> kStrings{{
+constexpr std::array<platform::StringEntry, 4> kStrings{{
     {kListWindow, "リストウィンドウ", "List Window"},
     {kPianoRoll, "ピアノロール", "Piano Roll"},
     {kUntitled, "無題", "Untitled"},
+    {kKeyboard, "キーボード", "Keyboard"},
 }};
 
 } // namespace

@@ -12,6 +12,7 @@ namespace midiedit_state {
 inline constexpr int kListWindow = 2870;
 inline constexpr int kPianoRoll = 2871;
 inline constexpr int kUntitled = 3214;
+inline constexpr int kKeyboard = 3248;
 
 // Back to how the program starts; then the rooms below.
 void reset();
