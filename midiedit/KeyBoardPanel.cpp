@@ -37,6 +37,7 @@ template <typename W>
 W* named(W* widget, int id, const QString& name)
 {
     widget->setProperty("controlId", id);
+    widget->setObjectName(QStringLiteral("id%1").arg(id));
     widget->setAccessibleName(name);
     return widget;
 }
