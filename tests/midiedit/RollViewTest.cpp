@@ -6,6 +6,9 @@
 #include "midiedit/CRollView.h"
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
+#include "midiedit/document/CDwScrDoc.h"
+#include "midiedit/frames/CChPrFrame.h"
+#include "midiedit/frames/MidiFrames.h"
 #include "support/MemoryMidiDocument.h"
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
@@ -202,6 +205,25 @@ TEST_F(RollViewTest, TheFocusSpeaksTheWindowsName)
     EXPECT_EQ(speech->lastText(), "Piano Roll");
     EXPECT_EQ(roll->accessibleName(), QString("Piano Roll"));
     platform::StringTable::setLanguage(std::nullopt);
+}
+
+TEST(RollFrameTest, ThePianoRollFrameHoldsARollOverTheDocumentsSong)
+{
+    TempSettingsFolder settings;
+    ScopedSongStore store("RollFrameTest");
+    ASSERT_TRUE(store.available());
+    CDwScrDoc document;
+    document.OnNewDocument();
+    {
+        std::unique_ptr<QMdiSubWindow> frame(createMidiFrame(MidiWindowKind::PianoRoll, document, nullptr));
+        ASSERT_NE(dynamic_cast<CChPrFrame*>(frame.get()), nullptr);
+        EXPECT_EQ(frame->windowTitle(), "PianoRoll");
+        auto* roll = dynamic_cast<CRollView*>(frame->widget());
+        ASSERT_NE(roll, nullptr);
+        EXPECT_EQ(roll->document(), &document);
+        EXPECT_TRUE(document.views().isAttached(*roll));
+    }
+    EXPECT_EQ(document.views().viewCount(), 0u);
 }
 
 } // namespace
