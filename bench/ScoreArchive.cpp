@@ -91,5 +91,6 @@ void BM_LoadScore(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SaveScore)->Args({ 500, 4 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScore)->Args({ 500, 4 })->Unit(benchmark::kMillisecond);
+// Growth: 500, 2,000 and 8,000 measures of 4 parts (goal 60 ms each way at 500).
+BENCHMARK(BM_SaveScore)->Args({ 500, 4 })->Args({ 2000, 4 })->Args({ 8000, 4 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScore)->Args({ 500, 4 })->Args({ 2000, 4 })->Args({ 8000, 4 })->Unit(benchmark::kMillisecond);

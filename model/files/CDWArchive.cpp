@@ -130,7 +130,6 @@ CDWArchive::CDWArchive(FileProgress* progress)
     : m_progress(progress)
 {
     m_writeMap.reserve(10);
-    m_readMap.reserve(10);
 }
 
 CDWArchive::~CDWArchive() = default;
@@ -485,12 +484,34 @@ std::string CDWArchive::readBytes(std::size_t count)
     return bytes;
 }
 
+int CDWArchive::readTokenInto(char* out, int limit)
+{
+    int length = 0;
+    for (;;) {
+        if (m_cursor >= m_bytesInBuffer && !refill())
+            return -1;
+        const char c = m_buffer[static_cast<std::size_t>(m_cursor++)];
+        if (isSeparator(c)) {
+            if (length == 0)
+                continue;
+            return length;
+        }
+        if (length >= limit)
+            return -1;
+        out[length++] = c;
+    }
+}
+
 std::int64_t CDWArchive::readNumber(int limit, std::int64_t low, std::int64_t high)
 {
-    const std::string token = needToken(limit);
+    // Numbers are the bulk of a score file: read without a string each.
+    std::array<char, kDoubleTokenLimit> token{};
+    const int length = readTokenInto(token.data(), std::min(limit, kDoubleTokenLimit));
+    if (length < 0)
+        throw TDMReadException();
     std::int64_t value = 0;
     const char* first = token.data();
-    const char* last = token.data() + token.size();
+    const char* last = token.data() + length;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || value < low || value > high)
         throw TDMReadException();
@@ -569,21 +590,29 @@ CDWArchive::ObjectRef CDWArchive::readObjectRef()
     ref.index = static_cast<int>(readNumber(kReferenceTokenLimit, 0, 0xffff));
     ref.seen = readNumber(kReferenceTokenLimit, 0, 0xffff) != 0;
     if (ref.seen) {
-        const auto found = m_readMap.find(static_cast<std::uint16_t>(ref.index));
-        if (found != m_readMap.end()) {
-            ref.object = found->second.object;
-            ref.registeredClass = found->second.classId;
+        if (static_cast<std::size_t>(ref.index) < m_readTable.size()) {
+            const ReadEntry& entry = m_readTable[static_cast<std::size_t>(ref.index)];
+            ref.object = entry.object;
+            ref.registeredClass = entry.classId;
         }
         return ref;
     }
     ref.index = m_readCounter++;
-    m_readMap[static_cast<std::uint16_t>(ref.index)] = ReadEntry{};
+    readEntry(ref.index) = ReadEntry{};
     return ref;
 }
 
 void CDWArchive::registerObject(int index, void* object, int classId)
 {
-    m_readMap[static_cast<std::uint16_t>(index)] = ReadEntry{ object, classId };
+    readEntry(index) = ReadEntry{ object, classId };
+}
+
+CDWArchive::ReadEntry& CDWArchive::readEntry(int index)
+{
+    const auto slot = static_cast<std::size_t>(static_cast<std::uint16_t>(index));
+    if (slot >= m_readTable.size())
+        m_readTable.resize(std::max(slot + 1, std::min<std::size_t>(m_readTable.size() * 2, 0x10000)));
+    return m_readTable[slot];
 }
 
 // ---- writing ----

@@ -204,6 +204,9 @@ private:
     void flushBuffer();
     void writeDirect(const void* bytes, std::size_t count);
     std::string needToken(int limit);
+    // The next token into `out` (room for `limit` bytes): its length, or -1
+    // at the end of the data or when it is longer than the limit.
+    int readTokenInto(char* out, int limit);
     std::int64_t readNumber(int limit, std::int64_t low, std::int64_t high);
     void writeNumber(std::int64_t value);
 
@@ -226,7 +229,9 @@ private:
         void* object = nullptr;
         int classId = -1;
     };
-    std::unordered_map<std::uint16_t, ReadEntry> m_readMap;
+    // Indexed by the object's read number: one slot per object, no node each.
+    std::vector<ReadEntry> m_readTable;
+    ReadEntry& readEntry(int index);
     std::uint16_t m_writeCounter = 0;
     std::uint16_t m_readCounter = 0;
 
