@@ -1,5 +1,32 @@
 #include "musicxml/KyConverter.h"
 
+#include "model/dictionary/SymbolCode.h"
+#include "model/dictionary/SymbolDictionary.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+// The element's text as a whole number from 1 up; 0 for anything else.
+int countOf(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc {} && stop == end && value > 0 ? value : 0;
+}
+
+// Whether the dictionary holds a sign at this place; a number beyond the
+// signs it has is passed over before it counts for the note.
+bool hasSign(int kind, int row, int column)
+{
+    const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
+    return entry && entry->code == makeSymbolCode(kind, row, column);
+}
+
+} // namespace
+
 // The element readers that the handler tables name, and the steps of the walk
 // that belong to the part-list, measure and body writers and readers. Each
 // reader takes one element; until its element is read here it is passed over,
@@ -7,9 +34,26 @@
 
 void KyConverter::readWordFull(XmlElement*) {}
 void KyConverter::readWordAbbr(XmlElement*) {}
-void KyConverter::readString(XmlElement*) {}
-void KyConverter::readPosition(XmlElement*) {}
-void KyConverter::readSeparateNotes(XmlElement*) {}
+
+void KyConverter::readString(XmlElement* element)
+{
+    const int number = countOf(m_document.getText(element));
+    if (number > 0 && hasSign(eDStringNumber, 0, number - 1))
+        addCountedSign(eDStringNumber, 0, number - 1);
+}
+
+void KyConverter::readPosition(XmlElement* element)
+{
+    const int number = countOf(m_document.getText(element));
+    if (number > 0 && hasSign(eDPosition, 0, number - 1))
+        addCountedSign(eDPosition, 0, number - 1);
+}
+
+// The long or short value class of the notes that follow.
+void KyConverter::readSeparateNotes(XmlElement* element)
+{
+    addChordSign(eDLongShortNote, 0, m_document.getText(element) == "long" ? 0 : 1);
+}
 void KyConverter::readStopped(XmlElement*) {}
 void KyConverter::readSnapPizzicato(XmlElement*) {}
 void KyConverter::readArtificialHarmonic(XmlElement*) {}

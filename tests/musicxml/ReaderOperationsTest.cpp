@@ -52,6 +52,9 @@ protected:
             { eDFermata, grid(1, 2, "f") },
             { eDPracticeNumber, grid(1, 2, "r") },
             { eDLyric, grid(2, 3, "l") },
+            { eDStringNumber, grid(1, 6, "n") },
+            { eDPosition, grid(1, 7, "p") },
+            { eDLongShortNote, grid(1, 2, "v") },
         }));
         files.writeExplanations();
         EXPECT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
@@ -116,6 +119,52 @@ TEST_F(ReaderOperationsTest, ASignKindIsTakenOncePerNoteUnlessItMayRepeat)
     EXPECT_TRUE(converter.mayAddSign(eDFermata));
     EXPECT_FALSE(converter.mayAddSign(71));
     EXPECT_FALSE(converter.mayAddSign(-1));
+}
+
+TEST_F(ReaderOperationsTest, StringPositionAndValueClassSignsOfANote)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+        std::vector<SymbolCode> signs;
+    };
+    const Case cases[] = {
+        { "string", "1", { makeSymbolCode(eDStringNumber, 0, 0) } },
+        { "string", "6", { makeSymbolCode(eDStringNumber, 0, 5) } },
+        { "string", "7", {} },  // no seventh string sign
+        { "string", "0", {} },
+        { "string", "-2", {} },
+        { "string", "2x", {} },
+        { "string", "99999999999999999999", {} },
+        { "position", "3", { makeSymbolCode(eDPosition, 0, 2) } },
+        { "position", "", {} },
+        { "separate-notes", "long", { makeSymbolCode(eDLongShortNote, 0, 0) } },
+        { "separate-notes", "short", { makeSymbolCode(eDLongShortNote, 0, 1) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text);
+        KyConverter converter(0);
+        XmlDocument& document = converter.document();
+        ASSERT_TRUE(document.createDocument("prefix"));
+        XmlElement* element = document.addElement(document.getRootElement(), c.element, c.text);
+        const std::string name = c.element;
+        for (int i = 0; i < 2; ++i) {  // one sign of each kind on a note
+            if (name == "string")
+                converter.readString(element);
+            else if (name == "position")
+                converter.readPosition(element);
+            else
+                converter.readSeparateNotes(element);
+        }
+        EXPECT_EQ(codesOf(converter.m_pending_signs), c.signs);
+    }
+
+    // Only the first note of a chord takes the value class.
+    KyConverter converter(0);
+    ASSERT_TRUE(converter.document().createDocument("prefix"));
+    converter.m_chord_note_index = 1;
+    converter.readSeparateNotes(converter.document().addElement(converter.document().getRootElement(), "separate-notes", "long"));
+    EXPECT_TRUE(converter.m_pending_signs.empty());
 }
 
 TEST_F(ReaderOperationsTest, BaseFormsOfSigns)
