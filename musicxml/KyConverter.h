@@ -395,6 +395,9 @@ public:
     void writeAccidental(const DiWord* sign);
     void writeOrnaments(const std::vector<const DiWord*>& signs);
     void writeFingering(const std::vector<const DiWord*>& signs);
+    void writeString(const Symbol& note, const DiWord* sign);
+    void writePosition(const Symbol& note, const DiWord* sign);
+    void writeSeparateNotes(const DiWord* sign);
     void writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask, const char* type);
     void writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs);
 

@@ -417,6 +417,43 @@ void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
     }
 }
 
+// A numbered sign of word 1 of the note's state, written with its number
+// from 1 and the span it runs in.
+void KyConverter::writeString(const Symbol& note, const DiWord* sign)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return;
+    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x1);
+    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x2);
+    if (!ends && !span)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "string", intToText(sign->column() + 1));
+    setSpanAttributes(element, note, *sign, ends, span);
+}
+
+void KyConverter::writePosition(const Symbol& note, const DiWord* sign)
+{
+    constexpr int kLastPositionColumn = 12;
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state || sign->column() < 0 || sign->column() > kLastPositionColumn)
+        return;
+    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x4);
+    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x8);
+    if (!ends && !span)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "position", intToText(sign->column() + 1));
+    setSpanAttributes(element, note, *sign, ends, span);
+}
+
+void KyConverter::writeSeparateNotes(const DiWord* sign)
+{
+    if (!sign || sign->column() < 0 || sign->column() > 1)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "separate-notes", sign->column() == 0 ? "long" : "short");
+    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+}
+
 void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
 {
     if (signs.empty())
@@ -550,6 +587,13 @@ void KyConverter::writeNoteSigns(const Symbol& note)
             m_open_hairpin[hand] = hairpin;
         }
     }
+    if (gate(KyOption::kPedal)) {
+        writeString(note, at(eDStringNumber));
+        writePosition(note, at(eDPosition));
+    }
+    if (gate(KyOption::kPedal) && !linked)
+        writeRangeSign(note, at(eDBow), SNoteAttrMode::kSecondWordBit | 0x10, SNoteAttrMode::kSecondWordBit | 0x20,
+            { "down-bow", "up-bow", "snap-pizzicato" });
     if (gate(KyOption::kSlur))
         writeColumnSign(at(eDPhraseSlurStart), { "slur-phrase", "slur-phrase-stop-start" });
     if (!linked)
@@ -558,6 +602,7 @@ void KyConverter::writeNoteSigns(const Symbol& note)
         writeRangeSign(note, at(eDAppoNote), 0x80, 0x100, { "grace-slash", "grace" });
     if (gate(KyOption::kStaccato))
         writeOrnaments(lists[eDOrnament]);
+    writeSeparateNotes(at(eDLongShortNote));
     if (gate(KyOption::kStaccato) && !linked) {
         writeRangeSign(note, at(eDStaccato), 0x200, 0x400, { "staccato", "mezzo-staccato", "staccatissimo" });
         writeRangeSign(note, at(eDAccent), 0x800, 0x1000, { "accent", "strong-accent" });

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 using namespace codes;
 
 namespace {
@@ -55,6 +59,7 @@ protected:
             { eDStringNumber, grid(1, 6, "n") },
             { eDPosition, grid(1, 7, "p") },
             { eDLongShortNote, grid(1, 2, "v") },
+            { eDBow, grid(2, 3, "b") },
         }));
         files.writeExplanations();
         EXPECT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
@@ -165,6 +170,41 @@ TEST_F(ReaderOperationsTest, StringPositionAndValueClassSignsOfANote)
     converter.m_chord_note_index = 1;
     converter.readSeparateNotes(converter.document().addElement(converter.document().getRootElement(), "separate-notes", "long"));
     EXPECT_TRUE(converter.m_pending_signs.empty());
+}
+
+TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsWritten)
+{
+    SNoteAttrMode state;
+    state.m_on_words = { entry(eDStringNumber, 0, 2), entry(eDPosition, 0, 3), entry(eDBow, 0, 1),
+        entry(eDLongShortNote, 0, 0) };
+    // Each sign stands on this one note: its ends-here bit in word 1.
+    state.m_state_bits2 |= 0x1 | 0x4 | 0x10;
+    const std::unique_ptr<Symbol> note = makeSymbolForEntry(entry(eDNote, 0, 2), 0);
+    note->setNoteState(state);
+
+    KyConverter writer(1);
+    ASSERT_TRUE(writer.document().createDocument("note"));
+    writer.m_note_element = writer.document().getRootElement();
+    writer.writeNoteSigns(*note);
+    const std::filesystem::path path = files.folder() / "note.xml";
+    ASSERT_TRUE(writer.document().writeFile(path.string()));
+
+    KyConverter reader(0);
+    ASSERT_TRUE(reader.document().parseFile(path.string()));
+    XmlElement* prefix = reader.document().getChildElement(reader.document().getRootElement(), "prefix");
+    ASSERT_NE(prefix, nullptr);
+    EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "string")), "3");
+    EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "position")), "4");
+    EXPECT_NE(reader.document().getChildElement(prefix, "up-bow"), nullptr);
+    EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "separate-notes")), "long");
+    reader.readPrefix(prefix);
+    std::vector<SymbolCode> read = codesOf(reader.m_pending_signs);
+    std::sort(read.begin(), read.end());
+    std::vector<SymbolCode> written;
+    for (const DiWord* sign : state.m_on_words)
+        written.push_back(sign->code);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(read, written);
 }
 
 TEST_F(ReaderOperationsTest, BaseFormsOfSigns)
