@@ -282,6 +282,7 @@ int CDotwenApp::createScoreDocument(const std::string& path)
     connect(scoreFrame.data(), &CTenjiFrame::statusChanged, m_mainFrame.get(), [this] { m_mainFrame->updateStatusPanes(); });
     scoreFrame->scoreView()->refresh();
     scoreFrame->show();
+    m_mainFrame->rotation().add(scoreFrame.data());
     m_mainFrame->setFrameMenu(CMainFrame::kMenuScore);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "app/common/CommandTexts.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreCommands.h"
+#include "midiedit/CMothView.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "app/common/KeyCodes.h"
 #include "app/shell/ToolbarIcons.h"
@@ -398,6 +399,64 @@ CTenjiFrame* CMainFrame::activeScoreFrame() const
     return m_app.scoreFrame.data();
 }
 
+CMothView* CMainFrame::activeMidiView() const
+{
+    // The current window, not the active one: a tool window may have the focus.
+    const auto viewOf = [](const QMdiSubWindow* frame) {
+        return frame ? qobject_cast<CMothView*>(frame->widget()) : nullptr;
+    };
+    if (CMothView* view = viewOf(m_mdi->currentSubWindow()))
+        return view;
+    if (CMothView* view = viewOf(m_app.listFrame.data()))
+        return view;
+    return viewOf(m_app.pianoRollFrame.data());
+}
+
+bool CMainFrame::isToolBuilt(int tool)
+{
+    return tool == CPpInsDlg::kTool || m_tools.tool(tool) != nullptr;
+}
+
+bool CMainFrame::runToolCommand(int id)
+{
+    const int tool = CToolDialog::toolOfCommand(id);
+    if (tool < 0)
+        return false;
+    if (m_app.scoreDocument && isToolBuilt(tool))
+        m_tools.toolCommand(tool, ToolNotice::Toggle, activeMidiView(), m_app.scoreDocument.get());
+    return true;
+}
+
+// A window of the rotation says it was made, goes, or passes Ctrl+Tab on.
+// The notice is posted, so the window may be gone by now: it is only used
+// once it is found among the live widgets.
+void CMainFrame::windowListNotice(std::uintptr_t window, std::intptr_t what)
+{
+    const auto address = reinterpret_cast<const void*>(window);
+    QWidget* live = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (static_cast<const void*>(widget) == address) {
+            live = widget;
+            break;
+        }
+    if (!live)
+        return; // a window that went is no longer listed either
+    switch (what) {
+    case ToolNotice::Created:
+        m_rotation.remove(live); // never listed twice
+        m_rotation.add(live);
+        break;
+    case ToolNotice::Destroyed:
+        m_rotation.remove(live);
+        break;
+    case ToolNotice::Rotate:
+        m_rotation.rotate(live);
+        break;
+    default:
+        break;
+    }
+}
+
 void CMainFrame::runCommand(int id)
 {
     if (CTenjiFrame* frame = activeScoreFrame()) {
@@ -406,7 +465,7 @@ void CMainFrame::runCommand(int id)
             return;
         }
     }
-    if (!m_app.onCommand(id))
+    if (!m_app.onCommand(id) && !runToolCommand(id))
         handleFrameCommand(id);
     updateCommandUI();
 }
@@ -491,6 +550,8 @@ bool CMainFrame::isFrameCommandChecked(int id, bool& checkable) const
     for (int i = 0; i < 6; ++i)
         if (kSymbolBarCommands[i] == id)
             return bar(small, kFirstSymbolBar + i)->isVisible();
+    if (const int tool = CToolDialog::toolOfCommand(id); tool >= 0)
+        return m_tools.isToolOpen(tool);
     switch (id) {
     case kViewBarCommand:
         return bar(true, 1)->isVisible();
@@ -522,7 +583,9 @@ void CMainFrame::updateCommandUI()
             a->setEnabled(enabled);
             continue;
         }
-        if (!m_app.commandState(id, enabled)) {
+        if (const int tool = CToolDialog::toolOfCommand(id); tool >= 0) {
+            enabled = m_app.scoreDocument && isToolBuilt(tool);
+        } else if (!m_app.commandState(id, enabled)) {
             bool unused = false;
             enabled = isFrameCommandChecked(id, unused) || unused || id == kPowerUserOff || id == kHelpContents
                 || id == kHelpSearch || id == kHelpIndex || id == kHelpContext;
@@ -541,9 +604,27 @@ void CMainFrame::postMessage(std::uint32_t message, std::uintptr_t wParam, std::
     QApplication::postEvent(this, new FrameMessageEvent(message, wParam, lParam));
 }
 
-std::intptr_t CMainFrame::handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t)
+std::intptr_t CMainFrame::handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     switch (message) {
+    case kMidiToolCommand: {
+        const auto result = m_tools.toolCommand(static_cast<int>(wParam), static_cast<int>(lParam), activeMidiView(),
+            m_app.scoreDocument.get());
+        updateCommandUI();
+        return static_cast<std::intptr_t>(result);
+    }
+    case kKeyboardNote:
+        m_tools.insertKeyboardNote(static_cast<std::int32_t>(lParam));
+        return 0;
+    case kWindowList:
+        windowListNotice(wParam, lParam);
+        updateCommandUI(); // a tool closed by its own keys loses its check mark
+        return 0;
+    case kPlayPosition:
+    case kRegionStartPosition:
+    case kRegionEndPosition:
+        m_tools.positionNotice(message, static_cast<std::int32_t>(wParam), activeMidiView(), m_app.scoreDocument.get());
+        return 0;
     case kMidiFrameClosed:
     case kMidiFrameClosedToo:
         if (wParam == CDotwenApp::kPianoRollKind)

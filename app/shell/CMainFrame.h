@@ -7,6 +7,8 @@
 // frame decide which are enabled and checked.
 
 #include "app/common/ApplicationShell.h"
+#include "midiedit/tools/CRotateWnd.h"
+#include "midiedit/tools/CToolDialog.h"
 
 #include <QMainWindow>
 
@@ -23,6 +25,7 @@ class QLabel;
 class QMenu;
 class CDotwenView;
 class CTenjiFrame;
+class CMothView;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -64,6 +67,13 @@ public:
     // The score frame when it is the active child window.
     CTenjiFrame* activeScoreFrame() const;
 
+    // The view of the current MIDI window, else of the list window, else of
+    // the piano roll; null when no MIDI window is open.
+    CMothView* activeMidiView() const;
+    // The MIDI tools and the windows Ctrl+Tab goes round.
+    CToolDialog& tools() { return m_tools; }
+    CRotateWnd& rotation() { return m_rotation; }
+
     QToolBar* bar(bool small, int index) const;
     QLabel* messagePane() const { return m_messagePane; }
 
@@ -84,6 +94,9 @@ private:
     void runQuantize();
     bool isFrameCommandChecked(int id, bool& checkable) const;
     void showBarsOfStoredSize();
+    bool runToolCommand(int id);
+    bool isToolBuilt(int tool);
+    void windowListNotice(std::uintptr_t window, std::intptr_t what);
 
     CDotwenApp& m_app;
     QMdiArea* m_mdi;
@@ -94,4 +107,7 @@ private:
     QLabel* m_caretPane = nullptr;
     QLabel* m_chordPane = nullptr;
     int m_menuId = 0;
+    // Declared last: the tools close their windows before the frame's bars go.
+    CToolDialog m_tools{this};
+    CRotateWnd m_rotation;
 };
