@@ -58,13 +58,19 @@ public:
     bool importMusicXml(const std::string& path, std::string& reason) override
     {
         reason.clear();
-        KyOption options;
-        return m_converter.importMusicXml(path, options, musicxml_services::progress().get()) == 1;
+        return m_converter.importMusicXml(path, m_importOption, musicxml_services::progress().get()) == 1;
+    }
+
+    void setImportGroups(const ImportSignGroups& groups) override
+    {
+        for (std::size_t group = 0; group < groups.size(); ++group)
+            m_importOption.setFlag(static_cast<KyOption::Flag>(group), groups[group]);
     }
 
 private:
     KyConverter m_converter;
     ConverterOptions m_options;
+    KyOption m_importOption;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "model/ModelServices.h"
 #include "platform/seams/ServiceSlot.h"
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -179,6 +180,12 @@ public:
     virtual void transpose(ScoreDocument* document, int semitones) = 0;
 };
 
+// The sign groups a MusicXML import keeps, one flag each (1 kept), in this
+// order: slurs; staccato and the like; expression terms and abbreviations;
+// pedal, finger and string signs; abbreviated repeats of three or more;
+// measure repeats; clef and octave signs; lyrics.
+using ImportSignGroups = std::array<int, 8>;
+
 // One MusicXML converter over the current score.
 class MusicXmlConverter {
 public:
@@ -195,6 +202,8 @@ public:
     // Reads a MusicXML file into the current score; false, with the reason
     // when one is known, when it could not be read.
     virtual bool importMusicXml(const std::string& path, std::string& reason) = 0;
+    // The sign groups the next import keeps; every group until set.
+    virtual void setImportGroups(const ImportSignGroups& groups) = 0;
 };
 
 class MusicXmlServices {

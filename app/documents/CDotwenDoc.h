@@ -18,6 +18,7 @@
 #include "app/documents/FileKinds.h"
 #include "app/documents/ScoreFiles.h"
 #include "model/ModelServices.h"
+#include "translate/TranslateServices.h"
 
 #include <QString>
 
@@ -75,6 +76,8 @@ public:
     std::unique_ptr<Score> score;
     std::int32_t importLanguage = 99;
     std::int32_t importMode = 99;
+    // The sign groups the options dialog chose for the next import; every group when none.
+    std::optional<ImportSignGroups> importGroups;
     std::int32_t showRepeatNotes = 1;
     std::int32_t confirmOpenTies = 1;
     std::int32_t confirmBeatCombination = 1;

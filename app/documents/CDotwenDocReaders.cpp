@@ -102,6 +102,9 @@ bool CDotwenDoc::importMusicXml(const std::string& path, ReadResult& read)
     importMode = 99;
     importLanguage = 99;
     std::unique_ptr<MusicXmlConverter> converter = services->makeConverter(false, false);
+    if (converter && importGroups)
+        converter->setImportGroups(*importGroups);
+    importGroups.reset();
     std::string reason;
     if (!converter || !converter->importMusicXml(path, reason)) {
         read.score.reset();

@@ -1,6 +1,7 @@
 #include "app/score/ScoreFileDialogs.h"
 
 #include "app/documents/CDotwenDoc.h"
+#include "dialogs/DgFileImport.h"
 #include "platform/strings/StringTable.h"
 
 #include <QFileDialog>
@@ -32,7 +33,17 @@ std::optional<std::string> QtScoreFileDialogs::openPath(bool importOnly)
     return dialog.selectedFiles().front().toStdString();
 }
 
-int QtScoreFileDialogs::importOptions(CDotwenDoc&)
+int QtScoreFileDialogs::importOptions(CDotwenDoc& document)
 {
+    DgFileImport dialog(m_owner);
+    dialog.exec();
+    if (dialog.result != DgFileImport::kOk)
+        return dialog.result == DgFileImport::kBack ? kImportBack : kImportClosed;
+    document.importLanguage = dialog.language;
+    document.importMode = dialog.chordMethod;
+    ImportSignGroups groups{};
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        groups[group] = dialog.option.flag(static_cast<KyOption::Flag>(group));
+    document.importGroups = groups;
     return kImportOk;
 }

@@ -31,8 +31,7 @@ public:
     explicit QtScoreFileDialogs(QWidget* owner) : m_owner(owner) {}
 
     std::optional<std::string> openPath(bool importOnly) override;
-    // No options dialog is part of the program yet: the import runs with the
-    // converter's own choices.
+    // The import options dialog; its choices go to the document for the next import.
     int importOptions(CDotwenDoc& document) override;
 
     // The filters of the open dialog.

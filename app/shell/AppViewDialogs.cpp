@@ -77,6 +77,8 @@ const ScPart* partAtCaret(const ScoreEditing& editing)
 
 DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, int argument)
 {
+    if (const DialogOutcome own = settingsEntry(templateId, editing, argument); own != DialogOutcome::NotAvailable)
+        return own;
     CommandDialogs* dialogs = CommandDialogs::slot.get();
     if (!dialogs)
         return DialogOutcome::NotAvailable;
@@ -92,9 +94,6 @@ DialogOutcome AppViewDialogs::selfEntry(int templateId, ScoreEditing& editing, i
         return DialogOutcome::Ok;
     }
     default: {
-        if (const DialogOutcome settings = settingsEntry(templateId, editing, argument);
-            settings != DialogOutcome::NotAvailable)
-            return settings;
         PaletteDialogs* palettes = PaletteDialogs::slot.get();
         if (!palettes)
             return DialogOutcome::NotAvailable;

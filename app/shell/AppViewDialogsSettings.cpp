@@ -9,6 +9,7 @@
 #include "dialogs/DgEditClef.h"
 #include "dialogs/DgEditHeaderCheck.h"
 #include "dialogs/DgEditLanguage.h"
+#include "dialogs/DgEditPartName.h"
 #include "dialogs/DgHeadKey.h"
 #include "dialogs/DgHeadTempo.h"
 #include "dialogs/DgHeadTime.h"
@@ -19,7 +20,12 @@
 #include "dialogs/SignatureLists.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
+#include "model/score/ScPartType.h"
 #include "model/score/Score.h"
+#include "model/undo/Undo.h"
+#include "translate/TranslateServices.h"
+#include "translate/edit/EditScore.h"
 #include "translate/engine/Trans.h"
 
 #include <QApplication>
@@ -40,6 +46,7 @@ DialogOutcome outcomeOf(QDialog& dialog)
 
 constexpr int kKeySignatureTemplate = 136;
 constexpr int kBraillePrinterTemplate = 407;
+constexpr int kPartNameTemplate = 2939;
 
 int setFlag(bool on)
 {
@@ -99,6 +106,67 @@ DialogOutcome keySignature(ScoreEditing& editing, int position)
     return outcomeOf(dialog);
 }
 
+// The part-name header lines again, from the names of the parts shown, so
+// that the braille header follows a renamed part.
+void rebuildPartNameHeaders(Score& score, const std::vector<int>& shownParts)
+{
+    EditScore& edit = EditScore::instance();
+    auto& headers = score.getHeader().getHeaderParts();
+    for (int index = static_cast<int>(headers.size()) - 1; index >= 0; --index) {
+        const auto& type = headers[static_cast<std::size_t>(index)]->getHeaderType();
+        if (type && (*type == EditScore::kPartNameLine || *type == EditScore::kPartSecondLine))
+            edit.removeHeaderPart(index);
+    }
+    for (int part : shownParts)
+        edit.addPartNameHeader(part);
+}
+
+// Set of the part-name dialog: one undo step over the part's names and the
+// header lines built from them; the document is modified.
+void storePartNames(Trans& trans, Score& score, const std::vector<int>& shownParts, const PartNameChange& change)
+{
+    ScPartType* type = score.getPartType(change.part);
+    if (!type)
+        return;
+    Undo& undo = trans.getUndo();
+    undo.beginStep();
+    undo.recordPartType(score.getPartTypes(), change.part);
+    undo.recordAllHeader(score.getHeader());
+    std::vector<const DiWord*> name;
+    std::vector<const DiWord*> abbreviation;
+    EditScore::instance().appendTextSymbols(name, change.brailleName);
+    EditScore::instance().appendTextSymbols(abbreviation, change.brailleAbbreviation);
+    ScPartInfo& info = type->m_info;
+    if (isPianoHandKind(type->m_kind)) {
+        info.m_sub_part_name = change.name;
+        info.m_sub_part_abbreviation = change.abbreviation;
+        info.setSubNameBraille(name);
+        info.setSubAbbreviationBraille(abbreviation);
+    } else {
+        info.m_part_name = change.name;
+        info.m_part_abbreviation = change.abbreviation;
+        info.setNameBraille(name);
+        info.setAbbreviationBraille(abbreviation);
+    }
+    rebuildPartNameHeaders(score, shownParts);
+    if (EditorView* view = TranslateServices::view.get())
+        view->setModified(true);
+    EditScore::instance().refresh();
+}
+
+DialogOutcome partNames(ScoreEditing& editing, int caretPart)
+{
+    if (!editing.score)
+        return DialogOutcome::NotAvailable;
+    DgEditPartName dialog(activeParent());
+    dialog.loadParts(*editing.score, caretPart);
+    dialog.set = [&editing, &dialog](const PartNameChange& change) {
+        storePartNames(editing.trans, *editing.score, dialog.shownParts, change);
+    };
+    dialog.exec();
+    return DialogOutcome::Ok;
+}
+
 } // namespace
 
 DialogOutcome AppViewDialogs::settingsEntry(int templateId, ScoreEditing& editing, int argument)
@@ -106,6 +174,7 @@ DialogOutcome AppViewDialogs::settingsEntry(int templateId, ScoreEditing& editin
     switch (templateId) {
     case kKeySignatureTemplate: return keySignature(editing, argument);
     case kBraillePrinterTemplate: return braillePrinter(editing);
+    case kPartNameTemplate: return partNames(editing, argument);
     default: return DialogOutcome::NotAvailable;
     }
 }

@@ -10,6 +10,8 @@
 #include "dialogs/DgEditClef.h"
 #include "dialogs/DgEditHeaderCheck.h"
 #include "dialogs/DgEditLanguage.h"
+#include "dialogs/DgEditPartName.h"
+#include "dialogs/DgFileImport.h"
 #include "dialogs/DgHeadKey.h"
 #include "dialogs/DgHeadTempo.h"
 #include "dialogs/DgHeadTime.h"
@@ -186,6 +188,8 @@ std::vector<DialogCase> allDialogs()
             }},
         {"DgEditHeaderCheck", [] { return std::make_unique<DgEditHeaderCheck>(); }},
         {"DgEditLanguage", [] { return std::make_unique<DgEditLanguage>(); }},
+        {"DgEditPartName", [] { return std::make_unique<DgEditPartName>(); }},
+        {"DgFileImport", [] { return std::make_unique<DgFileImport>(); }},
         {"DgHeadKey", [] { return std::make_unique<DgHeadKey>(1); }},
         {"DgHeadTempo", [] { return std::make_unique<DgHeadTempo>(); }},
         {"DgHeadTime", [] { return std::make_unique<DgHeadTime>(); }},

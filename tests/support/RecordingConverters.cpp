@@ -41,6 +41,13 @@ public:
             reason = "not a MusicXML file";
         return m_owner.reads;
     }
+    void setImportGroups(const ImportSignGroups& groups) override
+    {
+        std::string flags;
+        for (int flag : groups)
+            flags += std::to_string(flag);
+        m_owner.calls.push_back("groups " + flags);
+    }
 
 private:
     RecordingMusicXml& m_owner;
