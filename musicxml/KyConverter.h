@@ -398,6 +398,9 @@ public:
     void writeString(const Symbol& note, const DiWord* sign);
     void writePosition(const Symbol& note, const DiWord* sign);
     void writeSeparateNotes(const DiWord* sign);
+    void writeTextSigns(const std::vector<const DiWord*>& signs);
+    void writeHairpinStop(const Symbol& note, const DiWord* sign);
+    void writeOctaveShift(const DiWord* sign);
     void writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask, const char* type);
     void writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs);
 

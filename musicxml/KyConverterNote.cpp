@@ -454,6 +454,84 @@ void KyConverter::writeSeparateNotes(const DiWord* sign)
     m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
 }
 
+// Abbreviated words before a note; a run of dashes after one carries on
+// the word to a later note or ends there.
+void KyConverter::writeTextSigns(const std::vector<const DiWord*>& signs)
+{
+    constexpr int kLastTempoWordColumn = 27;
+    const auto endsWith = [](const std::string& text, std::string_view end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const DiWord* sign : signs) {
+        if (!sign)
+            continue;
+        XmlElement* element = m_document.addElement(getPrefixElement(), "word-abbr", sign->text);
+        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, "_type-a",
+            sign->kind() == eDAbbrev && sign->column() <= kLastTempoWordColumn ? "tempo" : "dynamic");
+        if (endsWith(sign->braille, "4444")) {
+            m_document.setAttribute(element, "_dash", "2");
+        } else if (endsWith(sign->braille, "4040")) {
+            m_document.setAttribute(element, "_dash", "1");
+        } else if (endsWith(sign->braille, "44")) {
+            m_document.setAttribute(element, "_dash", "2");
+            m_document.setAttribute(element, "_type-s", "stop");
+        } else if (endsWith(sign->braille, "40")) {
+            m_document.setAttribute(element, "_dash", "1");
+            m_document.setAttribute(element, "_type-s", "stop");
+        }
+    }
+}
+
+// The end of a hairpin. An end sign of row 0 followed by a delimiter later
+// in the measure is written in the form two columns on.
+void KyConverter::writeHairpinStop(const Symbol& note, const DiWord* sign)
+{
+    if (!sign || sign->column() < 0 || sign->column() > 1)
+        return;
+    const DiWord* braille = sign;
+    if (sign->row() == 0 && m_current_part) {
+        bool after = false;
+        const int count = m_current_part->getSymbolCount();
+        for (int i = 0; i < count; ++i) {
+            const Symbol* symbol = m_current_part->getSymbol(i);
+            if (symbol == &note) {
+                after = true;
+                continue;
+            }
+            const Symbol* next = i + 1 < count ? m_current_part->getSymbol(i + 1) : nullptr;
+            if (after && symbol && symbol->kind() == eDCresEnd && next && next->kind() == eDDelimiter) {
+                if (const DiWord* further = entryAt(eDCresEnd, sign->row(), sign->column() + 2))
+                    braille = further;
+                break;
+            }
+        }
+    }
+    XmlElement* element = m_document.addElement(getSuffixElement(),
+        sign->column() == 0 ? "crescendo-stop" : "diminuendo-stop");
+    m_document.setAttribute(element, "_b-code", encodeBCode(braille->braille, false, true));
+    m_open_hairpin[static_cast<std::size_t>(m_hand_index & 1)] = nullptr;
+}
+
+void KyConverter::writeOctaveShift(const DiWord* sign)
+{
+    struct Shift {
+        const char* size;
+        const char* type;
+    };
+    static constexpr std::array<Shift, 5> kShifts { {
+        { nullptr, "stop" }, { "-8", "start" }, { "-15", "start" }, { "8", "start" }, { "15", "start" } } };
+    if (!sign || sign->row() < 1 || sign->row() > 5)
+        return;
+    const Shift& shift = kShifts[static_cast<std::size_t>(sign->row() - 1)];
+    XmlElement* element = m_document.addElement(getPrefixElement(), "octave-shift");
+    m_document.setAttribute(element, "number", "1");
+    if (shift.size)
+        m_document.setAttribute(element, "size", shift.size);
+    m_document.setAttribute(element, "_type-s", shift.type);
+    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+}
+
 void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
 {
     if (signs.empty())
@@ -575,12 +653,14 @@ void KyConverter::writeNoteSigns(const Symbol& note)
         writeColumnSign(at(eDPedalStart),
             { "pedal-start", "half-pedal-start", "pedal-stop-start", "sustain-pedal-start", "soft-pedal-start" });
     if (gate(KyOption::kExpression)) {
+        writeTextSigns(lists[eDAbbrev]);
         if (const DiWord* dynamics = at(eDDynamics)) {
             closeOpenHairpin();
             writeColumnSign(dynamics, { "dynamics" }, &m_dynamics_words);
         }
         if (!lists[eDCresAbbrev].empty())
             closeOpenHairpin();
+        writeTextSigns(lists[eDCresAbbrev]);
         if (const DiWord* hairpin = at(eDCresStart)) {
             closeOpenHairpin();
             writeColumnSign(hairpin, { "crescendo", "diminuendo" });
@@ -609,6 +689,7 @@ void KyConverter::writeNoteSigns(const Symbol& note)
         writeRangeSign(note, at(eDTenuto), 0x2000, 0x4000, { "tenuto" });
     }
     writeAccidental(at(eDKeysign));
+    writeOctaveShift(at(eDOctave));
     if (gate(KyOption::kPedal))
         writeFingering(lists[eDFinger]);
     writeRangeSign(note, at(eDRepeat), 0x20000, 0x40000, { "tremolo-single" }, { "1", "2", "3", "4" });
@@ -629,10 +710,7 @@ void KyConverter::writeNoteSigns(const Symbol& note)
     if (gate(KyOption::kSlur))
         writeColumnSign(at(eDPhraseSlurEnd), { "slur-phrase-stop" });
     if (gate(KyOption::kExpression))
-        if (const DiWord* stop = at(eDCresEnd)) {
-            writeColumnSign(stop, { "crescendo-stop", "diminuendo-stop" });
-            m_open_hairpin[hand] = nullptr;
-        }
+        writeHairpinStop(note, at(eDCresEnd));
     if (gate(KyOption::kPedal))
         writeColumnSign(at(eDPedalEnd), { "pedal-stop" });
     writeColumnSign(at(eDBreath), { "breath-mark", "light-breath-mark" });

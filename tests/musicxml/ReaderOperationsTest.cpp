@@ -60,6 +60,9 @@ protected:
             { eDPosition, grid(1, 7, "p") },
             { eDLongShortNote, grid(1, 2, "v") },
             { eDBow, grid(2, 3, "b") },
+            { eDOctave, grid(6, 2, "k") },
+            { eDCresEnd, grid(1, 4, "e") },
+            { eDAbbrev, grid(1, 30, "a") },
         }));
         files.writeExplanations();
         EXPECT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
@@ -205,6 +208,48 @@ TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsW
         written.push_back(sign->code);
     std::sort(written.begin(), written.end());
     EXPECT_EQ(read, written);
+}
+
+TEST_F(ReaderOperationsTest, OctaveShiftHairpinEndAndAbbreviatedWordsOfANote)
+{
+    struct Case {
+        SymbolCode sign;
+        const char* container;
+        const char* element;
+        std::vector<std::pair<const char*, const char*>> attributes;
+    };
+    const Case cases[] = {
+        { makeSymbolCode(eDOctave, 4, 0), "prefix", "octave-shift", { { "number", "1" }, { "size", "8" }, { "_type-s", "start" } } },
+        { makeSymbolCode(eDOctave, 2, 0), "prefix", "octave-shift", { { "size", "-8" }, { "_type-s", "start" } } },
+        { makeSymbolCode(eDOctave, 1, 0), "prefix", "octave-shift", { { "size", "" }, { "_type-s", "stop" } } },
+        { makeSymbolCode(eDOctave, 0, 0), "prefix", nullptr, {} },  // an octave mark is no shift
+        { makeSymbolCode(eDCresEnd, 0, 1), "suffix", "diminuendo-stop", {} },
+        { makeSymbolCode(eDAbbrev, 0, 27), "prefix", "word-abbr", { { "_type-a", "tempo" } } },
+        { makeSymbolCode(eDAbbrev, 0, 28), "prefix", "word-abbr", { { "_type-a", "dynamic" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.sign);
+        SNoteAttrMode state;
+        state.m_on_words = { SymbolDictionary::instance().entryForCode(c.sign) };
+        ASSERT_NE(state.m_on_words[0], nullptr);
+        const std::unique_ptr<Symbol> note = makeSymbolForEntry(entry(eDNote, 0, 2), 0);
+        note->setNoteState(state);
+        KyConverter writer(1);
+        XmlDocument& document = writer.document();
+        ASSERT_TRUE(document.createDocument("note"));
+        writer.m_note_element = document.getRootElement();
+        writer.writeNoteSigns(*note);
+        XmlElement* container = document.getChildElement(document.getRootElement(), c.container);
+        XmlElement* element = container && c.element ? document.getChildElement(container, c.element) : nullptr;
+        if (!c.element) {
+            EXPECT_EQ(container, nullptr);
+            continue;
+        }
+        ASSERT_NE(element, nullptr);
+        EXPECT_FALSE(document.getAttribute(element, "_b-code").empty());
+        for (const auto& [name, value] : c.attributes)
+            EXPECT_EQ(document.getAttribute(element, name), value) << name;
+    }
 }
 
 TEST_F(ReaderOperationsTest, BaseFormsOfSigns)
