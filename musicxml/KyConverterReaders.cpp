@@ -33,7 +33,32 @@ bool hasSign(int kind, int row, int column)
 // as an element no table names is.
 
 void KyConverter::readWordFull(XmlElement*) {}
-void KyConverter::readWordAbbr(XmlElement*) {}
+// An abbreviated tempo or expression word before a note, by its name with
+// or without the closing period.
+void KyConverter::readWordAbbr(XmlElement* element)
+{
+    const std::string text = m_document.getText(element);
+    const std::string type = m_document.getAttribute(element, "_type-a");
+    const auto indexIn = [&](const std::vector<std::string>& words) {
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (!words[i].empty() && (text == words[i] || text == words[i] + "."))
+                return static_cast<int>(i);
+        return -1;
+    };
+    const bool tempo = type == "tempo";
+    if (tempo || type == "dynamic") {
+        const int kind = tempo ? eDAbbrev : eDCresAbbrev;
+        const int column = indexIn(tempo ? m_tempo_words : m_expression_words);
+        if (column >= 0) {
+            if (hasSign(kind, 1, column))
+                addCountedSign(kind, 1, column);
+            return;
+        }
+    }
+    if (text == "decr." || text == "decres.")
+        if (const DiWord* decrescendo = SymbolDictionary::instance().findInRow(eDCresAbbrev, 1, "decresc."))
+            m_pending_signs.push_back(decrescendo);
+}
 
 void KyConverter::readString(XmlElement* element)
 {

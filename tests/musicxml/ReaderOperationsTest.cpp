@@ -62,7 +62,7 @@ protected:
             { eDBow, grid(2, 3, "b") },
             { eDOctave, grid(6, 2, "k") },
             { eDCresEnd, grid(1, 4, "e") },
-            { eDAbbrev, grid(1, 30, "a") },
+            { eDAbbrev, grid(2, 30, "a") },
         }));
         files.writeExplanations();
         EXPECT_EQ(SymbolDictionary::instance().loadFrom(files.folder()), 1);
@@ -249,6 +249,35 @@ TEST_F(ReaderOperationsTest, OctaveShiftHairpinEndAndAbbreviatedWordsOfANote)
         EXPECT_FALSE(document.getAttribute(element, "_b-code").empty());
         for (const auto& [name, value] : c.attributes)
             EXPECT_EQ(document.getAttribute(element, name), value) << name;
+    }
+}
+
+TEST_F(ReaderOperationsTest, AnAbbreviatedTempoWordIsReadByItsName)
+{
+    KyConverter converter(0);
+    ASSERT_GE(converter.tempoWords().size(), 3U);
+    const std::string word = converter.tempoWords()[2];
+    ASSERT_FALSE(word.empty());
+    struct Case {
+        std::string text;
+        const char* type;
+        std::vector<SymbolCode> signs;
+    };
+    const Case cases[] = {
+        { word, "tempo", { makeSymbolCode(eDAbbrev, 1, 2) } },
+        { word + ".", "tempo", { makeSymbolCode(eDAbbrev, 1, 2) } },
+        { word + "x", "tempo", {} },
+        { word, "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " " + c.type);
+        KyConverter reader(0);
+        XmlDocument& document = reader.document();
+        ASSERT_TRUE(document.createDocument("prefix"));
+        XmlElement* element = document.addElement(document.getRootElement(), "word-abbr", c.text);
+        document.setAttribute(element, "_type-a", c.type);
+        reader.readWordAbbr(element);
+        EXPECT_EQ(codesOf(reader.m_pending_signs), c.signs);
     }
 }
 
