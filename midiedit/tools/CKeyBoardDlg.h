@@ -4,11 +4,11 @@
 // keyboard panel that plays keys on the chosen channel and velocity and
 // hands them to the open insertion tool.
 
+#include "midiedit/KeyBoardPanel.h"
 #include "midiedit/tools/CMothDialog.h"
 
 #include <QPointer>
 
-class KeyBoardPanel;
 
 class CKeyBoardDlg : public CMothDialog {
 public:

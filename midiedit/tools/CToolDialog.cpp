@@ -49,6 +49,8 @@ CMothDialog* CToolDialog::tool(int number)
         return &m_playPanel;
     case CMetronomeDlg::kTool:
         return &m_metronome;
+    case CKeyBoardDlg::kTool:
+        return &m_keyboard;
     default:
         return nullptr;
     }
@@ -134,6 +136,7 @@ void CToolDialog::report(int number, std::uintptr_t result)
 {
     if (m_sheet)
         m_sheet->notifyTool(number, result != 0 ? 1 : 0);
+    m_keyboard.toolReported(number, result != 0 ? 1 : 0);
 }
 
 void CToolDialog::setCurrentPosition(std::int32_t tick, std::int32_t measure, std::int32_t beat,

@@ -9,6 +9,7 @@
 #include "midiedit/tools/CChFilterDlg.h"
 #include "midiedit/tools/CEvFilterDlg.h"
 #include "midiedit/tools/CEvInsertDlg.h"
+#include "midiedit/tools/CKeyBoardDlg.h"
 #include "midiedit/tools/CMetronomeDlg.h"
 #include "midiedit/tools/CNoteManDlg.h"
 #include "midiedit/tools/CPlayPanelDlg.h"
@@ -68,6 +69,7 @@ public:
     CChFilterDlg& channelFilter() { return m_channels; }
     CTrkFilterDlg& trackFilter() { return m_tracks; }
     CEvFilterDlg& eventFilter() { return m_events; }
+    CKeyBoardDlg& keyboard() { return m_keyboard; }
     // The tool object of a number 1 to 9 that is built here, or null.
     CMothDialog* tool(int number);
 
@@ -84,4 +86,5 @@ private:
     CRegionPtrDlg m_region;
     CPlayPanelDlg m_playPanel;
     CMetronomeDlg m_metronome;
+    CKeyBoardDlg m_keyboard;
 };

@@ -7,6 +7,7 @@
 #include "midiedit/KeyBoardPanel.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "midiedit/tools/CKeyBoardDlg.h"
+#include "midiedit/tools/CToolDialog.h"
 #include "platform/strings/StringTable.h"
 #include "support/RecordingSpeech.h"
 #include "support/TempSettingsFolder.h"
@@ -84,6 +85,21 @@ TEST_F(KeyBoardDlgTest, SpeaksItsTitleWhenActivated)
     EXPECT_EQ(speech->lastText(), "キーボード");
     keyboard.toggleWindow(nullptr, &*doc);
     platform::StringTable::setLanguage(std::nullopt);
+}
+
+TEST_F(KeyBoardDlgTest, TheToolHolderOpensTheKeyboardAndReportsTheInsertTools)
+{
+    TempSettingsFolder settings;
+    CToolDialog holder;
+    EXPECT_EQ(holder.tool(7), &holder.keyboard());
+    EXPECT_EQ(holder.toolCommand(4, ToolNotice::Open, nullptr, &*doc), 1u);
+    EXPECT_TRUE(holder.keyboard().insertTarget());
+    EXPECT_EQ(holder.toolCommand(7, ToolNotice::Toggle, nullptr, &*doc), 1u);
+    ASSERT_NE(holder.keyboard().panel(), nullptr);
+    EXPECT_TRUE(holder.keyboard().panel()->insertTarget());
+    holder.toolCommand(4, ToolNotice::Close, nullptr, &*doc);
+    EXPECT_FALSE(holder.keyboard().panel()->insertTarget());
+    EXPECT_EQ(holder.toolCommand(7, ToolNotice::Toggle, nullptr, &*doc), 0u);
 }
 
 } // namespace
