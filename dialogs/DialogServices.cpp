@@ -1,6 +1,9 @@
 #include "dialogs/DialogServices.h"
 
 #include "dialogs/Dg6Dots.h"
+#include "dialogs/DgAutoLayout.h"
+#include "dialogs/DgTrackSelect.h"
+#include "model/score/CurrentScore.h"
 #include "dialogs/DgEditReflectPartChange.h"
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgFileNew.h"
@@ -60,10 +63,31 @@ public:
         measure = jump.measureNumber;
         return true;
     }
-    bool runAutoLayout(const std::vector<PartNameEntry>&, ConverterOptions&) override
+    bool runAutoLayout(const std::vector<PartNameEntry>& parts, ConverterOptions& options) override
     {
-        // The automatic layout dialog is not one of these dialogs: nothing to lay out.
-        return false;
+        const Score* score = CurrentScore::score();
+        if (!score)
+            return false;
+        std::vector<DgAutoLayout::PartName> names;
+        for (const PartNameEntry& part : parts)
+            names.push_back({ part.name, part.index });
+        DgAutoLayout dialog(std::move(names), *score, activeParent());
+        dialog.actions.selectParts = [&dialog, score](std::vector<int>& flags) {
+            DgTrackSelect select(*score, &dialog);
+            select.titleMode = 1;
+            if (select.exec() != QDialog::Accepted)
+                return false;
+            flags.assign(select.partSelected.begin(), select.partSelected.end());
+            return true;
+        };
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        options.flags.clear();
+        for (int i = 0; i < KyOption::kFlagCount; ++i)
+            options.flags.push_back(dialog.option.flag(static_cast<KyOption::Flag>(i)));
+        options.partFlags = dialog.option.getPartFlags();
+        options.layoutText = dialog.option.getLayoutText();
+        return true;
     }
 };
 

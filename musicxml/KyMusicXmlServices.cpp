@@ -38,9 +38,17 @@ public:
 
     ConverterOptions& options() override { return m_options; }
 
-    void autoLayout(const ConverterOptions&) override
+    void autoLayout(const ConverterOptions& options) override
     {
-        platform::MsgBox::show(musicxml_strings::load(musicxml_strings::kNotBuiltYet));
+        KyOption option;
+        if (m_converter.m_score)
+            option.resetForScore(*m_converter.m_score);
+        for (std::size_t i = 0; i < options.flags.size() && i < KyOption::kFlagCount; ++i)
+            option.setFlag(static_cast<KyOption::Flag>(i), options.flags[i]);
+        if (!options.partFlags.empty())
+            option.setPartFlags(options.partFlags);
+        option.setLayoutText(options.layoutText);
+        m_converter.autoLayout(&option, musicxml_services::progress().get());
     }
 
     bool exportMusicXml(const std::string& path, std::string& reason) override

@@ -110,6 +110,13 @@ struct PartNameEntry {
 class ConverterOptions {
 public:
     virtual ~ConverterOptions() = default;
+    // The sign groups kept (1) or left out (0), in the converter's order;
+    // empty keeps every group.
+    std::vector<int> flags;
+    // One per part of the score, 1 for a part taken; empty takes every part.
+    std::vector<int> partFlags;
+    // The measures per braille line ("4" or "4,4,6,4,4"); empty for no braille print layout.
+    std::string layoutText;
 };
 
 // Modal dialogs the engine and the translation open themselves (message
