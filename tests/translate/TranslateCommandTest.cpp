@@ -148,7 +148,7 @@ TEST_F(TranslationTest, NoBoxIsShownOutsideTheTranslateCommand)
 }
 
 // The header lines the score settings write from texts are read back by the
-// translator without a word, in an English score (lines start in letter
+// translator without a word (title, expression, tempo, key and time), in an English score (lines start in letter
 // mode) and in a Japanese one (lines start in kana mode).
 TEST_F(TranslationTest, HeaderLinesWrittenFromTextsTranslateInTheScoresLanguage)
 {
@@ -172,6 +172,8 @@ TEST_F(TranslationTest, HeaderLinesWrittenFromTextsTranslateInTheScoresLanguage)
         values.expression = c.expression;
         values.keyCode = 1;
         values.timeColumn = 8;
+        values.tempoNoteValue = 2;
+        values.tempoBpm = 96;
         start();
         EditScore::instance().applyHeaderSettings(values);
         prompter->boxes.clear();
