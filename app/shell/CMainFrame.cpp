@@ -259,7 +259,14 @@ CMainFrame::CMainFrame(CDotwenApp& app, QWidget* parent) : QMainWindow(parent), 
     setFrameMenu(kMenuNoDocument);
     setAcceptDrops(true);
     resize(1024, 768);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUI(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // The menu bar follows the window: the score's menus or the MIDI menus.
+        if (window && window == m_app.scoreFrame.data())
+            setFrameMenu(kMenuScore);
+        else if (qobject_cast<CMothView*>(window ? window->widget() : nullptr) && m_menuId == kMenuScore)
+            setFrameMenu(kMenuMidiExtended);
+        updateCommandUI();
+    });
     qApp->installEventFilter(this);
 }
 
