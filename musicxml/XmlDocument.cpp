@@ -4,38 +4,74 @@
 #include "musicxml/XmlText.h"
 #include "platform/files/DataFile.h"
 
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/SAXException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUniDefs.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <new>
 
 using namespace xercesc;
 using xml_text::Utf16;
 using xml_text::toUtf8;
 
-namespace {
-
-// The serializer's output, gathered in one growing text.
-class StringFormatTarget : public XMLFormatTarget {
+// The document's memory: nodes, attributes and texts are carved from large
+// blocks and given back all at once when the document closes.
+class XmlDocument::Arena {
 public:
-    void writeChars(const XMLByte* const bytes, const XMLSize_t count, XMLFormatter* const) override
+    void* allocate(std::size_t size, std::size_t alignment)
     {
-        text.append(reinterpret_cast<const char*>(bytes), count);
+        std::size_t offset = (m_used + alignment - 1) & ~(alignment - 1);
+        if (m_blocks.empty() || offset + size > m_blockSize) {
+            const std::size_t blockSize = std::max(size, kBlockSize);
+            m_blocks.push_back(std::make_unique<std::byte[]>(blockSize));
+            m_blockSize = blockSize;
+            offset = 0;
+        }
+        m_used = offset + size;
+        return m_blocks.back().get() + offset;
     }
-    void flush() override {}
-    std::string text;
+
+    std::string_view copy(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        char* bytes = static_cast<char*>(allocate(text.size(), 1));
+        std::memcpy(bytes, text.data(), text.size());
+        return { bytes, text.size() };
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::size_t m_blockSize = 0;
+    std::size_t m_used = 0;
 };
+
+namespace {
 
 // The largest document read: far above any score's intermediate document.
 constexpr std::uint64_t kMaxDocumentBytes = 256ULL * 1024 * 1024;
+
+// Entity expansions allowed in one parse: far above what a real document
+// holds, far below what an expansion attack needs.
+constexpr XMLSize_t kEntityExpansionLimit = 10000;
+
+// Elements nested deeper than this make the document unreadable: no score
+// document comes near it, and the readers walk the tree recursively.
+constexpr int kMaxDepth = 1000;
 
 // The whole file, read by us so that any path works whatever the locale.
 bool readDocumentBytes(const std::string& path, std::string& bytes, std::string& error)
@@ -65,196 +101,510 @@ bool readDocumentBytes(const std::string& path, std::string& bytes, std::string&
     return true;
 }
 
-// Entity expansions allowed in one parse: far above what a real document
-// holds, far below what an expansion attack needs.
-constexpr XMLSize_t kEntityExpansionLimit = 10000;
-
 bool isWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool hasName(const DOMNode* node, std::string_view name)
+bool hasName(const XmlNode* node, std::string_view name)
 {
-    return node && node->getNodeType() == DOMNode::ELEMENT_NODE && toUtf8(node->getNodeName()) == name;
+    return node->isElement() && node->name() == name;
 }
 
-XmlElement* asElement(DOMNode* node)
+// The next node after `node` in document order within `top`'s subtree.
+const XmlNode* nextInSubtree(const XmlNode* node, const XmlNode* top)
 {
-    return node && node->getNodeType() == DOMNode::ELEMENT_NODE ? static_cast<DOMElement*>(node) : nullptr;
-}
-
-// The first element below `node` in document order with that name.
-DOMElement* firstDescendant(const DOMNode* node, std::string_view name)
-{
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
-        if (hasName(child, name))
-            return static_cast<DOMElement*>(child);
-        if (DOMElement* found = firstDescendant(child, name))
-            return found;
+    if (node->firstChild())
+        return node->firstChild();
+    while (node != top) {
+        if (node->nextSibling())
+            return node->nextSibling();
+        node = node->parent();
     }
     return nullptr;
 }
 
-void allDescendants(const DOMNode* node, std::string_view name, XmlNodeList& list)
+XmlElement* firstDescendant(const XmlNode* top, std::string_view name)
 {
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
-        if (hasName(child, name))
-            list.push_back(child);
-        allDescendants(child, name, list);
-    }
+    for (const XmlNode* node = top->firstChild() ? nextInSubtree(top, top) : nullptr; node;
+         node = nextInSubtree(node, top))
+        if (hasName(node, name))
+            return static_cast<XmlElement*>(const_cast<XmlNode*>(node));
+    return nullptr;
+}
+
+void allDescendants(const XmlNode* top, std::string_view name, XmlNodeList& list)
+{
+    for (const XmlNode* node = top->firstChild() ? nextInSubtree(top, top) : nullptr; node;
+         node = nextInSubtree(node, top))
+        if (hasName(node, name))
+            list.push_back(const_cast<XmlNode*>(node));
 }
 
 // A text child's contribution: trimmed unless it is white space only.
-std::string textPiece(std::string text)
+std::string textPiece(std::string_view text)
 {
-    return XmlDocument::isBlank(text) ? text : XmlDocument::trimText(text);
+    return XmlDocument::isBlank(text) ? std::string(text) : XmlDocument::trimText(text);
 }
+
+// The document as text, pretty printed: every element on a line of its own,
+// indented two spaces a level, a blank line before each child of the root
+// element, an element holding only text on one line; white space of a text
+// is kept as it is. Texts escape & < > and CR, attributes & < " and tab, LF
+// and CR.
+class XmlWriter {
+public:
+    explicit XmlWriter(std::string& out) : m_out(out) {}
+
+    bool write(const XmlNode& document)
+    {
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
+        for (const XmlNode* child = document.firstChild(); child; child = child->nextSibling())
+            if (!writeNode(*child, 0))
+                return false;
+        newLine();
+        return true;
+    }
+
+    const std::string& error() const { return m_error; }
+
+private:
+    bool writeNode(const XmlNode& node, int level)
+    {
+        switch (node.type()) {
+        case XmlNode::Type::Element:
+            return writeElement(node, level);
+        case XmlNode::Type::Text:
+            return writeTextNode(node);
+        case XmlNode::Type::CData:
+            return writeCData(node);
+        case XmlNode::Type::Comment:
+            return writeComment(node, level);
+        case XmlNode::Type::Document:
+            break;
+        }
+        return true;
+    }
+
+    bool writeElement(const XmlNode& element, int level)
+    {
+        if (!m_lineFeedInText) {
+            if (level == 1)
+                newLine();
+            newLine();
+        } else {
+            m_lineFeedInText = false;
+        }
+        indent(level);
+        const int startLine = m_line;
+        m_out += '<';
+        m_out += element.name();
+        for (const XmlAttribute* attribute = element.firstAttribute(); attribute; attribute = attribute->next) {
+            m_out += ' ';
+            m_out += attribute->name;
+            m_out += "=\"";
+            if (!escape(attribute->value, true, element))
+                return false;
+            m_out += '"';
+        }
+        if (!element.firstChild()) {
+            m_out += "/>";
+            return true;
+        }
+        m_out += '>';
+        for (const XmlNode* child = element.firstChild(); child; child = child->nextSibling())
+            if (!writeNode(*child, level + 1))
+                return false;
+        if (startLine != m_line) {
+            if (!m_lineFeedInText)
+                newLine();
+            else
+                m_lineFeedInText = false;
+            if (level == 0)
+                newLine();
+            indent(level);
+        }
+        m_out += "</";
+        m_out += element.name();
+        m_out += '>';
+        return true;
+    }
+
+    bool writeTextNode(const XmlNode& text)
+    {
+        const std::string_view value = text.value();
+        m_lineFeedInText = false;
+        if (value.find_first_not_of(" \t\r\n") == std::string_view::npos)
+            m_lineFeedInText = value.find_first_of("\r\n") != std::string_view::npos;
+        return escape(value, false, *text.parent());
+    }
+
+    bool writeCData(const XmlNode& cdata)
+    {
+        std::string_view value = cdata.value();
+        if (!checkCharacters(value, *cdata.parent()))
+            return false;
+        m_out += "<![CDATA[";
+        for (std::size_t end = value.find("]]>"); end != std::string_view::npos; end = value.find("]]>")) {
+            m_out += value.substr(0, end + 2);
+            m_out += "]]><![CDATA[";
+            value.remove_prefix(end + 2);
+        }
+        m_out += value;
+        m_out += "]]>";
+        return true;
+    }
+
+    bool writeComment(const XmlNode& comment, int level)
+    {
+        if (!checkCharacters(comment.value(), *comment.parent()))
+            return false;
+        bool pretty = level == 0;
+        for (const XmlNode* parent = comment.parent(); !pretty && parent; parent = nullptr)
+            for (const XmlNode* sibling = parent->firstChild(); sibling && !pretty; sibling = sibling->nextSibling())
+                pretty = sibling->isElement();
+        if (pretty) {
+            if (level == 1)
+                newLine();
+            newLine();
+            indent(level);
+        }
+        m_out += "<!--";
+        m_out += comment.value();
+        m_out += "-->";
+        return true;
+    }
+
+    // Appends `text` with XML's references where they are needed.
+    bool escape(std::string_view text, bool attribute, const XmlNode& owner)
+    {
+        std::size_t plainFrom = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x3f && c != 0xEF)  // nothing to escape from '?' up, but U+FFFE and U+FFFF
+                continue;
+            const char* reference = nullptr;
+            switch (c) {
+            case '&': reference = "&amp;"; break;
+            case '<': reference = "&lt;"; break;
+            case '>': reference = attribute ? nullptr : "&gt;"; break;
+            case '"': reference = attribute ? "&quot;" : nullptr; break;
+            case '\r': reference = "&#xD;"; break;
+            case '\n': reference = attribute ? "&#xA;" : nullptr; break;
+            case '\t': reference = attribute ? "&#x9;" : nullptr; break;
+            default:
+                if (c < 0x20 || (c == 0xEF && isNonCharacter(text, i)))
+                    return refuse(owner);
+            }
+            if (!reference)
+                continue;
+            m_out.append(text.data() + plainFrom, i - plainFrom);
+            m_out += reference;
+            plainFrom = i + 1;
+        }
+        m_out.append(text.data() + plainFrom, text.size() - plainFrom);
+        return true;
+    }
+
+    bool checkCharacters(std::string_view text, const XmlNode& owner)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c == 0xEF && isNonCharacter(text, i)))
+                return refuse(owner);
+        }
+        return true;
+    }
+
+    // U+FFFE or U+FFFF at `i`.
+    static bool isNonCharacter(std::string_view text, std::size_t i)
+    {
+        return i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF
+            && (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+    }
+
+    bool refuse(const XmlNode& owner)
+    {
+        m_error = "invalid or illegal XML character in <" + std::string(owner.name()) + ">";
+        return false;
+    }
+
+    void newLine()
+    {
+        m_out += "\r\n";
+        ++m_line;
+    }
+
+    void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 2, ' '); }
+
+    std::string& m_out;
+    std::string m_error;
+    int m_line = 0;
+    bool m_lineFeedInText = false;
+};
 
 } // namespace
 
+// Builds the document's tree from the parser's events: adjacent character
+// data makes one text node, a CDATA section a node of its own, comments in
+// the DTD and processing instructions are left out.
+class XmlTreeBuilder : public DefaultHandler {
+public:
+    explicit XmlTreeBuilder(XmlDocument& document) : m_document(document), m_current(document.m_document) {}
+
+    bool tooDeep() const { return m_tooDeep; }
+
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname, const Attributes& attributes) override
+    {
+        flushText(XmlNode::Type::Text);
+        if (++m_depth > kMaxDepth) {
+            m_tooDeep = true;
+            return;
+        }
+        XmlNode* element = m_document.newNode(XmlNode::Type::Element, keepUtf16(qname));
+        const XMLSize_t count = attributes.getLength();
+        for (XMLSize_t i = 0; i < count; ++i) {
+            auto* attribute = new (m_document.m_arena->allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute;
+            attribute->name = keepUtf16(attributes.getQName(i));
+            attribute->value = keepUtf16(attributes.getValue(i));
+            XmlAttribute** at = &element->m_attributes;
+            while (*at && (*at)->name < attribute->name)
+                at = &(*at)->next;
+            attribute->next = *at;
+            *at = attribute;
+        }
+        m_current->append(element);
+        m_current = element;
+    }
+
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        flushText(XmlNode::Type::Text);
+        if (m_depth-- > kMaxDepth)
+            return;
+        m_current = m_current->parent();
+    }
+
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        if (m_depth <= kMaxDepth)
+            xml_text::appendUtf8(m_text, std::u16string_view(chars, length));
+    }
+
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override { characters(chars, length); }
+
+    void startCDATA() override { flushText(XmlNode::Type::Text); }
+    void endCDATA() override { flushText(XmlNode::Type::CData, true); }
+    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { m_inDtd = true; }
+    void endDTD() override { m_inDtd = false; }
+
+    void comment(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        if (m_inDtd || m_depth > kMaxDepth)
+            return;
+        flushText(XmlNode::Type::Text);
+        m_text.clear();
+        xml_text::appendUtf8(m_text, std::u16string_view(chars, length));
+        flushText(XmlNode::Type::Comment, true);
+    }
+
+private:
+    std::string_view keepUtf16(const XMLCh* text)
+    {
+        m_scratch.clear();
+        xml_text::appendUtf8(m_scratch, std::u16string_view(text));
+        return m_document.keep(m_scratch);
+    }
+
+    // The gathered characters as a node of `type`; an empty text makes a
+    // node only when `always`.
+    void flushText(XmlNode::Type type, bool always = false)
+    {
+        if (m_text.empty() && !always)
+            return;
+        if (m_depth <= kMaxDepth)
+            m_current->append(m_document.newNode(type, m_document.keep(m_text)));
+        m_text.clear();
+    }
+
+    XmlDocument& m_document;
+    XmlNode* m_current;
+    std::string m_text;
+    std::string m_scratch;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+    bool m_inDtd = false;
+};
+
+std::string_view XmlNode::name() const
+{
+    switch (m_type) {
+    case Type::Element: return m_text;
+    case Type::Text: return "#text";
+    case Type::CData: return "#cdata-section";
+    case Type::Comment: return "#comment";
+    case Type::Document: break;
+    }
+    return "#document";
+}
+
+const std::string_view* XmlNode::findAttribute(std::string_view name) const
+{
+    for (const XmlAttribute* attribute = m_attributes; attribute; attribute = attribute->next)
+        if (attribute->name == name)
+            return &attribute->value;
+    return nullptr;
+}
+
+std::string XmlNode::textContent() const
+{
+    if (m_type != Type::Element && m_type != Type::Document)
+        return std::string(value());
+    std::string text;
+    for (const XmlNode* node = m_firstChild ? nextInSubtree(this, this) : nullptr; node; node = nextInSubtree(node, this))
+        if (node->m_type == Type::Text || node->m_type == Type::CData)
+            text += node->m_text;
+    return text;
+}
+
+XmlNode* XmlNode::removeChild(XmlNode* child)
+{
+    if (!child || child->m_parent != this)
+        return nullptr;
+    (child->m_previous ? child->m_previous->m_next : m_firstChild) = child->m_next;
+    (child->m_next ? child->m_next->m_previous : m_lastChild) = child->m_previous;
+    child->m_parent = child->m_previous = child->m_next = nullptr;
+    return child;
+}
+
+void XmlNode::append(XmlNode* child)
+{
+    child->m_parent = this;
+    child->m_previous = m_lastChild;
+    (m_lastChild ? m_lastChild->m_next : m_firstChild) = child;
+    m_lastChild = child;
+}
+
 XmlDocument::XmlDocument() = default;
 
-XmlDocument::~XmlDocument()
+XmlDocument::~XmlDocument() = default;
+
+XmlNode* XmlDocument::newNode(XmlNode::Type type, std::string_view text)
 {
-    close();
+    auto* node = new (m_arena->allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
+    node->m_text = text;
+    return node;
 }
 
-bool XmlDocument::acquireLibrary()
+std::string_view XmlDocument::keep(std::string_view text)
 {
-    if (m_libraryHeld)
-        return true;
-    try {
-        XMLPlatformUtils::Initialize();
-    } catch (const XMLException&) {
-        return false;
-    }
-    m_libraryHeld = true;
-    return true;
+    return m_arena->copy(text);
 }
 
-void XmlDocument::releaseLibrary()
+std::string_view XmlDocument::keepUtf8(std::string_view text)
 {
-    if (!m_libraryHeld)
-        return;
-    m_libraryHeld = false;
-    XMLPlatformUtils::Terminate();
+    if (xml_text::isValidUtf8(text))
+        return keep(text);
+    return keep(toUtf8(xml_text::toUtf16(text)));
 }
 
 bool XmlDocument::createDocument(std::string_view rootName)
 {
-    if (m_document || m_parser)
+    if (m_document)
         return false;
-    if (!acquireLibrary())
-        return false;
-    try {
-        DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Utf16("Core").get());
-        if (implementation)
-            m_document = implementation->createDocument(nullptr, Utf16(rootName).get(), nullptr);
-    } catch (const XMLException&) {
-    } catch (const DOMException&) {
-    } catch (const OutOfMemoryException&) {
-    }
-    if (!m_document)
-        releaseLibrary();
-    return m_document != nullptr;
+    m_lastError.clear();
+    m_arena = std::make_unique<Arena>();
+    m_document = newNode(XmlNode::Type::Document, {});
+    m_document->append(newNode(XmlNode::Type::Element, keepUtf8(rootName)));
+    return true;
 }
 
 bool XmlDocument::parseFile(const std::string& path)
 {
-    if (m_document || m_parser)
+    if (m_document)
         return false;
     m_lastError.clear();
-    if (!acquireLibrary()) {
+    std::string bytes;
+    if (!readDocumentBytes(path, bytes, m_lastError))
+        return false;
+    try {
+        XMLPlatformUtils::Initialize();
+    } catch (const XMLException&) {
         m_lastError = "The XML library could not be started.";
         return false;
     }
-    auto parser = std::make_unique<XercesDOMParser>();
-    XmlErrorHandler handler;
-    SecurityManager security;
-    security.setEntityExpansionLimit(kEntityExpansionLimit);
-    parser->setErrorHandler(&handler);
-    parser->setLoadExternalDTD(false);
-    parser->setSkipDTDValidation(true);
-    parser->setDisableDefaultEntityResolution(true);
-    parser->setSecurityManager(&security);
+    m_arena = std::make_unique<Arena>();
+    m_document = newNode(XmlNode::Type::Document, {});
     bool parsed = false;
-    std::string bytes;
-    if (!readDocumentBytes(path, bytes, m_lastError)) {
-        parser.reset();
-        releaseLibrary();
+    {
+        XmlErrorHandler errors;
+        XmlTreeBuilder builder(*this);
+        SecurityManager security;
+        security.setEntityExpansionLimit(kEntityExpansionLimit);
+        try {
+            std::unique_ptr<SAX2XMLReader> parser(XMLReaderFactory::createXMLReader());
+            parser->setFeature(XMLUni::fgSAX2CoreNameSpaces, false);
+            parser->setFeature(XMLUni::fgSAX2CoreValidation, false);
+            parser->setFeature(XMLUni::fgXercesSchema, false);
+            parser->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+            parser->setFeature(XMLUni::fgXercesSkipDTDValidation, true);
+            parser->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+            parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
+            parser->setContentHandler(&builder);
+            parser->setLexicalHandler(&builder);
+            parser->setErrorHandler(&errors);
+            const Utf16 systemId(path);
+            MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId.get());
+            parser->parse(source);
+            parsed = parser->getErrorCount() == 0 && !errors.hasError() && !builder.tooDeep() && getRootElement();
+            if (!parsed) {
+                if (builder.tooDeep())
+                    m_lastError = "Error at file \"" + path + "\": elements are nested more than "
+                        + std::to_string(kMaxDepth) + " deep.\n";
+                else
+                    m_lastError = errors.text().empty() ? "The file is not a readable XML document." : errors.text();
+            }
+        } catch (const XMLException& exception) {
+            m_lastError = "Error reading \"" + path + "\": " + toUtf8(exception.getMessage());
+        } catch (const SAXException& exception) {
+            m_lastError = "Error reading \"" + path + "\": " + toUtf8(exception.getMessage());
+        } catch (const OutOfMemoryException&) {
+            m_lastError = "Error reading \"" + path + "\": out of memory";
+        } catch (const std::bad_alloc&) {
+            m_lastError = "Error reading \"" + path + "\": out of memory";
+        }
+    }
+    XMLPlatformUtils::Terminate();
+    if (!parsed)
+        close();
+    return parsed;
+}
+
+bool XmlDocument::writeText(std::string& text)
+{
+    m_lastError.clear();
+    text.clear();
+    if (!m_document)
         return false;
-    }
-    try {
-        const Utf16 systemId(path);
-        MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId.get());
-        parser->parse(source);
-        parsed = parser->getErrorCount() == 0 && !handler.hasError() && parser->getDocument();
-        if (!parsed)
-            m_lastError = handler.text().empty() ? "The file is not a readable XML document." : handler.text();
-    } catch (const XMLException& exception) {
-        m_lastError = "Error reading \"" + path + "\": " + toUtf8(exception.getMessage());
-    } catch (const DOMException& exception) {
-        m_lastError = "Error reading \"" + path + "\": " + toUtf8(exception.getMessage());
-    } catch (const OutOfMemoryException&) {
-        m_lastError = "Error reading \"" + path + "\": out of memory";
-    }
-    parser->setErrorHandler(nullptr);
-    parser->setSecurityManager(nullptr);
-    if (!parsed) {
-        parser.reset();
-        releaseLibrary();
-        return false;
-    }
-    m_document = parser->getDocument();
-    m_parser = std::move(parser);
-    return true;
+    XmlWriter writer(text);
+    if (writer.write(*m_document))
+        return true;
+    m_lastError = "An error occurred creating the document: " + writer.error();
+    text.clear();
+    return false;
 }
 
 bool XmlDocument::writeFile(const std::string& path)
 {
-    m_lastError.clear();
+    std::string text;
     if (!m_document)
         return false;
-    DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(Utf16("LS").get());
-    if (!implementation) {
-        m_lastError = "Requested implementation is not supported";
-        std::cerr << m_lastError << '\n';
-        return false;
-    }
-    bool serialized = false;
-    StringFormatTarget target;
-    DOMLSSerializer* serializer = nullptr;
-    DOMLSOutput* output = nullptr;
-    try {
-        serializer = static_cast<DOMImplementationLS*>(implementation)->createLSSerializer();
-        DOMConfiguration* configuration = serializer->getDomConfig();
-        if (configuration->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
-            configuration->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
-        serializer->setNewLine(Utf16("\r\n").get());
-        output = static_cast<DOMImplementationLS*>(implementation)->createLSOutput();
-        output->setByteStream(&target);
-        serialized = serializer->write(m_document, output);
-    } catch (const XMLException& exception) {
-        m_lastError = "An error occurred creating the document: " + toUtf8(exception.getMessage());
-    } catch (const DOMException& exception) {
-        m_lastError = "An error occurred creating the document: " + toUtf8(exception.getMessage());
-    } catch (const OutOfMemoryException&) {
-        m_lastError = "An error occurred creating the document: out of memory";
-    }
-    if (output)
-        output->release();
-    if (serializer)
-        serializer->release();
-
     bool written = false;
-    if (serialized) {
+    if (writeText(text)) {
         platform::AtomicOutputFile file;
-        written = file.create(path) && file.write(target.text.data(), target.text.size()) && file.commit();
+        written = file.create(path) && file.write(text.data(), text.size()) && file.commit();
         if (!written)
             m_lastError = "An error occurred creating the document: \"" + path + "\" cannot be written";
-    } else if (m_lastError.empty()) {
-        m_lastError = "An error occurred creating the document";
     }
     if (!written)
         std::cerr << m_lastError << '\n';
@@ -263,19 +613,18 @@ bool XmlDocument::writeFile(const std::string& path)
 
 void XmlDocument::close()
 {
-    if (!m_document)
-        return;
-    if (m_parser)
-        m_parser.reset();  // takes its document with it
-    else
-        m_document->release();
     m_document = nullptr;
-    releaseLibrary();
+    m_arena.reset();
 }
 
 XmlElement* XmlDocument::getRootElement() const
 {
-    return m_document ? m_document->getDocumentElement() : nullptr;
+    if (!m_document)
+        return nullptr;
+    for (XmlNode* child = m_document->firstChild(); child; child = child->nextSibling())
+        if (child->isElement())
+            return static_cast<XmlElement*>(child);
+    return nullptr;
 }
 
 XmlElement* XmlDocument::findElement(std::string_view name) const
@@ -301,8 +650,8 @@ bool XmlDocument::getChildElements(const XmlNode* node, XmlNodeList& list) const
 {
     if (!node)
         return false;
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
-        if (child->getNodeType() == DOMNode::ELEMENT_NODE)
+    for (XmlNode* child = node->firstChild(); child; child = child->nextSibling())
+        if (child->isElement())
             list.push_back(child);
     return true;
 }
@@ -311,7 +660,7 @@ bool XmlDocument::getChildElementsByName(const XmlNode* node, std::string_view n
 {
     if (!node)
         return false;
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+    for (XmlNode* child = node->firstChild(); child; child = child->nextSibling())
         if (hasName(child, name))
             list.push_back(child);
     return !list.empty();
@@ -321,56 +670,78 @@ XmlElement* XmlDocument::getChildElement(const XmlNode* node, std::string_view n
 {
     if (!node)
         return nullptr;
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+    for (XmlNode* child = node->firstChild(); child; child = child->nextSibling())
         if (hasName(child, name))
-            return static_cast<DOMElement*>(child);
+            return static_cast<XmlElement*>(child);
     return nullptr;
 }
 
 XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name)
 {
-    if (!m_document || !parent)
+    if (!m_document || !parent || !parent->isElement())
         return nullptr;
-    DOMElement* element = m_document->createElement(Utf16(name).get());
-    parent->appendChild(element);
-    return element;
+    XmlNode* element = newNode(XmlNode::Type::Element, keepUtf8(name));
+    parent->append(element);
+    return static_cast<XmlElement*>(element);
 }
 
 XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name, std::string_view text)
 {
     XmlElement* element = addElement(parent, name);
     if (element)
-        element->setTextContent(Utf16(text).get());
+        element->append(newNode(XmlNode::Type::Text, keepUtf8(text)));
     return element;
 }
 
 void XmlDocument::setAttribute(XmlNode* element, std::string_view name, std::string_view value)
 {
-    if (DOMElement* target = asElement(element))
-        target->setAttribute(Utf16(name).get(), Utf16(value).get());
+    if (!m_document || !element || !element->isElement())
+        return;
+    const std::string_view kept = keepUtf8(value);
+    XmlAttribute** at = &element->m_attributes;
+    while (*at && (*at)->name < name)
+        at = &(*at)->next;
+    if (*at && (*at)->name == name) {
+        (*at)->value = kept;
+        return;
+    }
+    auto* attribute = new (m_arena->allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute;
+    attribute->name = keepUtf8(name);
+    attribute->value = kept;
+    attribute->next = *at;
+    *at = attribute;
 }
 
 void XmlDocument::setText(XmlNode* node, std::string_view text)
 {
-    if (node)
-        node->setTextContent(Utf16(text).get());
+    if (!m_document || !node || node->type() == XmlNode::Type::Document)
+        return;
+    if (!node->isElement()) {
+        node->m_text = keepUtf8(text);
+        return;
+    }
+    while (node->firstChild())
+        node->removeChild(node->firstChild());
+    node->append(newNode(XmlNode::Type::Text, keepUtf8(text)));
 }
 
 std::string XmlDocument::getNodeName(const XmlNode* node) const
 {
-    return node ? toUtf8(node->getNodeName()) : std::string();
+    return node ? std::string(node->name()) : std::string();
 }
 
 std::string XmlDocument::getAttribute(const XmlNode* element, std::string_view name) const
 {
-    if (!element || element->getNodeType() != DOMNode::ELEMENT_NODE)
+    if (!element)
         return {};
-    return toUtf8(static_cast<const DOMElement*>(element)->getAttribute(Utf16(name).get()));
+    const std::string_view* value = element->findAttribute(name);
+    return value ? std::string(*value) : std::string();
 }
 
 int XmlDocument::getAttributeInt(const XmlNode* element, std::string_view name) const
 {
-    const std::string text = getAttribute(element, name);
+    const std::string_view* found = element ? element->findAttribute(name) : nullptr;
+    const std::string_view text = found ? *found : std::string_view();
     std::size_t i = 0;
     while (i < text.size() && isWhiteSpace(text[i]))
         ++i;
@@ -395,14 +766,14 @@ std::string XmlDocument::getText(const XmlNode* node) const
     std::string text;
     if (!node)
         return text;
-    for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
-        if (child->getNodeType() == DOMNode::TEXT_NODE) {
-            text += textPiece(toUtf8(child->getNodeValue()));
-        } else if (child->getNodeType() == DOMNode::ELEMENT_NODE) {
-            for (DOMNode* grandchild = child->getFirstChild(); grandchild; grandchild = grandchild->getNextSibling()) {
-                if (grandchild->getNodeType() == DOMNode::TEXT_NODE)
-                    text += trimText(toUtf8(grandchild->getNodeValue()));
-                else if (grandchild->getNodeType() == DOMNode::ELEMENT_NODE)
+    for (const XmlNode* child = node->firstChild(); child; child = child->nextSibling()) {
+        if (child->type() == XmlNode::Type::Text) {
+            text += textPiece(child->value());
+        } else if (child->isElement()) {
+            for (const XmlNode* grandchild = child->firstChild(); grandchild; grandchild = grandchild->nextSibling()) {
+                if (grandchild->type() == XmlNode::Type::Text)
+                    text += trimText(grandchild->value());
+                else if (grandchild->isElement())
                     text += getText(grandchild);
             }
         }

@@ -1,26 +1,74 @@
 #pragma once
 
-// The converter's XML document: one parsed or newly made DOM document over
-// Xerces-C, and the few element, attribute and text operations the
-// intermediate-document writers and readers are built from. Every name and
-// text crosses as UTF-8 (the program's own text form); the library's UTF-16
-// stays inside this class. Nodes are borrowed pointers into the document,
-// valid until `close`. Node lists are appended to, never cleared.
+// The converter's XML document: one parsed or newly made document held as a
+// light tree of nodes in the document's own memory, and the few element,
+// attribute and text operations the intermediate-document writers and readers
+// are built from. Every name and text is UTF-8 (the program's own text form).
+// Files are read by Xerces-C's SAX parser and written by our own writer.
+// Nodes are borrowed pointers into the document, valid until `close`. Node
+// lists are appended to, never cleared.
 
-#include <xercesc/dom/DOMElement.hpp>
-
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMDocument;
-class XercesDOMParser;
-XERCES_CPP_NAMESPACE_END
+class XmlDocument;
 
-using XmlNode = xercesc::DOMNode;
-using XmlElement = xercesc::DOMElement;
+// One attribute of an element; an element keeps them ordered by name.
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value;
+    XmlAttribute* next = nullptr;
+};
+
+class XmlNode {
+public:
+    enum class Type : unsigned char { Document, Element, Text, CData, Comment };
+
+    Type type() const { return m_type; }
+    bool isElement() const { return m_type == Type::Element; }
+    // An element's name; "#text", "#cdata-section", "#comment" or
+    // "#document" for the other nodes.
+    std::string_view name() const;
+    // The text of a text, CDATA or comment node ("" for an element).
+    std::string_view value() const { return m_type == Type::Element ? std::string_view() : m_text; }
+
+    XmlNode* parent() const { return m_parent; }
+    XmlNode* firstChild() const { return m_firstChild; }
+    XmlNode* lastChild() const { return m_lastChild; }
+    XmlNode* nextSibling() const { return m_next; }
+    const XmlAttribute* firstAttribute() const { return m_attributes; }
+    // The attribute's value; null when the element has none of that name.
+    const std::string_view* findAttribute(std::string_view name) const;
+    // The texts of every text and CDATA node below, in document order.
+    std::string textContent() const;
+
+    // Unlinks `child` (its subtree stays in the document's memory until the
+    // document closes); the child, or null when it is not a child of this node.
+    XmlNode* removeChild(XmlNode* child);
+
+private:
+    friend class XmlDocument;
+    friend class XmlTreeBuilder;
+
+    explicit XmlNode(Type type) : m_type(type) {}
+    void append(XmlNode* child);
+
+    Type m_type;
+    std::string_view m_text;  // an element's name, any other node's value
+    XmlNode* m_parent = nullptr;
+    XmlNode* m_firstChild = nullptr;
+    XmlNode* m_lastChild = nullptr;
+    XmlNode* m_previous = nullptr;
+    XmlNode* m_next = nullptr;
+    XmlAttribute* m_attributes = nullptr;
+};
+
+// An element node (the readers' and writers' view of one).
+class XmlElement : public XmlNode {};
+
 using XmlNodeList = std::vector<XmlNode*>;
 
 class XmlDocument {
@@ -38,8 +86,13 @@ public:
     bool parseFile(const std::string& path);
     // Writes the held document as UTF-8 with CR LF line ends, pretty printed,
     // through a temporary file that replaces `path` only when complete.
-    // Paths are UTF-8 and read and written by the program itself.
+    // Paths are UTF-8 and read and written by the program itself. A text
+    // holding a character XML cannot carry (a control character other than
+    // tab, line feed and carriage return) fails the write, naming the element.
     bool writeFile(const std::string& path);
+    // The text `writeFile` writes; false, with `lastError` set, when a text
+    // cannot be written.
+    bool writeText(std::string& text);
     void close();
     bool hasDocument() const { return m_document != nullptr; }
     // The reason of the last failed parse or write ("" when none failed).
@@ -60,6 +113,7 @@ public:
     XmlElement* addElement(XmlNode* parent, std::string_view name);
     XmlElement* addElement(XmlNode* parent, std::string_view name, std::string_view text);
     void setAttribute(XmlNode* element, std::string_view name, std::string_view value);
+    // Replaces the node's children by one text.
     void setText(XmlNode* node, std::string_view text);
 
     // Reading values.
@@ -78,11 +132,15 @@ public:
     static std::string trimText(std::string_view text);
 
 private:
-    bool acquireLibrary();
-    void releaseLibrary();
+    friend class XmlTreeBuilder;
+    class Arena;
 
-    std::unique_ptr<xercesc::XercesDOMParser> m_parser;
-    xercesc::DOMDocument* m_document = nullptr;
-    bool m_libraryHeld = false;
+    XmlNode* newNode(XmlNode::Type type, std::string_view text);
+    std::string_view keep(std::string_view text);
+    // The text as well-formed UTF-8 kept in the document's memory.
+    std::string_view keepUtf8(std::string_view text);
+
+    std::unique_ptr<Arena> m_arena;
+    XmlNode* m_document = nullptr;
     std::string m_lastError;
 };

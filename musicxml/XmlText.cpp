@@ -55,7 +55,7 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t& i)
     return value;
 }
 
-void appendUtf8(std::string& out, char32_t c)
+void appendCodePoint(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -100,7 +100,26 @@ std::string toUtf8(const XMLCh* utf16)
 std::string toUtf8(std::u16string_view utf16)
 {
     std::string out;
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
+    appendUtf8(out, utf16);
+    return out;
+}
+
+void appendUtf8(std::string& out, std::u16string_view utf16)
+{
+    std::size_t i = 0;
+    while (i < utf16.size()) {
+        // A run of ASCII at once.
+        std::size_t end = i;
+        while (end < utf16.size() && utf16[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char>(utf16[k]);
+            i = end;
+            continue;
+        }
         char32_t c = utf16[i];
         const char16_t next = i + 1 < utf16.size() ? utf16[i + 1] : 0;
         if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
@@ -109,9 +128,23 @@ std::string toUtf8(std::u16string_view utf16)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        appendUtf8(out, c);
+        appendCodePoint(out, c);
+        ++i;
     }
-    return out;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        if (nextCodePoint(text, i) == kReplacement && !(i - at == 3 && text.substr(at, 3) == "\xEF\xBF\xBD"))
+            return false;
+    }
+    return true;
 }
 
 } // namespace xml_text

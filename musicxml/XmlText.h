@@ -13,6 +13,11 @@ namespace xml_text {
 std::u16string toUtf16(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 std::string toUtf8(const XMLCh* utf16);
+// Appends the UTF-8 form of `utf16` to `out` (an unpaired surrogate as U+FFFD).
+void appendUtf8(std::string& out, std::u16string_view utf16);
+// Whether `text` is well-formed UTF-8 (no overlong form, surrogate or value
+// above U+10FFFF).
+bool isValidUtf8(std::string_view text);
 
 // A zero-terminated UTF-16 copy of a UTF-8 text, for one library call.
 class Utf16 {

@@ -2,10 +2,6 @@
 
 #include "XmlOutput.h"
 #include "musicxml/XmlDocument.h"
-#include "musicxml/XmlText.h"
-
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
-#include <xercesc/dom/DOMNode.hpp>
 
 #include <algorithm>
 #include <map>
@@ -14,50 +10,44 @@ namespace zuvoconv {
 
 namespace {
 
-using xercesc::DOMNode;
-
-std::string nameOf(const DOMNode* node)
+std::string nameOf(const XmlNode* node)
 {
-    return xml_text::toUtf8(node->getNodeName());
+    return std::string(node->name());
 }
 
-std::string attributeOf(const DOMNode* node, const char* name)
+std::string attributeOf(const XmlNode* node, const char* name)
 {
-    const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
-    const DOMNode* attribute = attributes ? attributes->getNamedItem(xml_text::Utf16(name).get()) : nullptr;
-    return attribute ? xml_text::toUtf8(attribute->getNodeValue()) : std::string();
+    const std::string_view* value = node->findAttribute(name);
+    return value ? std::string(*value) : std::string();
 }
 
-std::vector<const DOMNode*> childElements(const DOMNode* node, const char* name = nullptr)
+std::vector<const XmlNode*> childElements(const XmlNode* node, const char* name = nullptr)
 {
-    std::vector<const DOMNode*> list;
-    for (const DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
-        if (child->getNodeType() == DOMNode::ELEMENT_NODE && (!name || nameOf(child) == name))
+    std::vector<const XmlNode*> list;
+    for (const XmlNode* child = node->firstChild(); child; child = child->nextSibling())
+        if (child->isElement() && (!name || child->name() == name))
             list.push_back(child);
     return list;
 }
 
 // A copy of `node` with its attributes, its text (when it holds no element)
 // and its element children, appended to `parent`.
-void copyElement(XmlOutput& out, XmlOutput::Element* parent, const DOMNode* node)
+void copyElement(XmlOutput& out, XmlOutput::Element* parent, const XmlNode* node)
 {
     XmlOutput::Element* copy = out.add(parent, nameOf(node));
-    if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes())
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-            const DOMNode* attribute = attributes->item(i);
-            XmlOutput::set(copy, nameOf(attribute), xml_text::toUtf8(attribute->getNodeValue()));
-        }
-    const std::vector<const DOMNode*> children = childElements(node);
+    for (const XmlAttribute* attribute = node->firstAttribute(); attribute; attribute = attribute->next)
+        XmlOutput::set(copy, attribute->name, attribute->value);
+    const std::vector<const XmlNode*> children = childElements(node);
     if (children.empty()) {
-        const std::string text = XmlDocument::trimText(xml_text::toUtf8(node->getTextContent()));
+        const std::string text = XmlDocument::trimText(node->textContent());
         if (!text.empty())
             copy->text = text;
     }
-    for (const DOMNode* child : children)
+    for (const XmlNode* child : children)
         copyElement(out, copy, child);
 }
 
-int measureNumber(const DOMNode* measure)
+int measureNumber(const XmlNode* measure)
 {
     const std::string text = attributeOf(measure, "number");
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -135,10 +125,10 @@ std::string ZuvoLayout::withOctaveMark(const std::string& code, char step, const
     return code;
 }
 
-int ZuvoLayout::estimateCells(const DOMNode* hand)
+int ZuvoLayout::estimateCells(const XmlNode* hand)
 {
     int cells = 0;
-    for (const DOMNode* child : childElements(hand)) {
+    for (const XmlNode* child : childElements(hand)) {
         const std::string name = nameOf(child);
         const std::string code = attributeOf(child, "_b-code");
         if (!code.empty()) {
@@ -189,19 +179,19 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             "レイアウトする文書を読めません: " + input.lastError());
         return m_log.exitCode();
     }
-    const DOMNode* root = input.getRootElement();
+    const XmlNode* root = input.getRootElement();
     if (!root || nameOf(root) != "dotwen") {
         m_log.stop("The document to lay out is no score document.", "レイアウトする文書は楽譜の文書ではありません。");
         return m_log.exitCode();
     }
 
     // The measures of each part by number, and the numbers in order.
-    const std::vector<const DOMNode*> parts = childElements(root, "part");
-    std::vector<std::map<int, const DOMNode*>> measuresOf(parts.size());
+    const std::vector<const XmlNode*> parts = childElements(root, "part");
+    std::vector<std::map<int, const XmlNode*>> measuresOf(parts.size());
     std::map<int, int> widthOf;
     std::map<int, bool> opensAt;
     for (std::size_t p = 0; p < parts.size(); ++p)
-        for (const DOMNode* measure : childElements(parts[p], "measure")) {
+        for (const XmlNode* measure : childElements(parts[p], "measure")) {
             const int number = measureNumber(measure);
             if (number < 0 || measuresOf[p].count(number)) {
                 m_log.note("A measure without a number or with a number twice is left out.",
@@ -210,7 +200,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             }
             measuresOf[p][number] = measure;
             int cells = 0;
-            for (const DOMNode* hand : childElements(measure, "hand"))
+            for (const XmlNode* hand : childElements(measure, "hand"))
                 cells = std::max(cells, estimateCells(hand));
             widthOf[number] = std::max(widthOf[number], cells);
             if (!childElements(measure, "attribute-all").empty())
@@ -229,7 +219,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
     }
 
     XmlOutput out("dotwen");
-    for (const DOMNode* child : childElements(root))
+    for (const XmlNode* child : childElements(root))
         if (nameOf(child) != "part")
             copyElement(out, out.root(), child);
 
@@ -241,7 +231,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             const auto found = measuresOf[p].find(first);
             if (found == measuresOf[p].end())
                 continue;
-            for (const DOMNode* all : childElements(found->second, "attribute-all"))
+            for (const XmlNode* all : childElements(found->second, "attribute-all"))
                 copyElement(out, out.root(), all);
         }
         // The system's lines: one per hand of every part.
@@ -252,7 +242,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                 const auto found = measuresOf[p].find(numbers[system.first + i]);
                 if (found == measuresOf[p].end())
                     continue;
-                for (const DOMNode* hand : childElements(found->second, "hand")) {
+                for (const XmlNode* hand : childElements(found->second, "hand")) {
                     const std::string staff = attributeOf(hand, "_staff") == "2" ? "2" : "1";
                     if (std::find(staves[p].begin(), staves[p].end(), staff) == staves[p].end())
                         staves[p].push_back(staff);
@@ -285,12 +275,12 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                     XmlOutput::Element* measure = out.add(hand, "measure");
                     XmlOutput::set(measure, "number", std::to_string(number));
                     if (staff == "1")
-                        for (const DOMNode* attributes : childElements(found->second, "attributes"))
+                        for (const XmlNode* attributes : childElements(found->second, "attributes"))
                             if (!childElements(attributes).empty())
                                 copyElement(out, measure, attributes);
-                    for (const DOMNode* source : childElements(found->second, "hand"))
+                    for (const XmlNode* source : childElements(found->second, "hand"))
                         if ((attributeOf(source, "_staff") == "2" ? "2" : "1") == staff)
-                            for (const DOMNode* child : childElements(source))
+                            for (const XmlNode* child : childElements(source))
                                 copyElement(out, measure, child);
                 }
                 // A braille line begins with an octave mark.

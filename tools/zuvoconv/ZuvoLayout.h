@@ -14,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/util/XercesDefs.hpp>
-
-XERCES_CPP_NAMESPACE_BEGIN
-class DOMNode;
-XERCES_CPP_NAMESPACE_END
+class XmlNode;
 
 namespace zuvoconv {
 
@@ -30,7 +26,7 @@ public:
 
     // The braille cells a hand's measure takes, estimated from what it holds:
     // each note or rest with its octave mark, dots, accidentals and signs.
-    static int estimateCells(const xercesc::DOMNode* hand);
+    static int estimateCells(const XmlNode* hand);
 
     // The systems of a layout: each the measure positions it holds.
     struct System {

@@ -901,7 +901,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
         bool hasSlur = false;
         // The slur of a chord stands on its last note; look through all its notes.
         std::vector<const XmlNode*> notes;
-        const XmlNode* owner = first->getParentNode();
+        const XmlNode* owner = first->parent();
         if (owner && name(owner) == "chord")
             notes = children(owner, "note");
         else
