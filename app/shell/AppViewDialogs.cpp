@@ -1,9 +1,11 @@
 #include "app/shell/AppViewDialogs.h"
 
 #include "dialogs/CommandDialogs.h"
+#include "dialogs/DgEditChangePart.h"
 #include "dialogs/PaletteDialogs.h"
 #include "dialogs/TransSignEntry.h"
 #include "model/lines/CaretMan.h"
+#include "model/lines/ScTempLineName.h"
 #include "model/score/Score.h"
 #include "translate/edit/ScoreSettingsValues.h"
 #include "translate/engine/Trans.h"
@@ -71,6 +73,17 @@ const ScPart* partAtCaret(const ScoreEditing& editing)
     if (!editing.score || !editing.caret || editing.caret->getMeasure() < 0)
         return nullptr;
     return editing.score->getPart(editing.caret->getMeasure(), editing.caret->getPart());
+}
+
+// The index of the caret's line in the line template; -1 when it has none.
+int templateLineOf(const ScTempLineName& names, const CaretMan* caret)
+{
+    if (!caret)
+        return -1;
+    for (std::size_t i = 0; i < names.m_lines.size(); ++i)
+        if (names.m_lines[i]->m_lineIndex == caret->getLine())
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace
@@ -170,6 +183,26 @@ DialogOutcome AppViewDialogs::partFormation(ScoreEditing& editing)
     if (!dialogs->partFormation(parts))
         return DialogOutcome::Cancelled;
     editing.trans.changeScoreStructure(parts);
+    return DialogOutcome::Ok;
+}
+
+DialogOutcome AppViewDialogs::lineParts(ScoreEditing& editing, LinePartAssignment& assignment, bool& apply)
+{
+    if (!editing.score)
+        return DialogOutcome::Cancelled;
+    const ScTempLineName& current = editing.score->getTempLineNames();
+    DgEditChangePart dialog(current, templateLineOf(current, editing.caret), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return DialogOutcome::Cancelled;
+    const ScTempLineName& chosen = dialog.workingCopy();
+    apply = dialog.applied();
+    assignment.blankLineFlag = chosen.m_blankLineWord;
+    assignment.partTypes.clear();
+    for (const auto& type : chosen.m_partTypes)
+        assignment.partTypes.push_back(*type);
+    assignment.lines.clear();
+    for (const auto& line : chosen.m_lines)
+        assignment.lines.push_back(*line);
     return DialogOutcome::Ok;
 }
 

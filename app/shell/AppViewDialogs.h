@@ -3,8 +3,8 @@
 // The score window's dialogs as the program has them now: the system colour
 // dialog, the export file dialog, the dialogs room's command dialogs (input
 // method, typed text, ink-print layout, message level, key list, the general
-// settings, the part formation, the line parts' reflection and the
-// translation window) and its symbol palettes, keyboards and the windows
+// settings, the part formation, the line parts' assignment and reflection
+// and the translation window) and its symbol palettes, keyboards and the windows
 // beside the score, with their values passed across, and the settings,
 // heading and part sound dialogs (AppViewDialogsSettings.cpp); every other
 // dialog answers "not available", and so do the command dialogs while the
@@ -35,7 +35,7 @@ public:
     DialogOutcome language(int& language) override;
     DialogOutcome chordType(int& method, int& applyToBraille) override;
     DialogOutcome partFormation(ScoreEditing& editing) override;
-    DialogOutcome lineParts(ScoreEditing&, LinePartAssignment&, bool&) override { return DialogOutcome::NotAvailable; }
+    DialogOutcome lineParts(ScoreEditing& editing, LinePartAssignment& assignment, bool& apply) override;
     DialogOutcome transLevel(TransLevelChoice& choice) override;
     DialogOutcome easyCopy() override;
     DialogOutcome easyPaste() override;

@@ -6,6 +6,7 @@
 #include "dialogs/DgBPrint.h"
 #include "dialogs/DgBackup.h"
 #include "dialogs/DgCom.h"
+#include "dialogs/DgEditChangePart.h"
 #include "dialogs/DgEditChordType.h"
 #include "dialogs/DgEditClef.h"
 #include "dialogs/DgEditHeaderCheck.h"
@@ -36,6 +37,8 @@
 #include "dialogs/DgTransResult.h"
 #include "dialogs/DgXMLResult.h"
 #include "dialogs/TransInfoDlg.h"
+#include "model/lines/ScTempLineName.h"
+#include "model/score/ScPartType.h"
 
 #include "DialogTestSupport.h"
 
@@ -177,6 +180,13 @@ std::vector<DialogCase> allDialogs()
         {"DgBackup", [] { return std::make_unique<DgBackup>(); }},
         {"DgBPrint", [] { return std::make_unique<DgBPrint>(); }},
         {"DgCom", [] { return std::make_unique<DgCom>(); }},
+        {"DgEditChangePart",
+            [] {
+                ScTempLineName names;
+                names.m_partTypes.push_back(std::make_unique<ScPartType>());
+                names.m_lines.push_back(std::make_unique<ScTempLine>(0, 0, 0, 0));
+                return std::make_unique<DgEditChangePart>(names, 0);
+            }},
         {"DgEditChordType", [] { return std::make_unique<DgEditChordType>(); }},
         {"DgEditClef",
             [] {
