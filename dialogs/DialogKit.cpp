@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -71,6 +74,19 @@ void name(QWidget* control, int id, const QString& label)
 {
     control->setObjectName(QString::number(id));
     control->setAccessibleName(plainLabel(label));
+}
+
+QDialogButtonBox* inputCancelButtons(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    auto* input = buttons->addButton(text("入力", "Input"), QDialogButtonBox::AcceptRole);
+    name(input, 1, input->text());
+    input->setDefault(true);
+    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ", "Cancel"), QDialogButtonBox::RejectRole);
+    name(cancel, 2, cancel->text());
+    QObject::connect(input, &QAbstractButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }
 
 QLabel* buddyLabel(Mnemonics& mnemonics, const QString& labelText, QWidget* buddy, int buddyId)

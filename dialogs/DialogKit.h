@@ -14,6 +14,8 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QDialog;
+class QDialogButtonBox;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -51,6 +53,10 @@ void name(QWidget* control, int id, const QString& label);
 QLabel* buddyLabel(Mnemonics& mnemonics, const QString& text, QWidget* buddy, int buddyId);
 // A button's text gets a mnemonic; the button is named by its plain text.
 void labelButton(Mnemonics& mnemonics, QAbstractButton* button, int id, const QString& text);
+
+// The "Input" (1, the default) and "Cancel" (2) buttons of the keyboards,
+// accepting and rejecting the dialog.
+QDialogButtonBox* inputCancelButtons(QDialog* dialog);
 
 // The selectable message and the check box (1266) below it that the message
 // boxes with a check share.

@@ -208,15 +208,7 @@ DgKanaKeyboard::DgKanaKeyboard(SignEntry& caret, bool lyric, QWidget* parent) : 
     signs->addWidget(back);
     layout->addLayout(signs);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* input = buttons->addButton(text("入力", "Input"), QDialogButtonBox::AcceptRole);
-    name(input, 1, input->text());
-    input->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ", "Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    connect(input, &QPushButton::clicked, this, &DgKanaKeyboard::accept);
-    connect(cancel, &QPushButton::clicked, this, &DgKanaKeyboard::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(inputCancelButtons(this));
 }
 
 QString DgKanaKeyboard::lineText() const

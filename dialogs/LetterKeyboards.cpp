@@ -118,15 +118,7 @@ DgLetterKeyboard::DgLetterKeyboard(SignEntry& caret, bool lyric, QWidget* parent
     keys->addLayout(signs);
     layout->addLayout(keys);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* input = buttons->addButton(text("入力", "Input"), QDialogButtonBox::AcceptRole);
-    name(input, 1, input->text());
-    input->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ", "Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    connect(input, &QPushButton::clicked, this, &DgLetterKeyboard::accept);
-    connect(cancel, &QPushButton::clicked, this, &DgLetterKeyboard::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(inputCancelButtons(this));
 }
 
 QString DgLetterKeyboard::lineText() const

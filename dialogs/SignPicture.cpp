@@ -16,8 +16,6 @@ namespace sign_picture {
 namespace {
 
 constexpr std::size_t kMaxCells = 4;
-constexpr gdi::Color kInk = gdi::rgb(0, 0, 0);
-constexpr gdi::Color kGreyedInk = gdi::rgb(150, 150, 150);
 constexpr gdi::Color kBlankDots = gdi::rgb(200, 200, 200);
 constexpr std::uint8_t kAllDots = 0x3F;
 // Ten logical units to a pixel keep the cells and glyphs in whole units.
@@ -37,30 +35,6 @@ const DiWord* entryOf(SymbolCode code)
 std::uint8_t dotsOfCell(int cell)
 {
     return static_cast<std::uint8_t>(((cell >> 3) & 7) | ((cell & 7) << 3));
-}
-
-void drawCells(gdi::DrawContext& dc, const gdi::Rect& area, std::string_view braille)
-{
-    const std::size_t count = std::min(braille.size(), kMaxCells);
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
-    const int height = std::min(areaHeight, static_cast<int>(areaWidth / (count * (2.0 / 3.0 + 0.25))));
-    const int pitch = height * 2 / 3 + height / 4;
-    const int used = static_cast<int>(count) * pitch - height / 4;
-    int x = area.left + (areaWidth - used) / 2;
-    const int top = area.top + (areaHeight - height) / 2;
-    dc.selectFont(gdi::Font{gdi::FontFace::Braille, height});
-    dc.setTextAlign(gdi::align::kLeftTop);
-    for (std::size_t i = 0; i < count; ++i, x += pitch) {
-        const int cell = brailleCharToCell(braille[i]);
-        if (cell == kBlankCell) {
-            const gdi::Color ink = dc.setTextColor(kBlankDots);
-            dc.drawBrailleCell({x, top}, kAllDots);
-            dc.setTextColor(ink);
-        } else if (cell > 0 && cell < kLineChangeCell) {
-            dc.drawBrailleCell({x, top}, dotsOfCell(cell));
-        }
-    }
 }
 
 // What staff notation shows of the sign: glyphs of the music face or a text.
@@ -120,6 +94,31 @@ private:
 };
 
 } // namespace
+
+void drawCells(gdi::DrawContext& dc, const gdi::Rect& area, std::string_view braille)
+{
+    const std::size_t count = std::min(braille.size(), kMaxCells);
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    const int height = std::min(areaHeight, static_cast<int>(areaWidth / (count * (2.0 / 3.0 + 0.25))));
+    const int pitch = height * 2 / 3 + height / 4;
+    const int used = static_cast<int>(count) * pitch - height / 4;
+    int x = area.left + (areaWidth - used) / 2;
+    const int top = area.top + (areaHeight - height) / 2;
+    dc.selectFont(gdi::Font{gdi::FontFace::Braille, height});
+    dc.setTextAlign(gdi::align::kLeftTop);
+    for (std::size_t i = 0; i < count; ++i, x += pitch) {
+        const int cell = brailleCharToCell(braille[i]);
+        if (cell == kBlankCell) {
+            // A blank cell shows where its six dots would stand.
+            const gdi::Color ink = dc.setTextColor(kBlankDots);
+            dc.drawBrailleCell({x, top}, kAllDots);
+            dc.setTextColor(ink);
+        } else if (cell > 0 && cell < kLineChangeCell) {
+            dc.drawBrailleCell({x, top}, dotsOfCell(cell));
+        }
+    }
+}
 
 bool hasPicture(SymbolCode code)
 {

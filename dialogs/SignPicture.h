@@ -7,10 +7,20 @@
 // its caption.
 
 #include "model/dictionary/SymbolCode.h"
+#include "platform/gdi/DrawContext.h"
 
 #include <QIcon>
 
+#include <string_view>
+
 namespace sign_picture {
+
+inline constexpr gdi::Color kInk = gdi::rgb(0, 0, 0);
+inline constexpr gdi::Color kGreyedInk = gdi::rgb(150, 150, 150);
+
+// Draws the first four cells of a braille text centred in the area, a blank
+// cell as its six dots in light grey.
+void drawCells(gdi::DrawContext& dc, const gdi::Rect& area, std::string_view braille);
 
 // True when the dictionary has an entry with braille for the code.
 bool hasPicture(SymbolCode code);

@@ -2,6 +2,7 @@
 
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreCommands.h"
+#include "dialogs/SignPicture.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -83,12 +84,9 @@ constexpr auto kButtonSigns = std::to_array<ButtonSign>({
 
 // A quarter note stands for the note-name commands, which enter the current value.
 constexpr int kQuarterColumn = 2;
-// At most this many cells of a long sign are drawn.
-constexpr std::size_t kMaxCells = 4;
-constexpr gdi::Color kInk = gdi::rgb(0, 0, 0);
-constexpr gdi::Color kGreyedInk = gdi::rgb(150, 150, 150);
-constexpr gdi::Color kBlankDots = gdi::rgb(200, 200, 200);
-constexpr std::uint8_t kAllDots = 0x3F;
+using sign_picture::drawCells;
+using sign_picture::kGreyedInk;
+using sign_picture::kInk;
 
 bool signCode(int commandId, int& kind, int& row, int& column)
 {
@@ -147,39 +145,6 @@ int characterCount(std::string_view text)
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-// The six dots of a cell index (dots 1-3 in bits 3-5, dots 4-6 in bits 0-2)
-// as bit 0 = dot 1 ... bit 5 = dot 6.
-std::uint8_t dotsOfCell(int cell)
-{
-    return static_cast<std::uint8_t>(((cell >> 3) & 7) | ((cell & 7) << 3));
-}
-
-void drawCells(gdi::DrawContext& dc, const gdi::Rect& area, std::string_view braille)
-{
-    const std::size_t count = std::min(braille.size(), kMaxCells);
-    const int areaWidth = area.right - area.left;
-    const int areaHeight = area.bottom - area.top;
-    // A cell is two thirds as wide as high; cells stand a quarter height apart.
-    const int height = std::min(areaHeight, static_cast<int>(areaWidth / (count * (2.0 / 3.0 + 0.25))));
-    const int pitch = height * 2 / 3 + height / 4;
-    const int used = static_cast<int>(count) * pitch - height / 4;
-    int x = area.left + (areaWidth - used) / 2;
-    const int top = area.top + (areaHeight - height) / 2;
-    dc.selectFont(gdi::Font{gdi::FontFace::Braille, height});
-    dc.setTextAlign(gdi::align::kLeftTop);
-    for (std::size_t i = 0; i < count; ++i, x += pitch) {
-        const int cell = brailleCharToCell(braille[i]);
-        if (cell == kBlankCell) {
-            // A blank cell shows where its six dots would stand.
-            const gdi::Color ink = dc.setTextColor(kBlankDots);
-            dc.drawBrailleCell({x, top}, kAllDots);
-            dc.setTextColor(ink);
-        } else if (cell > 0 && cell < kLineChangeCell) {
-            dc.drawBrailleCell({x, top}, dotsOfCell(cell));
-        }
-    }
 }
 
 // The first character of a UTF-8 text.

@@ -9,85 +9,31 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/PartKind.h"
 #include "musicxml/KyConverter.h"
-#include "support/TestFiles.h"
+#include "support/BrailleMusicPieces.h"
 
 #include <fstream>
 #include <map>
 
 namespace {
 
-struct Piece {
-    std::string name;
-    std::vector<int> partKinds{kStaffPart};
-    std::vector<SymbolCode> header;
-    bool pickup = false;
-    bool japanese = false;
+struct Piece : BrailleMusicPiece {
     bool repeatsMeasures = false;
-    std::vector<std::vector<std::string>> measures;
 };
-
-int partKindNamed(const std::string& name)
-{
-    static const std::map<std::string, int> kinds{
-        {"staff", kStaffPart}, {"right", kPianoRightHand}, {"left", kPianoLeftHand}, {"lyric", kLyricPart}};
-    const auto it = kinds.find(name);
-    return it != kinds.end() ? it->second : kStaffPart;
-}
-
-std::vector<std::string> partCells(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('&'); at != std::string::npos; from = at + 1, at = text.find('&', from))
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 std::vector<Piece> loadPieces()
 {
     std::vector<Piece> pieces;
-    std::ifstream in(testDataPath("braille-music.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
+    std::string keyword;
+    std::string rest;
+    for (const std::string& line : brailleMusicLines()) {
+        if (!splitPieceLine(line, keyword, rest))
             continue;
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        std::string rest;
-        std::getline(words, rest);
-        if (!rest.empty() && rest[0] == ' ')
-            rest.erase(0, 1);
         if (keyword == "fixture") {
             pieces.push_back({});
             pieces.back().name = rest;
             pieces.back().repeatsMeasures = rest.find("measure-repeat") != std::string::npos;
-            continue;
-        }
-        if (pieces.empty())
-            continue;
-        Piece& piece = pieces.back();
-        std::istringstream values(rest);
-        if (keyword == "header") {
-            std::string code;
-            while (values >> code) {
-                int kind = 0, row = 0, column = 0;
-                char dot = 0;
-                std::istringstream(code) >> kind >> dot >> row >> dot >> column;
-                piece.header.push_back(makeSymbolCode(kind, row, column));
-            }
-        } else if (keyword == "parts") {
-            piece.partKinds.clear();
-            std::string kind;
-            while (values >> kind)
-                piece.partKinds.push_back(partKindNamed(kind));
-        } else if (keyword == "pickup") {
-            piece.pickup = true;
-        } else if (keyword == "japanese") {
-            piece.japanese = true;
-        } else if (keyword == "measure") {
-            piece.measures.push_back(partCells(rest));
+        } else if (!pieces.empty()) {
+            readPieceLine(pieces.back(), keyword, rest);
         }
     }
     return pieces;

@@ -8,7 +8,7 @@
 #include "model/score/PartKind.h"
 #include "platform/msgbox/DialogResult.h"
 #include "support/ScoreSnapshot.h"
-#include "support/TestFiles.h"
+#include "support/BrailleMusicPieces.h"
 
 #include <fstream>
 #include <map>
@@ -28,37 +28,11 @@ struct Place {
     friend auto operator<=>(const Place&, const Place&) = default;
 };
 
-struct MusicFixture {
-    std::string name;
-    std::vector<int> partKinds{kStaffPart};
-    std::vector<SymbolCode> header;
-    bool pickup = false;
-    bool japanese = false;
-    std::vector<std::vector<std::string>> measures;  // the cells of each part
+struct MusicFixture : BrailleMusicPiece {
     std::map<Place, std::vector<NoteResult>> expected;
     std::map<Place, std::string> texts;  // the kana of a part-measure's text signs
     std::vector<Mistake> mistakes;
 };
-
-int partKindNamed(const std::string& name)
-{
-    static const std::map<std::string, int> kinds{
-        {"staff", kStaffPart}, {"right", kPianoRightHand}, {"left", kPianoLeftHand}, {"lyric", kLyricPart}};
-    const auto it = kinds.find(name);
-    EXPECT_NE(it, kinds.end()) << "no part kind " << name;
-    return it != kinds.end() ? it->second : kStaffPart;
-}
-
-// The cells of each part, separated by "&".
-std::vector<std::string> partCells(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t at = text.find('&'); at != std::string::npos; from = at + 1, at = text.find('&', from))
-        parts.push_back(text.substr(from, at - from));
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 NoteResult parseNote(const std::string& text)
 {
@@ -84,45 +58,21 @@ NoteResult parseNote(const std::string& text)
 std::vector<MusicFixture> loadFixtures()
 {
     std::vector<MusicFixture> fixtures;
-    std::ifstream in(testDataPath("braille-music.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
+    std::string keyword;
+    std::string rest;
+    for (const std::string& line : brailleMusicLines()) {
+        if (!splitPieceLine(line, keyword, rest))
             continue;
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        std::string rest;
-        std::getline(words, rest);
-        if (!rest.empty() && rest[0] == ' ')
-            rest.erase(0, 1);
         if (keyword == "fixture") {
             fixtures.push_back({});
             fixtures.back().name = rest;
             continue;
         }
         MusicFixture& f = fixtures.back();
+        if (readPieceLine(f, keyword, rest))
+            continue;
         std::istringstream values(rest);
-        if (keyword == "header") {
-            std::string code;
-            while (values >> code) {
-                int kind = 0, row = 0, column = 0;
-                char dot = 0;
-                std::istringstream(code) >> kind >> dot >> row >> dot >> column;
-                f.header.push_back(makeSymbolCode(kind, row, column));
-            }
-        } else if (keyword == "parts") {
-            f.partKinds.clear();
-            std::string kind;
-            while (values >> kind)
-                f.partKinds.push_back(partKindNamed(kind));
-        } else if (keyword == "pickup") {
-            f.pickup = true;
-        } else if (keyword == "japanese") {
-            f.japanese = true;
-        } else if (keyword == "measure") {
-            f.measures.push_back(partCells(rest));
-        } else if (keyword == "expect") {
+        if (keyword == "expect") {
             // <measure> or <measure>.<part>
             std::string where;
             values >> where;

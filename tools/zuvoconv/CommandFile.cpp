@@ -4,32 +4,37 @@
 
 namespace zuvoconv {
 
-namespace {
-
-std::string childText(const XmlDocument& document, const XmlNode* root, const char* name)
+const XmlElement* readUsingFile(XmlDocument& document, const std::string& path, std::string& error)
 {
-    const XmlElement* element = document.getChildElement(root, name);
-    return element ? document.getText(element) : std::string();
-}
-
-} // namespace
-
-bool CommandFile::read(const std::string& path, CommandFile& command, std::string& error)
-{
-    XmlDocument document;
     if (!document.parseFile(path)) {
         error = document.lastError();
-        return false;
+        return nullptr;
     }
     const XmlElement* root = document.getRootElement();
     if (!root || document.getNodeName(root) != "using-file") {
         error = "The command file holds no \"using-file\" element.";
-        return false;
+        return nullptr;
     }
-    command.musicXml = childText(document, root, "MusicXML");
-    command.zuvo = childText(document, root, "ZUVO");
-    command.log = childText(document, root, "Log");
-    command.japanese = childText(document, root, "Lang") == "jp";
+    return root;
+}
+
+std::string usingFileText(const XmlDocument& document, const XmlElement* root, const char* name)
+{
+    const XmlElement* element = document.getChildElement(root, name);
+    return element ? XmlDocument::trimText(document.getText(element)) : std::string();
+}
+
+bool CommandFile::read(const std::string& path, CommandFile& command, std::string& error)
+{
+    XmlDocument document;
+    const XmlElement* root = readUsingFile(document, path, error);
+    if (!root)
+        return false;
+    const auto childText = [&](const char* name) { return usingFileText(document, root, name); };
+    command.musicXml = childText("MusicXML");
+    command.zuvo = childText("ZUVO");
+    command.log = childText("Log");
+    command.japanese = childText("Lang") == "jp";
     if (const XmlElement* tags = document.getChildElement(root, "delete-tags")) {
         XmlNodeList children;
         document.getChildElements(tags, children);

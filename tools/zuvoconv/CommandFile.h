@@ -4,10 +4,18 @@
 // one "using-file" element naming the files of the run (UTF-8 paths), the
 // language of the log and, for the import, the MusicXML elements to leave out.
 
+#include "musicxml/XmlDocument.h"
+
 #include <set>
 #include <string>
 
 namespace zuvoconv {
+
+// Parses a command file of any tool and returns its "using-file" root, or
+// null with `error` set.
+const XmlElement* readUsingFile(XmlDocument& document, const std::string& path, std::string& error);
+// The trimmed text of the root's child `name`; empty when there is none.
+std::string usingFileText(const XmlDocument& document, const XmlElement* root, const char* name);
 
 struct CommandFile {
     std::string musicXml;

@@ -1,5 +1,7 @@
 #include "LayoutCommand.h"
 
+#include "CommandFile.h"
+
 #include "musicxml/XmlDocument.h"
 
 #include <cctype>
@@ -7,12 +9,6 @@
 namespace zuvoconv {
 
 namespace {
-
-std::string childText(const XmlDocument& document, const XmlNode* root, const char* name)
-{
-    const XmlElement* element = document.getChildElement(root, name);
-    return element ? XmlDocument::trimText(document.getText(element)) : std::string();
-}
 
 // A positive decimal number of at most `max`; 0 for anything else.
 int boundedNumber(const std::string& text, int max)
@@ -57,32 +53,27 @@ int LayoutCommand::measuresOnLine(std::size_t line) const
 bool LayoutCommand::read(const std::string& path, LayoutCommand& command, std::string& error)
 {
     XmlDocument document;
-    if (!document.parseFile(path)) {
-        error = document.lastError();
+    const XmlElement* root = readUsingFile(document, path, error);
+    if (!root)
         return false;
-    }
-    const XmlElement* root = document.getRootElement();
-    if (!root || document.getNodeName(root) != "using-file") {
-        error = "The command file holds no \"using-file\" element.";
-        return false;
-    }
-    command.zuvo = childText(document, root, "ZUVO");
-    command.laidOut = childText(document, root, "LSIDM");
-    command.log = childText(document, root, "LOG");
-    command.japanese = childText(document, root, "Lang") == "jp";
+    const auto childText = [&](const char* name) { return usingFileText(document, root, name); };
+    command.zuvo = childText("ZUVO");
+    command.laidOut = childText("LSIDM");
+    command.log = childText("LOG");
+    command.japanese = childText("Lang") == "jp";
     if (command.zuvo.empty() || command.laidOut.empty() || command.log.empty()) {
         error = "The command file does not name the input, result and log files.";
         return false;
     }
-    command.pageWidth = boundedNumber(childText(document, root, "page_width"), kMaxPageWidth);
-    command.pageLength = boundedNumber(childText(document, root, "page_length"), kMaxPageLength);
+    command.pageWidth = boundedNumber(childText("page_width"), kMaxPageWidth);
+    command.pageLength = boundedNumber(childText("page_length"), kMaxPageLength);
     if (command.pageWidth == 0 || command.pageLength == 0) {
         error = "The command file gives no page width and length.";
         return false;
     }
-    std::string measures = childText(document, root, "num_measure_lines");
+    std::string measures = childText("num_measure_lines");
     if (measures.empty())
-        measures = childText(document, root, "num_measure_per_line");
+        measures = childText("num_measure_per_line");
     if (!parseMeasureList(measures, command.measuresPerLine)) {
         error = "The measures per line are not numbers from 1 to 100 separated by commas: \"" + measures + "\"";
         return false;
