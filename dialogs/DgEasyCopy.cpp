@@ -95,6 +95,12 @@ DgEasyCopy::DgEasyCopy(EasyCopyHost& host, QWidget* parent) : DgDialog(parent), 
     connect(copy, &QPushButton::clicked, this, &DgEasyCopy::executeCopy);
 }
 
+void DgEasyCopy::reject()
+{
+    DgDialog::reject();
+    m_host.activateMainWindow();
+}
+
 void DgEasyCopy::showEvent(QShowEvent* event)
 {
     refresh();

@@ -54,6 +54,9 @@ public:
     QSpinBox* startBox() const { return m_start; }
     QSpinBox* endBox() const { return m_end; }
 
+    // Closing the window (Close, Escape) gives the keyboard back to the score.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,6 +51,12 @@ DgEasyPaste::DgEasyPaste(EasyCopyHost& host, const DgEasyCopy* copyWindow, QWidg
     connect(paste, &QPushButton::clicked, this, &DgEasyPaste::executePaste);
 }
 
+void DgEasyPaste::reject()
+{
+    DgDialog::reject();
+    m_host.activateMainWindow();
+}
+
 void DgEasyPaste::showEvent(QShowEvent* event)
 {
     refresh();
@@ -119,4 +125,5 @@ void DgEasyPaste::executePaste()
     pasteCount = count.toInt();
     hide();
     engine->easyPaste(pasteCount, measure, part);
+    m_host.activateMainWindow();
 }

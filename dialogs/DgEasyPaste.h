@@ -28,6 +28,9 @@ public:
     QSpinBox* measureBox() const { return m_measure; }
     QSpinBox* countBox() const { return m_count; }
 
+    // Closing the window (Close, Escape) gives the keyboard back to the score.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
