@@ -125,7 +125,7 @@ void DgEditPartName::showPart(int position)
     m_fields[Abbreviation]->setPlainText(fromUtf8(type.m_info.m_part_abbreviation));
     m_fields[BrailleName]->setPlainText(fromUtf8(entriesText(type.m_info.m_part_name_braille)));
     m_fields[BrailleAbbreviation]->setPlainText(fromUtf8(entriesText(abbreviation)));
-    m_chord->setChecked(type.m_chord_direction != 0);
+    m_chord->setChecked(type.m_chord_direction == 0); // 0: chords written from the lower note
     m_chord->setEnabled(!isPianoHandKind(type.m_kind));
 }
 
