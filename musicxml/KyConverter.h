@@ -387,7 +387,10 @@ public:
     void closeOpenHairpin();
     bool isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const;
     bool isLastLinkedNote(const Symbol& note) const;
-    void setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span);
+    // closingColumn: the column of the sign that closes a span; -1 the sign's own.
+    void setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span,
+        int closingColumn = -1);
+    bool isGraceAfterNote(const Symbol& grace) const;
     void writeColumnSign(const DiWord* sign, std::initializer_list<const char*> names,
         const std::vector<std::string>* texts = nullptr, std::initializer_list<const char*> types = {});
     void writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
@@ -395,6 +398,11 @@ public:
     void writeAccidental(const DiWord* sign);
     void writeOrnaments(const std::vector<const DiWord*>& signs);
     void writeFingering(const std::vector<const DiWord*>& signs);
+    void writeNoteWords(const std::vector<const DiWord*>& entries, const Symbol& note);
+    void writeBowing(const Symbol& note, const DiWord* sign);
+    void writeArtificialHarmonic(const Symbol& note, const DiWord* sign);
+    void writeHarmonic(const Symbol& note, const DiWord* sign);
+    void writeBeam(XmlElement* noteType, const Symbol& note, int index);
     void writeString(const Symbol& note, const DiWord* sign);
     void writePosition(const Symbol& note, const DiWord* sign);
     void writeSeparateNotes(const DiWord* sign);

@@ -11,9 +11,14 @@
 #include "model/symbols/SNoteAttr.h"
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/Symbol.h"
+#include "layout/marks/GlMark_Note.h"
+#include "layout/page/GlSymbol.h"
+#include "platform/locale/Locale.h"
+#include "platform/msgbox/MsgBox.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <map>
 
 // The "note" element of a note or rest with its pitch, value, dots, staff and
@@ -44,6 +49,19 @@ constexpr std::array<const char*, 32> kOrnamentNames {
 
 using Names = std::initializer_list<const char*>;
 
+// The notice of a harmonic the export cannot carry yet: part number, then
+// the measure's display number.
+struct HarmonicNotice {
+    const char* english;
+    const char* japanese;
+};
+constexpr HarmonicNotice kArtificialHarmonicNotice {
+    "Articial harmonics is not supported yet. part No.=%d, measure No.=%d",
+    "第%d パート %d小節目　技巧的ハーモニックスは未サポートです" };
+constexpr HarmonicNotice kNaturalHarmonicNotice {
+    "Natural Harmonics is not supported yet. part No.=%d, measure No.=%d",
+    "第%d パート %d小節目　自然的ハーモニックスは未サポートです" };
+
 const DiWord* entryAt(int kind, int row, int column)
 {
     const DiWord* entry = SymbolDictionary::instance().getEntry(kind, row, column);
@@ -71,10 +89,38 @@ bool isOn(const SNoteAttrMode& state, std::uint32_t mask)
 }
 
 // The braille of the sign one row above, which closes a span written at its end.
-std::string closingBraille(const DiWord& sign)
+std::string closingBraille(const DiWord& sign, int column)
 {
     const int row = sign.row() > 0 ? sign.row() - 1 : 0;
-    return brailleOf(sign.kind(), row, sign.column());
+    return brailleOf(sign.kind(), row, column);
+}
+
+std::string closingBraille(const DiWord& sign)
+{
+    return closingBraille(sign, sign.column());
+}
+
+// A word with each full-width full stop written as ".".
+std::string withAsciiFullStops(std::string_view word)
+{
+    constexpr std::string_view kFullStop = "．";
+    std::string result;
+    for (std::size_t at = 0; at < word.size();) {
+        if (word.substr(at, kFullStop.size()) == kFullStop) {
+            result += '.';
+            at += kFullStop.size();
+        } else {
+            result += word[at++];
+        }
+    }
+    return result;
+}
+
+const GlMark_Note* noteMarkOf(const Symbol& note)
+{
+    const auto* placed = dynamic_cast<const GlSymbol*>(note.m_layout);
+    const GlMark* mark = placed ? placed->getMark() : nullptr;
+    return mark && mark->getKind() == eNote ? static_cast<const GlMark_Note*>(mark) : nullptr;
 }
 
 } // namespace
@@ -141,6 +187,8 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
         && m_score->getPartType(s.getPartIndex())->m_kind == kPianoLeftHand;
     m_document.addElement(type, "staff", leftHand ? "2" : "1");
     m_document.addElement(type, "voice", intToText(voiceNumber(s.getPartIndex(), s.getVoiceKey1(), s.getVoiceKey2())));
+    if (isNote)
+        writeBeam(type, s, index);
     m_document.setAttribute(type, "_b-code", encodeBCode(braille, false, true));
     writeLyrics(type, s);
 
@@ -151,6 +199,20 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
     if (isNote)
         m_last_note[static_cast<std::size_t>(m_hand_index & 1)] = note;
     return std::max(index, lastAttachedIndex(s));
+}
+
+// The note's place in the beam group its staff mark was drawn in; notes of a
+// double tremolo are joined by the tremolo's strokes instead.
+void KyConverter::writeBeam(XmlElement* noteType, const Symbol& note, int index)
+{
+    const GlMark_Note* mark = noteMarkOf(note);
+    if (!mark || isInTremoloPair(note, index))
+        return;
+    const int size = mark->m_beamCount;
+    const int position = mark->m_beamIndex;
+    if (size <= 0)
+        return;
+    m_document.addElement(noteType, "beam", position == size ? "end" : position == 1 ? "begin" : "continue");
 }
 
 SymbolID KyConverter::lyricNoteOf(const ScPart& melody, int line, int syllable)
@@ -325,7 +387,8 @@ bool KyConverter::isSignWrittenAtNote(const Symbol& note, const DiWord& sign) co
     return false;
 }
 
-void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span)
+void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span,
+    int closingColumn)
 {
     if (span && !ends) {
         if (isSignWrittenAtNote(note, sign)) {
@@ -336,7 +399,8 @@ void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, con
         }
     } else if (span && ends) {
         m_document.setAttribute(element, "_type-r", "stop");
-        m_document.setAttribute(element, "_b-code", encodeBCode(closingBraille(sign), false, true));
+        m_document.setAttribute(element, "_b-code",
+            encodeBCode(closingBraille(sign, closingColumn < 0 ? sign.column() : closingColumn), false, true));
     } else {
         m_document.setAttribute(element, "_b-code", encodeBCode(sign.braille, false, true));
     }
@@ -392,6 +456,20 @@ void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::ui
         element = m_document.addElement(getPrefixElement(), name);
     }
     setSpanAttributes(element, note, *sign, ends, span);
+    if (sign->kind() == eDAppoNote && isGraceAfterNote(note))
+        m_document.setAttribute(element, "_type-a", "after");
+}
+
+// A grace note whose grace slur comes from a note that is no grace note
+// itself follows that note.
+bool KyConverter::isGraceAfterNote(const Symbol& grace) const
+{
+    const SNoteAttrMode* state = grace.getNoteState();
+    if (!state || !state->m_appo_slur_head.isSet() || !m_score)
+        return false;
+    const Symbol* main = m_score->findSymbol(state->m_appo_slur_head);
+    const SNoteAttrMode* mainState = main && main->isNote() ? main->getNoteState() : nullptr;
+    return mainState && (mainState->m_state_bits & 0x80) == 0;
 }
 
 void KyConverter::writeAccidental(const DiWord* sign)
@@ -536,19 +614,115 @@ void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
 {
     if (signs.empty())
         return;
-    const auto write = [&](const DiWord* sign, const char* type) {
+    const auto write = [&](const DiWord* sign, const char* type, const std::string& braille) {
         Symbol symbol(sign);
         XmlElement* element = m_document.addElement(getSuffixElement(), "fingering", fingeringTextOf(symbol));
         if (type)
             m_document.setAttribute(element, "_type-s", type);
-        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, "_b-code", encodeBCode(braille, false, true));
     };
+    if (std::find(signs.begin(), signs.end(), nullptr) != signs.end())
+        return;
     if (signs.size() == 1) {
-        write(signs[0], nullptr);
-    } else {
-        write(signs[0], "start");
-        write(signs[1], "end");
+        write(signs[0], nullptr, signs[0]->braille);
+    } else if (signs.size() == 2) {
+        write(signs[0], "start", signs[0]->braille);
+        write(signs[1], "end", signs[1]->braille);
+    } else if (signs.size() == 3 && signs[1]->code == makeSymbolCode(eDExpress, 0, 0)) {
+        // A change of finger written with the word sign between the two fingers.
+        write(signs[0], "start", signs[0]->braille + signs[1]->braille);
+        write(signs[2], "end", signs[2]->braille);
     }
+}
+
+// The words written beside a note, as one italic text.
+void KyConverter::writeNoteWords(const std::vector<const DiWord*>& entries, const Symbol& note)
+{
+    if (entries.empty())
+        return;
+    std::string braille = wordPrefixBraille(note);
+    std::string text;
+    bool japanese = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const DiWord* entry = entries[i];
+        if (!entry)
+            continue;
+        // A blank is told apart first: its entry's own text is a visible
+        // blank mark, not a space.
+        if (entry->kind() == eDSpace) {
+            if (i + 1 < entries.size() && !(entries[i + 1] && entries[i + 1]->kind() == eDSpace))
+                text += ' ';
+        } else if (entry->textType == 0) {
+            text += withAsciiFullStops(entry->text);
+            japanese = japanese || entry->kind() == eDKana;
+        }
+        braille += entry->braille;
+    }
+    braille += brailleOf(eDSpace, 0, 0);
+    XmlElement* words = m_document.addElement(getPrefixElement(), "word-full", text);
+    if (japanese) {
+        m_document.setAttribute(words, "font-family", "MS ゴシック");
+        m_document.setAttribute(words, "xml:lang", "ja");
+    }
+    m_document.setAttribute(words, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(words, "font-style", "italic");
+    const std::string tail = encodeBCode(braille.size() > 6 ? braille.substr(braille.size() - 6) : braille, false, true);
+    if (tail == "444466" || tail == "404066") {
+        m_document.setAttribute(words, "_dash", tail == "444466" ? "2" : "1");
+        m_document.setAttribute(words, "type", "start");
+    }
+}
+
+void KyConverter::writeBowing(const Symbol& note, const DiWord* sign)
+{
+    writeRangeSign(note, sign, SNoteAttrMode::kSecondWordBit | 0x10, SNoteAttrMode::kSecondWordBit | 0x20,
+        { "down-bow", "up-bow", "snap-pizzicato" });
+}
+
+namespace {
+
+void showHarmonicNotice(const HarmonicNotice& notice, const Symbol& note, const Score* score)
+{
+    const int measure = note.getMeasureNo();
+    const int number = score && measure >= 0 && measure < score->getMeasureCount()
+        ? score->getMeasure(measure).getDisplayNumber()
+        : measure + 1;
+    char text[256];
+    std::snprintf(text, sizeof text, platform::isJapaneseLocale() ? notice.japanese : notice.english,
+        note.getPartIndex() + 1, number);
+    platform::MsgBox::show(text);
+}
+
+} // namespace
+
+// Harmonics are written with their span, closed by the sign's first column
+// one row up; the export tool cannot carry them yet, which the user is told.
+void KyConverter::writeArtificialHarmonic(const Symbol& note, const DiWord* sign)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return;
+    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x40);
+    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x80);
+    if (!ends && !span)
+        return;
+    XmlElement* element = m_document.addElement(getPrefixElement(), "artificial-harmonic");
+    setSpanAttributes(element, note, *sign, ends, span, 0);
+    showHarmonicNotice(kArtificialHarmonicNotice, note, m_score);
+}
+
+void KyConverter::writeHarmonic(const Symbol& note, const DiWord* sign)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return;
+    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x100);
+    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x200);
+    if (!ends && !span)
+        return;
+    XmlElement* element = m_document.addElement(getSuffixElement(), "harmonic");
+    setSpanAttributes(element, note, *sign, ends, span, 0);
+    showHarmonicNotice(kNaturalHarmonicNotice, note, m_score);
 }
 
 bool KyConverter::isLastLinkedNote(const Symbol& note) const
@@ -649,6 +823,8 @@ void KyConverter::writeNoteSigns(const Symbol& note)
     };
     const std::size_t hand = static_cast<std::size_t>(m_hand_index & 1);
 
+    if (gate(KyOption::kExpression))
+        writeNoteWords(note.getAttachedSigns(eDExpress), note);
     if (gate(KyOption::kPedal))
         writeColumnSign(at(eDPedalStart),
             { "pedal-start", "half-pedal-start", "pedal-stop-start", "sustain-pedal-start", "soft-pedal-start" });
@@ -672,8 +848,7 @@ void KyConverter::writeNoteSigns(const Symbol& note)
         writePosition(note, at(eDPosition));
     }
     if (gate(KyOption::kPedal) && !linked)
-        writeRangeSign(note, at(eDBow), SNoteAttrMode::kSecondWordBit | 0x10, SNoteAttrMode::kSecondWordBit | 0x20,
-            { "down-bow", "up-bow", "snap-pizzicato" });
+        writeBowing(note, at(eDBow));
     if (gate(KyOption::kSlur))
         writeColumnSign(at(eDPhraseSlurStart), { "slur-phrase", "slur-phrase-stop-start" });
     if (!linked)
@@ -688,10 +863,16 @@ void KyConverter::writeNoteSigns(const Symbol& note)
         writeRangeSign(note, at(eDAccent), 0x800, 0x1000, { "accent", "strong-accent" });
         writeRangeSign(note, at(eDTenuto), 0x2000, 0x4000, { "tenuto" });
     }
+    // Artificial harmonics go with the pedal group, as the layout's sign
+    // filter keeps them: a sign kept is a sign written.
+    if (gate(KyOption::kPedal) && !linked)
+        writeArtificialHarmonic(note, at(eDArtificialHarmonics));
     writeAccidental(at(eDKeysign));
     writeOctaveShift(at(eDOctave));
-    if (gate(KyOption::kPedal))
+    if (gate(KyOption::kPedal)) {
         writeFingering(lists[eDFinger]);
+        writeHarmonic(note, at(eDNaturalHarmonics));
+    }
     writeRangeSign(note, at(eDRepeat), 0x20000, 0x40000, { "tremolo-single" }, { "1", "2", "3", "4" });
     if (gate(KyOption::kStaccato) && !linked)
         writeColumnSign(at(eDTremolo), { "tremolo-double" }, nullptr, { "1", "2", "3", "4" });

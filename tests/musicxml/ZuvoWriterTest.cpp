@@ -1,0 +1,276 @@
+// Small translated scores written as the intermediate document, compared
+// element by element with documents worked out by hand from the braille:
+// every note's pitch, value and time, its voice and staff, and the braille
+// of each element as cell codes (two octal digits a cell: dots 1-3, then
+// dots 4-6).
+
+#include "translate/TranslationFixture.h"
+
+#include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
+#include "musicxml/KyConverter.h"
+#include "musicxml/BrailleCellCode.h"
+#include "musicxml/XmlDocument.h"
+#include "layout/marks/GlMark_Note.h"
+#include "layout/page/GlSymbol.h"
+#include "model/state/SNoteAttrMode.h"
+#include "model/symbols/SyNote.h"
+#include "support/TestFiles.h"
+
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+std::string nameOf(const XMLCh* name)
+{
+    char* text = xercesc::XMLString::transcode(name);
+    std::string result = text ? text : "";
+    xercesc::XMLString::release(&text);
+    return result;
+}
+
+// One line per element: its name, its attributes in name order and, for an
+// element without children, its text; children indented below it.
+void outline(const XmlDocument& document, const XmlNode* node, int depth, std::string& out)
+{
+    out += std::string(static_cast<std::size_t>(2 * depth), ' ') + document.getNodeName(node);
+    std::vector<std::string> names;
+    if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes())
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+            names.push_back(nameOf(attributes->item(i)->getNodeName()));
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        out += " " + name + "=" + document.getAttribute(node, name);
+    XmlNodeList children;
+    document.getChildElements(node, children);
+    if (children.empty() && !document.getText(node).empty())
+        out += " \"" + document.getText(node) + "\"";
+    out += "\n";
+    for (const XmlNode* child : children)
+        outline(document, child, depth + 1, out);
+}
+
+} // namespace
+
+class ZuvoWriterTest : public TranslationTest {
+protected:
+    void typeScore(const std::vector<int>& partKinds, const std::vector<SymbolCode>& header,
+        const std::vector<std::vector<std::string>>& measures)
+    {
+        begin(partKinds, header);
+        for (const auto& cells : measures)
+            typeMeasure(cells);
+        score().appendNewMeasure(true);
+        start();
+        translate();
+    }
+
+    // Writes the score and reads the document back.
+    void write()
+    {
+        const std::filesystem::path path = scratch.file("score.xml");
+        KyConverter writer(1);
+        ASSERT_EQ(writer.preExportCheck(), 1) << prompter->lastText();
+        ASSERT_TRUE(writer.writeZuvo(path));
+        document.close();
+        ASSERT_TRUE(document.parseFile(path.string()));
+    }
+
+    // The outline of measure `number` ("1" ...) of the part with the id.
+    std::string measure(const std::string& partId, const std::string& number)
+    {
+        XmlNodeList parts;
+        document.findElements("part", parts);
+        for (const XmlNode* part : parts) {
+            if (document.getAttribute(part, "id") != partId)
+                continue;
+            XmlNodeList measures;
+            document.getChildElementsByName(part, "measure", measures);
+            for (const XmlNode* m : measures)
+                if (document.getAttribute(m, "number") == number) {
+                    std::string out;
+                    outline(document, m, 0, out);
+                    return out;
+                }
+        }
+        return "(none)";
+    }
+
+    std::string whole()
+    {
+        std::string out;
+        outline(document, document.getRootElement(), 0, out);
+        return out;
+    }
+
+    TempFolder scratch;
+    XmlDocument document;
+};
+
+TEST_F(ZuvoWriterTest, ABeamGroupOfThreeIsBegunContinuedAndEnded)
+{
+    // Three eighths C D E, an eighth rest, a half F; the staff notation beamed the three eighths.
+    typeScore({kStaffPart}, {kTime44}, {{"5 145 15 124 1346 12345 |"}});
+    std::vector<std::unique_ptr<GlSymbol>> placed;
+    int position = 0;
+    for (const auto& symbol : partMeasure(0).getSymbols()) {
+        if (!symbol->isNote() || position == 3)
+            continue;
+        auto mark = std::make_shared<GlMark_Note>();
+        mark->m_beamCount = 3;
+        mark->m_beamIndex = ++position;
+        placed.push_back(std::make_unique<GlSymbol>());
+        placed.back()->setMark(mark);
+        symbol->m_layout = placed.back().get();
+    }
+    write();
+    for (const auto& symbol : partMeasure(0).getSymbols())
+        symbol->m_layout = nullptr;
+
+    XmlNodeList types;
+    document.findElements("note-type", types);
+    ASSERT_EQ(types.size(), 5U);
+    const char* beams[] = { "begin", "continue", "end", nullptr, nullptr };  // the rest and the half: none
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const XmlElement* beam = document.getChildElement(types[i], "beam");
+        EXPECT_EQ(beam ? document.getText(beam) : std::string("(none)"), beams[i] ? beams[i] : "(none)") << i;
+    }
+}
+
+// The writers of single signs, driven with notes made here.
+class NoteSignWriterTest : public ZuvoWriterTest {
+protected:
+    NoteSignWriterTest()
+    {
+        EXPECT_TRUE(converter.document().createDocument("dotwen"));
+        note.m_id.m_measure = 2;
+        note.m_id.m_part = 0;
+        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
+    }
+    static const DiWord* entry(int kind, int row, int column)
+    {
+        const DiWord* word = SymbolDictionary::instance().getEntry(kind, row, column);
+        EXPECT_TRUE(word && word->code == makeSymbolCode(kind, row, column)) << kind << "," << row << "," << column;
+        return word;
+    }
+    static std::string code(const DiWord* word) { return word ? encodeBCode(word->braille, false, true) : "?"; }
+    std::string noteOutline()
+    {
+        std::string out;
+        outline(converter.document(), converter.m_note_element, 0, out);
+        return out;
+    }
+
+    KyConverter converter { 1 };
+    SyNote note { static_cast<const DiWord*>(nullptr) };
+};
+
+TEST_F(NoteSignWriterTest, HarmonicsAreWrittenWithTheirSpanAndTheUserIsTold)
+{
+    struct Case {
+        const char* name;
+        bool natural;
+        std::uint32_t bits;  // of the note's second attribute word
+        const char* expected;
+    };
+    const DiWord* artificial = entry(eDArtificialHarmonics, 1, 0);
+    const DiWord* natural = entry(eDNaturalHarmonics, 0, 0);  // one form only: it closes itself
+    const std::string artificialCode = code(artificial);
+    const std::string artificialClose = code(entry(eDArtificialHarmonics, 0, 0));
+    const std::string naturalCode = code(natural);
+    const std::string naturalClose = code(entry(eDNaturalHarmonics, 0, 0));
+    const std::vector<std::pair<Case, std::string>> cases {
+        { { "artificial on one note", false, 0x40, "" }, "note\n  prefix\n    artificial-harmonic _b-code=" + artificialCode + "\n" },
+        { { "artificial carried on", false, 0x80, "" }, "note\n  prefix\n    artificial-harmonic _type-r=continue\n" },
+        { { "artificial ending: closed by the form a row up", false, 0xC0, "" },
+            "note\n  prefix\n    artificial-harmonic _b-code=" + artificialClose + " _type-r=stop\n" },
+        { { "natural on one note", true, 0x100, "" }, "note\n  suffix\n    harmonic _b-code=" + naturalCode + "\n" },
+        { { "natural ending", true, 0x300, "" }, "note\n  suffix\n    harmonic _b-code=" + naturalClose + " _type-r=stop\n" },
+        { { "artificial bits on a natural sign: nothing", true, 0xC0, "" }, "note\n" },
+    };
+    for (const auto& [c, expected] : cases) {
+        SCOPED_TRACE(c.name);
+        prompter->boxes.clear();
+        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
+        converter.m_prefix_element = converter.m_suffix_element = nullptr;
+        note.m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | c.bits;
+        if (c.natural)
+            converter.writeHarmonic(note, natural);
+        else
+            converter.writeArtificialHarmonic(note, artificial);
+        EXPECT_EQ(noteOutline(), expected);
+        if (expected == "note\n") {
+            EXPECT_TRUE(prompter->boxes.empty());
+            continue;
+        }
+        // Part 1, measure 3 (index 2, no score: counted from 1).
+        ASSERT_EQ(prompter->boxes.size(), 1U);
+        EXPECT_EQ(prompter->lastText(), c.natural ? "Natural Harmonics is not supported yet. part No.=1, measure No.=3"
+                                                  : "Articial harmonics is not supported yet. part No.=1, measure No.=3");
+    }
+}
+
+TEST_F(NoteSignWriterTest, FingeringsOneAChangeOrAChangeWithAWordBetween)
+{
+    const DiWord* first = entry(eDFinger, 0, 1);
+    const DiWord* second = entry(eDFinger, 0, 2);
+    const DiWord* word = entry(eDExpress, 0, 0);
+    const DiWord* fifth = entry(eDFinger, 0, 5);
+    struct Case {
+        const char* name;
+        std::vector<const DiWord*> signs;
+        std::string expected;
+    };
+    const Case cases[] {
+        { "one finger", { first }, "note\n  suffix\n    fingering _b-code=" + code(first) + " \"1\"\n" },
+        { "a change of finger", { first, second },
+            "note\n  suffix\n    fingering _b-code=" + code(first) + " _type-s=start \"1\"\n    fingering _b-code="
+                + code(second) + " _type-s=end \"2\"\n" },
+        { "a change with the word sign between: its braille goes with the first", { first, word, fifth },
+            "note\n  suffix\n    fingering _b-code=" + code(first) + code(word) + " _type-s=start \"1\"\n"
+                "    fingering _b-code=" + code(fifth) + " _type-s=end \"5\"\n" },
+        { "three fingers: nothing", { first, second, fifth }, "note\n" },
+        { "four: nothing", { first, second, fifth, first }, "note\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
+        converter.m_prefix_element = converter.m_suffix_element = nullptr;
+        converter.writeFingering(c.signs);
+        EXPECT_EQ(noteOutline(), c.expected);
+    }
+}
+
+TEST_F(NoteSignWriterTest, BowingRunsOverItsNotesAndAFourthColumnWritesNothing)
+{
+    const DiWord* up = entry(eDBow, 1, 1);
+    const std::string upClose = code(entry(eDBow, 0, 1));
+    note.m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | 0x30;  // the span ends here
+    converter.writeBowing(note, up);
+    EXPECT_EQ(noteOutline(), "note\n  prefix\n    up-bow _b-code=" + upClose + " _type-r=stop\n");
+
+    converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
+    converter.m_prefix_element = nullptr;
+    DiWord fourth = *up;
+    fourth.code = makeSymbolCode(eDBow, 1, 3);
+    converter.writeBowing(note, &fourth);
+    EXPECT_EQ(noteOutline(), "note\n");
+}
+
+TEST_F(NoteSignWriterTest, WordsBesideANoteAreOneItalicText)
+{
+    const DiWord* a = entry(eDKana, 0, 0);
+    const DiWord* i = entry(eDKana, 0, 1);
+    const DiWord* blank = entry(eDSpace, 0, 0);
+    ASSERT_EQ(a->text, "あ");
+    ASSERT_EQ(i->text, "い");
+    // Two kana words with one blank between them; a trailing blank gives no space.
+    converter.writeNoteWords({ a, blank, i, blank }, note);
+    EXPECT_EQ(noteOutline(), "note\n  prefix\n    word-full _b-code=" + code(a) + code(blank) + code(i) + code(blank)
+            + code(blank) + " font-family=MS ゴシック font-style=italic xml:lang=ja \"あ い\"\n");
+}
