@@ -10,6 +10,7 @@
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SNoteAttr.h"
 #include "model/symbols/SyBeatGroup.h"
+#include "model/symbols/SyNote.h"
 #include "model/symbols/Symbol.h"
 #include "layout/marks/GlMark_Note.h"
 #include "layout/page/GlSymbol.h"
@@ -745,7 +746,11 @@ bool KyConverter::isLastLinkedNote(const Symbol& note) const
 void KyConverter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
     const char* type)
 {
+    // A chord's slur is written once: on its last linked note, never on the
+    // main note the others link to.
     if (note.isNote() && note.hasLinkedNote() && !isLastLinkedNote(note))
+        return;
+    if (const auto* main = dynamic_cast<const SyNote*>(&note); main && !note.hasLinkedNote() && main->isLinkTarget())
         return;
     const SNoteAttrMode* state = note.getNoteState();
     if (!sign || !state)

@@ -17,35 +17,18 @@
 #include "model/symbols/SyNote.h"
 #include "support/TestFiles.h"
 
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
-#include <xercesc/util/XMLString.hpp>
-
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 
 namespace {
 
-std::string nameOf(const XMLCh* name)
-{
-    char* text = xercesc::XMLString::transcode(name);
-    std::string result = text ? text : "";
-    xercesc::XMLString::release(&text);
-    return result;
-}
-
-// One line per element: its name, its attributes in name order and, for an
+// One line per element: its name, its attributes (kept in name order) and, for an
 // element without children, its text; children indented below it.
 void outline(const XmlDocument& document, const XmlNode* node, int depth, std::string& out)
 {
     out += std::string(static_cast<std::size_t>(2 * depth), ' ') + document.getNodeName(node);
-    std::vector<std::string> names;
-    if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes())
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
-            names.push_back(nameOf(attributes->item(i)->getNodeName()));
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        out += " " + name + "=" + document.getAttribute(node, name);
+    for (const XmlAttribute* attribute = node->firstAttribute(); attribute; attribute = attribute->next)
+        out += " " + std::string(attribute->name) + "=" + std::string(attribute->value);
     XmlNodeList children;
     document.getChildElements(node, children);
     if (children.empty() && !document.getText(node).empty())
@@ -53,6 +36,27 @@ void outline(const XmlDocument& document, const XmlNode* node, int depth, std::s
     out += "\n";
     for (const XmlNode* child : children)
         outline(document, child, depth + 1, out);
+}
+
+// Cells as typed ("1456"), or a sign given by its code where the typed cell
+// would read as another sign ("31.0.0").
+ScoreBuilder::Codes cellsOrCodes(const std::string& text)
+{
+    ScoreBuilder::Codes codes;
+    std::istringstream in(text);
+    std::string token;
+    while (in >> token) {
+        if (token.find('.') == std::string::npos) {
+            for (SymbolCode code : typedCells(token))
+                codes.push_back(code);
+            continue;
+        }
+        int kind = 0, row = 0, column = 0;
+        char dot = 0;
+        std::istringstream(token) >> kind >> dot >> row >> dot >> column;
+        codes.push_back(makeSymbolCode(kind, row, column));
+    }
+    return codes;
 }
 
 } // namespace
@@ -79,33 +83,6 @@ protected:
         ASSERT_TRUE(writer.writeZuvo(path));
         document.close();
         ASSERT_TRUE(document.parseFile(path.string()));
-    }
-
-    // The outline of measure `number` ("1" ...) of the part with the id.
-    std::string measure(const std::string& partId, const std::string& number)
-    {
-        XmlNodeList parts;
-        document.findElements("part", parts);
-        for (const XmlNode* part : parts) {
-            if (document.getAttribute(part, "id") != partId)
-                continue;
-            XmlNodeList measures;
-            document.getChildElementsByName(part, "measure", measures);
-            for (const XmlNode* m : measures)
-                if (document.getAttribute(m, "number") == number) {
-                    std::string out;
-                    outline(document, m, 0, out);
-                    return out;
-                }
-        }
-        return "(none)";
-    }
-
-    std::string whole()
-    {
-        std::string out;
-        outline(document, document.getRootElement(), 0, out);
-        return out;
     }
 
     TempFolder scratch;
@@ -273,4 +250,72 @@ TEST_F(NoteSignWriterTest, WordsBesideANoteAreOneItalicText)
     converter.writeNoteWords({ a, blank, i, blank }, note);
     EXPECT_EQ(noteOutline(), "note\n  prefix\n    word-full _b-code=" + code(a) + code(blank) + code(i) + code(blank)
             + code(blank) + " font-family=MS ゴシック font-style=italic xml:lang=ja \"あ い\"\n");
+}
+
+// Each piece's music part (its measures with hands, voices, notes and signs)
+// against the outline in tests/data/musicxml/zuvo-golden/<file>.txt, worked
+// out from the braille typed here. A sign whose cells alone would read as
+// another sign is given by its code.
+TEST_F(ZuvoWriterTest, SmallScoresAreWrittenAsWorkedOutByHand)
+{
+    struct Piece {
+        const char* file;
+        std::vector<int> parts;
+        std::vector<SymbolCode> header;
+        std::vector<std::vector<std::string>> measures;
+        bool japanese = false;
+    };
+    const Piece pieces[] = {
+        // G major: a dotted half and two eighths; F sharp by the key, a natural
+        // that holds for the next F, a quarter rest.
+        { "one-staff", { kStaffPart }, { makeSymbolCode(eDKey, 0, 0), kTime44 },
+            { { "5 1345 3 15 124 |" }, { "12456 16 12456 12456 1236 |" } } },
+        // Two voices in the right hand over a fifth in the left; then a
+        // part-measure in-accord over a whole note.
+        { "piano", { kPianoRightHand, kPianoLeftHand }, { kTime44 },
+            { { "5 1234 135 126 345 5 13456 |", "456 13456 35 |" },
+                { "5 1456 156 1246 12456 5 2 5 1345 135 |", "456 13456 |" } } },
+        { "lyric", { kStaffPart, kLyricPart }, { kTime44 }, { { "5 246 246 2345 |", "156 146 15 |" } }, true },
+        // C and G minor over two halves, typed and given by their codes.
+        { "chords", { kStaffPart, kChordNamePart }, { kTime44 },
+            { { "5 1345 1345 |", "6 14 0 6 1245 134 |" }, { "5 1345 1345 |", "63.0.15 0 63.0.19 63.0.0 |" } } },
+        // Forward and backward repeats, first and second endings, a segno at
+        // the start of measure 4 (written at the end of measure 3) and a coda
+        // at the start of measure 5 (kept there).
+        { "repeats", { kStaffPart }, { kTime44 },
+            { { "126 2356 5 13456 126 23 |" }, { "3456 2 5 13456 126 23 |" }, { "3456 23 5 13456 |" },
+                { "59.0.0 0 5 13456 |" }, { "59.0.5 0 5 13456 |" } } },
+        // Staccato and a slur, a trill; a triplet and fingerings; a single
+        // tremolo; a double tremolo between two halves.
+        { "signs", { kStaffPart }, { kTime44 },
+            { { "236 5 1456 31.0.0 156 1246 235 12456 |" }, { "23 5 145 15 124 1456 1 156 12 1246 |" },
+                { "5 1345 45 12 1345 |" }, { "5 1345 46 12 1345 1345 |" } } },
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.file);
+        CurrentScore::Restorer restorer;
+        begin(piece.parts, piece.header);
+        if (piece.japanese)
+            score().setLanguage(1);
+        for (const auto& cells : piece.measures) {
+            std::vector<ScoreBuilder::Codes> parts;
+            for (const std::string& part : cells)
+                parts.push_back(cellsOrCodes(part));
+            typeMeasureCodes(parts);
+        }
+        score().appendNewMeasure(true);
+        start();
+        translate();
+        write();
+        XmlNodeList parts;
+        document.findElements("part", parts);
+        ASSERT_EQ(parts.size(), 1U);
+        std::string written;
+        outline(document, parts[0], 0, written);
+        const std::filesystem::path golden = testDataPath(std::string("musicxml/zuvo-golden/") + piece.file + ".txt");
+        std::ifstream in(golden, std::ios::binary);
+        ASSERT_TRUE(in) << golden;
+        const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, expected);
+    }
 }

@@ -114,6 +114,8 @@ protected:
             parts.push_back(typedCells(part));
         m_builder->measure(parts);
     }
+    // Appends a measure of the codes given part by part.
+    void typeMeasureCodes(const std::vector<ScoreBuilder::Codes>& parts) { m_builder->measure(parts); }
     void start()
     {
         m_builder->layout();
