@@ -89,14 +89,15 @@ void DgEditChangePart::buildControls()
     setWindowTitle(title);
     setAccessibleName(title);
     Mnemonics mnemonics;
-    mnemonics.reserve(QLatin1Char('O'));
     auto* layout = new QVBoxLayout(this);
 
-    auto* listGroup = new QGroupBox(text("行に割当てたいパートを選択", "Part List"), this);
-    listGroup->setAccessibleName(listGroup->title());
+    // The first two groups are titled by the label of their first control.
+    const QString listTitle = text("行に割当てたいパートを選択", "Part List");
+    auto* listGroup = new QGroupBox(this);
+    listGroup->setAccessibleName(listTitle);
     auto* listLayout = new QVBoxLayout(listGroup);
     m_list = new QListWidget(listGroup);
-    listLayout->addWidget(buddyLabel(mnemonics, listGroup->title(), m_list, 10108));
+    listLayout->addWidget(buddyLabel(mnemonics, listTitle, m_list, 10108));
     listLayout->addWidget(m_list);
     auto* applyButtons = new QHBoxLayout;
     QPushButton* current = pushButton(mnemonics, listGroup, 1, text("この行のみ適用", "Apply Current Line"));
@@ -107,13 +108,14 @@ void DgEditChangePart::buildControls()
     listLayout->addLayout(applyButtons);
     layout->addWidget(listGroup);
 
-    auto* countGroup = new QGroupBox(text("この行を含めての行数指定", "Number of Lines to Apply"), this);
-    countGroup->setAccessibleName(countGroup->title());
+    const QString countTitle = text("この行を含めての行数指定", "Number of Lines to Apply");
+    auto* countGroup = new QGroupBox(this);
+    countGroup->setAccessibleName(countTitle);
     auto* countLayout = new QHBoxLayout(countGroup);
     m_lineCount = new QSpinBox(countGroup);
     m_lineCount->setRange(1, kMaxLineCount);
     m_lineCount->setValue(1);
-    countLayout->addWidget(buddyLabel(mnemonics, countGroup->title(), m_lineCount, 10125));
+    countLayout->addWidget(buddyLabel(mnemonics, countTitle, m_lineCount, 10125));
     countLayout->addWidget(m_lineCount);
     countLayout->addWidget(pushButton(mnemonics, countGroup, 10124, text("適用", "Apply")));
     layout->addWidget(countGroup);
