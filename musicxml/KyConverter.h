@@ -334,6 +334,29 @@ public:
     void readBarline(XmlElement* element);
     void readJumpMark(XmlElement* element);
     void readHarmonyGroup(XmlElement* element);
+    // ---- Chord names of a chord part ----
+    void readHarmony(XmlElement* element);
+    void readBass(XmlElement* element);
+    void readBassStep(XmlElement* element);
+    void readBassAlter(XmlElement* element);
+    void readDegree(XmlElement* element);
+    void readDegreeType(XmlElement* element);
+    void readDegreeAlter(XmlElement* element);
+    void readDegreeValue(XmlElement* element);
+    void readHarmonyKind(XmlElement* element);
+    void readHarmonyRoot(XmlElement* element);
+    void readRootStep(XmlElement* element);
+    void readRootAlter(XmlElement* element);
+    void readStemHarmony(XmlElement* element);
+    void readStemValue(XmlElement* element);
+    void appendHarmonyAlteration(const std::string& text);
+    void appendSuspendedChord(const std::string& text);
+    // Words before a note: an abbreviated tempo word, or the words as they are.
+    void flushPrefixWords();
+    // A fifth point and a blank, when the part-measure holds a sign already.
+    void appendDotSeparator();
+    int abbreviatedTempoColumn() const;
+    int tremoloNumber(XmlElement* element) const;
     void readPageChange(XmlElement* element);
     void readPrintHeader(XmlElement* element);
 
@@ -468,7 +491,10 @@ public:
     void addLyricBarLines();
     void readHand(int measure, int part, XmlElement* hand);
     void useBaseForms(ScPart& part);
+    XmlNode* nextMelody(const XmlNodeList& children, const XmlNode* melody) const;
+    bool opensItsOwnVoice(const XmlNode* melody) const;
     void readAttributeAll(int measure, XmlElement* element);
+    void readLaidOutAttributeAll(int measure, XmlElement* element);
     void readAttributes(int measure, int part, XmlElement* element);
     int lastKeyIndex() const;
     void readKey(XmlElement* element);
@@ -588,6 +614,7 @@ public:
     std::vector<ScPart*> m_measure_lyric_parts;
     std::array<int, 4> m_value_classes { 2, 2, 2, 2 };
     int m_grace_run = 0;
+    int m_add_degree_count = 0;  // "add" degrees of the chord name being read
 
     // The operation.
     int m_auto_layout = 0;

@@ -14,6 +14,8 @@
 #include "translate/edit/EditScore.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +37,9 @@ void append(ScPart* part, int kind, int row, int column)
         if (const DiWord* entry = entryAt(kind, row, column))
             part->createSymbol(entry);
 }
+
+constexpr int kWordsHeaderType = 8;     // a header line of words, or a line change alone
+constexpr int kLaidOutHeaderType = 7;   // a header line of the laid-out marks
 
 int partKindOf(const Score& score, int part)
 {
@@ -274,12 +279,14 @@ void KyConverter::readHand(int measure, int part, XmlElement* hand)
             readJumpMark(element);
         else if (name == "melody") {
             readInAccordPart(element);
-            if (child != lastMelody)
+            if (child != lastMelody && !opensItsOwnVoice(nextMelody(children, child)))
                 appendSign(eDPartChord, 0, 0);
         } else if (name == "clef")
             readClef(element);
         else if (name == "harmony-group")
             readHarmonyGroup(element);
+        else if (name == "section-harmony")
+            readSectionHarmony(element);
     }
     if (!m_current_part)
         return;
@@ -294,6 +301,25 @@ void KyConverter::readHand(int measure, int part, XmlElement* hand)
             }
         }
     }
+}
+
+// The melody after `melody` among the children of its hand, or null.
+XmlNode* KyConverter::nextMelody(const XmlNodeList& children, const XmlNode* melody) const
+{
+    auto at = std::find(children.begin(), children.end(), melody);
+    if (at == children.end())
+        return nullptr;
+    for (++at; at != children.end(); ++at)
+        if (m_document.getNodeName(*at) == "melody")
+            return *at;
+    return nullptr;
+}
+
+// A voice whose melody carries the in-accord sign writes the sign itself as
+// it is read; the sign between two voices is written once.
+bool KyConverter::opensItsOwnVoice(const XmlNode* melody) const
+{
+    return melody && !m_document.getAttribute(melody, "_b-code").empty();
 }
 
 void KyConverter::useBaseForms(ScPart& part)
@@ -321,12 +347,20 @@ void KyConverter::useBaseForms(ScPart& part)
 void KyConverter::readAttributeAll(int measure, XmlElement* element)
 {
     m_in_attribute_all = 1;
+    // The header marks belong to no note: what the last note counted does not hold them back.
+    std::fill(m_sign_counts.begin(), m_sign_counts.end(), 0);
     if (!m_auto_layout && measure > 0) {
         for (int p = 0; p < m_score->getPartCount(); ++p)
             append(m_score->getPart(measure, p), eDChangeBlock, 0, 0);
         setCurrentPart(measure, 0);
     }
     m_indent_count = 4;
+    if (m_auto_layout) {
+        readLaidOutAttributeAll(measure, element);
+        resetKeyTimeState();
+        m_in_attribute_all = 0;
+        return;
+    }
     if (XmlElement* rehearsal = m_document.getChildElement(element, "rehearsal")) {
         readRehearsal(rehearsal);
         m_indent_count = 6;
@@ -351,6 +385,43 @@ void KyConverter::readAttributeAll(int measure, XmlElement* element)
     }
     resetKeyTimeState();
     m_in_attribute_all = 0;
+}
+
+// The laid-out header marks, each where the layout tool put it: a line
+// change followed by more marks starts a new header line.
+void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
+{
+    static constexpr std::array<ElementHandler, 8> kTable { {
+        { "rehearsal", &KyConverter::readRehearsal },
+        { "word-full", &KyConverter::readWordFull },
+        { "metronome", &KyConverter::readMetronome },
+        { "key", &KyConverter::readKey },
+        { "time", &KyConverter::readTime },
+        { "fifth-point", &KyConverter::readFifthPoint },
+        { "CR", &KyConverter::readLineChange },
+        { "blank", &KyConverter::readBlank },
+    } };
+    const auto newHeaderLine = [&] {
+        auto line = std::make_unique<ScPart>(Score::HeaderMeasure, m_score->getHeaderCount());
+        m_current_part = line.get();
+        m_score->appendHeaderPart(kLaidOutHeaderType, std::move(line));
+    };
+    if (measure < 1)
+        newHeaderLine();
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const std::string name = m_document.getNodeName(children[i]);
+        const ElementHandler* entry = findHandler<KyConverter>(kTable, name);
+        if (!entry)
+            continue;
+        (this->*entry->reader)(static_cast<XmlElement*>(children[i]));
+        const bool headerLine = m_current_part
+            && (m_current_part->getMeasureIndex() == Score::HeaderMeasure
+                || m_current_part->getMeasureIndex() == Score::PageTopMeasure);
+        if (headerLine && name == "CR" && i + 1 < children.size())
+            newHeaderLine();
+    }
 }
 
 int KyConverter::lastKeyIndex() const
@@ -392,6 +463,13 @@ void KyConverter::readKey(XmlElement* element)
         else if (name == "natural")
             m_key_alter_kinds.push_back(2);
     }
+    if (m_auto_layout && m_current_part && !m_key_alter_kinds.empty()) {
+        for (std::size_t i = 0; i < m_key_alter_kinds.size() && i < m_key_alter_counts.size(); ++i)
+            if (m_key_alter_counts[i] > 0)
+                appendSign(eDKey, m_key_alter_kinds[i], static_cast<int>(m_key_alter_counts[i]) - 1);
+        m_key_alter_kinds.clear();
+        m_key_alter_counts.clear();
+    }
     const std::string code = m_document.getAttribute(element, "_b-code");
     if (code.size() > 2 && code.compare(code.size() - 2, 2, "00") == 0)
         appendSign(eDSpace, 0, 0);
@@ -405,6 +483,10 @@ void KyConverter::readTime(XmlElement* element)
     const std::string symbol = m_document.getAttribute(element, "symbol");
     if (!symbol.empty())
         m_pending_time = entryAt(eDTime, 0, symbol == "common" ? 0 : 1);
+    if (m_auto_layout && m_current_part && m_pending_time) {
+        m_current_part->createSymbol(m_pending_time);
+        m_pending_time = nullptr;
+    }
 }
 
 const DiWord* KyConverter::numberedTimeSignature(int beats, int beatType)
@@ -669,9 +751,11 @@ void KyConverter::readBlank(XmlElement* element)
 
 void KyConverter::readLineChange(XmlElement* element)
 {
-    if (!m_current_part)
-        return;
     const std::string code = m_document.getAttribute(element, "_b-code");
+    if (!m_current_part) {
+        EditScore::instance().appendHeaderPart(kWordsHeaderType, "80", true, true, false);
+        return;
+    }
     if (m_current_part->getSymbolCount() > 0) {
         const Symbol* last = m_current_part->getSymbol(m_current_part->getSymbolCount() - 1);
         if (last->kind() == eDBarLine || last->kind() == eDEndLine) {
@@ -682,11 +766,37 @@ void KyConverter::readLineChange(XmlElement* element)
         }
     }
     appendSign(code == "80" ? eDChangeLine : eDChangeBlock, 0, 0);
+    // "8081": the line ends in every part of the system.
+    if (code == "8081") {
+        const int measure = m_current_part->getMeasureIndex();
+        const int own = m_current_part->getPartIndex();
+        for (int p = 0; p < m_score->getPartCount(); ++p) {
+            if (p == own)
+                continue;
+            setCurrentPart(measure, p);
+            appendSign(eDChangeBlock, 0, 0);
+        }
+    }
 }
 
-void KyConverter::readPageChange(XmlElement*) {}
+void KyConverter::readPageChange(XmlElement*)
+{
+    if (!setCurrentPart(m_last_layout_measure + 1, m_score->getPartCount() - 1))
+        return;
+    int kind = eDChangeLine;
+    const int count = m_current_part->getSymbolCount();
+    if (count > 0) {
+        const Symbol* last = m_current_part->getSymbol(count - 1);
+        if (last->m_word
+            && (last->m_word->code == makeSymbolCode(eDChangeLine, 0, 0)
+                || last->m_word->code == makeSymbolCode(eDChangeBlock, 0, 0))) {
+            kind = last->kind();
+            m_current_part->removeSymbol(last);
+        }
+    }
+    appendSign(kind, 0, 1);
+}
 void KyConverter::readPrintHeader(XmlElement*) {}
-void KyConverter::readHarmonyGroup(XmlElement*) {}
 void KyConverter::readRepeatChord(XmlElement*) {}
 
 void KyConverter::readRepeatNote(XmlElement*)
@@ -1071,12 +1181,42 @@ void KyConverter::emitPendingSigns()
 
 void KyConverter::readPrefix(XmlElement* element)
 {
-    dispatchChildren<KyConverter>(*this, m_prefix_handlers, m_document, element);
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    if (m_auto_layout) {
+        // The layout tool placed the signs: their cells are taken as they are.
+        for (XmlNode* child : children)
+            if (findHandler<KyConverter>(m_prefix_handlers, m_document.getNodeName(child)))
+                appendCodeLabel(m_document.getAttribute(child, "_b-code"), 1, 0, 1, 0, 0, 0);
+        return;
+    }
+    m_prefix_words.clear();
+    const auto words = std::count_if(children.begin(), children.end(),
+        [&](const XmlNode* child) { return m_document.getNodeName(child) == "word-full"; });
+    long wordsRead = 0;
+    for (XmlNode* child : children) {
+        const std::string name = m_document.getNodeName(child);
+        if (const ElementHandler* entry = findHandler<KyConverter>(m_prefix_handlers, name))
+            (this->*entry->reader)(static_cast<XmlElement*>(child));
+        // The words of a note are written together once the last one is read.
+        if (m_in_attribute_all == 0 && name == "word-full" && ++wordsRead == words)
+            flushPrefixWords();
+    }
+    m_prefix_words.clear();
 }
 
 void KyConverter::readSuffix(XmlElement* element)
 {
-    dispatchChildren<KyConverter>(*this, m_suffix_handlers, m_document, element);
+    if (!m_auto_layout) {
+        dispatchChildren<KyConverter>(*this, m_suffix_handlers, m_document, element);
+        return;
+    }
+    XmlNodeList children;
+    m_document.getChildElements(element, children);
+    for (XmlNode* child : children)
+        if (findHandler<KyConverter>(m_suffix_handlers, m_document.getNodeName(child))
+            && m_document.getAttribute(child, "_type-s") != "omit")
+            appendCodeLabel(m_document.getAttribute(child, "_b-code"), 1, 0, 1, 0, 0, 0);
 }
 
 bool KyConverter::firstChordNote() const

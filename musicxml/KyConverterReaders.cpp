@@ -2,9 +2,11 @@
 
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "model/score/ScPart.h"
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,31 @@ bool hasSign(int kind, int row, int column)
     return entry && entry->code == makeSymbolCode(kind, row, column);
 }
 
+const DiWord* signAt(int kind, int row, int column)
+{
+    return hasSign(kind, row, column) ? SymbolDictionary::instance().getEntry(kind, row, column) : nullptr;
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> utf8Characters(const std::string& text)
+{
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+            ++length;
+        characters.push_back(text.substr(i, length));
+        i += length;
+    }
+    return characters;
+}
+
+std::string firstUtf8Character(const std::string& text)
+{
+    const std::vector<std::string> characters = utf8Characters(text);
+    return characters.empty() ? std::string() : characters.front();
+}
+
 } // namespace
 
 // The element readers that the handler tables name, and the steps of the walk
@@ -32,7 +59,82 @@ bool hasSign(int kind, int row, int column)
 // reader takes one element; until its element is read here it is passed over,
 // as an element no table names is.
 
-void KyConverter::readWordFull(XmlElement*) {}
+void KyConverter::readWordFull(XmlElement* element)
+{
+    // The words before a note make one expression, counted once when it is
+    // written; words placed on their own are counted here.
+    const bool placed = m_auto_layout || m_in_attribute_all;
+    if (placed && !mayAddSign(eDExpress))
+        return;
+    std::vector<const DiWord*> entries;
+    appendEntriesFromText(m_auto_layout ? m_document.getAttribute(element, "_b-code") : std::string(),
+        m_document.getText(element), entries, 1, 0, 1, 0, 0, 0);
+    if (placed) {
+        placeWords(entries);
+        return;
+    }
+    if (!m_current_part)
+        return;
+    if (!m_prefix_words.empty())
+        if (const DiWord* blank = signAt(eDSpace, 0, 0))
+            m_prefix_words.push_back(blank);
+    m_prefix_words.insert(m_prefix_words.end(), entries.begin(), entries.end());
+}
+
+void KyConverter::flushPrefixWords()
+{
+    if (!m_current_part)
+        return;
+    if (const int column = abbreviatedTempoColumn(); column >= 0) {
+        if (mayAddSign(eDAbbrev))
+            appendSign(eDAbbrev, 1, column);
+        return;
+    }
+    appendDotSeparator();
+    if (!mayAddSign(eDExpress))
+        return;
+    appendSign(eDExpress, 0, 0);
+    for (const DiWord* word : m_prefix_words)
+        if (word)
+            m_current_part->createSymbol(word);
+    appendSign(eDExpress, 0, 1);
+    appendSign(eDSpace, 0, 0);
+}
+
+// The tempo word (kind eDAbbrev, row 0) that the prefix words spell one sign
+// per character, a period also by the period sign; -1 when none does.
+int KyConverter::abbreviatedTempoColumn() const
+{
+    const DiWord* period = signAt(eDLetter, 2, 14);
+    const std::size_t count = m_prefix_words.size();
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    const int columns = dictionary.isLoaded() ? dictionary.getKind(eDAbbrev).columns : 0;
+    for (int column = 0; column < columns; ++column) {
+        const DiWord* tempo = signAt(eDAbbrev, 0, column);
+        if (!tempo)
+            continue;
+        const std::vector<std::string> characters = utf8Characters(tempo->text);
+        if (characters.size() != count || count == 0)
+            continue;
+        bool spells = true;
+        for (std::size_t j = 0; j < count && spells; ++j) {
+            const DiWord* word = m_prefix_words[j];
+            const bool byPeriod = word && word == period && characters[j] == ".";
+            spells = byPeriod || (word && firstUtf8Character(word->text) == characters[j]);
+        }
+        if (spells)
+            return column;
+    }
+    return -1;
+}
+
+void KyConverter::appendDotSeparator()
+{
+    if (!m_current_part || m_current_part->getSymbolCount() == 0)
+        return;
+    appendSign(eDContinue, 0, 0);
+    appendSign(eDSpace, 0, 0);
+}
 // An abbreviated tempo or expression word before a note, by its name with
 // or without the closing period.
 void KyConverter::readWordAbbr(XmlElement* element)
@@ -79,13 +181,36 @@ void KyConverter::readSeparateNotes(XmlElement* element)
 {
     addChordSign(eDLongShortNote, 0, m_document.getText(element) == "long" ? 0 : 1);
 }
-void KyConverter::readStopped(XmlElement*) {}
+void KyConverter::readStopped(XmlElement* element)
+{
+    if (!continues(element) && firstChordNote() && mayAddSign(eDBow))
+        addPending(eDBow, rangeStart(element), 2);
+}
+
+void KyConverter::readTremoloSingle(XmlElement* element)
+{
+    const int number = tremoloNumber(element);
+    if (!continues(element) && firstChordNote() && number > 0 && mayAddSign(eDRepeat))
+        addPending(eDRepeat, rangeStart(element), number - 1);
+}
+
+void KyConverter::readTremoloDouble(XmlElement* element)
+{
+    const int number = tremoloNumber(element);
+    if (firstChordNote() && number > 0 && mayAddSign(eDTremolo))
+        addPending(eDTremolo, 0, number - 1);
+}
+
+// The strokes of a tremolo, 1 to 4, as "_type-s" gives them; 0 for any other text.
+int KyConverter::tremoloNumber(XmlElement* element) const
+{
+    const int number = countOf(m_document.getAttribute(element, "_type-s"));
+    return number <= 4 ? number : 0;
+}
 void KyConverter::readSnapPizzicato(XmlElement*) {}
 void KyConverter::readArtificialHarmonic(XmlElement*) {}
 void KyConverter::readOpenString(XmlElement*) {}
 void KyConverter::readHarmonic(XmlElement*) {}
-void KyConverter::readTremoloSingle(XmlElement*) {}
-void KyConverter::readTremoloDouble(XmlElement*) {}
 void KyConverter::readFalloff(XmlElement*) {}
 void KyConverter::readDoit(XmlElement*) {}
 void KyConverter::readDuration(XmlElement*) {}

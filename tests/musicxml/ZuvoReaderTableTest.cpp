@@ -1,0 +1,265 @@
+// Small intermediate documents read into a score: the signs each reader puts
+// into the part-measures, code by code. Chord names go to the chord part,
+// words before a note stand before it, and the signs of a note are sorted
+// into braille order before the note.
+
+#include "translate/TranslationFixture.h"
+
+#include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
+#include "musicxml/KyConverter.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestFiles.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SymbolCode S(int kind, int row, int column)
+{
+    return makeSymbolCode(kind, row, column);
+}
+
+constexpr SymbolCode kBar = makeSymbolCode(eDBarLine, 0, 0);
+constexpr SymbolCode kNumber = makeSymbolCode(eDNumberMode, 0, 0);
+constexpr SymbolCode kSpace = makeSymbolCode(eDSpace, 0, 0);
+
+SymbolCode digit(int d)
+{
+    return S(eDNumber, 0, d);
+}
+
+SymbolCode chordSign(int column)
+{
+    return S(eDHarmony, 0, column);
+}
+
+SymbolCode letter(char c)
+{
+    return S(eDLetter, 0, c - 'a');
+}
+
+// A quarter C in octave 4, the first note of its measure.
+const std::vector<SymbolCode> kQuarterC { S(eDOctave, 0, 4), S(eDNote, 0, 2) };
+
+std::string note(const std::string& prefix = {}, const std::string& suffix = {}, const char* step = "C")
+{
+    return "<note>" + (prefix.empty() ? std::string() : "<prefix>" + prefix + "</prefix>")
+        + "<note-type><pitch><step>" + step + "</step><octave>4</octave></pitch><type>quarter</type></note-type>"
+        + (suffix.empty() ? std::string() : "<suffix>" + suffix + "</suffix>") + "</note>";
+}
+
+std::string harmonyGroup(const std::string& content)
+{
+    return "<harmony-group>" + content + "</harmony-group>";
+}
+
+// A document of one part of one staff, or of two parts, with one measure
+// whose first hand holds `hand`.
+std::string documentWith(const std::string& hand, int parts = 1)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><dotwen><part-list>";
+    for (int p = 1; p <= parts; ++p)
+        text += "<score-part id=\"P" + std::to_string(p) + "\"/>";
+    text += "</part-list>";
+    for (int p = 1; p <= parts; ++p)
+        text += "<part id=\"P" + std::to_string(p) + "\"><measure number=\"1\"><hand _staff=\"1\">"
+            + (p == 1 ? hand : "<melody>" + note() + "</melody>") + "</hand></measure></part>";
+    return text + "</dotwen>";
+}
+
+std::vector<SymbolCode> signsOf(const ScPart* part)
+{
+    std::vector<SymbolCode> codes;
+    if (part)
+        for (const auto& symbol : part->getSymbols())
+            codes.push_back(symbol->code());
+    return codes;
+}
+
+std::vector<SymbolCode> joined(std::initializer_list<std::vector<SymbolCode>> runs)
+{
+    std::vector<SymbolCode> codes;
+    for (const auto& run : runs)
+        codes.insert(codes.end(), run.begin(), run.end());
+    return codes;
+}
+
+} // namespace
+
+class ZuvoReaderTableTest : public TranslationTest {
+protected:
+    ZuvoReaderTableTest() { environment.set("LC_ALL", "C"); }
+
+    // Reads the document into a new score: 1 when it was read.
+    int read(const std::string& document)
+    {
+        const fs::path path = scratch.file("piece.zuvo");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << document;
+        begin();
+        score().makeCurrent();
+        prompter->boxes.clear();
+        KyConverter reader(0);
+        return reader.readZuvo(path.string());
+    }
+
+    // The part of the given kind, or -1.
+    int partOfKind(int kind)
+    {
+        for (int p = 0; p < score().getPartCount(); ++p)
+            if (score().getPartType(p)->m_kind == kind)
+                return p;
+        return -1;
+    }
+
+    TempFolder scratch;
+    ScopedEnvironment environment;
+    CurrentScore::Restorer restorer;
+};
+
+TEST_F(ZuvoReaderTableTest, ChordNamesGoToTheChordPartAsTheirSigns)
+{
+    struct Case {
+        const char* name;
+        std::string harmony;
+        std::vector<SymbolCode> signs;  // of the chord part's measure, before its bar line
+        std::string box;                // the message shown, if any
+    };
+    const auto kind = [](const char* value, const char* text = nullptr) {
+        return std::string("<kind") + (text ? std::string(" text=\"") + text + "\"" : "") + ">" + value + "</kind>";
+    };
+    const auto root = [](const char* step, const char* alter = nullptr) {
+        return std::string("<root><root-step>") + step + "</root-step>"
+            + (alter ? std::string("<root-alter>") + alter + "</root-alter>" : "") + "</root>";
+    };
+    const std::string english = "There is unsuported character in code  ";
+    const std::string japanese = "コードのインポート：未サポートの文字があります ";
+    const Case cases[] = {
+        { "minor seventh", root("A") + kind("minor-seventh", "m7"), { chordSign(20), chordSign(0), kNumber, digit(7) }, {} },
+        { "plain major", root("C") + kind("major"), { chordSign(15) }, {} },
+        { "major with a text", root("C") + kind("major", "maj7"), { chordSign(15), chordSign(1) }, {} },
+        { "sharp root", root("F", "1") + kind("minor"), { chordSign(18), chordSign(4), chordSign(0) }, {} },
+        { "no such step or alteration", root("Bb", "2") + kind("major"), {}, {} },
+        { "thirteenth", root("G") + kind("dominant-13th"), { chordSign(19), kNumber, digit(1), digit(3) }, {} },
+        { "suspended fourth", root("D") + kind("suspended-fourth", "7sus4"),
+            { chordSign(16), kNumber, digit(7), letter('s'), letter('u'), letter('s'), kNumber, digit(4) }, {} },
+        { "major sixth", root("C") + kind("major-sixth", "6"), { chordSign(15), kNumber, digit(6) }, {} },
+        { "major sixth as M6", root("C") + kind("major-sixth", "M6"), { chordSign(15), chordSign(1), kNumber, digit(6) }, {} },
+        { "bass step before its alteration", root("E") + kind("minor")
+              + "<bass><bass-alter>-1</bass-alter><bass-step>B</bass-step></bass>",
+            { chordSign(17), chordSign(0), chordSign(13), chordSign(21), chordSign(5) }, {} },
+        { "degree type, alteration, value", root("C") + kind("dominant")
+              + "<degree><degree-value>9</degree-value><degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
+            { chordSign(15), kNumber, digit(7), chordSign(9), chordSign(4), kNumber, digit(9) }, {} },
+        { "two added degrees", root("C") + kind("dominant")
+              + "<degree><degree-value>9</degree-value><degree-type>add</degree-type></degree>"
+                "<degree><degree-value>11</degree-value><degree-type>add</degree-type></degree>",
+            { chordSign(15), kNumber, digit(7), kNumber, digit(9), kNumber, digit(1), digit(1) }, {} },
+        { "a degree not printed", root("C") + kind("dominant")
+              + "<degree print-object=\"no\"><degree-value>9</degree-value><degree-type>add</degree-type></degree>",
+            { chordSign(15), kNumber, digit(7) }, {} },
+        { "unsupported degree", root("C") + kind("dominant") + "<degree><degree-value>6</degree-value></degree>",
+            { chordSign(15), kNumber, digit(7) }, japanese + "\"6\"" },
+        { "unsupported kind", root("C") + kind("power"), { chordSign(15) }, english + "power" },
+        { "a function name", "<function>I</function>" + kind("minor"), { chordSign(0) }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read(documentWith("<melody>" + note() + "</melody>" + harmonyGroup("<harmony>" + c.harmony + "</harmony>"))), 1);
+        const int chord = partOfKind(kChordNamePart);
+        ASSERT_GE(chord, 0);
+        EXPECT_EQ(signsOf(score().getPart(0, chord)), joined({ c.signs, { kBar } }));
+        EXPECT_EQ(signsOf(score().getPart(0, 0)), joined({ kQuarterC, { kBar } }));
+        if (c.box.empty())
+            EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        else
+            EXPECT_EQ(prompter->lastText(), c.box);
+    }
+}
+
+TEST_F(ZuvoReaderTableTest, AChordNameGroupLeavesTheMusicWhereItWas)
+{
+    // Two chord names with a stem value between the voices of one hand: the
+    // second voice still goes to the music part after one in-accord sign,
+    // and the stem's dot is kept after a chord in the voice before.
+    const std::string chordOfTwo = "<chord _c-num=\"2\">" + note() + note({}, {}, "E") + "</chord>";
+    const std::string group = harmonyGroup(
+        "<harmony><root><root-step>C</root-step></root><kind>major</kind></harmony>"
+        "<stem-harmony><stem><type>half</type><dot/></stem><duration>3</duration></stem-harmony>"
+        "<harmony><root><root-step>G</root-step></root><kind>dominant</kind></harmony>");
+    ASSERT_EQ(read(documentWith("<melody>" + chordOfTwo + "</melody>" + group + "<melody _b-code=\"x\">"
+                  + note({}, {}, "D") + "</melody>")), 1);
+    const int chord = partOfKind(kChordNamePart);
+    ASSERT_GE(chord, 0);
+    EXPECT_EQ(signsOf(score().getPart(0, chord)),
+        (std::vector<SymbolCode> { chordSign(15), S(eDNote, 8, 1), S(eDDot, 0, 0), chordSign(19), kNumber, digit(7), kBar }));
+    EXPECT_EQ(signsOf(score().getPart(0, 0)),
+        (std::vector<SymbolCode> { S(eDOctave, 0, 4), S(eDNote, 0, 2), S(eDNote, 2, 10), S(eDPartChord, 0, 0),
+            S(eDOctave, 0, 4), S(eDNote, 1, 2), kBar }));
+}
+
+TEST_F(ZuvoReaderTableTest, WordsBeforeANoteStandBeforeIt)
+{
+    struct Case {
+        const char* name;
+        std::string melody;
+        std::vector<SymbolCode> signs;
+    };
+    const auto words = [](const char* text) { return std::string("<word-full>") + text + "</word-full>"; };
+    // "rit." and "dolce" are tempo words of the dictionary: columns 0 and 12.
+    const std::vector<SymbolCode> gently { S(eDExpress, 0, 0), letter('g'), letter('e'), letter('n'), letter('t'),
+        letter('l'), letter('y'), S(eDExpress, 0, 1), kSpace };
+    const Case cases[] = {
+        { "an abbreviated tempo word", note(words("rit.")), joined({ { S(eDAbbrev, 1, 0) }, kQuarterC }) },
+        { "a tempo word without a period", note(words("dolce")), joined({ { S(eDAbbrev, 1, 12) }, kQuarterC }) },
+        { "other words", note(words("gently")), joined({ gently, kQuarterC }) },
+        { "words after a note", note() + note(words("gently"), {}, "D"),
+            joined({ kQuarterC, { S(eDContinue, 0, 0), kSpace }, gently, { S(eDOctave, 0, 4), S(eDNote, 1, 2) } }) },
+        { "two words of one note", note(words("molto") + words("gently")),
+            joined({ { S(eDExpress, 0, 0), letter('m'), letter('o'), letter('l'), letter('t'), letter('o'), kSpace },
+                { gently.begin() + 1, gently.end() }, kQuarterC }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read(documentWith("<melody>" + c.melody + "</melody>")), 1);
+        EXPECT_EQ(signsOf(score().getPart(0, 0)), joined({ c.signs, { kBar } }));
+    }
+}
+
+TEST_F(ZuvoReaderTableTest, SignsOfANoteInBrailleOrder)
+{
+    struct Case {
+        const char* name;
+        std::string melody;
+        std::vector<SymbolCode> signs;
+    };
+    const Case cases[] = {
+        { "stopped", note("<stopped/>"), joined({ { S(eDBow, 0, 2) }, kQuarterC }) },
+        { "stopped, a range start", note("<stopped _type-r=\"start\"/>"), joined({ { S(eDBow, 1, 2) }, kQuarterC }) },
+        { "stopped, continued", note("<stopped _type-r=\"continue\"/>"), kQuarterC },
+        { "single tremolo", note({}, "<tremolo-single _type-s=\"3\"/>"), joined({ kQuarterC, { S(eDRepeat, 0, 2) } }) },
+        { "single tremolo of five strokes", note({}, "<tremolo-single _type-s=\"5\"/>"), kQuarterC },
+        { "double tremolo", note({}, "<tremolo-double _type-s=\"2\"/>"), joined({ kQuarterC, { S(eDTremolo, 0, 1) } }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(read(documentWith("<melody>" + c.melody + "</melody>")), 1);
+        EXPECT_EQ(signsOf(score().getPart(0, 0)), joined({ c.signs, { kBar } }));
+    }
+}
+
+TEST_F(ZuvoReaderTableTest, ALineChangeOfTheWholeSystemEndsTheLineInEveryPart)
+{
+    // The line of the first part ends with the block change before the
+    // score's closing line change; the other part's measure takes one too.
+    ASSERT_EQ(read(documentWith("<melody>" + note() + "<CR _b-code=\"8081\"/></melody>", 2)), 1);
+    const std::vector<SymbolCode> first = signsOf(score().getPart(0, 0));
+    ASSERT_GE(first.size(), 2U);
+    EXPECT_EQ(std::vector<SymbolCode>(first.end() - 2, first.end()),
+        (std::vector<SymbolCode> { S(eDChangeBlock, 0, 0), S(eDChangeLine, 0, 0) }));
+    const std::vector<SymbolCode> second = signsOf(score().getPart(0, 1));
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.front(), S(eDChangeBlock, 0, 0));
+}
