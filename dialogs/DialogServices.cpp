@@ -80,6 +80,10 @@ public:
             flags.assign(select.partSelected.begin(), select.partSelected.end());
             return true;
         };
+        dialog.actions.printerSettings = [] {
+            if (DialogHost* host = DialogHost::slot.get())
+                host->braillePrinterSettings();
+        };
         if (dialog.exec() != QDialog::Accepted)
             return false;
         options.flags.clear();

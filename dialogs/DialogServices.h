@@ -7,6 +7,8 @@
 // one at start-up (installDialogServices) and keeps it until the end; it
 // withdraws everything it installed when it goes.
 
+#include "platform/seams/ServiceSlot.h"
+
 #include <memory>
 
 class DgShowTransInfo;
@@ -30,3 +32,15 @@ private:
 };
 
 std::unique_ptr<DialogServices> installDialogServices();
+
+// What the dialogs open of the application's own: the application installs
+// it at start-up. Empty, a button that needs it does nothing.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // The braille printer settings (DgBPrint over the program's settings and
+    // the current score), run modally.
+    virtual void braillePrinterSettings() = 0;
+
+    static inline seams::ServiceSlot<DialogHost> slot;
+};

@@ -4,6 +4,7 @@
 #include "dialogs/SettingsTexts.h"
 #include "dialogs/NewScoreDialogs.h"
 #include "dialogs/CommandDialogs.h"
+#include "dialogs/DialogServices.h"
 #include "layout/LayoutState.h"
 
 namespace dialogs_state {
@@ -12,6 +13,7 @@ void reset()
 {
     NewScoreDialogs::slot.reset();
     CommandDialogs::slot.reset();
+    DialogHost::slot.reset();
     layout_state::reset();
 }
 
@@ -22,6 +24,8 @@ std::vector<std::string> leftovers()
         names.emplace_back("new-score dialogs");
     if (CommandDialogs::slot.installed())
         names.emplace_back("view dialogs");
+    if (DialogHost::slot.installed())
+        names.emplace_back("dialog host");
     return names;
 }
 

@@ -304,9 +304,7 @@ bool TextTabWriter::collectNotes(int measure)
         note.position = static_cast<int>(m_notes.size()) + 1;
         if (symbol.isNote()) {
             note.isNote = 1;
-            // The pitch the song conversion gave the note.
-            if (symbol.m_mms.record().kind() == AeKind::Note)
-                note.pitch = symbol.m_mms.record().noteNumber();
+            note.pitch = m_host.notePitch(symbol);
             if (!placeNote(note)) {
                 reportUnplaced(measure, note);
                 return false;

@@ -18,6 +18,7 @@
 
 class ScPart;
 class Score;
+class Symbol;
 class TextTabExportDialog;
 
 // What the export needs of the window it runs from (passed in).
@@ -29,9 +30,11 @@ public:
     // The save dialog with the suggested name; nothing when cancelled. The
     // caret is back at its saved position after OK.
     virtual std::optional<std::string> askSavePath(const std::string& suggestedName) = 0;
-    // Converts every part of the score into the document's song, which gives
-    // each note its pitch number.
+    // Converts every part of the score into the document's song.
     virtual void scoreToMidi() = 0;
+    // The pitch number a note sounds in the song (60 = middle C), by the
+    // song conversion's rules: key signature, accidentals of the measure.
+    virtual int notePitch(const Symbol& note) = 0;
 };
 
 class TextTabWriter {

@@ -56,6 +56,10 @@ public:
         std::function<void()> focusOwner) override;
     void closeModelessPalettes(const void* owner) override;
 
+    // The braille printer settings over the current score view's score (the
+    // automatic layout dialog's button opens them).
+    void braillePrinterSettings();
+
 private:
     // The score window the easy copy and paste windows work on.
     static CDotwenView* currentView();

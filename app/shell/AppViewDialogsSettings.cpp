@@ -3,6 +3,9 @@
 #include "app/shell/AppViewDialogs.h"
 
 #include "app/common/AppSettings.h"
+#include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenView.h"
+#include "app/shell/TextTabExport.h"
 #include "dialogs/DgBPrint.h"
 #include "dialogs/DgBackup.h"
 #include "dialogs/DgEditChordType.h"
@@ -47,6 +50,7 @@ DialogOutcome outcomeOf(QDialog& dialog)
 constexpr int kKeySignatureTemplate = 136;
 constexpr int kBraillePrinterTemplate = 407;
 constexpr int kPartNameTemplate = 2939;
+constexpr int kTextTabTemplate = 3296;
 
 int setFlag(bool on)
 {
@@ -175,8 +179,19 @@ DialogOutcome AppViewDialogs::settingsEntry(int templateId, ScoreEditing& editin
     case kKeySignatureTemplate: return keySignature(editing, argument);
     case kBraillePrinterTemplate: return braillePrinter(editing);
     case kPartNameTemplate: return partNames(editing, argument);
+    case kTextTabTemplate: return runTextTabExport(editing);
     default: return DialogOutcome::NotAvailable;
     }
+}
+
+void AppViewDialogs::braillePrinterSettings()
+{
+    CDotwenView* view = currentView();
+    Score* score = view ? view->document().score.get() : nullptr;
+    if (!score)
+        return;
+    ScoreEditing editing{view->trans(), score, view->caret()};
+    braillePrinter(editing);
 }
 
 bool AppViewDialogs::confirmHeaderChange(const Score* score)

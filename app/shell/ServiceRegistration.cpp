@@ -3,8 +3,10 @@
 #include "app/common/AppSettings.h"
 #include "app/shell/CDotwenApp.h"
 #include "app/shell/AppViewDialogs.h"
+#include "app/shell/TextTabExport.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/voice/CDwTalker.h"
+#include "dialogs/DialogServices.h"
 #include "model/files/CStreamSong.h"
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
@@ -118,10 +120,22 @@ private:
     CDotwenApp& m_app;
 };
 
+// What the dialogs open of the program's own: the braille printer settings.
+class AppDialogHost final : public DialogHost {
+public:
+    explicit AppDialogHost(AppViewDialogs& dialogs) : m_dialogs(dialogs) {}
+    void braillePrinterSettings() override { m_dialogs.braillePrinterSettings(); }
+
+private:
+    AppViewDialogs& m_dialogs;
+};
+
 std::unique_ptr<CurrentDocumentSong> s_song;
 std::unique_ptr<RecordEditorSettings> s_editorSettings;
 TranslationWindowNotices s_layoutNotices;
 AppViewDialogs s_dialogs;
+AppDialogHost s_dialogHost{s_dialogs};
+DocumentTextTab s_textTab;
 DocumentViews s_views;
 ModelLayoutAdapter s_layout;
 QtPrinterPages s_printerPages;
@@ -144,8 +158,10 @@ void registerServices(CDotwenApp& app)
     layout_services::printer().install(&s_printerPages);
     layout_services::notices().install(&s_layoutNotices);
     AppServices::dialogs.install(&s_dialogs);
+    DialogHost::slot.install(&s_dialogHost);
     layout_services::converter().install(&s_convertHooks);
     TranslateServices::songConverter.install(&s_transposer);
+    TranslateServices::textTab.install(&s_textTab);
     // A talker already installed (a test's recorder) keeps its place.
     if (!TranslateServices::talker.installed())
         TranslateServices::talker.install(&s_talkers);
@@ -165,10 +181,14 @@ void unregisterServices()
         layout_services::notices().reset();
     if (AppServices::dialogs.get() == &s_dialogs)
         AppServices::dialogs.reset();
+    if (DialogHost::slot.get() == &s_dialogHost)
+        DialogHost::slot.reset();
     if (layout_services::converter().get() == &s_convertHooks)
         layout_services::converter().reset();
     if (TranslateServices::songConverter.get() == &s_transposer)
         TranslateServices::songConverter.reset();
+    if (TranslateServices::textTab.get() == &s_textTab)
+        TranslateServices::textTab.reset();
     if (TranslateServices::talker.get() == &s_talkers)
         TranslateServices::talker.reset();
     if (TranslateServices::settings.get() == s_editorSettings.get())

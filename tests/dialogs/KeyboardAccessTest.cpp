@@ -12,6 +12,7 @@
 #include "dialogs/DgEditHeaderCheck.h"
 #include "dialogs/DgEditLanguage.h"
 #include "dialogs/DgEditPartName.h"
+#include "dialogs/DgFileExportTextTab.h"
 #include "dialogs/DgFileImport.h"
 #include "dialogs/DgHeadKey.h"
 #include "dialogs/DgHeadTempo.h"
@@ -39,6 +40,7 @@
 #include "dialogs/TransInfoDlg.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/ScPartType.h"
+#include "model/score/Score.h"
 
 #include "DialogTestSupport.h"
 
@@ -200,6 +202,11 @@ std::vector<DialogCase> allDialogs()
         {"DgEditLanguage", [] { return std::make_unique<DgEditLanguage>(); }},
         {"DgEditPartName", [] { return std::make_unique<DgEditPartName>(); }},
         {"DgFileImport", [] { return std::make_unique<DgFileImport>(); }},
+        {"DgFileExportTextTab",
+            [] {
+                static const Score score;
+                return std::make_unique<DgFileExportTextTab>(score);
+            }},
         {"DgHeadKey", [] { return std::make_unique<DgHeadKey>(1); }},
         {"DgHeadTempo", [] { return std::make_unique<DgHeadTempo>(); }},
         {"DgHeadTime", [] { return std::make_unique<DgHeadTime>(); }},

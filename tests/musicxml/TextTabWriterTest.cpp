@@ -44,11 +44,11 @@ public:
     TextTabOption option;
 };
 
-// The save dialog answers a path of the test's folder; the song conversion
-// gives every note its written pitch (the fixtures hold no accidentals).
+// The save dialog answers a path of the test's folder; every note sounds
+// its written pitch (the fixtures hold no key signature or accidental).
 class FakeHost : public TextTabHost {
 public:
-    FakeHost(Score& score, std::optional<std::string> answer) : m_score(score), m_answer(std::move(answer)) {}
+    explicit FakeHost(std::optional<std::string> answer) : m_answer(std::move(answer)) {}
 
     std::string documentName() const override { return "/music/etude.tdm"; }
     std::optional<std::string> askSavePath(const std::string& suggested) override
@@ -56,26 +56,17 @@ public:
         suggestedName = suggested;
         return m_answer;
     }
-    void scoreToMidi() override
+    void scoreToMidi() override { ++conversions; }
+    int notePitch(const Symbol& note) override
     {
-        ++conversions;
         static constexpr std::array<int, 7> kSemitones = {0, 2, 4, 5, 7, 9, 11};
-        for (int m = 0; m < m_score.getMeasureCount(); ++m)
-            for (int p = 0; p < m_score.getPartCount(); ++p)
-                for (const auto& symbol : m_score.getPart(m, p)->getSymbols())
-                    if (symbol->isNote()) {
-                        tagAEFORM& record = symbol->m_mms.record();
-                        record.setKind(AeKind::Note);
-                        record.setNoteNumber(static_cast<std::uint8_t>(
-                            12 * (symbol->getOctave() + 1) + kSemitones[static_cast<std::size_t>(symbol->getPitch())]));
-                    }
+        return 12 * (note.getOctave() + 1) + kSemitones[static_cast<std::size_t>(note.getPitch())];
     }
 
     std::string suggestedName;
     int conversions = 0;
 
 private:
-    Score& m_score;
     std::optional<std::string> m_answer;
 };
 
@@ -111,7 +102,7 @@ protected:
         dialog.option = option;
         const std::filesystem::path path = folder.file("tab.txt");
         std::filesystem::remove(path);
-        FakeHost host(score(), path.string());
+        FakeHost host(path.string());
         TextTabWriter writer(dialog, score(), host);
         const bool written = writer.exportScore();
         EXPECT_EQ(written, std::filesystem::exists(path));
@@ -203,7 +194,7 @@ TEST_F(TextTabWriterTest, CancellingTheFileDialogWritesAndStoresNothing)
     typeScore({kGuitarMeasures[0]});
     ChosenOptions dialog;
     dialog.option.instrument = 2;
-    FakeHost host(score(), std::nullopt);
+    FakeHost host(std::nullopt);
     TextTabWriter writer(dialog, score(), host);
     EXPECT_FALSE(writer.exportScore());
     EXPECT_EQ(host.suggestedName, "/music/etude");
