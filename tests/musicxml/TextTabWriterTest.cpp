@@ -242,3 +242,61 @@ TEST(TextTabWriter, TheSuggestedNameDropsAFourCharacterExtension)
     EXPECT_EQ(TextTabWriter::defaultFileName(".tdm"), ".tdm");
     EXPECT_EQ(TextTabWriter::defaultFileName("a.mid.x"), "a.mid.x");
 }
+
+TEST_F(TextTabWriterTest, SlursTiesTupletsAndFingersAreWrittenInWords)
+{
+    // C slurred to D, E tied to E; a triplet of eighths C D E, then G A B
+    // with the left-hand fingers 1, 2, 3.
+    typeScore({"5 1456 14 156 1246 4 14 1246 |", "23 5 145 15 124 1256 1 246 12 2456 123 |"});
+    TextTabOption option;
+    option.fingerOn = 1;
+    option.slur = 0;
+    option.tie = 1;
+    const std::optional<std::string> written = exportWith(option);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, golden("guitar-marks.txt"));
+}
+
+TEST_F(TextTabWriterTest, AStringOrPositionSignChoosesTheString)
+{
+    // E G E G in quarters; the first E carries the sign. Without one E4 lies
+    // on string 4 at fret 2; on string 5 at fret 7, which is also the first
+    // string from 1 where E4 lies at fret 5 or higher.
+    ScopedEnvironment locale;
+    locale.set("LC_ALL", "C");
+    struct Case {
+        const char* name;
+        int kind;
+        int column;
+        std::optional<std::string> measure;
+    };
+    const std::string rest = "3弦0\r\n4弦2\r\n3弦0\r\n";
+    const Case cases[] = {
+        {"no sign", eDUndef, 0, "四分音符4弦2\r\n" + rest},
+        {"string 5", eDStringNumber, 4, "四分音符5弦7\r\n" + rest},
+        {"position 5", eDPosition, 4, "四分音符5弦7\r\n" + rest},
+        // E4 lies below the open string 3 (G4).
+        {"string 3", eDStringNumber, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeScore({"5 1246 1256 1246 1256 |"});
+        if (c.kind != eDUndef) {
+            score().getPartType(0)->m_strings = 1;
+            partMeasure(0).createSymbol(SymbolDictionary::instance().getEntry(c.kind, 0, c.column), 0);
+            partMeasure(0).markChanged();
+            translate();
+            ASSERT_FALSE(partMeasure(0).isChanged());
+            ASSERT_EQ(partMeasure(0).getSymbol(2)->getAttachedSymbols(c.kind).size(), 1u);
+        }
+        const std::optional<std::string> written = exportWith(TextTabOption{});
+        const std::string head = "拍子＝4分の4拍子\r\n調号＝なし\r\n1小節\r\n";
+        if (c.measure) {
+            ASSERT_TRUE(written);
+            EXPECT_EQ(platform::cp932ToUtf8(*written), head + *c.measure);
+        } else {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(prompter->boxes.size(), 1u);
+        }
+    }
+}
