@@ -375,6 +375,7 @@ public:
     int writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure);
     int writeStemHarmony(XmlElement* parent, int index, int last);
     std::vector<int> collectChordMembers(const Symbol& note);
+    bool hasTremoloDouble(int index, const std::vector<int>& members) const;
     bool isInTremoloPair(const Symbol& note, int index) const;
     int writeNote(XmlElement* parent, int index, int member);
     int alterOf(const Symbol& note);

@@ -321,6 +321,14 @@ std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
     return members;
 }
 
+bool KyConverter::hasTremoloDouble(int index, const std::vector<int>& members) const
+{
+    if (hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(index)]))
+        return true;
+    return std::any_of(members.begin(), members.end(),
+        [&](int member) { return hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(member)]); });
+}
+
 bool KyConverter::isInTremoloPair(const Symbol& note, int index) const
 {
     if (hasTremoloSign(note))
@@ -342,10 +350,7 @@ int KyConverter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last
             return writeStemHarmony(parent, index, last);
         if (symbol.isNote()) {
             const std::vector<int> members = collectChordMembers(symbol);
-            bool tremolo = hasTremoloSign(symbol);
-            for (int member : members)
-                tremolo = tremolo || hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(member)]);
-            if (!tremolo)
+            if (!hasTremoloDouble(index, members))
                 return writeChord(parent, index, members);
             XmlElement* group = m_document.addElement(parent, "tremolo-group");
             m_document.setAttribute(group, "_d-start", stepText(symbol.getStartStep()));

@@ -63,12 +63,19 @@ ScoreBuilder::Codes cellsOrCodes(const std::string& text)
 
 class ZuvoWriterTest : public TranslationTest {
 protected:
+    // Measures of cells or codes (see cellsOrCodes), part by part.
     void typeScore(const std::vector<int>& partKinds, const std::vector<SymbolCode>& header,
-        const std::vector<std::vector<std::string>>& measures)
+        const std::vector<std::vector<std::string>>& measures, bool japanese = false)
     {
         begin(partKinds, header);
-        for (const auto& cells : measures)
-            typeMeasure(cells);
+        if (japanese)
+            score().setLanguage(1);
+        for (const auto& cells : measures) {
+            std::vector<ScoreBuilder::Codes> parts;
+            for (const std::string& part : cells)
+                parts.push_back(cellsOrCodes(part));
+            typeMeasureCodes(parts);
+        }
         score().appendNewMeasure(true);
         start();
         translate();
@@ -91,31 +98,40 @@ protected:
 
 TEST_F(ZuvoWriterTest, ABeamGroupOfThreeIsBegunContinuedAndEnded)
 {
-    // Three eighths C D E, an eighth rest, a half F; the staff notation beamed the three eighths.
-    typeScore({kStaffPart}, {kTime44}, {{"5 145 15 124 1346 12345 |"}});
+    // Measure 1: three eighths C D E, an eighth rest, a half F; the staff
+    // notation beamed the three eighths. Measure 2: a double tremolo between
+    // two halves, then a half, all three marked as one beam group: the
+    // tremolo's notes take no beam.
+    typeScore({kStaffPart}, {kTime44}, {{"5 145 15 124 1346 12345 |"}, {"5 1345 46 12 1345 1345 |"}});
     std::vector<std::unique_ptr<GlSymbol>> placed;
-    int position = 0;
-    for (const auto& symbol : partMeasure(0).getSymbols()) {
-        if (!symbol->isNote() || position == 3)
-            continue;
-        auto mark = std::make_shared<GlMark_Note>();
-        mark->m_beamCount = 3;
-        mark->m_beamIndex = ++position;
-        placed.push_back(std::make_unique<GlSymbol>());
-        placed.back()->setMark(mark);
-        symbol->m_layout = placed.back().get();
-    }
+    const auto beam = [&](int measure, int count) {
+        int position = 0;
+        for (const auto& symbol : partMeasure(measure).getSymbols()) {
+            if (!symbol->isNote() || position == count)
+                continue;
+            auto mark = std::make_shared<GlMark_Note>();
+            mark->m_beamCount = count;
+            mark->m_beamIndex = ++position;
+            placed.push_back(std::make_unique<GlSymbol>());
+            placed.back()->setMark(mark);
+            symbol->m_layout = placed.back().get();
+        }
+    };
+    beam(0, 3);
+    beam(1, 3);
     write();
-    for (const auto& symbol : partMeasure(0).getSymbols())
-        symbol->m_layout = nullptr;
+    for (int m = 0; m < 2; ++m)
+        for (const auto& symbol : partMeasure(m).getSymbols())
+            symbol->m_layout = nullptr;
 
     XmlNodeList types;
     document.findElements("note-type", types);
-    ASSERT_EQ(types.size(), 5U);
-    const char* beams[] = { "begin", "continue", "end", nullptr, nullptr };  // the rest and the half: none
+    ASSERT_EQ(types.size(), 8U);
+    // The rest and the half of measure 1, then the tremolo's two notes: none.
+    const char* beams[] = { "begin", "continue", "end", nullptr, nullptr, nullptr, nullptr, "end" };
     for (std::size_t i = 0; i < types.size(); ++i) {
-        const XmlElement* beam = document.getChildElement(types[i], "beam");
-        EXPECT_EQ(beam ? document.getText(beam) : std::string("(none)"), beams[i] ? beams[i] : "(none)") << i;
+        const XmlElement* element = document.getChildElement(types[i], "beam");
+        EXPECT_EQ(element ? document.getText(element) : std::string("(none)"), beams[i] ? beams[i] : "(none)") << i;
     }
 }
 
@@ -294,18 +310,7 @@ TEST_F(ZuvoWriterTest, SmallScoresAreWrittenAsWorkedOutByHand)
     for (const Piece& piece : pieces) {
         SCOPED_TRACE(piece.file);
         CurrentScore::Restorer restorer;
-        begin(piece.parts, piece.header);
-        if (piece.japanese)
-            score().setLanguage(1);
-        for (const auto& cells : piece.measures) {
-            std::vector<ScoreBuilder::Codes> parts;
-            for (const std::string& part : cells)
-                parts.push_back(cellsOrCodes(part));
-            typeMeasureCodes(parts);
-        }
-        score().appendNewMeasure(true);
-        start();
-        translate();
+        typeScore(piece.parts, piece.header, piece.measures, piece.japanese);
         write();
         XmlNodeList parts;
         document.findElements("part", parts);
@@ -317,5 +322,30 @@ TEST_F(ZuvoWriterTest, SmallScoresAreWrittenAsWorkedOutByHand)
         ASSERT_TRUE(in) << golden;
         const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(written, expected);
+    }
+}
+
+TEST_F(ZuvoWriterTest, ADoubledSlurRunsThroughTheLinkedNotesOfItsChords)
+{
+    // Four quarter chords of C and G (a fifth); a doubled slur opens after the
+    // first chord and closes after the third.
+    typeScore({kStaffPart}, {kTime44}, {{"5 1456 35 31.1.0 1456 35 1456 35 31.0.0 1456 35 |"}});
+    write();
+    XmlNodeList chords;
+    document.findElements("chord", chords);
+    ASSERT_EQ(chords.size(), 4U);
+    // The slur of each chord's fifth: its span form and its braille (doubled 14 14, closed by 14).
+    const char* expected[] = { "start 1111", "continue ", "stop 11", "(none)" };
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        XmlNodeList notes;
+        document.getChildElementsByName(chords[c], "note", notes);
+        ASSERT_EQ(notes.size(), 2U);
+        const XmlElement* slur = document.findDescendant(notes[1], "slur");
+        const std::string written = slur ? document.getAttribute(slur, "_type-r") + " " + document.getAttribute(slur, "_b-code")
+                                         : std::string("(none)");
+        EXPECT_EQ(written, expected[c]) << c;
+        if (slur) {
+            EXPECT_EQ(document.getAttribute(slur, "_type-s"), "melody");
+        }
     }
 }
