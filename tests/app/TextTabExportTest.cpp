@@ -37,11 +37,11 @@ void press(QWidget& dialog, int id)
 
 class TextTabExportTest : public AppFixture {
 protected:
-    // A guitar part of C D E F in quarters, 4/4.
+    // A guitar part of C D E F# in quarters: G major, 4/4.
     void startOnScore()
     {
         ScoreBuilder builder({kStaffPart});
-        builder.header({makeSymbolCode(eDTime, 0, 8), codes::LineChange});
+        builder.header({makeSymbolCode(eDKey, 0, 0), makeSymbolCode(eDTime, 0, 8), codes::LineChange});
         builder.measure({TypedMusicScore::typedCells("5 1456 156 1246 12456 |")});
         // As typing leaves a score: the closing line change in a measure of its own.
         builder.measure({{codes::LineChange}});
@@ -80,9 +80,10 @@ TEST_F(TextTabExportTest, TheOptionsThenTheFileDialogThenTheTablatureFromTheSong
     app->mainFrame()->runCommand(kTextTab);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
-    // C4 on string 5 fret 3, D4 E4 F4 on string 4 frets 0, 2, 3.
-    EXPECT_EQ(platform::cp932ToUtf8(readFileBytes(out)),
-        "拍子＝4分の4拍子\r\n調号＝なし\r\nmeasure 1\r\n四分音符5弦3\r\n4弦0\r\n4弦2\r\n4弦3\r\n");
+    // C4 on string 5 fret 3, D4 E4 F#4 on string 4 frets 0, 2, 4: the key
+    // signature sharpens the F as it sounds in the song.
+    EXPECT_EQ(platform::cp932ToUtf8(readFileBytes(out)), "拍子＝4分の4拍子\r\n調号＝シャープ1つ　ト長調・ホ短調\r\n"
+                                                         "measure 1\r\n四分音符5弦3\r\n4弦0\r\n4弦2\r\n4弦4\r\n");
     EXPECT_EQ(score().getTextTabOption().measure, 1);
     EXPECT_EQ(setting("TextTabOption-measure"), "1");
 }
