@@ -36,7 +36,7 @@ public:
         std::size_t offset = (m_used + alignment - 1) & ~(alignment - 1);
         if (m_blocks.empty() || offset + size > m_blockSize) {
             const std::size_t blockSize = std::max(size, kBlockSize);
-            m_blocks.push_back(std::make_unique<std::byte[]>(blockSize));
+            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
             m_blockSize = blockSize;
             offset = 0;
         }
@@ -54,7 +54,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockSize = 256 * 1024;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::size_t m_blockSize = 0;
     std::size_t m_used = 0;
@@ -154,7 +154,9 @@ std::string textPiece(std::string_view text)
 // and CR.
 class XmlWriter {
 public:
-    explicit XmlWriter(std::string& out) : m_out(out) {}
+    // Writes into `out`; with a `file`, `out` is a buffer passed on to the
+    // file whenever it fills.
+    explicit XmlWriter(std::string& out, platform::AtomicOutputFile* file = nullptr) : m_out(out), m_file(file) {}
 
     bool write(const XmlNode& document)
     {
@@ -163,6 +165,7 @@ public:
             if (!writeNode(*child, 0))
                 return false;
         newLine();
+        flush();
         return true;
     }
 
@@ -227,6 +230,8 @@ private:
         m_out += "</";
         m_out += element.name();
         m_out += '>';
+        if (m_file && m_out.size() >= kFileChunk)
+            flush();
         return true;
     }
 
@@ -329,6 +334,14 @@ private:
         return false;
     }
 
+    void flush()
+    {
+        if (!m_file)
+            return;
+        m_file->write(m_out.data(), m_out.size());
+        m_out.clear();
+    }
+
     void newLine()
     {
         m_out += "\r\n";
@@ -337,7 +350,10 @@ private:
 
     void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 2, ' '); }
 
+    static constexpr std::size_t kFileChunk = 64 * 1024;
+
     std::string& m_out;
+    platform::AtomicOutputFile* m_file;
     std::string m_error;
     int m_line = 0;
     bool m_lineFeedInText = false;
@@ -361,14 +377,13 @@ public:
             m_tooDeep = true;
             return;
         }
-        XmlNode* element = m_document.newNode(XmlNode::Type::Element, keepUtf16(qname));
+        XmlElement* element = m_document.newElement(XmlNode::Type::Element, keepUtf16(qname));
         const XMLSize_t count = attributes.getLength();
         for (XMLSize_t i = 0; i < count; ++i) {
-            auto* attribute = new (m_document.m_arena->allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute;
-            attribute->name = keepUtf16(attributes.getQName(i));
-            attribute->value = keepUtf16(attributes.getValue(i));
+            const std::string_view name = keepUtf16(attributes.getQName(i));
+            XmlAttribute* attribute = m_document.newAttribute(name, keepUtf16(attributes.getValue(i)));
             XmlAttribute** at = &element->m_attributes;
-            while (*at && (*at)->name < attribute->name)
+            while (*at && (*at)->name < name)
                 at = &(*at)->next;
             attribute->next = *at;
             *at = attribute;
@@ -382,7 +397,7 @@ public:
         flushText(XmlNode::Type::Text);
         if (m_depth-- > kMaxDepth)
             return;
-        m_current = m_current->parent();
+        m_current = static_cast<XmlElement*>(m_current->parent());
     }
 
     void characters(const XMLCh* const chars, const XMLSize_t length) override
@@ -428,7 +443,7 @@ private:
     }
 
     XmlDocument& m_document;
-    XmlNode* m_current;
+    XmlElement* m_current;
     std::string m_text;
     std::string m_scratch;
     int m_depth = 0;
@@ -439,7 +454,7 @@ private:
 std::string_view XmlNode::name() const
 {
     switch (m_type) {
-    case Type::Element: return m_text;
+    case Type::Element: return text();
     case Type::Text: return "#text";
     case Type::CData: return "#cdata-section";
     case Type::Comment: return "#comment";
@@ -448,39 +463,58 @@ std::string_view XmlNode::name() const
     return "#document";
 }
 
-const std::string_view* XmlNode::findAttribute(std::string_view name) const
+XmlNode* XmlNode::firstChild() const
 {
-    for (const XmlAttribute* attribute = m_attributes; attribute; attribute = attribute->next)
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_firstChild : nullptr;
+}
+
+XmlNode* XmlNode::lastChild() const
+{
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_lastChild : nullptr;
+}
+
+const XmlAttribute* XmlNode::firstAttribute() const
+{
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_attributes : nullptr;
+}
+
+const XmlAttribute* XmlNode::findAttribute(std::string_view name) const
+{
+    for (const XmlAttribute* attribute = firstAttribute(); attribute; attribute = attribute->next)
         if (attribute->name == name)
-            return &attribute->value;
+            return attribute;
     return nullptr;
 }
 
 std::string XmlNode::textContent() const
 {
-    if (m_type != Type::Element && m_type != Type::Document)
+    if (!hasChildren())
         return std::string(value());
     std::string text;
-    for (const XmlNode* node = m_firstChild ? nextInSubtree(this, this) : nullptr; node; node = nextInSubtree(node, this))
+    for (const XmlNode* node = firstChild() ? nextInSubtree(this, this) : nullptr; node; node = nextInSubtree(node, this))
         if (node->m_type == Type::Text || node->m_type == Type::CData)
-            text += node->m_text;
+            text += node->text();
     return text;
 }
 
 XmlNode* XmlNode::removeChild(XmlNode* child)
 {
-    if (!child || child->m_parent != this)
+    if (!child || child->m_parent != this || !hasChildren())
         return nullptr;
-    (child->m_previous ? child->m_previous->m_next : m_firstChild) = child->m_next;
-    (child->m_next ? child->m_next->m_previous : m_lastChild) = child->m_previous;
-    child->m_parent = child->m_previous = child->m_next = nullptr;
+    auto* self = static_cast<XmlElement*>(this);
+    XmlNode* previous = nullptr;
+    for (XmlNode* node = self->m_firstChild; node != child; node = node->m_next)
+        previous = node;
+    (previous ? previous->m_next : self->m_firstChild) = child->m_next;
+    if (self->m_lastChild == child)
+        self->m_lastChild = previous;
+    child->m_parent = child->m_next = nullptr;
     return child;
 }
 
-void XmlNode::append(XmlNode* child)
+void XmlElement::append(XmlNode* child)
 {
     child->m_parent = this;
-    child->m_previous = m_lastChild;
     (m_lastChild ? m_lastChild->m_next : m_firstChild) = child;
     m_lastChild = child;
 }
@@ -492,8 +526,23 @@ XmlDocument::~XmlDocument() = default;
 XmlNode* XmlDocument::newNode(XmlNode::Type type, std::string_view text)
 {
     auto* node = new (m_arena->allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
-    node->m_text = text;
+    node->setText(text);
     return node;
+}
+
+XmlElement* XmlDocument::newElement(XmlNode::Type type, std::string_view name)
+{
+    auto* element = new (m_arena->allocate(sizeof(XmlElement), alignof(XmlElement))) XmlElement(type);
+    element->setText(name);
+    return element;
+}
+
+XmlAttribute* XmlDocument::newAttribute(std::string_view name, std::string_view value)
+{
+    auto* attribute = new (m_arena->allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute;
+    attribute->name = name;
+    attribute->value = value;
+    return attribute;
 }
 
 std::string_view XmlDocument::keep(std::string_view text)
@@ -514,8 +563,8 @@ bool XmlDocument::createDocument(std::string_view rootName)
         return false;
     m_lastError.clear();
     m_arena = std::make_unique<Arena>();
-    m_document = newNode(XmlNode::Type::Document, {});
-    m_document->append(newNode(XmlNode::Type::Element, keepUtf8(rootName)));
+    m_document = newElement(XmlNode::Type::Document, {});
+    m_document->append(newElement(XmlNode::Type::Element, keepUtf8(rootName)));
     return true;
 }
 
@@ -534,7 +583,7 @@ bool XmlDocument::parseFile(const std::string& path)
         return false;
     }
     m_arena = std::make_unique<Arena>();
-    m_document = newNode(XmlNode::Type::Document, {});
+    m_document = newElement(XmlNode::Type::Document, {});
     bool parsed = false;
     {
         XmlErrorHandler errors;
@@ -596,16 +645,23 @@ bool XmlDocument::writeText(std::string& text)
 
 bool XmlDocument::writeFile(const std::string& path)
 {
-    std::string text;
+    m_lastError.clear();
     if (!m_document)
         return false;
-    bool written = false;
-    if (writeText(text)) {
-        platform::AtomicOutputFile file;
-        written = file.create(path) && file.write(text.data(), text.size()) && file.commit();
+    platform::AtomicOutputFile file;
+    bool written = file.create(path);
+    if (written) {
+        std::string buffer;
+        buffer.reserve(2 * 64 * 1024);
+        XmlWriter writer(buffer, &file);
+        written = writer.write(*m_document);
         if (!written)
-            m_lastError = "An error occurred creating the document: \"" + path + "\" cannot be written";
+            m_lastError = "An error occurred creating the document: " + writer.error();
+        else
+            written = file.commit();
     }
+    if (!written && m_lastError.empty())
+        m_lastError = "An error occurred creating the document: \"" + path + "\" cannot be written";
     if (!written)
         std::cerr << m_lastError << '\n';
     return written;
@@ -680,9 +736,9 @@ XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name)
 {
     if (!m_document || !parent || !parent->isElement())
         return nullptr;
-    XmlNode* element = newNode(XmlNode::Type::Element, keepUtf8(name));
-    parent->append(element);
-    return static_cast<XmlElement*>(element);
+    XmlElement* element = newElement(XmlNode::Type::Element, keepUtf8(name));
+    static_cast<XmlElement*>(parent)->append(element);
+    return element;
 }
 
 XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name, std::string_view text)
@@ -693,10 +749,11 @@ XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name, std:
     return element;
 }
 
-void XmlDocument::setAttribute(XmlNode* element, std::string_view name, std::string_view value)
+void XmlDocument::setAttribute(XmlNode* node, std::string_view name, std::string_view value)
 {
-    if (!m_document || !element || !element->isElement())
+    if (!m_document || !node || !node->isElement())
         return;
+    auto* element = static_cast<XmlElement*>(node);
     const std::string_view kept = keepUtf8(value);
     XmlAttribute** at = &element->m_attributes;
     while (*at && (*at)->name < name)
@@ -705,9 +762,7 @@ void XmlDocument::setAttribute(XmlNode* element, std::string_view name, std::str
         (*at)->value = kept;
         return;
     }
-    auto* attribute = new (m_arena->allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute;
-    attribute->name = keepUtf8(name);
-    attribute->value = kept;
+    XmlAttribute* attribute = newAttribute(keepUtf8(name), kept);
     attribute->next = *at;
     *at = attribute;
 }
@@ -717,12 +772,14 @@ void XmlDocument::setText(XmlNode* node, std::string_view text)
     if (!m_document || !node || node->type() == XmlNode::Type::Document)
         return;
     if (!node->isElement()) {
-        node->m_text = keepUtf8(text);
+        node->setText(keepUtf8(text));
         return;
     }
-    while (node->firstChild())
-        node->removeChild(node->firstChild());
-    node->append(newNode(XmlNode::Type::Text, keepUtf8(text)));
+    auto* element = static_cast<XmlElement*>(node);
+    for (XmlNode* child = element->m_firstChild; child; child = child->m_next)
+        child->m_parent = nullptr;
+    element->m_firstChild = element->m_lastChild = nullptr;
+    element->append(newNode(XmlNode::Type::Text, keepUtf8(text)));
 }
 
 std::string XmlDocument::getNodeName(const XmlNode* node) const
@@ -734,14 +791,14 @@ std::string XmlDocument::getAttribute(const XmlNode* element, std::string_view n
 {
     if (!element)
         return {};
-    const std::string_view* value = element->findAttribute(name);
-    return value ? std::string(*value) : std::string();
+    const XmlAttribute* attribute = element->findAttribute(name);
+    return attribute ? std::string(attribute->value) : std::string();
 }
 
 int XmlDocument::getAttributeInt(const XmlNode* element, std::string_view name) const
 {
-    const std::string_view* found = element ? element->findAttribute(name) : nullptr;
-    const std::string_view text = found ? *found : std::string_view();
+    const XmlAttribute* found = element ? element->findAttribute(name) : nullptr;
+    const std::string_view text = found ? found->value : std::string_view();
     std::size_t i = 0;
     while (i < text.size() && isWhiteSpace(text[i]))
         ++i;

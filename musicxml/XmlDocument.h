@@ -9,6 +9,7 @@
 // lists are appended to, never cleared.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,15 +34,15 @@ public:
     // "#document" for the other nodes.
     std::string_view name() const;
     // The text of a text, CDATA or comment node ("" for an element).
-    std::string_view value() const { return m_type == Type::Element ? std::string_view() : m_text; }
+    std::string_view value() const { return hasChildren() ? std::string_view() : text(); }
 
     XmlNode* parent() const { return m_parent; }
-    XmlNode* firstChild() const { return m_firstChild; }
-    XmlNode* lastChild() const { return m_lastChild; }
     XmlNode* nextSibling() const { return m_next; }
-    const XmlAttribute* firstAttribute() const { return m_attributes; }
+    XmlNode* firstChild() const;
+    XmlNode* lastChild() const;
+    const XmlAttribute* firstAttribute() const;
     // The attribute's value; null when the element has none of that name.
-    const std::string_view* findAttribute(std::string_view name) const;
+    const XmlAttribute* findAttribute(std::string_view name) const;
     // The texts of every text and CDATA node below, in document order.
     std::string textContent() const;
 
@@ -49,25 +50,43 @@ public:
     // document closes); the child, or null when it is not a child of this node.
     XmlNode* removeChild(XmlNode* child);
 
+protected:
+    explicit XmlNode(Type type) : m_type(type) {}
+
 private:
+    friend class XmlElement;
     friend class XmlDocument;
     friend class XmlTreeBuilder;
 
-    explicit XmlNode(Type type) : m_type(type) {}
-    void append(XmlNode* child);
+    bool hasChildren() const { return m_type == Type::Element || m_type == Type::Document; }
+    std::string_view text() const { return { m_text, m_length }; }
+    void setText(std::string_view text)
+    {
+        m_text = text.data();
+        m_length = static_cast<std::uint32_t>(text.size());
+    }
 
+    const char* m_text = nullptr;  // an element's name, any other node's value
+    std::uint32_t m_length = 0;
     Type m_type;
-    std::string_view m_text;  // an element's name, any other node's value
     XmlNode* m_parent = nullptr;
-    XmlNode* m_firstChild = nullptr;
-    XmlNode* m_lastChild = nullptr;
-    XmlNode* m_previous = nullptr;
     XmlNode* m_next = nullptr;
-    XmlAttribute* m_attributes = nullptr;
 };
 
-// An element node (the readers' and writers' view of one).
-class XmlElement : public XmlNode {};
+// An element (or the document node): a node with children and attributes.
+class XmlElement : public XmlNode {
+private:
+    friend class XmlNode;
+    friend class XmlDocument;
+    friend class XmlTreeBuilder;
+
+    explicit XmlElement(Type type) : XmlNode(type) {}
+    void append(XmlNode* child);
+
+    XmlNode* m_firstChild = nullptr;
+    XmlNode* m_lastChild = nullptr;
+    XmlAttribute* m_attributes = nullptr;
+};
 
 using XmlNodeList = std::vector<XmlNode*>;
 
@@ -136,11 +155,13 @@ private:
     class Arena;
 
     XmlNode* newNode(XmlNode::Type type, std::string_view text);
+    XmlElement* newElement(XmlNode::Type type, std::string_view name);
+    XmlAttribute* newAttribute(std::string_view name, std::string_view value);
     std::string_view keep(std::string_view text);
     // The text as well-formed UTF-8 kept in the document's memory.
     std::string_view keepUtf8(std::string_view text);
 
     std::unique_ptr<Arena> m_arena;
-    XmlNode* m_document = nullptr;
+    XmlElement* m_document = nullptr;
     std::string m_lastError;
 };

@@ -212,3 +212,107 @@ TEST(XmlTextTest, CommandFileTexts)
         EXPECT_EQ(toUtf8Text(c.text), c.utf8) << c.text;
     EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d&apos;");
 }
+
+TEST_F(XmlDocumentTest, WrittenTextIsPrettyPrintedAndEscaped)
+{
+    ASSERT_TRUE(document.createDocument("dotwen"));
+    XmlElement* root = document.getRootElement();
+    XmlElement* words = document.addElement(root, "words", "a & b < c > d \"e\" 'f'\r\ng\th");
+    document.setAttribute(words, "z", "1");
+    document.setAttribute(words, "text", "a & b < c > d \"e\" 'f'\r\ng\th");
+    document.addElement(root, "empty", "");
+    XmlElement* note = document.addElement(root, "note");
+    XmlElement* pitch = document.addElement(note, "pitch");
+    document.addElement(pitch, "step", "C");
+    document.addElement(note, "rest");
+    document.addElement(root, "bad", "x\xff");
+    std::string text;
+    ASSERT_TRUE(document.writeText(text));
+    EXPECT_EQ(text,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"
+        "<dotwen>\r\n"
+        "\r\n"
+        "  <words text=\"a &amp; b &lt; c > d &quot;e&quot; 'f'&#xD;&#xA;g&#x9;h\" z=\"1\">"
+        "a &amp; b &lt; c &gt; d \"e\" 'f'&#xD;\ng\th</words>\r\n"
+        "\r\n"
+        "  <empty></empty>\r\n"
+        "\r\n"
+        "  <note>\r\n"
+        "    <pitch>\r\n"
+        "      <step>C</step>\r\n"
+        "    </pitch>\r\n"
+        "    <rest/>\r\n"
+        "  </note>\r\n"
+        "\r\n"
+        "  <bad>x\xef\xbf\xbd</bad>\r\n"
+        "\r\n"
+        "</dotwen>\r\n");
+
+    // What is written reads back as it was made.
+    const std::string path = folder.file("out.xml").string();
+    ASSERT_TRUE(document.writeFile(path));
+    document.close();
+    ASSERT_TRUE(document.parseFile(path));
+    const XmlElement* read = document.findElement("words");
+    EXPECT_EQ(document.getAttribute(read, "text"), "a & b < c > d \"e\" 'f'\r\ng\th");
+    EXPECT_EQ(read->textContent(), "a & b < c > d \"e\" 'f'\r\ng\th");
+    EXPECT_EQ(read->firstAttribute()->name, "text");
+}
+
+TEST_F(XmlDocumentTest, ACharacterXmlCannotHoldFailsTheWriteAndLeavesTheTarget)
+{
+    const std::string path = folder.file("out.xml").string();
+    writeFileBytes(path, "old");
+    for (const char* bad : { "a\x01z", "\x1f", "\xef\xbf\xbe", "\xef\xbf\xbf" }) {
+        document.close();
+        ASSERT_TRUE(document.createDocument("dotwen"));
+        document.addElement(document.getRootElement(), "fine", "tab\tline\ncr\r");
+        XmlElement* title = document.addElement(document.getRootElement(), "movement-title");
+        document.setAttribute(title, "text", bad);
+        EXPECT_FALSE(document.writeFile(path)) << bad;
+        EXPECT_NE(document.lastError().find("<movement-title>"), std::string::npos) << document.lastError();
+        document.setAttribute(title, "text", "");
+        document.setText(title, bad);
+        EXPECT_FALSE(document.writeFile(path)) << bad;
+        EXPECT_NE(document.lastError().find("<movement-title>"), std::string::npos) << document.lastError();
+    }
+    EXPECT_EQ(readFileBytes(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary left
+}
+
+TEST_F(XmlDocumentTest, ParsedTreeKeepsCDataCommentsAndAttributesInNameOrder)
+{
+    ASSERT_TRUE(parse("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<!DOCTYPE r [<!-- in the DTD --><!ENTITY e \"ent\">]>"
+                      "<r b='2' a='1' c='3'>x<![CDATA[<raw>]]>&e;<!-- note --><k/>\x89\xb9</r>"));
+    XmlElement* root = document.getRootElement();
+    std::vector<std::string> attributes;
+    for (const XmlAttribute* a = root->firstAttribute(); a; a = a->next)
+        attributes.push_back(std::string(a->name) + "=" + std::string(a->value));
+    EXPECT_EQ(attributes, (std::vector<std::string> { "a=1", "b=2", "c=3" }));
+    std::vector<std::string> children;
+    for (const XmlNode* child = root->firstChild(); child; child = child->nextSibling())
+        children.push_back(std::string(child->name()) + ":" + std::string(child->value()));
+    EXPECT_EQ(children, (std::vector<std::string> { "#text:x", "#cdata-section:<raw>", "#text:ent", "#comment: note ", "k:",
+                            "#text:音" }));
+    EXPECT_EQ(root->textContent(), "x<raw>ent音");
+    EXPECT_EQ(document.getText(root), "xent音");
+
+    XmlElement* k = document.getChildElement(root, "k");
+    EXPECT_EQ(root->removeChild(k), k);
+    EXPECT_EQ(root->removeChild(k), nullptr);
+    EXPECT_EQ(document.findElement("k"), nullptr);
+    EXPECT_EQ(root->lastChild()->value(), "音");
+}
+
+TEST_F(XmlDocumentTest, DeeplyNestedDocumentsAreRefused)
+{
+    const int depth = 5000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    EXPECT_FALSE(parse(text));
+    EXPECT_FALSE(document.hasDocument());
+    EXPECT_NE(document.lastError().find("nested"), std::string::npos) << document.lastError();
+}

@@ -17,8 +17,8 @@ std::string nameOf(const XmlNode* node)
 
 std::string attributeOf(const XmlNode* node, const char* name)
 {
-    const std::string_view* value = node->findAttribute(name);
-    return value ? std::string(*value) : std::string();
+    const XmlAttribute* attribute = node->findAttribute(name);
+    return attribute ? std::string(attribute->value) : std::string();
 }
 
 std::vector<const XmlNode*> childElements(const XmlNode* node, const char* name = nullptr)
