@@ -130,7 +130,10 @@ bool TextTabWriter::exportScore()
         return false;
     const std::string bytes = platform::utf8ToCp932Lenient(m_out);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return platform::writeBinaryFileAtomic(m_path, std::span<const std::uint8_t>(data, bytes.size()));
+    if (platform::writeBinaryFileAtomic(m_path, std::span<const std::uint8_t>(data, bytes.size())))
+        return true;
+    m_host.reportWriteFailure(m_path);
+    return false;
 }
 
 std::string TextTabWriter::defaultFileName(const std::string& documentName)

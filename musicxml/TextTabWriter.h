@@ -35,6 +35,8 @@ public:
     // The pitch number a note sounds in the song (60 = middle C), by the
     // song conversion's rules: key signature, accidentals of the measure.
     virtual int notePitch(const Symbol& note) = 0;
+    // Tells the user that the chosen file could not be written.
+    virtual void reportWriteFailure(const std::string& path) = 0;
 };
 
 class TextTabWriter {

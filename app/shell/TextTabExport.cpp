@@ -8,7 +8,9 @@
 #include "midiedit/convert/Convert.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
+#include "model/score/SharedUtilities.h"
 #include "musicxml/TextTabWriter.h"
+#include "platform/msgbox/MsgBox.h"
 #include "translate/engine/Trans.h"
 
 #include <QApplication>
@@ -65,6 +67,12 @@ public:
         if (Score* score = song.getScore())
             score->setConverter(nullptr);
         return number;
+    }
+
+    void reportWriteFailure(const std::string& path) override
+    {
+        platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSaveFailed), {path}),
+            platform::MbButtons::Ok, platform::MbIcon::Warning);
     }
 
 private:

@@ -63,8 +63,11 @@ public:
         return 12 * (note.getOctave() + 1) + kSemitones[static_cast<std::size_t>(note.getPitch())];
     }
 
+    void reportWriteFailure(const std::string& path) override { failedPaths.push_back(path); }
+
     std::string suggestedName;
     int conversions = 0;
+    std::vector<std::string> failedPaths;
 
 private:
     std::optional<std::string> m_answer;
@@ -201,6 +204,18 @@ TEST_F(TextTabWriterTest, CancellingTheFileDialogWritesAndStoresNothing)
     EXPECT_EQ(host.conversions, 0);
     EXPECT_EQ(score().getTextTabOption().instrument, 0);
     EXPECT_EQ(platform::Profile::GetProfileInt("Settings", "TextTabOption-instrument", -1), -1);
+}
+
+TEST_F(TextTabWriterTest, AFileThatCannotBeWrittenIsReported)
+{
+    typeScore({kGuitarMeasures[0]});
+    ChosenOptions dialog;
+    const std::string path = folder.file("no-such-folder/tab.txt").string();
+    FakeHost host(path);
+    TextTabWriter writer(dialog, score(), host);
+    EXPECT_FALSE(writer.exportScore());
+    EXPECT_EQ(host.failedPaths, std::vector<std::string>{path});
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(TextTabWriter, OpenStringsFollowTheTuningWithinSixBelowAndFiveAbove)
