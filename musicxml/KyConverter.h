@@ -463,6 +463,9 @@ public:
     void ensureMeasureCount(int count);
     void resetKeyTimeState();
     void buildPartNameHeaders();
+    ScPart& appendHeaderLine(int lineKind);
+    void appendNameLines(const std::string& code);
+    void appendSecondNameLine(const std::string& code);
     void readParts();
     // ---- The level change before an automatic layout ----
     // Lays the score out for the embosser with the options (none: nothing):
@@ -504,7 +507,7 @@ public:
     void readMetronome(XmlElement* element);
     void readRehearsal(XmlElement* element);
     static int clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange);
-    static std::vector<const DiWord*> entriesOfBraille(int kind, const std::string& braille);
+    static void entriesFromBCode(int kind, const std::string& code, std::vector<const DiWord*>& list);
     void readBarlineFermata(XmlElement* element);
     void readDoubleBarline(XmlElement* element);
     void readFinalBarline(XmlElement* element);

@@ -1,5 +1,6 @@
 #include "musicxml/KyConverter.h"
 
+#include "model/dictionary/DiKind.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -567,9 +568,10 @@ void KyConverter::readClef(XmlElement* element)
         return;
     const std::string code = m_document.getAttribute(element, "_b-code");
     if (!code.empty()) {
-        const std::string braille = decodeBCode(code);
-        for (const DiWord* entry : entriesOfBraille(eDClef, braille))
-            if (m_current_part)
+        std::vector<const DiWord*> entries;
+        entriesFromBCode(eDClef, code, entries);
+        for (const DiWord* entry : entries)
+            if (m_current_part && entry)
                 m_current_part->createSymbol(entry);
     } else if (!m_auto_layout && !(m_current_part && m_current_part->getMeasureIndex() == 0)) {
         // The part's own clef at the start of the score is kept in its part
@@ -592,30 +594,50 @@ int KyConverter::clefNumberOf(const std::string& sign, const std::string& line, 
     return 0;
 }
 
-std::vector<const DiWord*> KyConverter::entriesOfBraille(int kind, const std::string& braille)
+// The sign of the kind that the cells begin with (the longest one, the first
+// of equally long ones), then the separators, blanks and line changes the
+// layout tool put after it.
+void KyConverter::entriesFromBCode(int kind, const std::string& code, std::vector<const DiWord*>& list)
 {
-    // The longest entries of the kind that cover the braille from its start on.
-    std::vector<const DiWord*> list;
-    std::size_t at = 0;
+    const std::string braille = decodeBCode(code);
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
-    while (at < braille.size()) {
-        const DiWord* best = nullptr;
-        for (int row = 0; row < 16; ++row) {
-            for (int column = 0; column < 64; ++column) {
-                const DiWord* entry = dictionary.getEntry(kind, row, column);
-                if (!entry || entry->code != makeSymbolCode(kind, row, column) || entry->braille.empty())
-                    continue;
-                if (braille.compare(at, entry->braille.size(), entry->braille) == 0
-                    && (!best || entry->braille.size() > best->braille.size()))
-                    best = entry;
+    if (!dictionary.isLoaded())
+        return;
+    const DiKind& signs = dictionary.getKind(kind);
+    const DiWord* best = nullptr;
+    for (int row = 0; row < signs.rows; ++row) {
+        for (int column = 0; column < signs.columns; ++column) {
+            const DiWord* entry = entryAt(kind, row, column);
+            if (!entry || entry->braille.empty())
+                continue;
+            if (entry->braille == braille) {
+                list.push_back(entry);
+                return;
             }
+            if ((!best || entry->braille.size() > best->braille.size()) && braille.starts_with(entry->braille))
+                best = entry;
         }
-        if (!best)
-            break;
-        list.push_back(best);
-        at += best->braille.size();
     }
-    return list;
+    if (!best)
+        return;
+    list.push_back(best);
+    for (std::size_t at = 2 * best->braille.size(); at + 1 < code.size(); at += 2) {
+        const std::string_view cell = std::string_view(code).substr(at, 2);
+        const bool pageChange = at + 3 < code.size() && std::string_view(code).substr(at + 2, 2) == "82";
+        const DiWord* entry = nullptr;
+        if (cell == "00")
+            entry = entryAt(eDSpace, 0, 0);
+        else if (pageChange)
+            entry = entryAt(cell[1] == '0' ? eDChangeLine : eDChangeBlock, 0, 1);
+        else if (cell[0] == '8')
+            entry = entryAt(cell[1] == '0' ? eDChangeLine : eDChangeBlock, 0, 0);
+        else if (cell == "02")
+            entry = entryAt(eDContinue, 0, 0);
+        else if (cell == "04" || cell == "40")
+            entry = entryAt(eDContinue, 0, 1);
+        if (entry)
+            list.push_back(entry);
+    }
 }
 
 void KyConverter::readBarline(XmlElement* element)

@@ -1,5 +1,6 @@
 #include "musicxml/KyConverter.h"
 
+#include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/PartKind.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kSignKindCount = 71;
 constexpr int kLyricKeyFactor = 1000;
+constexpr int kPartNameLineKind = 5;    // header line naming a part
+constexpr int kPartSecondLineKind = 6;  // the line after a part's name
 
 // The MusicXML elements the tool leaves out when their group is not taken,
 // in the order of the groups in the command file. "percusion" is spelt as the
@@ -383,10 +386,69 @@ void KyConverter::resetKeyTimeState()
 
 void KyConverter::buildPartNameHeaders()
 {
-    if (m_auto_layout || !m_score)
+    if (!m_score)
         return;
-    for (const auto& name : m_part_names)
-        EditScore::instance().addPartNameHeader(name->part_index);
+    if (!m_auto_layout) {
+        for (const auto& name : m_part_names)
+            EditScore::instance().addPartNameHeader(name->part_index);
+        return;
+    }
+    // The laid-out names: one name line (or more, where the layout tool broke
+    // the name) and the line after it for each staff.
+    XmlNodeList parts;
+    m_document.findElements("score-part", parts);
+    for (XmlNode* part : parts) {
+        XmlElement* staves = m_document.findDescendant(part, "staves");
+        XmlElement* count = staves ? m_document.findDescendant(staves, "num") : nullptr;
+        const int n = count ? textInt(count) : 0;
+        if (n == 1) {
+            appendNameLines(m_document.getAttribute(part, "_b-code"));
+            appendSecondNameLine(m_document.getAttribute(staves, "_b-code"));
+            continue;
+        }
+        XmlNodeList subParts;
+        if (staves)
+            m_document.getChildElementsByName(staves, "sub-part", subParts);
+        for (int i = 0; i < n && i < static_cast<int>(subParts.size()); ++i) {
+            XmlNode* subPart = subParts[static_cast<std::size_t>(i)];
+            XmlElement* name = m_document.findDescendant(subPart, "sub-part-name");
+            XmlElement* order = m_document.findDescendant(subPart, "chord-order");
+            appendNameLines(name ? m_document.getAttribute(name, "_b-code") : std::string());
+            appendSecondNameLine(order ? m_document.getAttribute(order, "_b-code") : std::string());
+        }
+    }
+}
+
+ScPart& KyConverter::appendHeaderLine(int lineKind)
+{
+    auto line = std::make_unique<ScPart>(Score::HeaderMeasure, m_score->getHeaderCount());
+    ScPart& made = *line;
+    m_score->appendHeaderPart(lineKind, std::move(line));
+    return made;
+}
+
+void KyConverter::appendNameLines(const std::string& code)
+{
+    std::vector<const DiWord*> entries;
+    appendEntriesFromText(code, std::string(), entries, 0, 0, 0, 0, 0, 0);
+    ScPart* line = &appendHeaderLine(kPartNameLineKind);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i])
+            continue;
+        line->createSymbol(entries[i]);
+        if (entries[i]->kind() == eDChangeLine && i + 1 < entries.size())
+            line = &appendHeaderLine(kPartNameLineKind);
+    }
+}
+
+void KyConverter::appendSecondNameLine(const std::string& code)
+{
+    std::vector<const DiWord*> entries;
+    appendEntriesFromText(code, std::string(), entries, 0, 0, 0, 0, 0, 0);
+    ScPart& line = appendHeaderLine(kPartSecondLineKind);
+    for (const DiWord* entry : entries)
+        if (entry)
+            line.createSymbol(entry);
 }
 
 void KyConverter::ensureMeasureCount(int count)

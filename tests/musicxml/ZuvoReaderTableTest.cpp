@@ -263,3 +263,80 @@ TEST_F(ZuvoReaderTableTest, ALineChangeOfTheWholeSystemEndsTheLineInEveryPart)
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(second.front(), S(eDChangeBlock, 0, 0));
 }
+
+TEST_F(ZuvoReaderTableTest, AClefWithItsCellsKeepsTheSignsAfterIt)
+{
+    const DiWord* fClef = SymbolDictionary::instance().getEntry(eDClef, 0, 1);
+    ASSERT_NE(fClef, nullptr);
+    const std::string cells = KyConverter::encodeBCode(fClef->braille, false, true);
+    struct Case {
+        std::string code;
+        std::vector<SymbolCode> signs;
+    };
+    const Case cases[] = {
+        { cells, { fClef->code } },
+        { cells + "0200", { fClef->code, S(eDContinue, 0, 0), kSpace } },
+        // The clef followed by dot 3 is one sign of its own.
+        { cells + "4000", { S(eDClef, 1, 1), kSpace } },
+        { cells + "0280", { fClef->code, S(eDContinue, 0, 0), S(eDChangeLine, 0, 0) } },
+        { cells + "8182", { fClef->code, S(eDChangeBlock, 0, 1), S(eDChangeBlock, 0, 0) } },
+        { "8000", {} },  // no clef at the start: nothing at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::vector<const DiWord*> entries;
+        KyConverter::entriesFromBCode(eDClef, c.code, entries);
+        std::vector<SymbolCode> codes;
+        for (const DiWord* entry : entries)
+            codes.push_back(entry->code);
+        EXPECT_EQ(codes, c.signs);
+    }
+}
+
+TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
+{
+    // The part list, key, time and the signs of a note of a laid-out
+    // document: the cells as they are, no line made around them.
+    const fs::path path = scratch.file("laid-out.zuvo");
+    // A name the layout tool broke over two lines ("80" is the line change).
+    const auto cellsOf = [](int kind, int row, int column) {
+        return KyConverter::encodeBCode(SymbolDictionary::instance().getEntry(kind, row, column)->braille, false, true);
+    };
+    const std::string name = cellsOf(eDLetter, 0, 0) + "80" + cellsOf(eDLetter, 0, 1);
+    const std::string staff = cellsOf(eDLetter, 0, 2);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><dotwen><part-list><score-part id=\"P1\" _b-code=\"" << name
+        << "\"><staves _b-code=\"" << staff << "\"><num>1</num></staves></score-part></part-list>"
+        << "<key><flat>3</flat></key><time><beats _number=\"6\"/><beat-type _number=\"8\"/></time>"
+        << "<prefix><staccato _b-code=\"" << cellsOf(eDStaccato, 0, 0)
+        << "\"/><no-such-sign _b-code=\"0102\"/></prefix></dotwen>";
+    begin();
+    score().makeCurrent();
+    KyConverter reader(0);
+    reader.m_auto_layout = 1;
+    ASSERT_TRUE(reader.document().parseFile(path.string()));
+    reader.buildPartNameHeaders();
+    const auto& headers = score().getHeader().getHeaderParts();
+    ASSERT_EQ(headers.size(), 3U);
+    const std::vector<SymbolCode> first = signsOf(headers[0].get());
+    EXPECT_EQ(headers[0]->getHeaderType(), 5);
+    ASSERT_EQ(first.size(), 2U);
+    EXPECT_EQ(first[1], S(eDChangeLine, 0, 0));
+    EXPECT_EQ(headers[1]->getHeaderType(), 5);
+    EXPECT_EQ(signsOf(headers[1].get()).size(), 1U);
+    EXPECT_EQ(headers[2]->getHeaderType(), 6);
+    EXPECT_EQ(signsOf(headers[2].get()).size(), 1U);
+
+    score().appendNewMeasure(true);
+    ASSERT_NE(score().getPart(0, 0), nullptr);
+    ScPart& measure = *score().getPart(0, 0);
+    measure.removeAllSymbols();
+    reader.m_current_part = &measure;
+    XmlElement* root = reader.document().getRootElement();
+    reader.readKey(reader.document().getChildElement(root, "key"));
+    reader.readTime(reader.document().getChildElement(root, "time"));
+    reader.readPrefix(reader.document().getChildElement(root, "prefix"));
+    const DiWord* sixEight = KyConverter::numberedTimeSignature(6, 8);
+    ASSERT_NE(sixEight, nullptr);
+    EXPECT_EQ(signsOf(&measure), (std::vector<SymbolCode> { S(eDKey, 1, 2), sixEight->code, S(eDStaccato, 0, 0) }));
+}
