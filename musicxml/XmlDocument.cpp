@@ -17,6 +17,7 @@
 #include <xercesc/util/XMLUniDefs.hpp>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +54,19 @@ public:
         return { bytes, text.size() };
     }
 
+    // The kept copy of a name held before, found by its text; an empty
+    // view when none is held in its slot.
+    std::string_view& nameSlot(std::string_view name)
+    {
+        std::uint32_t hash = 2166136261U;
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+        return m_names[hash % m_names.size()];
+    }
+
 private:
     static constexpr std::size_t kBlockSize = 64 * 1024;
+    std::array<std::string_view, 512> m_names {};
     std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::size_t m_blockSize = 0;
     std::size_t m_used = 0;
@@ -377,10 +389,10 @@ public:
             m_tooDeep = true;
             return;
         }
-        XmlElement* element = m_document.newElement(XmlNode::Type::Element, keepUtf16(qname));
+        XmlElement* element = m_document.newElement(XmlNode::Type::Element, keepName(qname));
         const XMLSize_t count = attributes.getLength();
         for (XMLSize_t i = 0; i < count; ++i) {
-            const std::string_view name = keepUtf16(attributes.getQName(i));
+            const std::string_view name = keepName(attributes.getQName(i));
             XmlAttribute* attribute = m_document.newAttribute(name, keepUtf16(attributes.getValue(i)));
             XmlAttribute** at = &element->m_attributes;
             while (*at && (*at)->name < name)
@@ -429,6 +441,13 @@ private:
         m_scratch.clear();
         xml_text::appendUtf8(m_scratch, std::u16string_view(text));
         return m_document.keep(m_scratch);
+    }
+
+    std::string_view keepName(const XMLCh* name)
+    {
+        m_scratch.clear();
+        xml_text::appendUtf8(m_scratch, std::u16string_view(name));
+        return m_document.keepName(m_scratch);
     }
 
     // The gathered characters as a node of `type`; an empty text makes a
@@ -550,6 +569,14 @@ std::string_view XmlDocument::keep(std::string_view text)
     return m_arena->copy(text);
 }
 
+std::string_view XmlDocument::keepName(std::string_view name)
+{
+    std::string_view& slot = m_arena->nameSlot(name);
+    if (slot != name)
+        slot = keepUtf8(name);
+    return slot;
+}
+
 std::string_view XmlDocument::keepUtf8(std::string_view text)
 {
     if (xml_text::isValidUtf8(text))
@@ -564,7 +591,7 @@ bool XmlDocument::createDocument(std::string_view rootName)
     m_lastError.clear();
     m_arena = std::make_unique<Arena>();
     m_document = newElement(XmlNode::Type::Document, {});
-    m_document->append(newElement(XmlNode::Type::Element, keepUtf8(rootName)));
+    m_document->append(newElement(XmlNode::Type::Element, keepName(rootName)));
     return true;
 }
 
@@ -736,7 +763,7 @@ XmlElement* XmlDocument::addElement(XmlNode* parent, std::string_view name)
 {
     if (!m_document || !parent || !parent->isElement())
         return nullptr;
-    XmlElement* element = newElement(XmlNode::Type::Element, keepUtf8(name));
+    XmlElement* element = newElement(XmlNode::Type::Element, keepName(name));
     static_cast<XmlElement*>(parent)->append(element);
     return element;
 }
@@ -762,7 +789,7 @@ void XmlDocument::setAttribute(XmlNode* node, std::string_view name, std::string
         (*at)->value = kept;
         return;
     }
-    XmlAttribute* attribute = newAttribute(keepUtf8(name), kept);
+    XmlAttribute* attribute = newAttribute(keepName(name), kept);
     attribute->next = *at;
     *at = attribute;
 }

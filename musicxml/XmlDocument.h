@@ -158,6 +158,8 @@ private:
     XmlElement* newElement(XmlNode::Type type, std::string_view name);
     XmlAttribute* newAttribute(std::string_view name, std::string_view value);
     std::string_view keep(std::string_view text);
+    // A name kept once for the whole document however often it is used.
+    std::string_view keepName(std::string_view name);
     // The text as well-formed UTF-8 kept in the document's memory.
     std::string_view keepUtf8(std::string_view text);
 
