@@ -120,18 +120,13 @@ TEST_F(EndToEndImportTest, PiecesWithHeaderMarksKeepEveryNoteAndTheirMarks)
     struct Piece {
         const char* file;
         std::size_t staffMeasures;
-        bool translatesSilently;
     };
-    // The song's quarter-note metronome shares its braille with the 64th-note
-    // one, which the translator cannot yet tell apart in a header line.
-    for (const Piece& piece : { Piece { "melody-lyrics.xml", 5, false }, Piece { "lead-sheet.xml", 3, true } }) {
+    for (const Piece& piece : { Piece { "melody-lyrics.xml", 5 }, Piece { "lead-sheet.xml", 3 } }) {
         SCOPED_TRACE(piece.file);
         CurrentScore::Restorer restorer;
         prompter->boxes.clear();
         ASSERT_TRUE(importPiece(musicXmlFixture(piece.file))) << prompter->lastText();
-        if (piece.translatesSilently) {
-            EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
-        }
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
         std::vector<ListedNote> listed;
         ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture(piece.file), listed));
         const Notes expected = notesOfMusicXml(listed);

@@ -184,3 +184,26 @@ TEST_F(TranslationTest, HeaderLinesWrittenFromTextsTranslateInTheScoresLanguage)
                 EXPECT_TRUE(symbol_access::isTranslated(*symbol)) << c.title << ": " << symbol->braille();
     }
 }
+
+// A metronome note shares its cell with the note of a value sixteen times
+// smaller (half and 32nd, quarter and 64th): the tempo line of the score
+// settings translates without a word and keeps the value it was given.
+TEST_F(TranslationTest, TempoLinesKeepTheirNoteValueThroughTranslation)
+{
+    for (int noteValue = 0; noteValue <= 5; ++noteValue) {
+        SCOPED_TRACE(noteValue);
+        begin();
+        EditStartValues values;
+        values.tempoNoteValue = noteValue;
+        values.tempoBpm = 96;
+        start();
+        EditScore::instance().applyHeaderSettings(values);
+        prompter->boxes.clear();
+        translate();
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        int readValue = -1, dots = -1, bpm = 0, secondBpm = 0;
+        score().getHeader().findTempo(readValue, dots, bpm, secondBpm);
+        EXPECT_EQ(readValue, noteValue);
+        EXPECT_EQ(bpm, 96);
+    }
+}

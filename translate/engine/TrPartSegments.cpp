@@ -15,6 +15,9 @@
 
 namespace {
 
+// The metronome signs (eDTempoNote) from this column on are the notes.
+constexpr int kFirstTempoNoteColumn = 3;
+
 constexpr SymbolCode code(int kind, int row, int column)
 {
     return makeSymbolCode(kind, row, column);
@@ -81,8 +84,12 @@ void TrPart::markFixedWords()
             continue;
         const int length = static_cast<int>(symbol->braille().size());
         const int kind = symbol->kind();
+        // A metronome note shares its cell with the note of a value sixteen
+        // times smaller (a quarter with a 64th): the sign as it was entered
+        // decides which one it is.
+        const bool tempoNote = kind == eDTempoNote && symbol->column() >= kFirstTempoNoteColumn;
         const bool fixed = mode == kKeepMode || kind == eDBarLine || kind == eDEndLine || kind == eDChangeLine
-                        || kind == eDChangeBlock;
+                        || kind == eDChangeBlock || tempoNote;
         if (fixed && length > 0 && symbol->m_word != nullptr && offset + length <= static_cast<int>(cellMarks.size()))
             markWord(cellMarks, *symbol->m_word, offset);
         offset += length;
