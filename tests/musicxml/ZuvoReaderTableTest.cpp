@@ -340,3 +340,48 @@ TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
     ASSERT_NE(sixEight, nullptr);
     EXPECT_EQ(signsOf(&measure), (std::vector<SymbolCode> { S(eDKey, 1, 2), sixEight->code, S(eDStaccato, 0, 0) }));
 }
+
+TEST_F(ZuvoReaderTableTest, APageChangeTakesThePlaceOfTheLineChangeBeforeIt)
+{
+    struct Case {
+        std::vector<SymbolCode> before;
+        std::vector<SymbolCode> after;
+    };
+    const SymbolCode c = S(eDNote, 0, 2);
+    const Case cases[] = {
+        { { c, S(eDChangeLine, 0, 0) }, { c, S(eDChangeLine, 0, 1) } },
+        { { c, S(eDChangeBlock, 0, 0) }, { c, S(eDChangeBlock, 0, 1) } },
+        { { c }, { c, S(eDChangeLine, 0, 1) } },
+        { {}, { S(eDChangeLine, 0, 1) } },
+    };
+    for (const Case& k : cases) {
+        begin({ kStaffPart, kStaffPart });
+        score().appendNewMeasure(false);
+        score().makeCurrent();
+        ScPart& last = *score().getPart(0, 1);
+        last.removeAllSymbols();
+        for (SymbolCode code : k.before)
+            last.createSymbol(SymbolDictionary::instance().entryForCode(code));
+        KyConverter reader(0);
+        reader.m_auto_layout = 1;
+        ASSERT_TRUE(reader.document().createDocument("FF"));
+        reader.readPageChange(reader.document().getRootElement());
+        EXPECT_EQ(signsOf(&last), k.after);
+        EXPECT_EQ(reader.m_current_part, &last);
+    }
+}
+
+TEST_F(ZuvoReaderTableTest, ALineChangeBeforeAnyPartIsAHeaderLineOfItsOwn)
+{
+    begin();
+    score().makeCurrent();
+    const int headers = score().getHeaderCount();
+    KyConverter reader(0);
+    ASSERT_TRUE(reader.document().createDocument("CR"));
+    reader.m_current_part = nullptr;
+    reader.readLineChange(reader.document().getRootElement());
+    ASSERT_EQ(score().getHeaderCount(), headers + 1);
+    const ScPart& line = *score().getHeader().getHeaderParts().back();
+    EXPECT_EQ(line.getHeaderType(), 8);
+    EXPECT_EQ(signsOf(&line), (std::vector<SymbolCode> { S(eDChangeLine, 0, 0) }));
+}
