@@ -4,25 +4,10 @@
 #include "model/score/Score.h"
 
 #include <algorithm>
-#include <mutex>
-#include <unordered_set>
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::unordered_set<const ScPart*> changed;
-    std::vector<const ScPart*> noted;
-    int recordings = 0;
-};
-
-Registry& registry()
-{
-    static Registry instance;
-    return instance;
-}
-
-// Under the registry's lock: a registered part-measure is alive, so it may be read.
+// A listed part-measure is alive, so it may be read.
 bool standsIn(const Score& score, const ScPart* part)
 {
     const int measure = part->getMeasureIndex();
@@ -41,62 +26,46 @@ void sortByPartThenMeasure(std::vector<ScPart*>& parts)
 
 } // namespace
 
-void ChangedParts::add(const ScPart* part)
+void ChangedParts::add(ScPart& part)
 {
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    if (r.changed.insert(part).second && r.recordings > 0)
-        r.noted.push_back(part);
+    if (m_changed.insert(&part).second && m_recordings > 0)
+        m_noted.push_back(&part);
 }
 
-void ChangedParts::remove(const ScPart* part)
+void ChangedParts::remove(ScPart& part)
 {
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    r.changed.erase(part);
+    m_changed.erase(&part);
 }
 
-std::vector<ScPart*> ChangedParts::inScore(const Score& score)
+std::vector<ScPart*> ChangedParts::inScore(const Score& score) const
 {
     std::vector<ScPart*> parts;
-    {
-        Registry& r = registry();
-        const std::lock_guard lock(r.mutex);
-        for (const ScPart* part : r.changed)
-            if (standsIn(score, part))
-                parts.push_back(const_cast<ScPart*>(part));
-    }
+    for (ScPart* part : m_changed)
+        if (standsIn(score, part))
+            parts.push_back(part);
     sortByPartThenMeasure(parts);
     return parts;
 }
 
-ChangedParts::Recording::Recording()
+ChangedParts::Recording::Recording(ChangedParts& list) : m_list(list)
 {
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    ++r.recordings;
+    ++m_list.m_recordings;
 }
 
 ChangedParts::Recording::~Recording()
 {
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    if (--r.recordings == 0)
-        r.noted.clear();
+    if (--m_list.m_recordings == 0)
+        m_list.m_noted.clear();
 }
 
 std::vector<ScPart*> ChangedParts::Recording::take(const Score& score)
 {
     std::vector<ScPart*> parts;
-    {
-        Registry& r = registry();
-        const std::lock_guard lock(r.mutex);
-        // A noted part-measure may have gone since; only the registered ones are read.
-        for (const ScPart* part : r.noted)
-            if (r.changed.count(part) != 0 && standsIn(score, part))
-                parts.push_back(const_cast<ScPart*>(part));
-        r.noted.clear();
-    }
+    // A noted part-measure may have gone since; only the listed ones are read.
+    for (ScPart* part : m_list.m_noted)
+        if (m_list.m_changed.count(part) != 0 && standsIn(score, part))
+            parts.push_back(part);
+    m_list.m_noted.clear();
     sortByPartThenMeasure(parts);
     return parts;
 }

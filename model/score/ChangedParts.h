@@ -1,10 +1,13 @@
 #pragma once
 
-// Every part-measure whose changed bit is on, wherever it lives (a score, an
-// undo step, a copy), so that translation reaches the changed part-measures of
-// a score without walking all of them. A part-measure enters when its bit goes
-// on and leaves when the bit goes off or the part-measure is destroyed.
+// The changed part-measures of one score, so that translation reaches them
+// without walking every part-measure. The score hands its list to each
+// part-measure that joins it; a part-measure enters the list when its changed
+// bit goes on and leaves when the bit goes off or it is destroyed. Copies
+// (undo steps, the clipboard) belong to no list until a score takes them in.
+// A score is edited by one thread at a time, so the list has no lock.
 
+#include <unordered_set>
 #include <vector>
 
 class ScPart;
@@ -12,21 +15,29 @@ class Score;
 
 class ChangedParts {
 public:
-    static void add(const ScPart* part);
-    static void remove(const ScPart* part);
+    void add(ScPart& part);
+    void remove(ScPart& part);
 
-    // The changed part-measures of the measures of `score` (those standing at
-    // the place their id names), in part then measure order.
-    static std::vector<ScPart*> inScore(const Score& score);
+    // The listed part-measures standing in the measures of `score`, in part
+    // then measure order.
+    std::vector<ScPart*> inScore(const Score& score) const;
 
     // While one lives, the part-measures whose bit goes on are noted, and
-    // take() hands over those of them that stand in `score`.
+    // take() hands over those of them still listed that stand in `score`.
     class Recording {
     public:
-        Recording();
+        explicit Recording(ChangedParts& list);
         ~Recording();
         Recording(const Recording&) = delete;
         Recording& operator=(const Recording&) = delete;
         std::vector<ScPart*> take(const Score& score);
+
+    private:
+        ChangedParts& m_list;
     };
+
+private:
+    std::unordered_set<ScPart*> m_changed;
+    std::vector<ScPart*> m_noted;
+    int m_recordings = 0;
 };

@@ -92,24 +92,37 @@ ScPart::ScPart(const ScPart& other)
     m_symbols.reserve(other.m_symbols.size());
     for (const auto& symbol : other.m_symbols)
         m_symbols.push_back(symbol->clone());
-    if (isChanged())
-        ChangedParts::add(this);
 }
 
 ScPart::~ScPart()
 {
     if (isChanged())
-        ChangedParts::remove(this);
+        if (const auto list = m_changedList.lock())
+            list->remove(*this);
 }
 
 void ScPart::setFlags(std::uint32_t flags)
 {
     const bool wasChanged = isChanged();
     m_flags = flags;
-    if (isChanged() && !wasChanged)
-        ChangedParts::add(this);
-    else if (!isChanged() && wasChanged)
-        ChangedParts::remove(this);
+    if (isChanged() == wasChanged)
+        return;
+    if (const auto list = m_changedList.lock()) {
+        if (wasChanged)
+            list->remove(*this);
+        else
+            list->add(*this);
+    }
+}
+
+void ScPart::setChangedList(const std::shared_ptr<ChangedParts>& list)
+{
+    if (isChanged())
+        if (const auto old = m_changedList.lock(); old && old != list)
+            old->remove(*this);
+    m_changedList = list;
+    if (isChanged() && list)
+        list->add(*this);
 }
 
 std::unique_ptr<UndoObj> ScPart::clone() const

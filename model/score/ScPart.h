@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class ChangedParts;
 class CFileBase;
 class DiWord;
 class ScPartType;
@@ -64,6 +65,9 @@ public:
     void setFlags(std::uint32_t flags);
     bool isChanged() const { return (m_flags & kChangedFlag) != 0; }
     void markChanged();
+    // The changed list of the score the part-measure stands in: it enters the
+    // list while its changed bit is on. Copies start without one.
+    void setChangedList(const std::shared_ptr<ChangedParts>& list);
 
     std::uint16_t getLayoutMask() const { return m_layoutMask; }
     void setLayoutMask(std::uint16_t mask) { m_layoutMask = mask; }
@@ -155,6 +159,7 @@ private:
     ScPartMode m_startMode;
     ScPartMode m_endMode;
     SymbolVector m_symbols;
+    std::weak_ptr<ChangedParts> m_changedList;
 };
 
 // Reads a metronome mark (tempo note, dots, "=", numbers) starting at `start`

@@ -17,6 +17,7 @@ using namespace symbol_access;
 Score::Score(ScoreDocument* owner)
     : m_tempLineNames(std::make_unique<ScTempLineName>())
     , m_document(owner)
+    , m_changedParts(std::make_shared<ChangedParts>())
 {
     m_texts[0].clear();
 }
@@ -255,7 +256,19 @@ void Score::setPartChanged(int measure, int part, bool changed)
 
 std::vector<ScPart*> Score::getChangedParts() const
 {
-    return ChangedParts::inScore(*this);
+    return m_changedParts->inScore(*this);
+}
+
+void Score::adoptPart(ScPart& part)
+{
+    part.setChangedList(m_changedParts);
+}
+
+ScMeasure& Score::adoptMeasure(ScMeasure& measure)
+{
+    for (const auto& part : measure.parts())
+        adoptPart(*part);
+    return measure;
 }
 
 void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)
@@ -263,6 +276,7 @@ void Score::replaceMeasure(std::unique_ptr<ScMeasure> measure)
     const int index = measure->getIndex();
     if (index < 0 || index >= getMeasureCount())
         throw std::out_of_range("Score::replaceMeasure: index outside the measures");
+    adoptMeasure(*measure);
     m_measures[static_cast<std::size_t>(index)] = std::move(measure);
 }
 
@@ -286,8 +300,10 @@ void Score::replacePart(std::unique_ptr<ScPart> part)
         putAt(m_header.getHeaderParts(), index, std::move(part));
     else if (measure == PageTopMeasure)
         putAt(m_header.getPageTopParts(), index, std::move(part));
-    else if (measure >= 0 && measure < getMeasureCount())
+    else if (measure >= 0 && measure < getMeasureCount()) {
+        adoptPart(*part);
         putAt(m_measures[static_cast<std::size_t>(measure)]->parts(), index, std::move(part));
+    }
 }
 
 // ---- navigation ----

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+class ChangedParts;
 class CFileBase;
 class DiWord;
 class ScoreConverter;
@@ -148,6 +149,10 @@ public:
     // The changed part-measures of the measures, in part then measure order,
     // found without walking the score.
     std::vector<ScPart*> getChangedParts() const;
+    ChangedParts& changedParts() { return *m_changedParts; }
+    // Hands the score's changed list to a part-measure put into one of its
+    // measures from outside the score's own measure and part calls.
+    void adoptPart(ScPart& part);
     void replaceMeasure(std::unique_ptr<ScMeasure> measure);
     void replacePart(std::unique_ptr<ScPart> part);
 
@@ -237,6 +242,7 @@ private:
     ScPart* headerPartAt(int index) const;
     ScPart* pageTopPartAt(int index) const;
     int linesPerPage() const;
+    ScMeasure& adoptMeasure(ScMeasure& measure);
 
     std::unique_ptr<ScTempLineName> m_tempLineNames;
     ScoreDocument* m_document = nullptr;
@@ -259,4 +265,7 @@ private:
     TextTabOption m_textTabOption;
     MeasureVector m_measures;
     MidiRecordVector m_midiRecords;
+    // Declared after the measures, so that it goes first and the part-measures
+    // destroyed with the score find it gone.
+    std::shared_ptr<ChangedParts> m_changedParts;
 };

@@ -162,6 +162,7 @@ void Score::initFromTracks(int count, const std::vector<int>& counts, const Part
     auto& headers = m_header.getHeaderParts();
     headers.insert(headers.begin(), std::make_unique<ScPart>(HeaderMeasure, 0));
     m_measures.push_back(std::make_unique<ScMeasure>(getMeasureCount(), 0, 0, 2, *this));
+    adoptMeasure(*m_measures.back());
 }
 
 void Score::growPartTypes(int count)
@@ -313,8 +314,10 @@ void Score::restoreContents(const Contents& contents)
     m_language = contents.language;
     m_texts = contents.texts;
     m_measures.clear();
-    for (const auto& measure : contents.measures)
+    for (const auto& measure : contents.measures) {
         m_measures.push_back(measure->copy());
+        adoptMeasure(*m_measures.back());
+    }
     m_midiRecords.clear();
     for (const auto& record : contents.midiRecords)
         m_midiRecords.push_back(std::make_unique<ScMMSRecord>(*record));
@@ -383,6 +386,7 @@ void Score::appendNewMeasure(bool withLineChange)
         for (auto& part : measure->parts())
             part->createSymbol(lineChange);
     }
+    adoptMeasure(*measure);
     m_measures.push_back(std::move(measure));
 }
 
@@ -391,7 +395,7 @@ ScMeasure& Score::appendMeasureLikeLast()
     if (m_measures.empty())
         throw std::out_of_range("Score::appendMeasureLikeLast: the score has no measure");
     m_measures.push_back(std::make_unique<ScMeasure>(getMeasureCount(), *m_measures.back(), *this));
-    return *m_measures.back();
+    return adoptMeasure(*m_measures.back());
 }
 
 namespace {

@@ -341,4 +341,23 @@ TEST_F(ScoreStructureTest, TheChangedPartsAreTheScoresChangedPartMeasuresInPartO
     EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 1}}));
     score.replaceMeasure(score.getMeasure(2).copy());
     EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {1, 1}}));
+
+    // Measures the score makes come in changed; part-measures moved away
+    // leave, and a score restored from captured contents brings its own.
+    const auto scanned = [&score] {
+        Places result;
+        for (int p = 0; p < score.getPartCount(); ++p)
+            for (int m = 0; m < score.getMeasureCount(); ++m)
+                if (score.isPartChanged(m, p))
+                    result.emplace_back(p, m);
+        return result;
+    };
+    score.appendMeasureLikeLast();
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {0, 4}, {1, 1}, {1, 4}}));
+    EXPECT_EQ(places(), scanned());
+    const Score::Contents contents = score.captureContents();
+    score.removePartMeasures(0, 0, 1);
+    EXPECT_EQ(places(), scanned());
+    score.restoreContents(contents);
+    EXPECT_EQ(places(), (Places{{0, 1}, {0, 3}, {0, 4}, {1, 1}, {1, 4}}));
 }

@@ -178,6 +178,7 @@ void EditScore::rebuildParts(const std::vector<PartDefinition>& parts, int layou
             part->setLayoutMask(mask);
             if (m == 0)
                 part->createSymbol(entry(eDChangeLine, 0, 0));
+            score->adoptPart(*part);
             measureParts.push_back(std::move(part));
         }
     }

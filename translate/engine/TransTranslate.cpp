@@ -209,7 +209,7 @@ void Trans::translateChangedParts(Score* score, int& result)
             if (const Place place{part->getPartIndex(), part->getMeasureIndex()}; place >= from)
                 queue.emplace(place, part);
     };
-    ChangedParts::Recording recording;
+    ChangedParts::Recording recording(score->changedParts());
     enqueue(score->getChangedParts(), Place{0, 0});
     while (!queue.empty()) {
         const auto [place, queued] = *queue.begin();
