@@ -11,6 +11,7 @@
 #include "layout/draw/GlPenSet.h"
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlPage.h"
+#include "layout/page/GlSymbolPool.h"
 
 #include "model/ModelServices.h"
 #include "platform/gdi/DrawContext.h"
@@ -167,6 +168,8 @@ public:
     int getLongestLineExtended() const { return m_longestLineExtended; }
     const std::vector<std::unique_ptr<GlPage>>& pages() const { return m_pages; }
     const std::vector<std::unique_ptr<GlBlock>>& blocks() const { return m_blocks; }
+    // Where the placed symbols of the lines live, from one relayout to the next.
+    GlSymbolPool& symbolPool() { return m_symbolPool; }
 
 private:
     bool convert(gdi::Point& point, bool withOrigin = true) const;
@@ -192,6 +195,8 @@ private:
     int m_outputKind = kScreenOutput;
     int m_lowerPaneMode = 0;
     std::unique_ptr<StaffMarkGrid> m_markGrid;
+    // Before the pages: it outlives the symbols their lines take from it.
+    GlSymbolPool m_symbolPool;
     std::vector<std::unique_ptr<GlPage>> m_pages;
     std::vector<std::unique_ptr<GlBlock>> m_blocks;
     // By part, then measure: the first block whose bars of the part span the

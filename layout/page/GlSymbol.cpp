@@ -5,6 +5,7 @@
 #include "layout/page/BrailleDevice.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
+#include "layout/page/GlSymbolPool.h"
 #include "layout/page/StaffMarkGrid.h"
 
 #include "model/dictionary/DiWord.h"
@@ -84,7 +85,7 @@ int GlSymbol::centerX() const
 
 GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed)
 {
-    auto created = std::make_unique<GlSymbol>();
+    GlSymbolPtr created = layout.symbolPool().make();
     GlSymbol& placed = *created;
     placed.m_line = &line;
     placed.m_entry = symbol.m_word;

@@ -32,7 +32,7 @@ int drawStringAt(GlLayout& layout, GlM_String& string, gdi::Point at)
 
 } // namespace
 
-void GlSymbolList::append(std::unique_ptr<GlSymbol> symbol, bool staffPrintHeader)
+void GlSymbolList::append(GlSymbolPtr symbol, bool staffPrintHeader)
 {
     if (!staffPrintHeader) {
         symbol->setStart(m_cells);

@@ -4,7 +4,7 @@
 // that is the line's length in cells. Line changes take no cell: they start
 // where the next line's first cell would be.
 
-#include "layout/page/GlSymbol.h"
+#include "layout/page/GlSymbolPool.h"
 
 #include "platform/gdi/DrawContext.h"
 
@@ -18,7 +18,7 @@ class GlLayout;
 class GlSymbolList {
 public:
     // Appends the symbol and gives it its start column.
-    void append(std::unique_ptr<GlSymbol> symbol, bool staffPrintHeader = false);
+    void append(GlSymbolPtr symbol, bool staffPrintHeader = false);
     // Deletes the symbols from the last down to index from.
     void truncate(int from);
     // Room for that many more symbols, so that filling a line grows it once.
@@ -33,7 +33,7 @@ public:
     }
     GlSymbol* last() const { return m_symbols.empty() ? nullptr : m_symbols.back().get(); }
     int getCells() const { return m_cells; }
-    const std::vector<std::unique_ptr<GlSymbol>>& symbols() const { return m_symbols; }
+    const std::vector<GlSymbolPtr>& symbols() const { return m_symbols; }
 
     void drawBraille(GlLayout& layout, int y);
     void drawAbbreviations(GlLayout& layout, int y);
@@ -44,6 +44,6 @@ public:
     void drawHeaderText(gdi::Point point, std::string_view text, GlLayout& layout);
 
 private:
-    std::vector<std::unique_ptr<GlSymbol>> m_symbols;
+    std::vector<GlSymbolPtr> m_symbols;
     int m_cells = 0;
 };

@@ -1,0 +1,38 @@
+#include "layout/page/GlSymbolPool.h"
+
+#include <new>
+
+void GlSymbolDeleter::operator()(GlSymbol* symbol) const
+{
+    if (pool)
+        pool->release(symbol);
+    else
+        delete symbol;
+}
+
+GlSymbolPtr GlSymbolPool::make()
+{
+    if (m_free.empty())
+        grow();
+    void* slot = m_free.back();
+    m_free.pop_back();
+    return GlSymbolPtr(::new (slot) GlSymbol(), GlSymbolDeleter{this});
+}
+
+void GlSymbolPool::release(GlSymbol* symbol)
+{
+    if (!symbol)
+        return;
+    symbol->~GlSymbol();
+    m_free.push_back(symbol);
+}
+
+void GlSymbolPool::grow()
+{
+    m_chunks.push_back(std::make_unique<Slot[]>(kChunkSlots));
+    Slot* chunk = m_chunks.back().get();
+    m_free.reserve(m_free.size() + kChunkSlots);
+    // Handed out from the chunk's start, so that a line's symbols lie together.
+    for (std::size_t i = kChunkSlots; i-- > 0;)
+        m_free.push_back(&chunk[i]);
+}
