@@ -1,11 +1,13 @@
-// One keystroke of six-key entry on a 500-measure, 4-part score: the engine
-// inserts the cell (undo step and recording included), the line layout and the
-// page layout are rebuilt through the layout service, and the caret moves on.
-// Goal: well under one frame (16 ms) with the real page layout.
+// One keystroke of six-key entry: the engine inserts the cell (undo step and
+// recording included), the line layout and the page layout are rebuilt
+// through the layout service, and the caret moves on.
 //
-// The page layout here is the test fake that lays lines out from the line
-// records, so the figure covers the engine and the score model plus a simple
-// page layout.
+// BM_Keystroke lays the page out with the test fake that lays lines out from
+// the line records, so its figure covers the engine and the score model plus
+// a simple page layout. BM_KeystrokeGlLayout types into a translated score of
+// real music laid out by the real page layout (placed symbols, staff marks),
+// at 500, 2,000 and 8,000 measures of 4 parts, so that the cost per 4x score
+// is visible. Goals: 4 ms at 500 x 4, 8 ms at 8,000 x 4.
 
 #include "model/lines/CaretMan.h"
 #include "model/score/CurrentScore.h"
@@ -19,6 +21,11 @@
 #include "support/FixtureDictionary.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
+#include "support/TypedMusicScore.h"
+
+#include "layout/LayoutRoomServices.h"
+#include "layout/page/GlLayout.h"
+#include "tests/layout/GlEditorView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +88,73 @@ void BM_Keystroke(benchmark::State& state)
     state.counters["symbols"] = static_cast<double>(measures * parts * 8);
 }
 
+// A window over the document whose caret is the editor's.
+class CaretGlView : public GlView {
+public:
+    bool docToLogical(gdi::Point&, bool) const override { return true; }
+    gdi::Rect clientDocRect() const override { return {0, 0, 2645, 1852}; }
+    bool showRules() const override { return true; }
+    bool showStaff() const override { return true; }
+    bool showAbbreviations() const override { return true; }
+    bool isStaffPrintMode() const override { return false; }
+    int caretLine() const override { return caret ? caret->getLine() : 0; }
+    int caretColumn() const override { return caret ? caret->getColumn() : 0; }
+
+    const CaretMan* caret = nullptr;
+};
+
+// The typed score translated and laid out by the real page layout, the
+// engine's caret and layout calls going to it.
+struct LaidOutScore {
+    explicit LaidOutScore(int measures) : typed(measures, 4)
+    {
+        view.caret = &editor.caret;
+        typed.trans.getUndo().setContext(&typed.score(), &editor.caret);
+        typed.trans.translateAll(0);
+        editor.relayout();
+    }
+    // A music line of part 2 in the middle of the document.
+    const GlLine* middleLine() const
+    {
+        for (int n = layout.getLineCount() / 2; n < layout.getLineCount(); ++n)
+            if (const GlLine* line = layout.findLine(n); line && line->getKind() == GlLine::kMusicLine
+                && line->getPartNumber() == 2 && line->getSymbolCount() > 2)
+                return line;
+        return nullptr;
+    }
+
+    TypedMusicScore typed;
+    CaretGlView view;
+    GlLayout layout{&view};
+    GlEditorView editor{typed.scoreView, layout};
+};
+
+void BM_KeystrokeGlLayout(benchmark::State& state)
+{
+    LaidOutScore document(static_cast<int>(state.range(0)));
+    const GlLine* target = document.middleLine();
+    if (!target) {
+        state.SkipWithError("no music line");
+        return;
+    }
+    const int line = target->getLineNumber();
+    const DotsRecord c8{1, 0, 0, 1, 1, 0};
+    Score& score = document.typed.score();
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.editor.caret.moveTo(line, 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(document.typed.trans.inputBrailleCell(&score, &document.editor.caret, c8, 0, 0, 0));
+        // Undone outside the timing, so that every keystroke meets the same score.
+        state.PauseTiming();
+        document.typed.trans.undo();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = document.layout.getLineCount();
+    state.counters["relayouts"] = document.editor.relayouts;
+}
+
 } // namespace
 
 BENCHMARK(BM_Keystroke)->Args({500, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeGlLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
-// Every keystroke relays the braille document out and repaints the window:
-// on a 500-measure, 4-part translated score the relayout must stay within a
-// frame (16 ms) and the paint of one screen within half of one (8 ms), so
-// typing never lags.
+// The full relayout of the braille document (opening, zoom, page size) and the
+// paint of one screen: on a 500-measure, 4-part translated score the relayout
+// must stay within 12 ms and the paint of one screen within half a frame
+// (8 ms), so typing never lags. The relayout is also timed at 2,000 and 8,000
+// measures, so that the cost per 4x score is visible.
 
 #include "layout/LayoutRoomServices.h"
 #include "layout/draw/LayoutMetrics.h"
@@ -49,27 +50,27 @@ public:
 // command, so that every note has its pitch, octave, values and voices and the
 // line layout holds the translated symbols, as in a transcriber's score.
 struct Document {
-    Document()
+    explicit Document(int measures = 500) : typed(measures, 4)
     {
         typed.trans.translateAll(0);
         layout.relayout();
         view.scrollY = layout.getDocumentHeight() / 2;
     }
-    TypedMusicScore typed{500, 4};
+    TypedMusicScore typed;
     BenchView view;
     GlLayout layout{&view};
 };
 
 void BM_Relayout(benchmark::State& state)
 {
-    Document document;
+    Document document(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(document.layout.relayout());
     state.counters["lines"] = document.layout.getLineCount();
     state.counters["pages"] = document.layout.getPageCount();
     state.counters["untranslated"] = document.typed.untranslatedCount();
 }
-BENCHMARK(BM_Relayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Relayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_PaintScreenRecorded(benchmark::State& state)
 {

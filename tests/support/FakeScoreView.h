@@ -70,7 +70,7 @@ public:
     ScoreView* viewOf(const ScoreDocument& document) const override;
 
     // ScoreView
-    const ViewLayout* getPageLayout() const override { return hasLayout ? this : nullptr; }
+    const ViewLayout* getPageLayout() const override { return pageLayout ? pageLayout : hasLayout ? this : nullptr; }
     bool isStaffLayoutMode() const override { return staffLayoutMode; }
     int getCellPitch() const override { return 48; }
     int getLineHeight() const override { return 48; }
@@ -99,6 +99,8 @@ public:
 
     std::vector<std::vector<std::unique_ptr<Line>>> pages;
     bool hasLayout = true;
+    // Another page layout the caret reads instead of this view's own (a real one).
+    const ViewLayout* pageLayout = nullptr;
     bool staffLayoutMode = false;
     ViewRect clientRect{0, 0, 800, 400};
     ViewPoint scroll{0, 0};
