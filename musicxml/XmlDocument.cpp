@@ -22,23 +22,84 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <new>
 
 using namespace xercesc;
 using xml_text::Utf16;
 using xml_text::toUtf8;
 
+namespace {
+
+using Block = std::unique_ptr<std::byte[]>;
+
+// The blocks of documents closed earlier, kept (up to a bound) for the next
+// document: memory the system hands out anew costs several times more to
+// fill than memory the program used before, and a score's document takes
+// megabytes.
+class BlockCache {
+public:
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
+    static BlockCache& instance()
+    {
+        static BlockCache cache;
+        return cache;
+    }
+
+    Block take()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_blocks.empty()) {
+                Block block = std::move(m_blocks.back());
+                m_blocks.pop_back();
+                return block;
+            }
+        }
+        return std::make_unique_for_overwrite<std::byte[]>(kBlockSize);
+    }
+
+    void give(Block block)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_blocks.size() < kMaxBlocks)
+            m_blocks.push_back(std::move(block));
+    }
+
+private:
+    static constexpr std::size_t kMaxBlocks = 64;  // 16 MB
+    std::mutex m_mutex;
+    std::vector<Block> m_blocks;
+};
+
+} // namespace
+
 // The document's memory: nodes, attributes and texts are carved from large
 // blocks and given back all at once when the document closes.
 class XmlDocument::Arena {
 public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    ~Arena()
+    {
+        for (Block& block : m_blocks)
+            BlockCache::instance().give(std::move(block));
+    }
+
     void* allocate(std::size_t size, std::size_t alignment)
     {
         std::size_t offset = (m_used + alignment - 1) & ~(alignment - 1);
         if (m_blocks.empty() || offset + size > m_blockSize) {
-            const std::size_t blockSize = std::max(size, kBlockSize);
-            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
-            m_blockSize = blockSize;
+            if (size > BlockCache::kBlockSize / 4) {
+                // A large text gets a block of its own, given back to the system.
+                m_large.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+                return m_large.back().get();
+            }
+            m_blocks.push_back(BlockCache::instance().take());
+            m_blockSize = BlockCache::kBlockSize;
             offset = 0;
         }
         m_used = offset + size;
@@ -65,9 +126,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
     std::array<std::string_view, 512> m_names {};
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::vector<Block> m_blocks;
+    std::vector<Block> m_large;
     std::size_t m_blockSize = 0;
     std::size_t m_used = 0;
 };
@@ -112,6 +173,34 @@ bool readDocumentBytes(const std::string& path, std::string& bytes, std::string&
     bytes.resize(done);
     return true;
 }
+
+// The parser's library, started by the first parse and ended when the
+// program ends.
+class XercesLibrary {
+public:
+    static bool start()
+    {
+        static XercesLibrary library;
+        return library.m_started;
+    }
+
+private:
+    XercesLibrary()
+    {
+        try {
+            XMLPlatformUtils::Initialize();
+            m_started = true;
+        } catch (const XMLException&) {
+        }
+    }
+    ~XercesLibrary()
+    {
+        if (m_started)
+            XMLPlatformUtils::Terminate();
+    }
+
+    bool m_started = false;
+};
 
 bool isWhiteSpace(char c)
 {
@@ -482,21 +571,6 @@ std::string_view XmlNode::name() const
     return "#document";
 }
 
-XmlNode* XmlNode::firstChild() const
-{
-    return hasChildren() ? static_cast<const XmlElement*>(this)->m_firstChild : nullptr;
-}
-
-XmlNode* XmlNode::lastChild() const
-{
-    return hasChildren() ? static_cast<const XmlElement*>(this)->m_lastChild : nullptr;
-}
-
-const XmlAttribute* XmlNode::firstAttribute() const
-{
-    return hasChildren() ? static_cast<const XmlElement*>(this)->m_attributes : nullptr;
-}
-
 const XmlAttribute* XmlNode::findAttribute(std::string_view name) const
 {
     for (const XmlAttribute* attribute = firstAttribute(); attribute; attribute = attribute->next)
@@ -603,9 +677,7 @@ bool XmlDocument::parseFile(const std::string& path)
     std::string bytes;
     if (!readDocumentBytes(path, bytes, m_lastError))
         return false;
-    try {
-        XMLPlatformUtils::Initialize();
-    } catch (const XMLException&) {
+    if (!XercesLibrary::start()) {
         m_lastError = "The XML library could not be started.";
         return false;
     }
@@ -631,6 +703,7 @@ bool XmlDocument::parseFile(const std::string& path)
             parser->setErrorHandler(&errors);
             const Utf16 systemId(path);
             MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId.get());
+            source.setCopyBufToStream(false);
             parser->parse(source);
             parsed = parser->getErrorCount() == 0 && !errors.hasError() && !builder.tooDeep() && getRootElement();
             if (!parsed) {
@@ -650,7 +723,6 @@ bool XmlDocument::parseFile(const std::string& path)
             m_lastError = "Error reading \"" + path + "\": out of memory";
         }
     }
-    XMLPlatformUtils::Terminate();
     if (!parsed)
         close();
     return parsed;

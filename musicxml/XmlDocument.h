@@ -88,6 +88,21 @@ private:
     XmlAttribute* m_attributes = nullptr;
 };
 
+inline XmlNode* XmlNode::firstChild() const
+{
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_firstChild : nullptr;
+}
+
+inline XmlNode* XmlNode::lastChild() const
+{
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_lastChild : nullptr;
+}
+
+inline const XmlAttribute* XmlNode::firstAttribute() const
+{
+    return hasChildren() ? static_cast<const XmlElement*>(this)->m_attributes : nullptr;
+}
+
 using XmlNodeList = std::vector<XmlNode*>;
 
 class XmlDocument {
