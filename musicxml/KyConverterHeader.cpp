@@ -211,7 +211,9 @@ void KyConverter::advanceCreditLine(int& page, int& y, int step) const
 void KyConverter::writeCreditLines(int& page, int& y, int textList, int kind)
 {
     const CreditStyle& style = kind == kTitleKind ? kTitleCredit : kOtherCredit;
-    Score::TextList& lines = m_score->getTextList(textList);
+    // A score without a title is exported with the title "title"; the
+    // score itself keeps its empty title.
+    Score::TextList lines = m_score->getTextList(textList);
     if (kind == kTitleKind && lines.empty())
         lines.insert(lines.begin(), "title");
     const char* language = m_score->getLanguage() == 1 ? "ja" : "en";

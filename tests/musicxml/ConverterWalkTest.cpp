@@ -158,7 +158,12 @@ TEST_F(ConverterWalkTest, CreditsBeginANewPageBelowTheBottomMargin)
     const std::vector<std::string> pages = attributes("credit", "page");
     EXPECT_EQ(pages.front(), "1");
     EXPECT_EQ(pages.back(), "2");
-    EXPECT_EQ(builder.score().getTextList(0), (std::vector<std::string> { "title" }));  // an empty title gets one
+    // An empty title is exported as "title"; the score keeps no title.
+    XmlNodeList words;
+    document().findElements("credit-words", words);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(document().getText(words.front()), "title");
+    EXPECT_TRUE(builder.score().getTextList(0).empty());
 }
 
 TEST_F(ConverterWalkTest, HeaderTextsCarryTheirBrailleAndIdentification)
