@@ -16,3 +16,16 @@ if(DOTWEN_SANITIZE OR DOTWEN_TSAN)
     add_compile_options(-g1)
 endif()
 
+
+# Unity builds: each target compiles its files in batches of
+# DOTWEN_UNITY_BATCH_SIZE, one translation unit a batch, so the Qt, standard
+# library and GoogleTest headers are read once a batch instead of once a file.
+# A file that cannot share a translation unit (a helper of the same name as
+# another file's, a macro it leaves defined) is kept apart with the source
+# property SKIP_UNITY_BUILD_INCLUSION beside the target that compiles it.
+option(DOTWEN_UNITY "Compile each target's files in batches (unity build)" ON)
+set(DOTWEN_UNITY_BATCH_SIZE 8 CACHE STRING "Files a unity batch holds")
+if(DOTWEN_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${DOTWEN_UNITY_BATCH_SIZE})
+endif()

@@ -1,0 +1,113 @@
+# Files compiled on their own in a unity build: each has a file-local helper,
+# constant or type of the same name as another file of its target, which two
+# files may each keep to themselves only in translation units of their own.
+# Paths below the source folder. A clash the compiler reports (a redefinition
+# or an ambiguous call in build/.../Unity/unity_*.cxx) is mended by adding one
+# of the two files here.
+set(DOTWEN_UNITY_APART
+    app/documents/ScoreFiles.cpp
+    app/score/CDotwenViewEditing.cpp
+    dialogs/DgAnyHarmony.cpp
+    dialogs/DgBPrint.cpp
+    dialogs/DgBackSlu.cpp
+    dialogs/DgEasyCopy.cpp
+    dialogs/DgHeadTempo.cpp
+    dialogs/DgPreOrnam.cpp
+    dialogs/DgTransResult.cpp
+    dialogs/DialogServices.cpp
+    dialogs/DialogTexts.cpp
+    dialogs/KanaKeyboards.cpp
+    layout/marks/GlMarkBuilder.cpp
+    layout/marks/GlMarkBuilderSpans.cpp
+    layout/marks/GlMarkBuilderTexts.cpp
+    layout/page/GlBlock.cpp
+    layout/page/GlLine.cpp
+    layout/page/GlSymbolList.cpp
+    libs/dwmms/CStackEvent.cpp
+    libs/dwscore/StaffRenderer.cpp
+    midiedit/CMidiPortDlg.cpp
+    midiedit/QtScaleCanvas.cpp
+    midiedit/core/CUsrColor.cpp
+    midiedit/core/CUsrFont.cpp
+    midiedit/core/CUsrProfile.cpp
+    midiedit/core/EventRowText.cpp
+    midiedit/tools/CChFilterDlg.cpp
+    midiedit/tools/CEvInsertDlg.cpp
+    midiedit/tools/CMetronomeDlg.cpp
+    midiedit/tools/CNoteManDlg.cpp
+    midiedit/tools/CRegionPtrDlg.cpp
+    midiedit/tools/CTrkFilterDlg.cpp
+    midiedit/tools/ToolTexts.cpp
+    model/files/ScoreSerializerPartTypes.cpp
+    musicxml/KyConverterAttributes.cpp
+    musicxml/KyConverterBody.cpp
+    musicxml/KyConverterExport.cpp
+    musicxml/KyConverterImport.cpp
+    musicxml/KyConverterLevel.cpp
+    musicxml/KyConverterLookups.cpp
+    musicxml/KyConverterMeasure.cpp
+    platform/brldisplay/BrailleDisplay.cpp
+    platform/clipboard/Clipboard.cpp
+    platform/msgbox/MsgBox.cpp
+    platform/speech/Zorod.cpp
+    platform/strings/StringTable.cpp
+    tests/app/EngineWiringTest.cpp
+    tests/app/NewScoreWizardTest.cpp
+    tests/app/PlayCommandsTest.cpp
+    tests/dialogs/KeyboardsTest.cpp
+    tests/dialogs/SymbolPalettesTest.cpp
+    tests/layout/MusicLineMarksTest.cpp
+    tests/layout/PrintLayoutTest.cpp
+    tests/layout/StaffBeatGroupsTest.cpp
+    tests/layout/StaffMarksTest.cpp
+    tests/layout/ui/StaffMarksRenderTest.cpp
+    tests/layout/ui/StaffPrintRenderTest.cpp
+    tests/midiedit/MidiDocumentViewsTest.cpp
+    tests/midiedit/core/RegionEditTest.cpp
+    tests/model/CarriedStateTest.cpp
+    tests/model/ScPartTest.cpp
+    tests/model/ScoreSerializerTest.cpp
+    tests/model/SymbolTest.cpp
+    tests/model/TextToSymbolCodesRulesTest.cpp
+    tests/musicxml/AutoLayoutTest.cpp
+    tests/musicxml/ConverterTablesTest.cpp
+    tests/musicxml/ExportFlowTest.cpp
+    tests/musicxml/ReaderOperationsTest.cpp
+    tests/platform/BinaryFileTest.cpp
+    tests/tools/EndToEndImportTest.cpp
+    tests/translate/EditScoreTest.cpp
+    tests/translate/GlobalCheckTest.cpp
+    tests/translate/InterpretationTreeTest.cpp
+    tests/translate/SignHandlerTest.cpp
+    tests/translate/TransLinesTest.cpp
+    tools/zuvoconv/LayoutCommand.cpp
+    tools/zuvoconv/ZuvoToMusicXml.cpp
+    translate/edit/EditScore.cpp
+    translate/edit/EditScoreChordDirection.cpp
+    translate/edit/EditScoreHeader.cpp
+    translate/engine/TrNoteValues.cpp
+    translate/engine/TrPartTexts.cpp
+    translate/engine/TransInput.cpp
+    translate/engine/TransLines.cpp
+    translate/engine/TransMeasures.cpp
+    translate/text/TextToBraille.cpp
+    translate/tree/NoteSignHandlers.cpp
+    translate/tree/NoteSignTables.cpp
+    translate/tree/RestAndStructureHandlers.cpp
+    translate/tree/SyntaxChecks.cpp
+)
+
+# Marks the files above in every folder that defines targets (a source
+# property belongs to the folder of the target that compiles the file).
+function(dotwen_unity_apart)
+    set(folders ${PROJECT_SOURCE_DIR})
+    set(pending ${PROJECT_SOURCE_DIR})
+    while(pending)
+        list(POP_FRONT pending folder)
+        get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${children})
+        list(APPEND pending ${children})
+    endwhile()
+    list(TRANSFORM DOTWEN_UNITY_APART PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
+    set_source_files_properties(${files} DIRECTORY ${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
