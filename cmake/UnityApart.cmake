@@ -11,6 +11,7 @@ set(DOTWEN_UNITY_APART
     dialogs/DgBPrint.cpp
     dialogs/DgBackSlu.cpp
     dialogs/DgEasyCopy.cpp
+    dialogs/DgEditChangePart.cpp
     dialogs/DgHeadTempo.cpp
     dialogs/DgPreOrnam.cpp
     dialogs/DgTransResult.cpp
@@ -51,9 +52,12 @@ set(DOTWEN_UNITY_APART
     platform/msgbox/MsgBox.cpp
     platform/speech/Zorod.cpp
     platform/strings/StringTable.cpp
+    tests/app/EasyCopyTest.cpp
+    tests/app/EasyWindowsFocusTest.cpp
     tests/app/EngineWiringTest.cpp
     tests/app/NewScoreWizardTest.cpp
     tests/app/PlayCommandsTest.cpp
+    tests/app/TextTabExportTest.cpp
     tests/dialogs/KeyboardsTest.cpp
     tests/dialogs/SymbolPalettesTest.cpp
     tests/layout/MusicLineMarksTest.cpp
@@ -73,6 +77,7 @@ set(DOTWEN_UNITY_APART
     tests/musicxml/ConverterTablesTest.cpp
     tests/musicxml/ExportFlowTest.cpp
     tests/musicxml/ReaderOperationsTest.cpp
+    tests/musicxml/ZuvoReaderTableTest.cpp
     tests/platform/BinaryFileTest.cpp
     tests/tools/EndToEndImportTest.cpp
     tests/translate/EditScoreTest.cpp
