@@ -95,7 +95,8 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_untranslated = !measurePart || measurePart->isChanged() ? 1 : 0;
     if (m_untranslated)
         return;
-    m_endStep = measurePart->getEndStep();
+    // Right after the blocks are built, a bar holds its part-measure's end step.
+    m_endStep = m_bar ? m_bar->getExactEndStep() : measurePart->getEndStep();
     m_minStartStep = measurePart->getMinStartStep();
     m_cellWidth = measurePart->getCellWidth();
     const ScPartMode& mode = measurePart->getEndMode();

@@ -58,6 +58,10 @@ public:
 
     int getCellWidth() const { return m_cellWidth; }
     int getEndStep() const { return m_endStep; }
+    // The part-measure's end step as it was when the bar was made, unrounded,
+    // so that the mark builders of the same relayout need not sum it again.
+    double getExactEndStep() const { return m_exactEndStep; }
+    void setExactEndStep(double steps) { m_exactEndStep = steps; }
     int getMeasure() const { return m_measure; }
     GlMarkList& marks() { return m_marks; }
     StaffMarkBuilder* getBuilder() const { return m_builder; }
@@ -66,6 +70,7 @@ public:
 private:
     int m_cellWidth;
     int m_endStep;
+    double m_exactEndStep = 0.0;
     int m_measure;
     GlMarkList m_marks;
     StaffMarkBuilder* m_builder = nullptr;

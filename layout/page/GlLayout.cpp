@@ -267,6 +267,19 @@ void GlLayout::buildBlocks()
     const auto& records = layout->getBlocks();
     const int parts = layout->getPartCount();
     m_blocks.resize(records.size());
+    // Which measures of each part the later blocks, built first, already hold.
+    std::vector<std::vector<char>> laterHolds(static_cast<std::size_t>(std::max(parts, 0)),
+                                              std::vector<char>(static_cast<std::size_t>(score->getMeasureCount()), 0));
+    const auto heldLater = [&](std::size_t b, int part, int measure) {
+        if (measure < 0) {
+            for (std::size_t later = b + 1; later < m_blocks.size(); ++later)
+                if (m_blocks[later]->findBar(part, measure))
+                    return true;
+            return false;
+        }
+        const auto& held = laterHolds[static_cast<std::size_t>(part)];
+        return static_cast<std::size_t>(measure) < held.size() && held[static_cast<std::size_t>(measure)] != 0;
+    };
     for (std::size_t b = records.size(); b-- > 0;) {
         auto block = std::make_unique<GlBlock>(parts);
         for (const ScLayoutLine& line : records[b].lines()) {
@@ -278,21 +291,30 @@ void GlLayout::buildBlocks()
             const int first = line.getFirstId().getMeasureNo();
             int last = line.getLastId().getMeasureNo();
             // A measure that runs on into a later block belongs to that block.
-            for (std::size_t later = b + 1; later < m_blocks.size(); ++later)
-                if (m_blocks[later]->findBar(part, last)) {
-                    --last;
-                    break;
-                }
+            if (heldLater(b, part, last))
+                --last;
             for (int m = first; m <= last; ++m) {
                 if (block->findBar(part, m))
                     continue;
                 const ScPart* partMeasure = score->getPart(m, part);
-                const int endStep = partMeasure ? static_cast<int>(partMeasure->getEndStep() + 0.5) : 0;
+                const double exactEndStep = partMeasure ? partMeasure->getEndStep() : 0.0;
+                const int endStep = partMeasure ? static_cast<int>(exactEndStep + 0.5) : 0;
                 const int width = partMeasure ? partMeasure->getCellWidth() : 0;
                 auto bar = std::make_unique<GlBar>(m, endStep, width);
+                bar->setExactEndStep(exactEndStep);
                 bar->appendPiece();
                 block->addBar(part, std::move(bar));
             }
+        }
+        for (int part = 0; part < block->getPartCount(); ++part) {
+            const GlBlockPart& bars = block->part(part);
+            auto& held = laterHolds[static_cast<std::size_t>(part)];
+            for (int i = 0; i < bars.getCount(); ++i)
+                if (const int m = bars.getAt(i)->getMeasure(); m >= 0) {
+                    if (static_cast<std::size_t>(m) >= held.size())
+                        held.resize(static_cast<std::size_t>(m) + 1, 0);
+                    held[static_cast<std::size_t>(m)] = 1;
+                }
         }
         m_blocks[b] = std::move(block);
     }
