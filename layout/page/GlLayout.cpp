@@ -268,8 +268,11 @@ void GlLayout::buildBlocks()
     const int parts = layout->getPartCount();
     m_blocks.resize(records.size());
     // Which measures of each part the later blocks, built first, already hold.
-    std::vector<std::vector<char>> laterHolds(static_cast<std::size_t>(std::max(parts, 0)),
-                                              std::vector<char>(static_cast<std::size_t>(score->getMeasureCount()), 0));
+    auto& laterHolds = m_heldByLaterBlock;
+    if (laterHolds.size() < static_cast<std::size_t>(std::max(parts, 0)))
+        laterHolds.resize(static_cast<std::size_t>(parts));
+    for (auto& held : laterHolds)
+        held.assign(static_cast<std::size_t>(score->getMeasureCount()), 0);
     const auto heldLater = [&](std::size_t b, int part, int measure) {
         if (measure < 0) {
             for (std::size_t later = b + 1; later < m_blocks.size(); ++later)

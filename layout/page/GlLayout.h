@@ -203,6 +203,9 @@ private:
     // measure, as findBlockOfMeasure finds it (made when the blocks are built;
     // the mark builders ask for bars thousands of times per relayout).
     std::vector<std::vector<GlBlock*>> m_blockOfMeasure;
+    // While the blocks are built, last first: which measures of each part the
+    // blocks built so far hold. Kept between relayouts for its storage.
+    std::vector<std::vector<char>> m_heldByLaterBlock;
     int m_cellsPerLine = -999;
     int m_linesPerPage = -999;
     int m_headerLines = 0;
