@@ -4,6 +4,9 @@
 #include "midiedit/document/CDwScrDoc.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/CTenjiFrame.h"
+#include "layout/page/GlLayout.h"
+#include "layout/page/GlLine.h"
+#include "model/lines/CaretMan.h"
 #include "model/files/Backup.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
@@ -92,4 +95,16 @@ std::filesystem::path AppFixture::writeMidiFile(std::string_view name)
 std::string AppFixture::setting(std::string_view key) const
 {
     return platform::Profile::GetProfileString("Settings", key, "<absent>");
+}
+
+void AppFixture::caretToLine(CDotwenView& view, int kind, int part)
+{
+    for (int n = 0; n < view.layout()->getLineCount(); ++n) {
+        const GlLine* line = view.layout()->findLine(n);
+        if (line && line->getKind() == kind && (part < 0 || line->getPart() == part)) {
+            ASSERT_TRUE(view.caret()->moveTo(line->getNumber(), 0));
+            return;
+        }
+    }
+    FAIL() << "no line of kind " << kind;
 }

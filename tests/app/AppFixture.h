@@ -36,6 +36,9 @@ protected:
     // A small Standard MIDI File of one track with three notes.
     std::filesystem::path writeMidiFile(std::string_view name);
     std::string setting(std::string_view key) const;
+    // Moves the view's caret to the start of the first line of that kind (and
+    // of that part, when one is given); fails the test when there is none.
+    static void caretToLine(CDotwenView& view, int kind, int part = -1);
 
     TempSettingsFolder settingsFolder;
     TempFolder dataFolder;

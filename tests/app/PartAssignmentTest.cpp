@@ -69,17 +69,7 @@ protected:
     Score& score() { return *app->scoreDocument->score; }
     void run(int id) { app->mainFrame()->runCommand(id); }
 
-    void caretTo(int kind, int part = -1)
-    {
-        for (int n = 0; n < view->layout()->getLineCount(); ++n) {
-            const GlLine* line = view->layout()->findLine(n);
-            if (line && line->getKind() == kind && (part < 0 || line->getPart() == part)) {
-                ASSERT_TRUE(view->caret()->moveTo(line->getNumber(), 0));
-                return;
-            }
-        }
-        FAIL() << "no line of kind " << kind;
-    }
+    void caretTo(int kind, int part = -1) { caretToLine(*view, kind, part); }
 
     std::vector<int> templateParts() const
     {
