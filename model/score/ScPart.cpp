@@ -676,6 +676,9 @@ void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
     setLayoutMask(kAllLayouts);
     resetCarriedStates(*this);
     const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
+    // One symbol per cell and the line change: a file of many lines holds
+    // them all at once, so no list keeps room it does not use.
+    m_symbols.reserve(m_symbols.size() + std::min(cells.size(), limit) + 1);
     for (std::size_t i = 0; i < cells.size() && i < limit; ++i) {
         if (cells[i] == '\0')
             break;

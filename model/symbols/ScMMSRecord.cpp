@@ -1,41 +1,70 @@
 #include "model/symbols/ScMMSRecord.h"
 
-ScMMSRecord::ScMMSRecord()
-{
-    m_record.clear();
-}
+namespace {
+
+const tagAEFORM kEmptyRecord{};
+
+}  // namespace
+
+ScMMSRecord::ScMMSRecord() = default;
 
 ScMMSRecord::ScMMSRecord(const ScMMSRecord& other)
-    : m_record(other.m_record), m_payload(other.m_payload), m_source(other.m_source)
 {
+    *this = other;
 }
 
 ScMMSRecord& ScMMSRecord::operator=(const ScMMSRecord& other)
 {
-    if (this != &other) {
-        m_record = other.m_record;
-        m_source = other.m_source;
-        m_payload = other.m_payload;
+    if (this == &other)
+        return *this;
+    if (!other.m_link) {
+        // The linked word stays, as it does when a filled record is copied in.
+        if (m_link) {
+            m_link->record = tagAEFORM{};
+            m_link->payload.clear();
+            m_link->source = nullptr;
+        }
+        return *this;
     }
+    Link& mine = link();
+    mine.record = other.m_link->record;
+    mine.source = other.m_link->source;
+    mine.payload = other.m_link->payload;
     return *this;
 }
 
 ScMMSRecord::~ScMMSRecord() = default;
 
-void ScMMSRecord::clear()
+const tagAEFORM& ScMMSRecord::record() const
 {
-    m_record.clear();
-    m_payload.clear();
-    m_payload.shrink_to_fit();
-    m_source = nullptr;
-    m_linked = 0;
+    return m_link ? m_link->record : kEmptyRecord;
+}
+
+ScMMSRecord::Link& ScMMSRecord::link()
+{
+    if (!m_link)
+        m_link = std::make_unique<Link>();
+    return *m_link;
 }
 
 void ScMMSRecord::setPayload(const std::uint8_t* bytes, std::int32_t size)
 {
     if (bytes == nullptr || size <= 0) {
-        m_payload.clear();
+        if (m_link)
+            m_link->payload.clear();
         return;
     }
-    m_payload.assign(bytes, bytes + size);
+    link().payload.assign(bytes, bytes + size);
+}
+
+void ScMMSRecord::setSource(tagAEFORM* source)
+{
+    if (source != nullptr || m_link)
+        link().source = source;
+}
+
+void ScMMSRecord::setLinkedWord(std::int32_t linked)
+{
+    if (linked != 0 || m_link)
+        link().linked = linked;
 }

@@ -15,7 +15,6 @@ public:
     explicit SyNotePitchOctave(std::uint32_t word) : m_word(word) {}
     // From a 1-based diatonic step number.
     static SyNotePitchOctave fromStep(int step);
-    virtual ~SyNotePitchOctave() = default;
     SyNotePitchOctave(const SyNotePitchOctave&) = default;
     SyNotePitchOctave& operator=(const SyNotePitchOctave&) = default;
 
