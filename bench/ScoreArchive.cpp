@@ -43,8 +43,8 @@ std::unique_ptr<Score> makeScore(int measures, int parts)
             ScPart& part = *score->getPart(m, p);
             for (int n = 0; n < 8; ++n) {
                 auto note = std::make_unique<SyNote>(dictionary.getEntry(22, n % 7, 3));
-                note->m_duration = 240;
-                note->m_start_step = 240.0 * n;
+                note->detail().m_duration = 240;
+                note->detail().m_start_step = 240.0 * n;
                 note->m_note_pitch_octave = SyNotePitchOctave::fromStep(30 + n);
                 part.addSymbol(std::move(note));
             }

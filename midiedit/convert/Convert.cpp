@@ -494,9 +494,9 @@ void Convert::writeRepeatedMeasure(const ScPart& source, std::int32_t start)
             continue;
         bool tiedOn = false;
         if (const auto* rest = dynamic_cast<const SyRest*>(s.get())) {
-            for (const auto& record : rest->m_mms_links)
+            for (const auto& record : rest->detail().m_mms_links)
                 writeShifted(*record);
-            tiedOn = rest->m_note_state.m_tie_head.isSet();
+            tiedOn = rest->detail().m_note_state.m_tie_head.isSet();
         }
         if (!tiedOn)
             writeShifted(s->m_mms);
@@ -509,9 +509,9 @@ int Convert::writeNoteRecords(Symbol& symbol, bool& handled)
     auto* rest = dynamic_cast<SyRest*>(&symbol);
     if (!rest)
         return 1;
-    for (const auto& record : rest->m_mms_links)
+    for (const auto& record : rest->detail().m_mms_links)
         tdo2mms(record.get());
-    handled = rest->m_note_state.m_tie_head.isSet();
+    handled = rest->detail().m_note_state.m_tie_head.isSet();
     return 1;
 }
 

@@ -49,7 +49,7 @@ const SymbolID& tieHeadOf(const Symbol& s)
 {
     static const SymbolID kNone{};
     const auto* rest = dynamic_cast<const SyRest*>(&s);
-    return rest ? rest->m_note_state.m_tie_head : kNone;
+    return rest ? rest->detail().m_note_state.m_tie_head : kNone;
 }
 
 int beamValue(int size, int position)
@@ -322,7 +322,7 @@ void Convert::writeChordMembers(Symbol& note, int transposition)
         r.setVelocity(velocityOf(note));
         r.setGate(tiedDuration(note));
         r.setTick(tickOf(note));
-        rest->m_mms_links.push_back(std::move(record));
+        rest->detail().m_mms_links.push_back(std::move(record));
     }
 }
 

@@ -100,14 +100,14 @@ void ScoreSerializer::writeRestFields(const SyRest& rest)
 {
     CDWArchive& a = m_archive;
     a.writeComma();
-    a.writeDouble(rest.m_duration);
+    a.writeDouble(rest.detail().m_duration);
     a.writeComma();
-    a.writeDouble(rest.m_start_step);
+    a.writeDouble(rest.detail().m_start_step);
     a.writeComma();
-    writeNoteState(rest.m_note_state);
+    writeNoteState(rest.detail().m_note_state);
     a.writeNewline();
-    a.writeInt(rest.m_play_length);
-    writeSongLinks(rest.m_mms_links);
+    a.writeInt(rest.detail().m_play_length);
+    writeSongLinks(rest.detail().m_mms_links);
 }
 
 void ScoreSerializer::writeNoteFields(const SyNote& note)
@@ -115,13 +115,13 @@ void ScoreSerializer::writeNoteFields(const SyNote& note)
     CDWArchive& a = m_archive;
     writePitchOctave(note.m_note_pitch_octave.word());
     a.writeNewline();
-    writeCount(note.m_chord_pitch_octave.size());
-    for (const SyNotePitchOctave& member : note.m_chord_pitch_octave)
+    writeCount(note.detail().m_chord_pitch_octave.size());
+    for (const SyNotePitchOctave& member : note.detail().m_chord_pitch_octave)
         writePitchOctave(member.word());
     a.writeNewline();
-    writeSymbolId(note.m_linked_note);
+    writeSymbolId(note.detail().m_linked_note);
     a.writeNewline();
-    writeWordValue(note.m_clef);
+    writeWordValue(note.detail().m_clef);
 }
 
 void ScoreSerializer::writePitchOctave(std::uint32_t word)
@@ -221,33 +221,33 @@ void ScoreSerializer::readRestFields(SyRest& rest)
     CDWArchive& a = m_archive;
     const int v = version(kRest);
     if (v >= 4) {
-        rest.m_duration = a.readDouble();
-        rest.m_start_step = a.readDouble();
+        rest.detail().m_duration = a.readDouble();
+        rest.detail().m_start_step = a.readDouble();
     } else if (v == 3) {
-        rest.m_duration = a.readUInt();
-        rest.m_start_step = a.readUInt();
+        rest.detail().m_duration = a.readUInt();
+        rest.detail().m_start_step = a.readUInt();
     } else {
-        rest.m_duration = a.readInt();
-        rest.m_start_step = a.readInt();
+        rest.detail().m_duration = a.readInt();
+        rest.detail().m_start_step = a.readInt();
     }
-    readNoteState(rest.m_note_state);
-    rest.m_mms_links.clear();
+    readNoteState(rest.detail().m_note_state);
+    rest.detail().m_mms_links.clear();
     if (v >= 2) {
-        rest.m_play_length = a.readInt();
-        rest.m_mms_links = readSongLinks();
+        rest.detail().m_play_length = a.readInt();
+        rest.detail().m_mms_links = readSongLinks();
     } else {
         // Older rests played for their whole duration.
-        const double whole = std::clamp(std::trunc(rest.m_duration), -2147483648.0, 2147483647.0);
-        rest.m_play_length = static_cast<std::int32_t>(whole);
+        const double whole = std::clamp(std::trunc(rest.detail().m_duration), -2147483648.0, 2147483647.0);
+        rest.detail().m_play_length = static_cast<std::int32_t>(whole);
     }
-    rest.m_group.clear();
-    rest.m_leading.clear();
+    rest.detail().m_group.clear();
+    rest.detail().m_leading.clear();
 }
 
 void ScoreSerializer::readNoteFields(SyNote& note)
 {
     const int v = version(kNote);
-    note.m_chord_pitch_octave.clear();
+    note.detail().m_chord_pitch_octave.clear();
     if (v >= 3)
         readNotePitches(note);
     else
@@ -266,24 +266,24 @@ void ScoreSerializer::readNotePitches(SyNote& note)
     note.m_note_pitch_octave = readPitch();
     const int chords = readChordCount();
     for (int i = 0; i < chords; ++i)
-        note.m_chord_pitch_octave.push_back(readPitch());
-    note.m_linked_note = readSymbolId();
-    note.m_clef = a.readWord();
+        note.detail().m_chord_pitch_octave.push_back(readPitch());
+    note.detail().m_linked_note = readSymbolId();
+    note.detail().m_clef = a.readWord();
 }
 
 void ScoreSerializer::readOldNotePitches(SyNote& note)
 {
     std::uint32_t word = 0;
     int clef = Symbol::kNoClef;
-    readOldPitchRecord(word, note.m_linked_note, clef);
+    readOldPitchRecord(word, note.detail().m_linked_note, clef);
     note.m_note_pitch_octave = SyNotePitchOctave(word);
-    note.m_clef = clef;
+    note.detail().m_clef = clef;
     const int chords = readChordCount();
     for (int i = 0; i < chords; ++i) {
         SymbolID unused;
         int unusedClef = 0;
         readOldPitchRecord(word, unused, unusedClef);
-        note.m_chord_pitch_octave.push_back(SyNotePitchOctave(word));
+        note.detail().m_chord_pitch_octave.push_back(SyNotePitchOctave(word));
     }
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 using namespace symbol_access;
 
@@ -379,7 +380,7 @@ Symbol* ScPart::getPrevNoteOrRest(const SymbolID& id) const
 Symbol* ScPart::findNoteOrRestAt(int voiceKey1, int voiceKey2, double step) const
 {
     for (const auto& s : m_symbols) {
-        if (!isNoteOrRest(*s) || !s->getNoteState())
+        if (!isNoteOrRest(*s) || !std::as_const(*s).getNoteState())
             continue;
         if (s->getVoiceKey1() == voiceKey1 && s->getVoiceKey2() == voiceKey2
             && nearlyEqual(s->getStartStep(), step, -1.0))
@@ -599,7 +600,7 @@ double ScPart::getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id
         return 0.0;
     std::vector<std::pair<int, int>> voices;
     for (const auto& s : m_symbols) {
-        if (!s->isNote() || !s->getNoteState())
+        if (!s->isNote() || !std::as_const(*s).getNoteState())
             continue;
         const std::pair<int, int> voice{s->getVoiceKey1(), s->getVoiceKey2()};
         if (std::find(voices.begin(), voices.end(), voice) == voices.end())

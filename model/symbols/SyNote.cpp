@@ -71,20 +71,21 @@ WordList SyNote::getAttachedSymbols(int kind) const
 
 bool SyNote::isGraceNote() const
 {
-    return m_note_state.isOn(SNoteAttrMode::GraceNoteOn) || m_note_state.isOn(SNoteAttrMode::GraceNoteContinues);
+    const SNoteAttrMode& state = detail().m_note_state;
+    return state.isOn(SNoteAttrMode::GraceNoteOn) || state.isOn(SNoteAttrMode::GraceNoteContinues);
 }
 
 void SyNote::dump(const std::string& indent) const
 {
     dumpLine(indent + " SyNote", 0);
     dumpLine(indent + "m_note_pitch_octave", 0);
-    for (std::size_t i = 0; i < m_chord_pitch_octave.size(); ++i)
+    for (std::size_t i = 0; i < detail().m_chord_pitch_octave.size(); ++i)
         dumpLine(formatText("%sm_chord_pitch_octave[%d]:", indent.c_str(), static_cast<int>(i)), 0);
 }
 
 bool SyNote::isLinkTarget() const
 {
-    if (m_chord_pitch_octave.empty())
+    if (detail().m_chord_pitch_octave.empty())
         return false;
     const std::vector<Symbol*> symbols = partMeasureSymbolsOf(m_id);
     for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
@@ -102,7 +103,7 @@ std::string SyNote::describe() const
 {
     std::string text = describeRest();
     text += formatText("  ピッチ：%s\n  音列：第%d音列\n", pitchName(getPitch()).c_str(), getOctave());
-    text += formatText("  音符の種類：%s\n", noteTypeName(m_note_state.m_note_type));
+    text += formatText("  音符の種類：%s\n", noteTypeName(detail().m_note_state.m_note_type));
     const WordList fingers = getFingerSigns();
     if (!fingers.empty()) {
         text += "  指記号：<";
@@ -113,11 +114,13 @@ std::string SyNote::describe() const
     if (hasLinkedNote()) {
         const char* format = isStem() ? "  ステムがついている基準音の登録ID=(%d,%d,%d)\n"
                                       : "  和音の基準音の登録ID=(%d,%d,%d)\n";
-        text += formatText(format, m_linked_note.getMeasureNo(), m_linked_note.getPartIndex(), m_linked_note.m_serial);
+        const SymbolID& linked = detail().m_linked_note;
+        text += formatText(format, linked.getMeasureNo(), linked.getPartIndex(), linked.m_serial);
     }
-    for (std::size_t k = 0; k < m_chord_pitch_octave.size(); ++k)
+    const std::vector<SyNotePitchOctave>& chord = detail().m_chord_pitch_octave;
+    for (std::size_t k = 0; k < chord.size(); ++k)
         text += formatText("　　和音の従音の%d番目：ピッチ=%s,音列=第%d音列\n", static_cast<int>(k + 1),
-                           pitchName(m_chord_pitch_octave[k].getPitch()).c_str(), m_chord_pitch_octave[k].getOctave());
+                           pitchName(chord[k].getPitch()).c_str(), chord[k].getOctave());
     const WordList signs = getAttachedSymbols(kAllKinds);
     if (!signs.empty()) {
         text += "　音(休）符が持っている記号：\n    ";

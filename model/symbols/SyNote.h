@@ -1,7 +1,8 @@
 #pragma once
 
-// A note: a rest's translated fields plus pitch and octave, chord members
-// written as intervals, the note it is linked to and its clef.
+// A note: a rest's translated fields plus pitch and octave; its chord members
+// written as intervals, the note it is linked to and its clef are kept with
+// the translated fields (SyRest::Detail).
 
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/SyRest.h"
@@ -25,15 +26,19 @@ public:
     SyNotePitchOctave* getPitchOctave() override { return &m_note_pitch_octave; }
     int getPitch() const override { return m_note_pitch_octave.getPitch(); }
     int getOctave() const override;
-    const SymbolID* getLinkedNoteId() const override { return m_linked_note.isSet() ? &m_linked_note : nullptr; }
-    bool hasLinkedNote() const override { return m_linked_note.isSet(); }
-    void setLinkedNoteId(const SymbolID& id) override { m_linked_note = id; }
-    int getClef() const override { return m_clef; }
-    void setClef(int clef) override { m_clef = clef; }
+    const SymbolID* getLinkedNoteId() const override
+    {
+        const SymbolID& linked = detail().m_linked_note;
+        return linked.isSet() ? &linked : nullptr;
+    }
+    bool hasLinkedNote() const override { return detail().m_linked_note.isSet(); }
+    void setLinkedNoteId(const SymbolID& id) override { detail().m_linked_note = id; }
+    int getClef() const override { return detail().m_clef; }
+    void setClef(int clef) override { detail().m_clef = clef; }
     WordList getFingerSigns() const override { return getAttachedSigns(eDFinger); }
-    void addChordPitch(const SyNotePitchOctave& member) override { m_chord_pitch_octave.push_back(member); }
-    int getChordCount() const override { return static_cast<int>(m_chord_pitch_octave.size()); }
-    std::span<const SyNotePitchOctave> getChordPitches() const override { return m_chord_pitch_octave; }
+    void addChordPitch(const SyNotePitchOctave& member) override { detail().m_chord_pitch_octave.push_back(member); }
+    int getChordCount() const override { return static_cast<int>(detail().m_chord_pitch_octave.size()); }
+    std::span<const SyNotePitchOctave> getChordPitches() const override { return detail().m_chord_pitch_octave; }
     WordList getAttachedSymbols(int kind) const override;
     bool isStem() const override { return row() == 8; }
     bool isGraceNote() const override;
@@ -45,7 +50,4 @@ public:
     bool isLinkTarget() const;
 
     SyNotePitchOctave m_note_pitch_octave;
-    std::vector<SyNotePitchOctave> m_chord_pitch_octave;
-    SymbolID m_linked_note;
-    std::int32_t m_clef = kNoClef;
 };

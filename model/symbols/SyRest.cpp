@@ -50,20 +50,40 @@ SyRest::SyRest(const DiWord* entry) : Symbol(entry) {}
 
 SyRest::SyRest(int row, int column, int /*extra*/) : Symbol(entryAt(eDRest, row, column)) {}
 
-SyRest::SyRest(const SyRest& other)
-    : Symbol(other),
-      m_duration(other.m_duration),
-      m_start_step(other.m_start_step),
-      m_note_state(other.m_note_state),
-      m_play_length(other.m_play_length)
+SyRest::SyRest(const SyRest& other) : Symbol(other)
 {
-    for (const auto& link : other.m_mms_links)
-        m_mms_links.push_back(std::make_unique<ScMMSRecord>(*link));
+    if (!other.m_detail)
+        return;
+    const Detail& from = *other.m_detail;
+    Detail& to = detail();
+    to.m_duration = from.m_duration;
+    to.m_start_step = from.m_start_step;
+    to.m_note_state = from.m_note_state;
+    to.m_play_length = from.m_play_length;
+    to.m_clef = from.m_clef;
+    to.m_linked_note = from.m_linked_note;
+    to.m_chord_pitch_octave = from.m_chord_pitch_octave;
+    to.m_mms_links.reserve(from.m_mms_links.size());
+    for (const auto& link : from.m_mms_links)
+        to.m_mms_links.push_back(std::make_unique<ScMMSRecord>(*link));
 }
 
 SyRest::~SyRest()
 {
     deleteOwnedGroupSigns();
+}
+
+const SyRest::Detail& SyRest::detail() const
+{
+    static const Detail kUntranslated;
+    return m_detail ? *m_detail : kUntranslated;
+}
+
+SyRest::Detail& SyRest::detail()
+{
+    if (!m_detail)
+        m_detail = std::make_unique<Detail>();
+    return *m_detail;
 }
 
 int SyRest::computePlayLength(const Symbol* linkedNote) const
@@ -72,25 +92,28 @@ int SyRest::computePlayLength(const Symbol* linkedNote) const
     constexpr int kChordMemberColumn = 8;
     const bool staccato = !getAttachedSigns(eDStaccato).empty()
         || (column() > kChordMemberColumn && linkedNote && !linkedNote->getAttachedSigns(eDStaccato).empty());
-    const int rounded = static_cast<int>(m_duration + 0.5);
+    const int rounded = static_cast<int>(detail().m_duration + 0.5);
     const int length = rounded / (staccato ? 4 : 1);
     return length < 1 ? kShortestPlayLength : length;
 }
 
 void SyRest::addToGroup(Symbol* symbol)
 {
-    m_group.push_back(symbol);
+    detail().m_group.push_back(symbol);
 }
 
 // The group owns its signs but not the notes and rests in it (this one included).
 void SyRest::deleteOwnedGroupSigns()
 {
+    if (!m_detail)
+        return;
+    std::vector<Symbol*>& group = m_detail->m_group;
     std::vector<Symbol*> signs;
-    for (Symbol* s : m_group)
+    for (Symbol* s : group)
         if (s != nullptr && s != this && dynamic_cast<SyRest*>(s) == nullptr &&
             std::find(signs.begin(), signs.end(), s) == signs.end())
             signs.push_back(s);
-    m_group.clear();
+    group.clear();
     for (Symbol* s : signs)
         std::default_delete<Symbol>()(s);
 }
@@ -98,7 +121,7 @@ void SyRest::deleteOwnedGroupSigns()
 WordList SyRest::getAttachedSigns(int kind) const
 {
     WordList list;
-    for (const DiWord* w : m_note_state.m_on_words) {
+    for (const DiWord* w : detail().m_note_state.m_on_words) {
         if (w == nullptr)
             continue;
         if (kind != eDExpress ? w->kind() == kind : isExpressionTextKind(w->kind()))
@@ -109,7 +132,7 @@ WordList SyRest::getAttachedSigns(int kind) const
 
 const DiWord* SyRest::findAttachedSign(int kind, int column) const
 {
-    for (const DiWord* w : m_note_state.m_on_words)
+    for (const DiWord* w : detail().m_note_state.m_on_words)
         if (w != nullptr && w->kind() == kind && (kind != eDSlur || w->column() == column))
             return w;
     return nullptr;
@@ -117,7 +140,7 @@ const DiWord* SyRest::findAttachedSign(int kind, int column) const
 
 const DiWord* SyRest::firstListedSign() const
 {
-    return m_note_state.m_on_words.empty() ? nullptr : m_note_state.m_on_words.front();
+    return detail().m_note_state.m_on_words.empty() ? nullptr : detail().m_note_state.m_on_words.front();
 }
 
 WordList SyRest::getAbbreviationSigns() const
@@ -130,46 +153,46 @@ WordList SyRest::getAbbreviationSigns() const
 
 const DiWord* SyRest::getSlurEnd(const SymbolID*& head) const
 {
-    head = &m_note_state.m_slur_head;
+    head = &detail().m_note_state.m_slur_head;
     return head->isSet() ? entryAt(eDSlur, 0, 0) : nullptr;
 }
 
 const DiWord* SyRest::getGraceSlurEnd(const SymbolID*& head) const
 {
-    if (m_note_state.isOn(SNoteAttrMode::GraceSlurOn) || m_note_state.isOn(SNoteAttrMode::GraceSlurContinues)) {
+    if (detail().m_note_state.isOn(SNoteAttrMode::GraceSlurOn) || detail().m_note_state.isOn(SNoteAttrMode::GraceSlurContinues)) {
         head = nullptr;
         return nullptr;
     }
-    head = &m_note_state.m_appo_slur_head;
+    head = &detail().m_note_state.m_appo_slur_head;
     return head->isSet() ? entryAt(eDSlur, 0, 1) : nullptr;
 }
 
 const DiWord* SyRest::getTieEnd(const SymbolID*& head) const
 {
-    if (!m_note_state.m_tie_head.isSet()) {
+    if (!detail().m_note_state.m_tie_head.isSet()) {
         head = nullptr;
         return nullptr;
     }
-    head = &m_note_state.m_tie_head;
-    return m_note_state.m_tie_word;
+    head = &detail().m_note_state.m_tie_head;
+    return detail().m_note_state.m_tie_word;
 }
 
 const DiWord* SyRest::getPhraseSlurEnd(const SymbolID*& head) const
 {
-    head = &m_note_state.m_phrase_slur_head;
+    head = &detail().m_note_state.m_phrase_slur_head;
     return head->isSet() ? entryAt(eDPhraseSlurStart, 0, 0) : nullptr;
 }
 
 const DiWord* SyRest::getDynamicsEnd(const SymbolID*& head) const
 {
-    head = &m_note_state.m_cres_head;
-    return m_note_state.m_cres_word;
+    head = &detail().m_note_state.m_cres_head;
+    return detail().m_note_state.m_cres_word;
 }
 
 WordList SyRest::onWordsOfKinds(std::initializer_list<int> kinds, int kind) const
 {
     WordList list;
-    for (const DiWord* w : m_note_state.m_on_words) {
+    for (const DiWord* w : detail().m_note_state.m_on_words) {
         if (w == nullptr || std::find(kinds.begin(), kinds.end(), w->kind()) == kinds.end())
             continue;
         if (kind == kAllKinds || w->kind() == kind)
@@ -206,12 +229,12 @@ std::string SyRest::describeRest() const
     if (getDotCount() > 0)
         text += formatText("  付点の数：%d\n", getDotCount());
     text += " \n●現在の状態\n";
-    text += m_note_state.stateBitsText();
+    text += detail().m_note_state.stateBitsText();
     text += formatText("  部分け：%d声部目\n", getVoiceKey1());
     if (getVoiceKey2() > 0)
         text += formatText("  内分け：%d声部目\n", getVoiceKey2());
-    if (m_note_state.m_octave_sign != 0)
-        text += formatText("  オクターブ記号：%d度\n", m_note_state.m_octave_sign);
+    if (detail().m_note_state.m_octave_sign != 0)
+        text += formatText("  オクターブ記号：%d度\n", detail().m_note_state.m_octave_sign);
     text += signList("  曲想用語：<", getExpressionSigns());
     text += signList("  手記号：<", getHandSigns());
     text += signList("  略語：<", getAbbreviationSigns());

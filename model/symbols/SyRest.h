@@ -2,9 +2,10 @@
 
 // A rest, and the base of SyNote: what notes and rests share once translated:
 // duration and position in steps, the note state left on it, its sounding
-// length and its links to song events.
+// length and its links to song events, held apart until first written.
 
 #include "model/state/SNoteAttrMode.h"
+#include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
 
 #include <cmath>
@@ -30,24 +31,24 @@ public:
     std::unique_ptr<Symbol> clone() const override { return std::make_unique<SyRest>(*this); }
     int getClassId() const override { return kClassId; }
     SyRest* asRest() override { return this; }
-    void setVoiceKey1(int key) override { m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
-    void setVoiceKey2(int key) override { m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
-    void setNoteState(const SNoteAttrMode& state) override { m_note_state.assign(state); }
-    void setDuration(double steps) override { m_duration = steps; }
-    void setStartStep(double step) override { m_start_step = step; }
-    SNoteAttrMode* getNoteState() override { return &m_note_state; }
-    const SNoteAttrMode* getNoteState() const override { return &m_note_state; }
-    int getVoiceKey1() const override { return m_note_state.m_voice_key1; }
-    int getVoiceKey2() const override { return m_note_state.m_voice_key2; }
-    double getStartStep() const override { return m_start_step; }
+    void setVoiceKey1(int key) override { detail().m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
+    void setVoiceKey2(int key) override { detail().m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
+    void setNoteState(const SNoteAttrMode& state) override { detail().m_note_state.assign(state); }
+    void setDuration(double steps) override { detail().m_duration = steps; }
+    void setStartStep(double step) override { detail().m_start_step = step; }
+    SNoteAttrMode* getNoteState() override { return &detail().m_note_state; }
+    const SNoteAttrMode* getNoteState() const override { return &detail().m_note_state; }
+    int getVoiceKey1() const override { return detail().m_note_state.m_voice_key1; }
+    int getVoiceKey2() const override { return detail().m_note_state.m_voice_key2; }
+    double getStartStep() const override { return detail().m_start_step; }
     // Whole steps, truncated toward zero.
-    double getDuration() const override { return std::trunc(m_duration); }
-    int getTupletNumber() const override { return m_note_state.m_tuplet_number; }
-    int getTupletIndex() const override { return m_note_state.m_tuplet_index; }
-    int getNoteType() const override { return m_note_state.m_note_type; }
-    int getDotCount() const override { return m_note_state.m_dot_count; }
-    int getTupletWord() const override { return m_note_state.m_tuplet_word; }
-    int getTupletTotal() const override { return m_note_state.m_tuplet_total; }
+    double getDuration() const override { return std::trunc(detail().m_duration); }
+    int getTupletNumber() const override { return detail().m_note_state.m_tuplet_number; }
+    int getTupletIndex() const override { return detail().m_note_state.m_tuplet_index; }
+    int getNoteType() const override { return detail().m_note_state.m_note_type; }
+    int getDotCount() const override { return detail().m_note_state.m_dot_count; }
+    int getTupletWord() const override { return detail().m_note_state.m_tuplet_word; }
+    int getTupletTotal() const override { return detail().m_note_state.m_tuplet_total; }
     WordList getAttachedSigns(int kind) const override;
     const DiWord* findAttachedSign(int kind, int column) const override;
     WordList getExpressionSigns() const override { return getAttachedSigns(eDExpress); }
@@ -61,13 +62,16 @@ public:
     const DiWord* getTieEnd(const SymbolID*& head) const override;
     const DiWord* getPhraseSlurEnd(const SymbolID*& head) const override;
     const DiWord* getDynamicsEnd(const SymbolID*& head) const override;
-    bool endsDynamicsAtPrevious() const override { return m_note_state.isOn(SNoteAttrMode::DynamicsEndedAtPrevious); }
+    bool endsDynamicsAtPrevious() const override
+    {
+        return detail().m_note_state.isOn(SNoteAttrMode::DynamicsEndedAtPrevious);
+    }
     WordList getAttachedSymbols(int kind) const override;
     void dump(const std::string& indent) const override;
     std::string describe() const override;
 
-    virtual int getPlayLength() const { return m_play_length; }
-    virtual void setPlayLength(int length) { m_play_length = length; }
+    virtual int getPlayLength() const { return detail().m_play_length; }
+    virtual void setPlayLength(int length) { detail().m_play_length = length; }
     // The sounding length in steps that the note's value and staccato give:
     // a quarter of the rounded duration under a staccato (its own, or for a
     // chord member that of the note it is linked to), else the whole of it;
@@ -77,15 +81,29 @@ public:
     // Takes a sign or note into the conversion group; signs are owned by the
     // rest, notes and rests stay owned by their part-measure.
     void addToGroup(Symbol* symbol);
-    void addLeading(std::unique_ptr<Symbol> symbol) { m_leading.push_back(std::move(symbol)); }
+    void addLeading(std::unique_ptr<Symbol> symbol) { detail().m_leading.push_back(std::move(symbol)); }
 
-    double m_duration = 0.0;
-    double m_start_step = 0.0;
-    SNoteAttrMode m_note_state;
-    std::int32_t m_play_length = -1;
-    std::vector<std::unique_ptr<ScMMSRecord>> m_mms_links;
-    std::vector<Symbol*> m_group;                    // see addToGroup
-    std::vector<std::unique_ptr<Symbol>> m_leading;  // symbols that go before the group
+    // What translation and song conversion leave on a note or rest. It is made
+    // when first written: a note or rest never translated (each cell of a
+    // braille file read as text) holds none and reads as the defaults.
+    struct Detail {
+        double m_duration = 0.0;
+        double m_start_step = 0.0;
+        SNoteAttrMode m_note_state;
+        std::int32_t m_play_length = -1;
+        std::int32_t m_clef = kNoClef;                   // a note's
+        SymbolID m_linked_note;                          // a note's
+        std::vector<SyNotePitchOctave> m_chord_pitch_octave;  // a note's
+        std::vector<std::unique_ptr<ScMMSRecord>> m_mms_links;
+        std::vector<Symbol*> m_group;                    // see addToGroup
+        std::vector<std::unique_ptr<Symbol>> m_leading;  // symbols that go before the group
+    };
+
+    // The fields as they are; a note or rest without any reads as the defaults.
+    const Detail& detail() const;
+    // The fields to write, made when first asked for.
+    Detail& detail();
+    bool hasDetail() const { return m_detail != nullptr; }
 
 protected:
     // The rest's description text (base text, steps, state, signs and open spans).
@@ -95,4 +113,6 @@ protected:
 
 private:
     void deleteOwnedGroupSigns();
+
+    std::unique_ptr<Detail> m_detail;
 };

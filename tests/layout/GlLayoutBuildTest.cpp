@@ -254,7 +254,7 @@ TEST_F(GlLayoutBuildTest, TheBuildFirstRefreshesTheTranslatedNotes)
     ScPart& part = *builder->score().getPart(0, 0);
     part.setFlags(0);  // translated and unchanged since
     auto& note = static_cast<SyRest&>(*part.getSymbol(0));
-    note.m_duration = 240.0;
+    note.setDuration(240.0);
     ASSERT_EQ(note.getPlayLength(), -1);
     relayout();
     EXPECT_EQ(note.getPlayLength(), 240);

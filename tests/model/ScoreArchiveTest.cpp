@@ -65,25 +65,25 @@ std::unique_ptr<Score> richScore()
     // Symbols of every class with their own fields.
     ScPart& part = *score.getPart(0, 0);
     auto* first = static_cast<SyNote*>(part.getSymbol(0));
-    first->m_duration = 106.5;
-    first->m_start_step = 1920.25;
-    first->m_play_length = 90;
+    first->detail().m_duration = 106.5;
+    first->detail().m_start_step = 1920.25;
+    first->detail().m_play_length = 90;
     first->m_note_pitch_octave = SyNotePitchOctave::fromStep(30);
     first->addChordPitch(SyNotePitchOctave::fromStep(33));
     first->addChordPitch(SyNotePitchOctave::fromStep(36));
-    first->m_linked_note = SymbolID{ 0, 1, 1 };
-    first->m_clef = 17;
+    first->detail().m_linked_note = SymbolID{ 0, 1, 1 };
+    first->detail().m_clef = 17;
     first->m_mark = 2;
     first->m_extra1 = -4;
     first->m_tag = -2;
     first->m_output_mask = 0x0003;
-    first->m_note_state.m_tuplet_number = 3;
-    first->m_note_state.m_tuplet_word = -1;
-    first->m_note_state.m_on_words = { entry(Dot), entry(NumberSign) };
-    first->m_note_state.m_tie_word = entry(BarLine);
-    first->m_note_state.m_slur_head = SymbolID{ 0, 0, 7 };
-    first->m_note_state.m_gliss_head = SymbolID{ 1, 2, 3 };
-    first->m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    first->detail().m_note_state.m_tuplet_number = 3;
+    first->detail().m_note_state.m_tuplet_word = -1;
+    first->detail().m_note_state.m_on_words = { entry(Dot), entry(NumberSign) };
+    first->detail().m_note_state.m_tie_word = entry(BarLine);
+    first->detail().m_note_state.m_slur_head = SymbolID{ 0, 0, 7 };
+    first->detail().m_note_state.m_gliss_head = SymbolID{ 1, 2, 3 };
+    first->detail().m_mms_links.push_back(std::make_unique<ScMMSRecord>());
     auto* dot = part.getSymbol(1);
     dot->m_translate = 0;
     if (auto* attribute = dynamic_cast<SNoteAttr*>(dot))
@@ -103,7 +103,7 @@ std::unique_ptr<Score> richScore()
     mode.m_beats = 3;
     mode.m_beat_type = 4;
     mode.m_clef = 5;
-    mode.addAttrModeCopy(first->m_note_state);
+    mode.addAttrModeCopy(first->detail().m_note_state);
     mode.addStartSymbol(ScStartSymbolInfo(0x1F0100, 65535, SymbolID{ 0, 0, 1 }));
     score.getPart(1, 2)->setFlags(5);
     score.getHeader().getHeaderParts()[0]->setHeaderType(5);
@@ -146,17 +146,17 @@ void expectSameSymbols(const Score& a, const Score& b)
                 EXPECT_EQ(s.getClassId(), t.getClassId());
                 if (const auto* r = dynamic_cast<const SyRest*>(&s)) {
                     const auto& q = dynamic_cast<const SyRest&>(t);
-                    EXPECT_EQ(r->m_duration, q.m_duration);
-                    EXPECT_EQ(r->m_play_length, q.m_play_length);
-                    EXPECT_TRUE(r->m_note_state.equals(q.m_note_state));
-                    EXPECT_EQ(r->m_mms_links.size(), q.m_mms_links.size());
+                    EXPECT_EQ(r->detail().m_duration, q.detail().m_duration);
+                    EXPECT_EQ(r->detail().m_play_length, q.detail().m_play_length);
+                    EXPECT_TRUE(r->detail().m_note_state.equals(q.detail().m_note_state));
+                    EXPECT_EQ(r->detail().m_mms_links.size(), q.detail().m_mms_links.size());
                 }
                 if (const auto* n = dynamic_cast<const SyNote*>(&s)) {
                     const auto& o = dynamic_cast<const SyNote&>(t);
                     EXPECT_EQ(n->m_note_pitch_octave, o.m_note_pitch_octave);
-                    EXPECT_EQ(n->m_chord_pitch_octave, o.m_chord_pitch_octave);
-                    EXPECT_EQ(n->m_linked_note, o.m_linked_note);
-                    EXPECT_EQ(n->m_clef, o.m_clef);
+                    EXPECT_EQ(n->detail().m_chord_pitch_octave, o.detail().m_chord_pitch_octave);
+                    EXPECT_EQ(n->detail().m_linked_note, o.detail().m_linked_note);
+                    EXPECT_EQ(n->detail().m_clef, o.detail().m_clef);
                 }
                 if (const auto* g = dynamic_cast<const SyBeatGroup*>(&s)) {
                     const auto& h = dynamic_cast<const SyBeatGroup&>(t);
@@ -397,24 +397,24 @@ TEST(ScoreArchive, AFileOfOlderClassVersionsReadsIntoTheExpectedModel)
 
     ASSERT_EQ(part.getSymbolCount(), 4);
     const auto& note = dynamic_cast<const SyNote&>(*part.getSymbol(0));
-    EXPECT_EQ(note.m_duration, 240);
-    EXPECT_EQ(note.m_play_length, 200);
-    EXPECT_EQ(note.m_mms_links.size(), 1u);
+    EXPECT_EQ(note.detail().m_duration, 240);
+    EXPECT_EQ(note.detail().m_play_length, 200);
+    EXPECT_EQ(note.detail().m_mms_links.size(), 1u);
     EXPECT_EQ(note.getPitch(), 2);
     EXPECT_EQ(note.getOctave(), -15);  // stored as -99
     ASSERT_EQ(note.getChordCount(), 1);
     EXPECT_EQ(note.getChordPitches()[0].getPitch(), 4);
-    EXPECT_EQ(note.m_linked_note, (SymbolID{ 0, 0, 3 }));
-    EXPECT_EQ(note.m_clef, 3);  // notes of older files take the part's clef
-    EXPECT_EQ(note.m_note_state.m_note_type, 6);  // 5 in version 2
-    EXPECT_EQ(note.m_note_state.m_tuplet_total, 3);
-    EXPECT_EQ(note.m_note_state.m_state_bits2, 0x80000000u);
-    EXPECT_EQ(note.m_note_state.m_tie_word, entry(codes::Dot));
-    EXPECT_EQ(note.m_note_state.m_on_words.size(), 1u);  // the code without an entry is dropped
+    EXPECT_EQ(note.detail().m_linked_note, (SymbolID{ 0, 0, 3 }));
+    EXPECT_EQ(note.detail().m_clef, 3);  // notes of older files take the part's clef
+    EXPECT_EQ(note.detail().m_note_state.m_note_type, 6);  // 5 in version 2
+    EXPECT_EQ(note.detail().m_note_state.m_tuplet_total, 3);
+    EXPECT_EQ(note.detail().m_note_state.m_state_bits2, 0x80000000u);
+    EXPECT_EQ(note.detail().m_note_state.m_tie_word, entry(codes::Dot));
+    EXPECT_EQ(note.detail().m_note_state.m_on_words.size(), 1u);  // the code without an entry is dropped
     EXPECT_EQ(dynamic_cast<const SNoteAttr&>(*part.getSymbol(1)).m_carrier, (SymbolID{ 0, 0, 1 }));
     const auto& rest = dynamic_cast<const SyRest&>(*part.getSymbol(2));
-    EXPECT_EQ(rest.m_start_step, 240);
-    EXPECT_EQ(rest.m_note_state.m_note_type, 4);
+    EXPECT_EQ(rest.detail().m_start_step, 240);
+    EXPECT_EQ(rest.detail().m_note_state.m_note_type, 4);
     // The dropped code names a kind beyond the dictionary: one broken-data box.
     EXPECT_EQ(prompter->boxes.size(), 1u);
 }
@@ -574,7 +574,7 @@ TEST(ScoreArchive, AValueTheFormatCannotHoldFailsTheSaveAndKeepsTheOldFile)
         { "a note clef of -1", [](Score& s) { s.getPart(0, 0)->getSymbol(0)->setClef(-1); } },
         { "a chord of 65,536 members",
           [](Score& s) {
-              static_cast<SyNote*>(s.getPart(0, 0)->getSymbol(0))->m_chord_pitch_octave.resize(0x10000);
+              static_cast<SyNote*>(s.getPart(0, 0)->getSymbol(0))->detail().m_chord_pitch_octave.resize(0x10000);
           } },
     };
     for (const auto& [what, spoil] : cases) {

@@ -124,26 +124,26 @@ void dressSymbols(Score& score)
 {
     ScPart& part = *score.getPart(0, 0);
     auto& note = static_cast<SyNote&>(*part.getSymbol(0));
-    note.m_duration = 106.5;
-    note.m_start_step = 1920.25;
-    note.m_play_length = 90;
+    note.detail().m_duration = 106.5;
+    note.detail().m_start_step = 1920.25;
+    note.detail().m_play_length = 90;
     note.m_note_pitch_octave = SyNotePitchOctave::fromStep(30);
     note.addChordPitch(SyNotePitchOctave::fromStep(33));
-    note.m_linked_note = SymbolID{ 0, 1, 1 };
-    note.m_clef = 4;
+    note.detail().m_linked_note = SymbolID{ 0, 1, 1 };
+    note.detail().m_clef = 4;
     note.m_mark = 2;
     note.m_extra1 = -4;
     note.m_extra2 = 8;
     note.m_tag = -2;
     note.m_output_mask = 0x0003;
-    note.m_note_state.m_tuplet_number = 3;
+    note.detail().m_note_state.m_tuplet_number = 3;
     Symbol& dot = *part.getSymbol(1);
     dot.m_translate = 0;
     if (auto* attribute = dynamic_cast<SNoteAttr*>(&dot))
         attribute->m_carrier = note.m_id;
     auto& rest = static_cast<SyRest&>(*score.getPart(0, 1)->getSymbol(0));
-    rest.m_duration = 480;
-    rest.m_note_state.m_dot_count = 1;
+    rest.detail().m_duration = 480;
+    rest.detail().m_note_state.m_dot_count = 1;
     auto group = std::make_unique<SyBeatGroup>(entry(codes::BarLine), 3);
     group->m_duration = 960;
     group->m_start_step = 480;
@@ -182,7 +182,7 @@ void dressSongLinks(Score& score)
     score.midiRecords().push_back(std::make_unique<ScMMSRecord>());
     score.midiRecords().push_back(std::make_unique<ScMMSRecord>());
     auto& note = static_cast<SyNote&>(*score.getPart(0, 0)->getSymbol(0));
-    note.m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    note.detail().m_mms_links.push_back(std::make_unique<ScMMSRecord>());
 }
 
 // What reading repairs is made so beforehand: an automatic clef of a carried
@@ -266,7 +266,7 @@ TEST(ScoreSerializer, AGapInABrailleNameStaysAGapAndTheExpressionBracketStaysIts
     info.m_part_name_braille = { nullptr, bracket, nullptr };
     info.m_sub_part_name_braille = { bracket };
     SyNote& note = static_cast<SyNote&>(*builder.score().getPart(0, 0)->getSymbol(0));
-    note.m_note_state.m_tie_word = nullptr;
+    note.detail().m_note_state.m_tie_word = nullptr;
     settleReadRepairs(builder.score());
     const std::string first = savedBytes(builder.score(), folder.file("first.tdo"));
     auto copy = load(folder.file("first.tdo"));
@@ -274,7 +274,7 @@ TEST(ScoreSerializer, AGapInABrailleNameStaysAGapAndTheExpressionBracketStaysIts
     EXPECT_EQ(read.m_part_name_braille, (ScPartInfo::WordList{ nullptr, bracket, nullptr }));
     EXPECT_EQ(read.m_sub_part_name_braille, (ScPartInfo::WordList{ bracket }));
     const SyNote& readNote = static_cast<const SyNote&>(*copy->getPart(0, 0)->getSymbol(0));
-    EXPECT_EQ(readNote.m_note_state.m_tie_word, nullptr);
+    EXPECT_EQ(readNote.detail().m_note_state.m_tie_word, nullptr);
     EXPECT_EQ(savedBytes(*copy, folder.file("second.tdo")), first);
     EXPECT_TRUE(prompter->boxes.empty());
 }

@@ -301,17 +301,17 @@ TEST_F(ScoreTest, RefreshNotesGivesTheTranslatedNotesOfUnchangedMusicPartsTheirP
     std::vector<SyRest*> notes;
     for (const Case& c : cases) {
         auto note = std::make_unique<SyNote>(0, 2, 0);
-        note->m_duration = c.duration;
+        note->detail().m_duration = c.duration;
         note->m_translate = static_cast<std::uint8_t>(c.translate);
-        note->m_play_length = c.playLength;
+        note->detail().m_play_length = c.playLength;
         if (c.staccato)
-            note->m_note_state.m_on_words.push_back(&staccato);
+            note->detail().m_note_state.m_on_words.push_back(&staccato);
         notes.push_back(static_cast<SyRest*>(score.getPart(c.measure, c.part)->addSymbol(std::move(note))));
     }
     // A chord member takes the staccato of the note it is linked to.
     auto member = std::make_unique<SyNote>(&chordMember);
-    member->m_duration = 480.0;
-    member->m_linked_note = notes[2]->m_id;
+    member->detail().m_duration = 480.0;
+    member->detail().m_linked_note = notes[2]->m_id;
     auto* linked = static_cast<SyRest*>(score.getPart(0, 0)->addSymbol(std::move(member)));
 
     score.refreshNotes();

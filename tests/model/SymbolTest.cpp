@@ -146,8 +146,8 @@ TEST(Symbol, CopiesAreIndependent)
     original.addChordPitch(SyNotePitchOctave::fromStep(10));
     const std::uint8_t payload[] = {1, 2, 3};
     original.m_mms.setPayload(payload, 3);
-    original.m_mms_links.push_back(std::make_unique<ScMMSRecord>());
-    original.m_mms_links[0]->record().setNoteNumber(64);
+    original.detail().m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    original.detail().m_mms_links[0]->record().setNoteNumber(64);
 
     std::unique_ptr<Symbol> copy = original.clone();
     auto* note2 = dynamic_cast<SyNote*>(copy.get());
@@ -159,10 +159,10 @@ TEST(Symbol, CopiesAreIndependent)
     EXPECT_NE(note2->m_mms.payload(), original.m_mms.payload());
 
     note2->addChordPitch(SyNotePitchOctave::fromStep(12));
-    note2->m_mms_links[0]->record().setNoteNumber(70);
+    note2->detail().m_mms_links[0]->record().setNoteNumber(70);
     note2->m_extra1 = 0;
     EXPECT_EQ(original.getChordCount(), 1);
-    EXPECT_EQ(original.m_mms_links[0]->record().noteNumber(), 64);
+    EXPECT_EQ(original.detail().m_mms_links[0]->record().noteNumber(), 64);
     EXPECT_EQ(original.m_extra1, 11);
 
     copy.reset();
@@ -225,7 +225,7 @@ TEST(SyRest, SignQueriesOnTheNoteState)
     const DiWord finger = entry(eDFinger, 0, 1);
     const DiWord n = entry(eDNote, 0, 2);
     SyNote note(&n);
-    note.m_note_state.m_on_words = {&cresAbbrev, &slur0, &accent, &slur1, &abbrev, &slur3, &slur2, &hand,
+    note.detail().m_note_state.m_on_words = {&cresAbbrev, &slur0, &accent, &slur1, &abbrev, &slur3, &slur2, &hand,
                                     &express, &letter, &finger};
     EXPECT_EQ(note.getAbbreviationSigns(), (WordList{&abbrev, &cresAbbrev}));
     EXPECT_EQ(note.findAttachedSign(eDSlur, 2), &slur2);
@@ -238,20 +238,20 @@ TEST(SyRest, SignQueriesOnTheNoteState)
     EXPECT_EQ(note.firstListedSign(), &cresAbbrev);
     EXPECT_TRUE(note.getChordSigns().empty());
     const DiWord interval = entry(eDNote, 0, 11);
-    note.m_note_state.m_on_words.push_back(&interval);
+    note.detail().m_note_state.m_on_words.push_back(&interval);
     EXPECT_EQ(note.getChordSigns(), (WordList{&interval}));
-    note.m_note_state.m_on_words.pop_back();
+    note.detail().m_note_state.m_on_words.pop_back();
 
     const DiWord r = entry(eDRest, 0, 2);
     SyRest rest(&r);
-    rest.m_note_state.m_on_words = note.m_note_state.m_on_words;
+    rest.detail().m_note_state.m_on_words = note.detail().m_note_state.m_on_words;
     EXPECT_TRUE(rest.getAttachedSymbols(eDAccent).empty());
     EXPECT_EQ(rest.getAttachedSymbols(72), (WordList{&cresAbbrev, &hand}));
 
     // chord notes (column 9 and above) keep only their own kinds
     const DiWord chord = entry(eDNote, 0, 9);
     SyNote chordNote(&chord);
-    chordNote.m_note_state.m_on_words = note.m_note_state.m_on_words;
+    chordNote.detail().m_note_state.m_on_words = note.detail().m_note_state.m_on_words;
     EXPECT_EQ(chordNote.getAttachedSymbols(72), (WordList{&finger}));
 }
 
@@ -263,17 +263,17 @@ TEST(SyRest, OpenSpanHeads)
     const SymbolID* head = nullptr;
     EXPECT_EQ(note.getTieEnd(head), nullptr);
     EXPECT_EQ(head, nullptr);
-    note.m_note_state.m_tie_head = idOf(0, 0, 5);
-    note.m_note_state.m_tie_word = &tie;
+    note.detail().m_note_state.m_tie_head = idOf(0, 0, 5);
+    note.detail().m_note_state.m_tie_word = &tie;
     EXPECT_EQ(note.getTieEnd(head), &tie);
     EXPECT_EQ(head->m_serial, 5);
 
-    note.m_note_state.m_appo_slur_head = idOf(0, 0, 6);
-    note.m_note_state.m_state_bits = SNoteAttrMode::GraceSlurOn;
+    note.detail().m_note_state.m_appo_slur_head = idOf(0, 0, 6);
+    note.detail().m_note_state.m_state_bits = SNoteAttrMode::GraceSlurOn;
     EXPECT_EQ(note.getGraceSlurEnd(head), nullptr);
     EXPECT_EQ(head, nullptr);
 
-    note.m_note_state.m_state_bits = SNoteAttrMode::DynamicsEndedAtPrevious | SNoteAttrMode::GraceNoteContinues;
+    note.detail().m_note_state.m_state_bits = SNoteAttrMode::DynamicsEndedAtPrevious | SNoteAttrMode::GraceNoteContinues;
     EXPECT_TRUE(note.endsDynamicsAtPrevious());
     EXPECT_TRUE(note.isGraceNote());
 }
@@ -298,8 +298,8 @@ TEST(SyNote, CopyLeavesTheConversionListsEmpty)
     SyNote note(&n);
     note.addLeading(std::make_unique<Symbol>(&n));
     const SyNote copy(note);
-    EXPECT_TRUE(copy.m_leading.empty());
-    EXPECT_TRUE(copy.m_group.empty());
+    EXPECT_TRUE(copy.detail().m_leading.empty());
+    EXPECT_TRUE(copy.detail().m_group.empty());
 }
 
 TEST(Symbol, DescriptionTexts)
@@ -321,12 +321,12 @@ TEST(Symbol, DescriptionTexts)
 
     const DiWord r = entry(eDRest, 0, 2);
     SyRest rest(&r);
-    rest.m_note_state.m_dot_count = 2;
-    rest.m_note_state.m_tuplet_number = 3;
-    rest.m_note_state.m_tuplet_index = 1;
+    rest.detail().m_note_state.m_dot_count = 2;
+    rest.detail().m_note_state.m_tuplet_number = 3;
+    rest.detail().m_note_state.m_tuplet_index = 1;
     rest.setStartStep(480);
     rest.setDuration(720);
-    rest.m_note_state.m_state_bits = SNoteAttrMode::SlurOn;
+    rest.detail().m_note_state.m_state_bits = SNoteAttrMode::SlurOn;
     const std::string text = rest.describe();
     EXPECT_NE(text.find("  小節の最初からのステップ数：  480(1拍を480とする）\n"
                         "  音(休）符のステップ数：  720(1拍を480とする）\n"
@@ -342,8 +342,8 @@ TEST(Symbol, DescriptionTexts)
     const DiWord fingerSign = entry(eDFinger, 0, 1);
     SyNote note(&e);
     note.getPitchOctave()->setOctave(4);
-    note.m_note_state.m_note_type = 1;
-    note.m_note_state.m_on_words = {&fingerSign};
+    note.detail().m_note_state.m_note_type = 1;
+    note.detail().m_note_state.m_on_words = {&fingerSign};
     note.addChordPitch(SyNotePitchOctave::fromStep(10));
     note.setLinkedNoteId(idOf(3, 0, 2));
     const std::string noteText = note.describe();

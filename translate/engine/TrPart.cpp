@@ -600,7 +600,7 @@ void TrPart::carryOverPlayData()
         auto* newRest = dynamic_cast<SyRest*>(&made);
         if (oldRest != nullptr && newRest != nullptr) {
             newRest->setPlayLength(oldRest->getPlayLength());
-            newRest->m_mms_links = std::move(oldRest->m_mms_links);
+            newRest->detail().m_mms_links = std::move(oldRest->detail().m_mms_links);
         }
         if (old.m_mms.isSet())
             made.m_mms = old.m_mms;

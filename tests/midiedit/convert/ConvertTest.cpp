@@ -401,7 +401,7 @@ TEST_F(ConvertTest, TiedNotesSoundAsOneAcrossTheBarLine)
     SyNote& first = note(part(0), 0, 4, 0, 480);
     sign(part(0), eDTie, 0, 0);
     SyNote& second = note(part(1), 0, 4, 0, 240);
-    second.m_note_state.m_tie_head = first.m_id;
+    second.detail().m_note_state.m_tie_head = first.m_id;
     ASSERT_EQ(convert(), 1);
     const auto notes = recordsOfKind(AeKind::Note);
     ASSERT_EQ(notes.size(), 2u);  // the tied pair and the end note
@@ -415,12 +415,12 @@ TEST_F(ConvertTest, ADoubledTieSoundsAsOneNoteOverTheNotesWithoutASign)
     SyNote& first = note(part(0), 0, 4, 0, 960);
     sign(part(0), eDTie, 1, 0);
     SyNote& second = note(part(0), 0, 4, 960, 960);
-    second.m_note_state.m_tie_head = first.m_id;
+    second.detail().m_note_state.m_tie_head = first.m_id;
     SyNote& third = note(part(1), 0, 4, 0, 960);
-    third.m_note_state.m_tie_head = second.m_id;
+    third.detail().m_note_state.m_tie_head = second.m_id;
     sign(part(1), eDTie, 0, 0);
     SyNote& fourth = note(part(1), 0, 4, 960, 960);
-    fourth.m_note_state.m_tie_head = third.m_id;
+    fourth.detail().m_note_state.m_tie_head = third.m_id;
     ASSERT_EQ(convert(), 1);
     const auto notes = recordsOfKind(AeKind::Note);
     ASSERT_EQ(notes.size(), 2u);  // the tied four and the end note
@@ -431,7 +431,7 @@ TEST_F(ConvertTest, AChordTiedToAChordGivesNoEmptyNotes)
 {
     auto chord = [&](ScPart& p) -> SyNote& {
         SyNote& n = note(p, 0, 4, 0, 480);
-        n.m_note_state.m_state_bits |= SNoteAttrMode::ChordContinues;
+        n.detail().m_note_state.m_state_bits |= SNoteAttrMode::ChordContinues;
         SyNotePitchOctave third;
         third.setPitch(2);
         third.setOctave(4);
@@ -441,7 +441,7 @@ TEST_F(ConvertTest, AChordTiedToAChordGivesNoEmptyNotes)
     SyNote& first = chord(part(0));
     sign(part(0), eDTie, 0, 0);
     SyNote& second = chord(part(1));
-    second.m_note_state.m_tie_head = first.m_id;
+    second.detail().m_note_state.m_tie_head = first.m_id;
     ASSERT_EQ(convert(), 1);
     const auto notes = recordsOfKind(AeKind::Note);
     ASSERT_EQ(notes.size(), 3u);  // E and C of the first chord (members first), and the end note
@@ -488,12 +488,12 @@ TEST_F(ConvertTest, BindingForAConversionDropsEveryOldSongRecord)
     SyNote& n = note(part(0), 0, 4, 0, 480);
     n.m_mms.record().setKind(AeKind::Note);
     n.m_mms.setLinkedWord(1);
-    n.m_mms_links.push_back(std::make_unique<ScMMSRecord>());
+    n.detail().m_mms_links.push_back(std::make_unique<ScMMSRecord>());
     Convert c(true);
     c.setDocument(*document);
     EXPECT_FALSE(n.m_mms.isSet());
     EXPECT_EQ(n.m_mms.linkedWord(), 0);
-    EXPECT_TRUE(n.m_mms_links.empty());
+    EXPECT_TRUE(n.detail().m_mms_links.empty());
 }
 
 } // namespace
