@@ -191,7 +191,7 @@ TEST_F(NoteSignWriterTest, HarmonicsAreWrittenWithTheirSpanAndTheUserIsTold)
         prompter->boxes.clear();
         converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
         converter.m_prefix_element = converter.m_suffix_element = nullptr;
-        note.m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | c.bits;
+        note.detail().m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | c.bits;
         if (c.natural)
             converter.writeHarmonic(note, natural);
         else
@@ -243,7 +243,7 @@ TEST_F(NoteSignWriterTest, BowingRunsOverItsNotesAndAFourthColumnWritesNothing)
 {
     const DiWord* up = entry(eDBow, 1, 1);
     const std::string upClose = code(entry(eDBow, 0, 1));
-    note.m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | 0x30;  // the span ends here
+    note.detail().m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | 0x30;  // the span ends here
     converter.writeBowing(note, up);
     EXPECT_EQ(noteOutline(), "note\n  prefix\n    up-bow _b-code=" + upClose + " _type-r=stop\n");
 
