@@ -71,13 +71,10 @@ Dg6Dots::Dg6Dots(QWidget* parent) : DgDialog(parent)
     boxLayout->addWidget(buddyLabel(mnemonics, text("1から6の点のキー", "Keys of dots 1 to 6"), m_keys, 10126));
     boxLayout->addWidget(m_keys);
     layout->addWidget(box);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    name(ok, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    layout->addWidget(buttons);
+    const dialog_kit::OkCancel buttons = dialog_kit::okCancelButtons(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(m_methods, &QButtonGroup::idClicked, this, &Dg6Dots::onMethodClicked);
     connect(ok, &QPushButton::clicked, this, &Dg6Dots::onOk);
     connect(cancel, &QPushButton::clicked, this, &Dg6Dots::reject);

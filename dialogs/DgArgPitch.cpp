@@ -65,13 +65,10 @@ DgArgPitch::DgArgPitch(QWidget* parent) : DgDialog(parent)
     m_amount->setRange(-kTypedLimit, kTypedLimit);
     form->addRow(buddyLabel(mnemonics, text("ピッチ変更量", "Pitch Change Range"), m_amount, 1017), m_amount);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    name(ok, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, plainLabel(cancel->text()));
-    layout->addWidget(buttons);
+    const dialog_kit::OkCancel buttons = dialog_kit::okCancelButtons(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(ok, &QPushButton::clicked, this, &DgArgPitch::onOk);
     connect(cancel, &QPushButton::clicked, this, &DgArgPitch::reject);
 }

@@ -89,13 +89,10 @@ DgAutoLayout::DgAutoLayout(std::vector<PartName> parts, const Score& score, QWid
     printLayout->addWidget(m_measures);
     layout->addWidget(printGroup);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    name(ok, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    layout->addWidget(buttons);
+    const dialog_kit::OkCancel buttons = dialog_kit::okCancelButtons(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addWidget(buttons.box);
 
     connect(all, &QCheckBox::toggled, this, &DgAutoLayout::updateEnabled);
     connect(use, &QCheckBox::toggled, this, &DgAutoLayout::updateEnabled);

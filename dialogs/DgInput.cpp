@@ -44,13 +44,10 @@ DgInput::DgInput(int inputMode, const Score* score, const ScPart* part, QWidget*
     m_edit->setMaxLength(kMaxLength);
     layout->addWidget(buddyLabel(mnemonics, dialog_kit::text("文字", "Text"), m_edit, 1015));
     layout->addWidget(m_edit);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    name(ok, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(dialog_kit::text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    layout->addWidget(buttons);
+    const dialog_kit::OkCancel buttons = dialog_kit::okCancelButtons(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(m_edit, &QLineEdit::textChanged, this, &DgInput::onTextUpdate);
     connect(ok, &QPushButton::clicked, this, &DgInput::onOk);
     connect(cancel, &QPushButton::clicked, this, &DgInput::reject);

@@ -27,13 +27,10 @@ DgJump::DgJump(QWidget* parent) : DgDialog(parent)
     m_part->setRange(0, kMaxNumber);
     form->addRow(buddyLabel(mnemonics, text("パート番号", "Part Number"), m_part, 1183), m_part);
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    name(ok, 1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
-    name(cancel, 2, cancel->text());
-    layout->addWidget(buttons);
+    const dialog_kit::OkCancel buttons = dialog_kit::okCancelButtons(this);
+    QPushButton* ok = buttons.ok;
+    QPushButton* cancel = buttons.cancel;
+    layout->addWidget(buttons.box);
     connect(ok, &QPushButton::clicked, this, &DgJump::onOk);
     connect(cancel, &QPushButton::clicked, this, &DgJump::reject);
 }

@@ -76,6 +76,17 @@ void name(QWidget* control, int id, const QString& label)
     control->setAccessibleName(plainLabel(label));
 }
 
+OkCancel okCancelButtons(QWidget* dialog)
+{
+    OkCancel buttons{new QDialogButtonBox(dialog)};
+    buttons.ok = buttons.box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    name(buttons.ok, 1, QStringLiteral("OK"));
+    buttons.ok->setDefault(true);
+    buttons.cancel = buttons.box->addButton(text("ｷｬﾝｾﾙ(&C)", "&Cancel"), QDialogButtonBox::RejectRole);
+    name(buttons.cancel, 2, buttons.cancel->text());
+    return buttons;
+}
+
 QDialogButtonBox* inputCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(dialog);

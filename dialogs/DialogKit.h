@@ -17,6 +17,7 @@ class QCheckBox;
 class QDialog;
 class QDialogButtonBox;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -53,6 +54,15 @@ void name(QWidget* control, int id, const QString& label);
 QLabel* buddyLabel(Mnemonics& mnemonics, const QString& text, QWidget* buddy, int buddyId);
 // A button's text gets a mnemonic; the button is named by its plain text.
 void labelButton(Mnemonics& mnemonics, QAbstractButton* button, int id, const QString& text);
+
+// The "OK" (1, the default) and "Cancel" (2) buttons most dialogs close
+// with; the caller connects them.
+struct OkCancel {
+    QDialogButtonBox* box = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancel okCancelButtons(QWidget* dialog);
 
 // The "Input" (1, the default) and "Cancel" (2) buttons of the keyboards,
 // accepting and rejecting the dialog.
