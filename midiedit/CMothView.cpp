@@ -8,6 +8,7 @@
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/MidiKeys.h"
+#include "midiedit/tools/CWizardDlg.h"
 #include "platform/ui/QtNotify.h"
 
 #include <QApplication>
@@ -379,6 +380,12 @@ void CMothView::onMidiPorts()
 {
     CMidiPortDlg dialog(this);
     dialog.exec();
+}
+
+void CMothView::onSmfWizard()
+{
+    CWizardDlg wizard;
+    wizard.runModal(this, document());
 }
 
 void CMothView::beginWaitCursor()

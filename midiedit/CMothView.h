@@ -82,6 +82,7 @@ protected:
     void onChooseFont() override;
     void onLineColors() override;
     void onMidiPorts() override;
+    void onSmfWizard() override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
 

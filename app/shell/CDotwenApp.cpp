@@ -8,6 +8,7 @@
 #include "app/score/CTenjiFrame.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "midiedit/frames/MidiFrames.h"
+#include "midiedit/tools/CSelectFile.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreViewAccessible.h"
 #include "app/voice/DeviceNotices.h"
@@ -23,7 +24,6 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/ui/QtAutomationServer.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,11 +71,10 @@ CDotwenApp::CDotwenApp()
     listTemplate.resourceId = CMainFrame::kMenuMidiSimple;
     pianoRollTemplate.resourceId = CMainFrame::kMenuMidiSimple;
     m_chooseOpenPath = [this]() -> std::optional<std::string> {
-        const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), QString(),
-            QStringLiteral("Dotwen (*.tdm *.tdo *.bse *.nab *.xml);;MIDI (*.mid);;* (*)"));
-        if (path.isEmpty())
+        std::string path;
+        if (!CSelectFile().selectFile(CSelectFile::kScoreFiles, m_mainFrame.get(), path))
             return std::nullopt;
-        return path.toStdString();
+        return path;
     };
     m_chooseSavePath = [this](const std::string& proposed) -> std::optional<std::string> {
         CDotwenFileDialog dialog(false, "tdm", proposed, CDotwenFileDialog::scoreFilter(), m_mainFrame.get());

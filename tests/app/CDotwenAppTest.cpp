@@ -18,11 +18,14 @@
 #include "platform/strings/StringTable.h"
 #include "support/RecordingSpeech.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolBar>
 
 #include <fstream>
@@ -291,6 +294,23 @@ TEST_F(AppFixture, OpeningWhenADocumentExistsKeepsTheOneDocument)
     EXPECT_EQ(app->scoreDocument.get(), document);
     EXPECT_EQ(document->score->getPartCount(), 3);
     EXPECT_EQ(app->mainFrame()->mdiArea()->subWindowList().size(), 2);
+}
+
+// With no score document, File > Open asks through the score file types; a
+// cancel opens nothing.
+TEST_F(AppFixture, FileOpenWithoutAScoreOffersTheScoreFileTypes)
+{
+    app = std::make_unique<CDotwenApp>();
+    QStringList filters;
+    QTimer::singleShot(0, [&filters] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    app->onFileOpen();
+    EXPECT_EQ(filters, (QStringList{"Dot's Wen Files (*.tdo)", "Standard MIDI Files (*.mid)", "All Files (*.*)"}));
+    EXPECT_EQ(app->scoreDocument, nullptr);
 }
 
 TEST_F(AppFixture, ToolbarSizeChangeKeepsHiddenBarsHidden)

@@ -1,5 +1,6 @@
 // The MIDI view window: its bars and their layout, messages posted to it from
-// other threads, the song store's notices, and keys reaching the views.
+// other threads, the song store's notices, keys reaching the views, and the
+// wizard the view's commands run.
 
 #include "midiedit/CMothView.h"
 #include "midiedit/core/CGraphUpd.h"
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <thread>
@@ -140,3 +144,19 @@ TEST_F(MothViewTest, FunctionKeysMarkTheRegion)
 }
 
 } // namespace
+
+TEST_F(MothViewTest, BothWizardCommandsRunTheSmfWizardModally)
+{
+    RecordingView view(*doc);
+    for (const int command : {MidiViewCommand::SmfWizard, MidiViewCommand::OpenSmfWizard}) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        EXPECT_TRUE(view.onCommand(command));
+        EXPECT_EQ(shown, QStringLiteral("SMF Wizard")) << command;
+    }
+}
