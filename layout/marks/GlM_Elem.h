@@ -5,8 +5,9 @@
 // anchor that the mark supplies only when it draws, so a mark can be laid out
 // once and drawn wherever its note lands, or stretched between two notes.
 // The primitives of one mark form a singly linked list; an element owns the
-// rest of its list.
+// rest of its list. Elements live in the mark pool's storage, like marks.
 
+#include "layout/marks/GlMarkPool.h"
 #include "platform/gdi/DrawContext.h"
 
 #include <memory>
@@ -23,6 +24,9 @@ public:
     virtual ~GlM_Elem();
     GlM_Elem(const GlM_Elem&) = delete;
     GlM_Elem& operator=(const GlM_Elem&) = delete;
+
+    static void* operator new(std::size_t bytes) { return GlMarkPool::allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { GlMarkPool::deallocate(block, bytes); }
 
     virtual void moveY(int dy) = 0;
     virtual void moveX(int dx) = 0;

@@ -166,37 +166,37 @@ std::shared_ptr<GlMark> GlMarkBuilder::makeMark(const DiWord* entry, GlSymbol* p
     try {
         switch (entry ? entry->kind() : -1) {
         case 0: case 1: case 2: case 3: case 4: case 5: case 36: case 47: case 62:
-            mark = std::make_shared<GlMark_Bottom>();
+            mark = makePooledMark<GlMark_Bottom>();
             break;
         case 6: case 35:
-            mark = std::make_shared<GlMark_Cres>();
+            mark = makePooledMark<GlMark_Cres>();
             break;
         case 8: case 31: case 32: case 34:
-            mark = std::make_shared<GlMark_Slur>();
+            mark = makePooledMark<GlMark_Slur>();
             break;
         case 12:
-            mark = std::make_shared<GlMark_Triplet>();
+            mark = makePooledMark<GlMark_Triplet>();
             break;
         case 21:
-            mark = std::make_shared<GlMark_OctaveShift>();
+            mark = makePooledMark<GlMark_OctaveShift>();
             break;
         case 22: case 38: case 60:
-            mark = std::make_shared<GlMark_Note>();
+            mark = makePooledMark<GlMark_Note>();
             break;
         case 28: case 30:
-            mark = std::make_shared<GlMark_Between>();
+            mark = makePooledMark<GlMark_Between>();
             break;
         case 39: case 44:
-            mark = std::make_shared<GlMark_Staff>();
+            mark = makePooledMark<GlMark_Staff>();
             break;
         case 40: case 41: case 43: case 45: case 46:
-            mark = std::make_shared<GlMark_Divide>();
+            mark = makePooledMark<GlMark_Divide>();
             break;
         case 59:
-            mark = std::make_shared<GlMark_Jump>();
+            mark = makePooledMark<GlMark_Jump>();
             break;
         default:
-            mark = std::make_shared<GlMark_Attr>();
+            mark = makePooledMark<GlMark_Attr>();
             break;
         }
     } catch (const std::bad_alloc&) {

@@ -151,7 +151,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
             const int clef = clefOf(symbol);
             const bool grace = symbol.isGraceNote();
             for (const SyNotePitchOctave& pitch : symbol.getChordPitches()) {
-                auto member = std::make_shared<GlMark_Note>();
+                auto member = makePooledMark<GlMark_Note>();
                 member->m_stemKind = mark.m_stemKind;
                 member->m_symbol = &placed;
                 member->m_word = entryOf(eDNote, pitch.getPitch(), column);

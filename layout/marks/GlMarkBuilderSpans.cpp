@@ -346,7 +346,7 @@ int GlMarkBuilder::octaveShiftAtFinalBar(Symbol& symbol, GlSymbol& placed)
         return 1;
     GlMark* barMark = placed.getMark();
     if (barMark && barMark->getKind() == eStaff) {
-        auto shift = std::make_shared<GlMark_OctaveShift>();
+        auto shift = makePooledMark<GlMark_OctaveShift>();
         shift->setNotes(startMark, noteMarkOf(placedSymbol(*last)));
         shift->m_symbol = &placed;
         // Kept by the staff mark, in no bar's list: no bar line lays it out

@@ -16,7 +16,16 @@
 
 #include <new>
 
-GlMarkGrid::~GlMarkGrid() = default;
+GlMarkGrid::GlMarkGrid()
+{
+    GlMarkPool::addUser();
+}
+
+GlMarkGrid::~GlMarkGrid()
+{
+    m_items.clear();
+    GlMarkPool::removeUser();
+}
 
 void GlMarkGrid::clear()
 {
@@ -114,7 +123,7 @@ int GlMarkGrid::addFixedMark(GlLine& line, GlSymbol& placed, Symbol& symbol)
     const int p = m.cellPitch;
     const int column = placed.getStart();
     try {
-        auto mark = std::make_shared<GlMark_Fixed>();
+        auto mark = makePooledMark<GlMark_Fixed>();
         auto text = std::make_unique<GlM_String>(entry->text);
         if (entry->textType != 0 && entry->textType != 3) {
             text->setFontKind(4);

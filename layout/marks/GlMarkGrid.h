@@ -15,8 +15,10 @@
 
 class GlMarkGrid final : public StaffMarkGrid {
 public:
-    GlMarkGrid() = default;
+    GlMarkGrid();
     ~GlMarkGrid() override;
+    GlMarkGrid(const GlMarkGrid&) = delete;
+    GlMarkGrid& operator=(const GlMarkGrid&) = delete;
 
     void clear();
     // 1, or 0 after an allocation failure (reported; the grid is then empty).

@@ -30,7 +30,7 @@ namespace {
 
 std::shared_ptr<GlMark_Staff> lineMark(GlL_Music& line)
 {
-    auto mark = std::make_shared<GlMark_Staff>();
+    auto mark = makePooledMark<GlMark_Staff>();
     mark->m_line = &line;
     return mark;
 }

@@ -6,6 +6,7 @@
 
 #include "layout/marks/GlMarkBuilder.h"
 #include "layout/marks/GlMarkGrid.h"
+#include "layout/marks/GlMarkPool.h"
 #include "layout/marks/GlMark_Attr.h"
 #include "layout/marks/GlMark_Note.h"
 #include "layout/marks/StaffGeometry.h"
@@ -398,6 +399,34 @@ TEST_F(StaffMarksBuildTest, TheGridKeepsItsStorageUntilTheScoreChangesShape)
     EXPECT_EQ(grid().itemAt(grid().getMeasureCount(), 0), nullptr);
     EXPECT_EQ(grid().itemAt(0, 1), nullptr);
     EXPECT_EQ(grid().itemAt(-1, 0), nullptr);
+}
+
+TEST_F(StaffMarksBuildTest, MarksReuseThePoolAcrossRelayoutsAndOutliveTheirLayout)
+{
+    measures({{{note(4, 2), 4, 0, 240}, {note(5, 2), 4, 240, 240}}, {{note(4, 2), 4, 0, 480}}});
+    const std::size_t live = GlMarkPool::liveBlocks();
+    const std::size_t reserved = GlMarkPool::reservedBytes();
+    ASSERT_GT(live, 0u);
+    ASSERT_GT(reserved, 0u);
+    for (int i = 0; i < 3; ++i)
+        root->relayout();
+    EXPECT_EQ(GlMarkPool::liveBlocks(), live) << "a relayout hands back every mark it replaces";
+    EXPECT_EQ(GlMarkPool::reservedBytes(), reserved) << "and makes the new ones in the same storage";
+
+    // A holder of a mark keeps it whole after its layout is gone.
+    std::shared_ptr<GlMark> kept = placedSymbol(*builder->score().getPart(0, 0)->getSymbol(1))->markPtr();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->getKind(), eNote);
+    const std::string head = static_cast<GlMark_Note&>(*kept).headString()->getText();
+    const int elems = kept->elemCount();
+    root.reset();
+    document.layout = nullptr;
+    EXPECT_EQ(static_cast<GlMark_Note&>(*kept).headString()->getText(), head);
+    EXPECT_EQ(kept->elemCount(), elems);
+    EXPECT_GT(GlMarkPool::reservedBytes(), 0u);
+    kept.reset();
+    EXPECT_EQ(GlMarkPool::liveBlocks(), 0u);
+    EXPECT_EQ(GlMarkPool::reservedBytes(), 0u) << "with no grid and no mark left the storage goes back";
 }
 
 TEST_F(StaffMarksBuildTest, AHeadWithoutAKnownOctaveGetsNoLedgerLines)
