@@ -23,6 +23,7 @@
 #include "model/score/Score.h"
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/Symbol.h"
+#include "model/symbols/SymbolAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_part = part;
     m_endStep = 0;
     m_minStartStep = 0;
-    m_cellWidth = 0;
+    m_minStartKnown = true;
     m_voiceCount = 0;
     m_partDivision = 0;
     m_measureRepeatHead = nullptr;
@@ -97,8 +98,8 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
         return;
     // Right after the blocks are built, a bar holds its part-measure's end step.
     m_endStep = m_bar ? m_bar->getExactEndStep() : measurePart->getEndStep();
-    m_minStartStep = measurePart->getMinStartStep();
-    m_cellWidth = measurePart->getCellWidth();
+    // Taken when a note is first placed, while the measure's symbols are at hand.
+    m_minStartKnown = false;
     const ScPartMode& mode = measurePart->getEndMode();
     if (const int count = mode.getAttrModeCount(); count > 0) {
         const SNoteAttrMode& last = const_cast<ScPartMode&>(mode).getAttrMode(count - 1);
@@ -224,9 +225,19 @@ int GlMarkBuilder::rightMargin() const
     return width(RepeatEndWidth) + width(TrailingClefWidth) + metrics().staffSpace;
 }
 
+double GlMarkBuilder::minStartStep() const
+{
+    if (!m_minStartKnown) {
+        const ScPart* measurePart = partMeasure();
+        m_minStartStep = measurePart ? measurePart->getMinStartStep() : 0;
+        m_minStartKnown = true;
+    }
+    return m_minStartStep;
+}
+
 int GlMarkBuilder::xInMeasure(double step) const
 {
-    const double span = m_endStep - m_minStartStep + 240;
+    const double span = m_endStep - minStartStep() + 240;
     if (span <= 0)
         return 0;
     const double room = width(XEnd) - leftMargin() - rightMargin();
@@ -449,8 +460,12 @@ void GlMarkBuilder::measureWidths()
     const ScPart* measurePart = partMeasure();
     if (!measurePart)
         return;
-    const std::vector<Symbol*> symbols = measurePart->getSymbolArray(true);
-    for (const Symbol* symbol : symbols) {
+    // The translated symbols, read in place: every measure of every relayout
+    // comes here.
+    const auto& symbols = measurePart->getSymbols();
+    for (const auto& symbol : symbols) {
+        if (!symbol_access::isTranslated(*symbol))
+            continue;
         const int kind = symbol->kind();
         if (isNoteOrRest(kind))
             break;
@@ -464,6 +479,8 @@ void GlMarkBuilder::measureWidths()
             setWidth(RepeatStartWidth, s);
     }
     for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) {
+        if (!symbol_access::isTranslated(**it))
+            continue;
         const int kind = (*it)->kind();
         if (isNoteOrRest(kind))
             break;
@@ -475,7 +492,9 @@ void GlMarkBuilder::measureWidths()
     if (m_part == 0)
         return;
     if (const ScPart* first = score()->getPart(m_measure, 0)) {
-        for (const Symbol* marked : first->getMarkedSymbols()) {
+        for (const auto& marked : first->getSymbols()) {
+            if (marked->m_mark == 0)
+                continue;
             if (marked->kind() == eDKey)
                 setWidth(KeyWidth, width(KeyWidth) + (marked->column() + 2) * s);
             else if (marked->kind() == eDTime)
@@ -866,7 +885,10 @@ void GlMarkBuilder::afterMeasure()
     const ScPart* measurePart = partMeasure();
     if (!measurePart)
         return;
-    for (Symbol* symbol : measurePart->getSymbolArray(true)) {
+    for (const auto& translated : measurePart->getSymbols()) {
+        if (!symbol_access::isTranslated(*translated))
+            continue;
+        Symbol* symbol = translated.get();
         GlSymbol* placed = placedSymbol(*symbol);
         if (!placed || !placed->getMark())
             continue;

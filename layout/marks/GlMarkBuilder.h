@@ -100,6 +100,8 @@ public:
 
     // ---- the coordinate rules ----
     int xInMeasure(double step) const;
+    // The earliest start of a translated note or rest of the measure (0 or less).
+    double minStartStep() const;
     int xOfStep(double step) const;
     static int yOfPitch(int index, int clef);
     int leadingX(int kind, const GlMark& mark);
@@ -124,6 +126,7 @@ public:
     {
         m_endStep = endStep;
         m_minStartStep = minStart;
+        m_minStartKnown = true;
     }
     int leftMargin() const;
     int rightMargin() const;
@@ -265,8 +268,8 @@ private:
     int m_measure = kUnset;
     int m_part = kUnset;
     double m_endStep = 0;
-    double m_minStartStep = 0;
-    int m_cellWidth = 0;
+    mutable double m_minStartStep = 0;
+    mutable bool m_minStartKnown = true;
     int m_voiceCount = 0;
     int m_partDivision = 0;
     GlSymbol* m_currentNote = nullptr;

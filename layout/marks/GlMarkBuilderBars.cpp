@@ -297,7 +297,7 @@ int GlMarkBuilder::measureRepeat(Symbol& symbol, GlSymbol& placed)
         return 0;
     const DiWord* entry = always ? placed.getEntry() : SymbolDictionary::instance().getEntry(eDMeasureRepeat, 2, 0);
     mark.m_startStep = 0;
-    mark.m_duration = static_cast<int>(m_endStep - m_minStartStep + 0.5);
+    mark.m_duration = static_cast<int>(m_endStep - minStartStep() + 0.5);
     const int s = metrics().staffSpace;
     const ScPart* measurePart = partMeasure();
     int middle = measurePart && measurePart->hasBarLine() ? width(XEnd) / 2 : 0;

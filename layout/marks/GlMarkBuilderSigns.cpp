@@ -18,7 +18,9 @@
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 #include <span>
 
@@ -44,6 +46,20 @@ void anchor(GlMark& mark, GlMark_Note* note)
 int headWidth()
 {
     return static_cast<int>(1.2 * metrics().staffSpace);
+}
+
+// Whether a sign of one of the kinds is attached to the note or rest. Most
+// notes carry none, and every relayout asks each note for several kinds in
+// turn, so one look through its signs spares building a list per kind.
+bool carriesSignOf(const Symbol& symbol, std::initializer_list<int> kinds)
+{
+    const SNoteAttrMode* state = symbol.getNoteState();
+    if (!state)
+        return false;
+    for (const DiWord* sign : state->m_on_words)
+        if (sign && std::find(kinds.begin(), kinds.end(), sign->kind()) != kinds.end())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -363,6 +379,8 @@ int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
         {eDStaccato, false, 4, true}, {eDTenuto, true, 4, true}, {eDAccent, false, 4, false},
         {eDBow, false, 19, false},    {eDNaturalHarmonics, false, 19, false},
     };
+    if (!carriesSignOf(symbol, {eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics}))
+        return 1;
     for (const Rule& rule : kRules) {
         for (const DiWord* sign : symbol.getAttachedSigns(rule.kind)) {
             if (!sign)
@@ -473,6 +491,8 @@ int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
     const bool rest = symbol.kind() == eDRest;
     if (kind == eDPosition && (rest || symbol.column() >= 9))
         return 1;
+    if (!carriesSignOf(symbol, {kind}))
+        return 1;
     try {
         for (const DiWord* sign : symbol.getAttachedSigns(kind)) {
             if (!sign)
@@ -495,6 +515,8 @@ int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
 
 int GlMarkBuilder::adoptAttached(Symbol& symbol, int kind)
 {
+    if (!carriesSignOf(symbol, {kind}))
+        return 1;
     GlMark_Note* note = currentNoteMark();
     for (const DiWord* sign : symbol.getAttachedSigns(kind)) {
         if (!sign)

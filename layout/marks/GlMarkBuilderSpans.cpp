@@ -223,8 +223,9 @@ int GlMarkBuilder::hairpin(Symbol& symbol, GlSymbol& placed)
         return 0;
     const int p = metrics().cellPitch;
     const ScPart* endPart = score() ? score()->getPart(end->getId().getMeasureNo(), end->getId().getPartIndex()) : nullptr;
+    const ScPart* cellPart = endPart ? endPart : partMeasure();
     const double endStep = endPart ? endPart->getEndStep() : m_endStep;
-    const int cells = endPart ? endPart->getCellWidth() : m_cellWidth;
+    const int cells = cellPart ? cellPart->getCellWidth() : 0;
     const int length = m_layout->isStaffPrintMode()
                            ? static_cast<int>(printWidth(end->getId().getMeasureNo()) * endMark->m_duration / (endStep + 240) + 0.5)
                            : static_cast<int>(endMark->m_duration * (cells - 1) * p / (endStep + 240) + 0.5);
