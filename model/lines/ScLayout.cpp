@@ -53,16 +53,16 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
     clearHeaderLines();
     Position pos;
     for (const auto& part : score.getHeader().getHeaderParts()) {
-        const auto& symbols = part->getSymbols();
-        if (symbols.empty())
+        // The ends alone: a braille line read from a file keeps its cells.
+        const auto ends = part->getSymbolEnds();
+        if (!ends)
             continue;
-        const Symbol& last = *symbols.back();
-        if (!isOutput(last))
+        if (!ends->lastIsOutput)
             ++pos.allowance;
-        m_headerLines.emplace_back(pos.page, pos.lineInPage, symbols.front()->m_id, last.m_id, pos.lineNumber);
+        m_headerLines.emplace_back(pos.page, pos.lineInPage, ends->first, ends->last, pos.lineNumber);
         ++pos.lineInPage;
         ++pos.lineNumber;
-        if (isPageChange(last) || pos.lineInPage >= linesPerPage + pos.allowance) {
+        if (ends->lastIsPageChange || pos.lineInPage >= linesPerPage + pos.allowance) {
             ++pos.page;
             pos.lineInPage = 1;
             pos.allowance = 0;
@@ -179,10 +179,8 @@ void ScLayout::appendPageTopLine(const Score& score, int page, int number)
     const ScPart* part = score.getPart(-2, page);
     if (!part)
         return;
-    const auto& symbols = part->getSymbols();
-    const SymbolID first = symbols.empty() ? SymbolID{} : symbols.front()->m_id;
-    const SymbolID last = symbols.empty() ? SymbolID{} : symbols.back()->m_id;
-    m_pageTopLines.emplace_back(page, 0, first, last, number);
+    const auto ends = part->getSymbolEnds();
+    m_pageTopLines.emplace_back(page, 0, ends ? ends->first : SymbolID{}, ends ? ends->last : SymbolID{}, number);
 }
 
 void ScLayout::buildPageTopLines(Score& score)

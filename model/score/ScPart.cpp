@@ -87,6 +87,8 @@ ScPart::ScPart(const ScPart& other)
     , m_id(other.m_id)
     , m_flags(other.m_flags)
     , m_layoutMask(other.m_layoutMask)
+    , m_plainCells(other.m_plainCells)
+    , m_plainSerial(other.m_plainSerial)
 {
     m_startMode.assign(other.m_startMode);
     m_endMode.assign(other.m_endMode);
@@ -153,6 +155,9 @@ void ScPart::renumber(int measure, int index)
         symbol->m_id.m_part = m_id.m_part;
         highest = std::max(highest, symbol->m_id.m_serial);
     }
+    // Symbols still held as cells take the new words when they are made.
+    if (!m_plainCells.empty())
+        highest = std::max(highest, m_plainSerial + static_cast<std::int32_t>(m_plainCells.size()));
     m_id.m_serial = highest;
 }
 
@@ -219,13 +224,13 @@ Symbol* ScPart::getSymbol(int index) const
 {
     if (index < 0 || index >= getSymbolCount())
         return nullptr;
-    return m_symbols[static_cast<std::size_t>(index)].get();
+    return symbols()[static_cast<std::size_t>(index)].get();
 }
 
 int ScPart::indexOf(const Symbol* symbol) const
 {
-    for (std::size_t i = 0; i < m_symbols.size(); ++i)
-        if (m_symbols[i].get() == symbol)
+    for (std::size_t i = 0; i < symbols().size(); ++i)
+        if (symbols()[i].get() == symbol)
             return static_cast<int>(i);
     return -1;
 }
@@ -233,14 +238,14 @@ int ScPart::indexOf(const Symbol* symbol) const
 Symbol* ScPart::addSymbol(std::unique_ptr<Symbol> symbol)
 {
     stamp(*symbol);
-    m_symbols.push_back(std::move(symbol));
-    return m_symbols.back().get();
+    symbols().push_back(std::move(symbol));
+    return symbols().back().get();
 }
 
 Symbol* ScPart::appendStoredSymbol(std::unique_ptr<Symbol> symbol)
 {
-    m_symbols.push_back(std::move(symbol));
-    return m_symbols.back().get();
+    symbols().push_back(std::move(symbol));
+    return symbols().back().get();
 }
 
 Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
@@ -248,7 +253,7 @@ Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
     if (index < 0 || index > getSymbolCount())
         throw std::out_of_range("ScPart::insertSymbol: index outside the symbol list");
     stamp(*symbol);
-    return m_symbols.insert(m_symbols.begin() + index, std::move(symbol))->get();
+    return symbols().insert(symbols().begin() + index, std::move(symbol))->get();
 }
 
 Symbol& ScPart::assignSymbolID(Symbol& symbol)
@@ -262,7 +267,7 @@ std::unique_ptr<Symbol> ScPart::replaceSymbolAt(std::unique_ptr<Symbol> symbol, 
     if (index < 0 || index >= getSymbolCount())
         throw std::out_of_range("ScPart::replaceSymbolAt: index outside the symbol list");
     stamp(*symbol);
-    std::swap(m_symbols[static_cast<std::size_t>(index)], symbol);
+    std::swap(symbols()[static_cast<std::size_t>(index)], symbol);
     return symbol;
 }
 
@@ -276,6 +281,7 @@ Symbol* ScPart::createSymbol(const DiWord* entry, int position, int tag, int gro
 
 void ScPart::removeAllSymbols()
 {
+    m_plainCells.clear();
     m_symbols.clear();
 }
 
@@ -294,7 +300,7 @@ void ScPart::removeSymbol(const Symbol* symbol)
 ScPart::SymbolVector ScPart::takeAllSymbols()
 {
     SymbolVector taken;
-    taken.swap(m_symbols);
+    taken.swap(symbols());
     return taken;
 }
 
@@ -302,8 +308,8 @@ std::unique_ptr<Symbol> ScPart::takeSymbolAt(int index)
 {
     if (index < 0 || index >= getSymbolCount())
         throw std::out_of_range("ScPart: symbol index outside the list");
-    auto taken = std::move(m_symbols[static_cast<std::size_t>(index)]);
-    m_symbols.erase(m_symbols.begin() + index);
+    auto taken = std::move(symbols()[static_cast<std::size_t>(index)]);
+    symbols().erase(symbols().begin() + index);
     return taken;
 }
 
@@ -311,7 +317,7 @@ std::unique_ptr<Symbol> ScPart::takeSymbolAt(int index)
 
 Symbol* ScPart::findSymbol(const SymbolID& id) const
 {
-    for (const auto& symbol : m_symbols)
+    for (const auto& symbol : symbols())
         if (symbol->m_id == id)
             return symbol.get();
     return nullptr;
@@ -319,7 +325,7 @@ Symbol* ScPart::findSymbol(const SymbolID& id) const
 
 Symbol* ScPart::findFirstOfKind(int kind) const
 {
-    for (const auto& symbol : m_symbols)
+    for (const auto& symbol : symbols())
         if (symbol->kind() == kind)
             return symbol.get();
     return nullptr;
@@ -329,13 +335,13 @@ int ScPart::countSymbolsOfKind(int kind) const
 {
     if (kind == eDUndef)
         return getSymbolCount();
-    return static_cast<int>(std::count_if(m_symbols.begin(), m_symbols.end(),
+    return static_cast<int>(std::count_if(symbols().begin(), symbols().end(),
                                           [kind](const auto& s) { return s->kind() == kind; }));
 }
 
 Symbol* ScPart::findLastBarLine() const
 {
-    for (auto it = m_symbols.rbegin(); it != m_symbols.rend(); ++it)
+    for (auto it = symbols().rbegin(); it != symbols().rend(); ++it)
         if (isBarLine(**it))
             return it->get();
     return nullptr;
@@ -344,7 +350,7 @@ Symbol* ScPart::findLastBarLine() const
 Symbol* ScPart::getNextNoteOrRest(const SymbolID& id) const
 {
     bool after = false;
-    for (const auto& symbol : m_symbols) {
+    for (const auto& symbol : symbols()) {
         if (after && isNoteOrRest(*symbol))
             return symbol.get();
         if (symbol->m_id == id)
@@ -356,7 +362,7 @@ Symbol* ScPart::getNextNoteOrRest(const SymbolID& id) const
 Symbol* ScPart::getPrevNote(const Symbol* symbol) const
 {
     Symbol* found = nullptr;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (symbol && s->m_id == symbol->m_id)
             return found;
         if (s->kind() == eDNote)
@@ -368,7 +374,7 @@ Symbol* ScPart::getPrevNote(const Symbol* symbol) const
 Symbol* ScPart::getPrevNoteOrRest(const SymbolID& id) const
 {
     Symbol* found = nullptr;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (s->m_id == id)
             return found;
         if (isNoteOrRest(*s))
@@ -379,7 +385,7 @@ Symbol* ScPart::getPrevNoteOrRest(const SymbolID& id) const
 
 Symbol* ScPart::findNoteOrRestAt(int voiceKey1, int voiceKey2, double step) const
 {
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (!isNoteOrRest(*s) || !std::as_const(*s).getNoteState())
             continue;
         if (s->getVoiceKey1() == voiceKey1 && s->getVoiceKey2() == voiceKey2
@@ -392,7 +398,7 @@ Symbol* ScPart::findNoteOrRestAt(int voiceKey1, int voiceKey2, double step) cons
 std::vector<Symbol*> ScPart::getSymbolArray(bool translatedOnly) const
 {
     std::vector<Symbol*> result;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         if (!translatedOnly || isTranslated(*s))
             result.push_back(s.get());
     return result;
@@ -401,7 +407,7 @@ std::vector<Symbol*> ScPart::getSymbolArray(bool translatedOnly) const
 std::vector<Symbol*> ScPart::getMarkedSymbols() const
 {
     std::vector<Symbol*> result;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         if (s->m_mark != 0)
             result.push_back(s.get());
     return result;
@@ -409,7 +415,7 @@ std::vector<Symbol*> ScPart::getMarkedSymbols() const
 
 int ScPart::clearSymbolMarks()
 {
-    for (auto& s : m_symbols)
+    for (auto& s : symbols())
         s->m_mark = 0;
     return getSymbolCount();
 }
@@ -417,7 +423,7 @@ int ScPart::clearSymbolMarks()
 std::string ScPart::getBrailleText() const
 {
     std::string text;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         text += s->braille();
     return text;
 }
@@ -425,7 +431,7 @@ std::string ScPart::getBrailleText() const
 int ScPart::getBrailleTextLength() const
 {
     int length = 0;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         length += brailleLength(*s);
     return length;
 }
@@ -442,10 +448,10 @@ int ScPart::getCellWidth() const
 
 double ScPart::getMinStartStep() const
 {
-    if (m_symbols.empty() || (m_flags & kRepeatLengthFlag))
+    if (symbols().empty() || (m_flags & kRepeatLengthFlag))
         return 0.0;
     double least = 0.0;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         if (isTranslated(*s) && s->getDuration() != 0.0)
             least = std::min(least, s->getStartStep());
     return least;
@@ -456,7 +462,7 @@ double ScPart::getEndStep() const
     if (m_flags & kRepeatLengthFlag)
         return m_endMode.m_measure_steps;
     double end = 0.0;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         if (isTranslated(*s) && s->getDuration() != 0.0)
             end = std::max(end, s->getStartStep() + s->getDuration());
     return end;
@@ -466,7 +472,7 @@ int ScPart::getKeyNaturalCount() const
 {
     if (isChanged())
         return 0;
-    for (const auto& s : m_symbols)
+    for (const auto& s : symbols())
         if (s->kind() == eDKey && s->row() % 3 == 2)
             return s->column() + 1;
     return 0;
@@ -478,7 +484,7 @@ void ScPart::getMeasureRepeat(int& type, int& first, int& second) const
     first = 0;
     second = 0;
     int numberIndex = 0;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (!isTranslated(*s) || s->kind() != eDMeasureRepeat)
             continue;
         const int column = s->column();
@@ -555,7 +561,7 @@ int ScPart::getBeatGroupIndex(const Symbol* group) const
     if (!beatGroup || beatGroup->hasNumber())
         return -1;
     int index = 0;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (s.get() == group)
             return index;
         const auto* other = dynamic_cast<const SyBeatGroup*>(s.get());
@@ -569,7 +575,7 @@ bool ScPart::isProvisionalMeasure() const
 {
     bool hasBar = false;
     bool hasContent = false;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         const int k = s->kind();
         if (isBarLine(*s))
             hasBar = true;
@@ -582,11 +588,11 @@ bool ScPart::isProvisionalMeasure() const
         if (hasContent || measure < 1)
             return false;
         const ScPart* previous = score ? score->getPart(measure - 1, getPartIndex()) : nullptr;
-        if (!previous || previous->m_symbols.empty())
+        if (!previous || previous->symbols().empty())
             return true;
-        return !isBarLine(*previous->m_symbols.back());
+        return !isBarLine(*previous->symbols().back());
     }
-    if (!m_symbols.empty() && !hasContent)
+    if (!symbols().empty() && !hasContent)
         return false;
     return !(score && measure == score->getMeasureCount() - 1);
 }
@@ -599,7 +605,7 @@ double ScPart::getNoteStepFromLyric(int lyricVoice, int noteNumber, SymbolID& id
     if (m_endMode.m_attr_modes.empty())
         return 0.0;
     std::vector<std::pair<int, int>> voices;
-    for (const auto& s : m_symbols) {
+    for (const auto& s : symbols()) {
         if (!s->isNote() || !std::as_const(*s).getNoteState())
             continue;
         const std::pair<int, int> voice{s->getVoiceKey1(), s->getVoiceKey2()};
@@ -647,11 +653,11 @@ bool ScPart::equals(const ScPart& other) const
 {
     if (m_headerType != other.m_headerType || !(m_id == other.m_id) || m_flags != other.m_flags
         || m_layoutMask != other.m_layoutMask || !m_startMode.equals(other.m_startMode)
-        || !m_endMode.equals(other.m_endMode) || m_symbols.size() != other.m_symbols.size())
+        || !m_endMode.equals(other.m_endMode) || symbols().size() != other.symbols().size())
         return false;
-    for (std::size_t i = 0; i < m_symbols.size(); ++i) {
-        const Symbol& a = *m_symbols[i];
-        const Symbol& b = *other.m_symbols[i];
+    for (std::size_t i = 0; i < symbols().size(); ++i) {
+        const Symbol& a = *symbols()[i];
+        const Symbol& b = *other.symbols()[i];
         if (!(a.m_id == b.m_id) || a.m_word != b.m_word || a.m_tag != b.m_tag || a.m_translate != b.m_translate
             || a.m_output_mask != b.m_output_mask || a.m_mark != b.m_mark || a.getClassId() != b.getClassId()
             || a.getStartStep() != b.getStartStep() || a.getDuration() != b.getDuration()
@@ -676,17 +682,60 @@ void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
     markChanged();
     setLayoutMask(kAllLayouts);
     resetCarriedStates(*this);
+    symbols();
     const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
-    // One symbol per cell and the line change: a file of many lines holds
-    // them all at once, so no list keeps room it does not use.
-    m_symbols.reserve(m_symbols.size() + std::min(cells.size(), limit) + 1);
+    // One symbol per cell and the line change, held as cells until asked for:
+    // a file of many lines holds them all at once.
+    std::string plain;
+    plain.reserve(std::min(cells.size(), limit) + 1);
     for (std::size_t i = 0; i < cells.size() && i < limit; ++i) {
         if (cells[i] == '\0')
             break;
         // Bytes that are no braille cell (non-ASCII text) have no entry and are left out.
         const char cell = CFileBase::brailleChar(cells[i]);
-        if (const DiWord* entry = dictionary.noteEntryForChar(cell, isMeasurePart(), 0, false, 0))
-            createSymbol(entry);
+        if (dictionary.noteEntryForChar(cell, isMeasurePart(), 0, false, 0))
+            plain.push_back(cell);
     }
-    createSymbol(dictionary.noteEntryForChar(CFileBase::kBlankCell, isMeasurePart(), 1, false, 1));
+    plain.push_back(CFileBase::kBlankCell);
+    m_plainSerial = m_id.m_serial;
+    m_id.m_serial += static_cast<std::int32_t>(plain.size());
+    m_plainCells = std::move(plain);
+}
+
+// The entry of the held cell at the index; the last cell is the line change.
+const DiWord* ScPart::plainEntry(std::size_t index) const
+{
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    if (index + 1 < m_plainCells.size())
+        return dictionary.noteEntryForChar(m_plainCells[index], isMeasurePart(), 0, false, 0);
+    return dictionary.noteEntryForChar(CFileBase::kBlankCell, isMeasurePart(), 1, false, 1);
+}
+
+void ScPart::makePlainSymbols() const
+{
+    m_symbols.reserve(m_symbols.size() + m_plainCells.size());
+    for (std::size_t i = 0; i < m_plainCells.size(); ++i) {
+        auto symbol = makeSymbolForEntry(plainEntry(i), 0, kOrdinarySymbol);
+        symbol->m_id = SymbolID{m_id.m_measure, m_id.m_part, m_plainSerial + static_cast<std::int32_t>(i) + 1};
+        m_symbols.push_back(std::move(symbol));
+    }
+    m_plainCells.clear();
+    m_plainCells.shrink_to_fit();
+}
+
+std::optional<ScPart::SymbolEnds> ScPart::getSymbolEnds() const
+{
+    if (m_plainCells.empty()) {
+        if (m_symbols.empty())
+            return std::nullopt;
+        const Symbol& last = *m_symbols.back();
+        return SymbolEnds{m_symbols.front()->m_id, last.m_id, isOutput(last), isPageChange(last)};
+    }
+    const auto count = static_cast<std::int32_t>(m_plainCells.size());
+    const SymbolID first = m_symbols.empty() ? SymbolID{m_id.m_measure, m_id.m_part, m_plainSerial + 1}
+                                             : m_symbols.front()->m_id;
+    // A symbol made from a held cell is output, as every new symbol is.
+    const Symbol last(0, plainEntry(m_plainCells.size() - 1));
+    return SymbolEnds{first, SymbolID{m_id.m_measure, m_id.m_part, m_plainSerial + count}, isOutput(last),
+                      isPageChange(last)};
 }

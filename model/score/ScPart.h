@@ -50,10 +50,18 @@ public:
     const SymbolID& getId() const { return m_id; }
     // Header line and page top line parts get their index renumbered when
     // header lines are merged (the kind bits are kept).
-    void setPartWord(std::uint16_t partWord) { m_id.m_part = partWord; }
+    void setPartWord(std::uint16_t partWord)
+    {
+        symbols();
+        m_id.m_part = partWord;
+    }
     // The whole id as a score file stored it; its serial is the counter the
     // next symbol's serial follows.
-    void setId(const SymbolID& id) { m_id = id; }
+    void setId(const SymbolID& id)
+    {
+        symbols();
+        m_id = id;
+    }
     // Moves the part to header line `index` (measure -1), to the top line of
     // page `index` (measure -2) or to part `index` of a measure. Its header
     // type goes, every symbol takes the new measure and part words, and the
@@ -86,8 +94,8 @@ public:
 
     // Symbols in and out. Every symbol that joins is stamped with this
     // part-measure's id and the next serial.
-    const SymbolVector& getSymbols() const { return m_symbols; }
-    int getSymbolCount() const { return static_cast<int>(m_symbols.size()); }
+    const SymbolVector& getSymbols() const { return symbols(); }
+    int getSymbolCount() const { return static_cast<int>(m_symbols.size() + m_plainCells.size()); }
     // Null when the index is outside the list.
     Symbol* getSymbol(int index) const;
     int indexOf(const Symbol* symbol) const;
@@ -110,6 +118,17 @@ public:
     // Takes every symbol out of the list without deleting it.
     SymbolVector takeAllSymbols();
     std::unique_ptr<Symbol> takeSymbolAt(int index);
+
+    // The ends of the symbol list as the line layout needs them, answered
+    // without making the symbols of a braille line held as cells; none when
+    // the list is empty.
+    struct SymbolEnds {
+        SymbolID first;
+        SymbolID last;
+        bool lastIsOutput = true;
+        bool lastIsPageChange = false;
+    };
+    std::optional<SymbolEnds> getSymbolEnds() const;
 
     // Lookups.
     Symbol* findSymbol(const SymbolID& id) const;
@@ -149,6 +168,16 @@ public:
     void fillBrailleLine(const std::string& cells, int cellsPerLine);
 
 private:
+    // The symbol list; the symbols of a braille line read from a file are
+    // made here, the first time anything asks for them.
+    SymbolVector& symbols() const
+    {
+        if (!m_plainCells.empty())
+            makePlainSymbols();
+        return m_symbols;
+    }
+    void makePlainSymbols() const;
+    const DiWord* plainEntry(std::size_t index) const;
     void stamp(Symbol& symbol);
     void setKanaMode(bool on);
 
@@ -158,7 +187,15 @@ private:
     std::uint16_t m_layoutMask = 0;
     ScPartMode m_startMode;
     ScPartMode m_endMode;
-    SymbolVector m_symbols;
+    mutable SymbolVector m_symbols;
+    // A braille line read from a file, kept as its cells until its symbols are
+    // first asked for: one byte per cell instead of a symbol. Each cell has a
+    // dictionary entry, and the last stands for the line change after them.
+    // The symbols it stands for follow m_symbols and were given the serials
+    // after m_plainSerial; they take the id's measure and part words when they
+    // are made, so only renumbering changes those words while cells are held.
+    mutable std::string m_plainCells;
+    std::int32_t m_plainSerial = 0;
     std::weak_ptr<ChangedParts> m_changedList;
 };
 

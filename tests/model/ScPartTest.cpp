@@ -150,6 +150,68 @@ TEST_F(ScPartTest, RenumberingMovesThePartAndItsSymbolsToTheNewPlace)
     }
 }
 
+// A braille line read from a file keeps its cells until its symbols are asked
+// for. Whatever reaches the part first (the symbols, renumbering, a copy, a new
+// symbol) finds it as if every cell had been made a symbol when it was read.
+TEST_F(ScPartTest, ABrailleLineHeldAsCellsActsAsTheSymbolsItStandsFor)
+{
+    // A blank is read as the blank cell; a byte without an entry is left out.
+    const std::string cells = "#AB C";
+    const std::string braille = "#ABsC";
+    auto readLine = [&] {
+        ScPart part(-1, 0);
+        part.fillBrailleLine(cells + "\xA4", 0);
+        return part.copy();
+    };
+    // The symbols a line of `cells` stands for at (measure word, part word).
+    auto expectLine = [&](const ScPart& part, std::uint16_t measure, std::uint16_t partWord, const char* what) {
+        const auto& symbols = part.getSymbols();
+        ASSERT_EQ(symbols.size(), cells.size() + 1) << what;
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            const Symbol& symbol = *symbols[i];
+            EXPECT_EQ(symbol.m_id, (SymbolID{measure, partWord, static_cast<std::int32_t>(i) + 1})) << what << i;
+            if (i < cells.size()) {
+                EXPECT_EQ(symbol.braille()[0], braille[i]) << what << i;
+            }
+        }
+        EXPECT_EQ(symbols.back()->code(), codes::LineChange) << what;
+    };
+
+    auto held = readLine();
+    EXPECT_EQ(held->getSymbolCount(), 6);
+    EXPECT_EQ(held->getId().m_serial, 6);
+    const auto ends = held->getSymbolEnds();
+    ASSERT_TRUE(ends.has_value());
+    EXPECT_EQ(ends->first, (SymbolID{0, 0x8000, 1}));
+    EXPECT_EQ(ends->last, (SymbolID{0, 0x8000, 6}));
+    EXPECT_TRUE(ends->lastIsOutput);
+    EXPECT_FALSE(ends->lastIsPageChange);
+    expectLine(*held, 0, 0x8000, "asked first ");
+
+    auto renumbered = readLine();
+    renumbered->renumber(Score::PageTopMeasure, 4);
+    EXPECT_EQ(renumbered->getId().m_serial, 6);
+    expectLine(*renumbered, 0, 0x4004, "renumbered first ");
+
+    auto original = readLine();
+    const auto copy = original->copy();
+    expectLine(*copy, 0, 0x8000, "copied first ");
+    EXPECT_TRUE(copy->equals(*held));
+    EXPECT_TRUE(original->equals(*copy));
+
+    auto added = readLine();
+    EXPECT_EQ(added->createSymbol(entry(codes::Dot))->m_id.m_serial, 7);
+    EXPECT_EQ(added->getSymbolCount(), 7);
+    EXPECT_EQ(added->getSymbol(6)->code(), codes::Dot);
+    added->removeSymbolAt(6);
+    expectLine(*added, 0, 0x8000, "added to first ");
+
+    auto emptied = readLine();
+    emptied->removeAllSymbols();
+    EXPECT_EQ(emptied->getSymbolCount(), 0);
+    EXPECT_FALSE(emptied->getSymbolEnds().has_value());
+}
+
 TEST_F(ScPartTest, APageTopPartForPageZeroBelongsToAllLayouts)
 {
     ScoreBuilder builder;  // current score, layout index 1
