@@ -6,12 +6,14 @@
 #include "model/files/CDWArchive.h"
 #include "model/dictionary/DiWord.h"
 #include "model/ModelServices.h"
+#include "model/score/ScMeasure.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/symbols/Symbol.h"
 #include "platform/encoding/Cp932.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -62,6 +64,8 @@ void renumberTracksAndChannels(std::vector<std::unique_ptr<ScPartType>>& types)
 }
 
 // The contents read go into the score as a whole, as an undo capture would.
+// The measures read go in themselves rather than as the copies an undo
+// restore makes, which would make every symbol of the file twice.
 void restoreReadContents(Score& score, Score::Contents& contents)
 {
     contents.optionA = score.getOptionA();
@@ -70,10 +74,24 @@ void restoreReadContents(Score& score, Score::Contents& contents)
     for (int list = 0; list < Score::TextListCount; ++list)
         contents.texts[static_cast<std::size_t>(list)] = score.getTextList(list);
     contents.tempLineNames = score.getTempLineNames().copy();
+    const auto count = contents.measures.size();
+    bool inPlace = true;
+    for (std::size_t m = 0; m < count; ++m)
+        inPlace = inPlace && contents.measures[m]->getIndex() == static_cast<int>(m);
+    // The part-measures wait aside while the restore copies the empty measures.
+    std::vector<ScMeasure::PartVector> parts(inPlace ? count : 0);
+    for (std::size_t m = 0; m < parts.size(); ++m)
+        parts[m] = std::exchange(contents.measures[m]->parts(), {});
     score.restoreContents(contents);
-    // The measures went in as copies, which do not keep the stored display number.
-    for (std::size_t m = 0; m < contents.measures.size(); ++m)
-        score.getMeasure(static_cast<int>(m)).setStoredDisplayNumber(contents.measures[m]->getStoredDisplayNumber());
+    for (std::size_t m = 0; m < count; ++m) {
+        if (inPlace) {
+            contents.measures[m]->parts() = std::move(parts[m]);
+            score.replaceMeasure(std::move(contents.measures[m]));
+        } else {
+            // Copies do not keep the stored display number.
+            score.getMeasure(static_cast<int>(m)).setStoredDisplayNumber(contents.measures[m]->getStoredDisplayNumber());
+        }
+    }
 }
 
 } // namespace
