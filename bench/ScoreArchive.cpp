@@ -83,6 +83,8 @@ void BM_LoadScore(benchmark::State& state)
             std::abort();
         auto copy = archive.readScore();
         archive.flushAndClose();
+        if (copy->getMeasureCount() != score->getMeasureCount())
+            std::abort();
         benchmark::DoNotOptimize(copy.get());
         CurrentScore::set(score.get(), 1, &score->getLayout(1));
     }

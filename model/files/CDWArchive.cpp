@@ -248,6 +248,7 @@ void CDWArchive::writeHeader(const char* kind)
     m_storing = true;
     m_lengthPrefix = false;
     m_bufferPosition = 0;
+    m_bufferedBytes = 0;
     writeToken(kind);
     writeNewline();
     writeToken(kFileVersion);
@@ -290,38 +291,41 @@ bool CDWArchive::flushAndClose(platform::FileLock* keep)
 
 bool CDWArchive::finishDataPart()
 {
-    if (m_bufferPosition > 0) {
-        flushBuffer();
-        writeDirect("\n", 1);
-    }
+    // The data part ends with a newline unless it filled its last 512-byte
+    // record exactly.
+    const bool partialRecord = m_bufferedBytes % kBufferSize != 0;
+    if (partialRecord)
+        writeBytes("\n", 1);
+    flushBuffer();
     if (m_writeFailed) {
         platform::MsgBox::show(kWriteErrorText);
         return false;
     }
     if (!isMusicFile())
         return true;
-    writeDirect(kEndMarker, std::strlen(kEndMarker) + 1);  // with its NUL
-    writeDirect("\n", 1);
+    writeBytes(kEndMarker, std::strlen(kEndMarker) + 1);  // with its NUL
+    writeBytes("\n", 1);
     if (m_song) {
         tagAEFORM record{};
         std::vector<std::uint8_t> payload;
         m_song->seekTop();
         while (m_song->nextEvent(record, payload)) {
-            writeDirect(record.bytes, tagAEFORM::kSize);
+            writeBytes(record.bytes, tagAEFORM::kSize);
             const std::uint8_t kind = record.bytes[0];
             if (kind != AeKind::SysEx && !isMetaKind(kind) && kind != AeKind::Words)
                 continue;
             const auto length = littleEndianBytes(static_cast<std::uint32_t>(payload.size()));
-            writeDirect(length.data(), length.size());
+            writeBytes(length.data(), length.size());
             if (kind == AeKind::Words) {
                 // The filler repeats the first bytes of the text.
                 std::array<char, kWordsFiller> filler{};
                 std::memcpy(filler.data(), payload.data(), std::min(payload.size(), kWordsFiller));
-                writeDirect(filler.data(), filler.size());
+                writeBytes(filler.data(), filler.size());
             }
-            writeDirect(payload.data(), payload.size());
+            writeBytes(payload.data(), payload.size());
         }
     }
+    flushBuffer();
     return !m_writeFailed;
 }
 
@@ -505,7 +509,7 @@ int CDWArchive::readTokenInto(char* out, int limit)
 std::int64_t CDWArchive::readNumber(int limit, std::int64_t low, std::int64_t high)
 {
     // Numbers are the bulk of a score file: read without a string each.
-    std::array<char, kDoubleTokenLimit> token{};
+    std::array<char, kDoubleTokenLimit> token;
     const int length = readTokenInto(token.data(), std::min(limit, kDoubleTokenLimit));
     if (length < 0)
         throw TDMReadException();
@@ -632,6 +636,7 @@ void CDWArchive::flushBuffer()
 void CDWArchive::writeBytes(const void* bytes, std::size_t count)
 {
     const char* data = static_cast<const char*>(bytes);
+    m_bufferedBytes += count;
     while (count > 0) {
         const std::size_t room = m_buffer.size() - static_cast<std::size_t>(m_bufferPosition);
         const std::size_t take = std::min(room, count);
@@ -646,7 +651,7 @@ void CDWArchive::writeBytes(const void* bytes, std::size_t count)
 
 void CDWArchive::writeToken(std::string_view text)
 {
-    if (text.size() > m_buffer.size())
+    if (text.size() > static_cast<std::size_t>(kBufferSize))
         return;
     writeBytes(text.data(), text.size());
 }

@@ -67,6 +67,8 @@ private:
 
 class CDWArchive {
 public:
+    // The record buffer of the format: the longest token written, and the
+    // unit whose filling decides the newline that closes the data part.
     static constexpr int kBufferSize = 512;
     static constexpr int kMaxStringBytes = 511;
     static constexpr int kMaxTextLineBytes = 512;
@@ -216,8 +218,12 @@ private:
     platform::InputFile m_input;
     platform::AtomicOutputFile m_output;
 
-    std::array<char, kBufferSize> m_buffer{};
+    // Reads and writes go to the file in large blocks; what the file holds
+    // still follows the 512-byte record buffer (see finishDataPart).
+    static constexpr std::size_t kIoBlockSize = 64 * 1024;
+    std::vector<char> m_buffer = std::vector<char>(kIoBlockSize);
     int m_bufferPosition = 0;  // writing: bytes waiting
+    std::uint64_t m_bufferedBytes = 0;  // writing: bytes that went through the buffer
     int m_bytesInBuffer = 0;   // reading: bytes of the last read
     int m_cursor = 0;          // reading: next unread byte
     bool m_endOfFile = false;

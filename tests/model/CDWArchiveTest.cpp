@@ -237,6 +237,47 @@ TEST(CDWArchive, ProbeRefusesNewerVersions)
         "現在のバージョンより新しいバージョンで作成したファイルは、読込めません。\nドットウェンを再起動してください");
 }
 
+// The data part is written in 512-byte records: it gets a closing newline
+// unless its last record is full, however large the file.
+TEST(CDWArchive, TheDataPartClosesWithANewlineUnlessItsLastRecordIsFull)
+{
+    TempFolder folder;
+    const std::size_t head = (kHeader + classTableText()).size();
+    for (const std::size_t size : {std::size_t{512} * 3, std::size_t{512} * 3 + 1, std::size_t{512} * 200 - 1,
+                                   std::size_t{512} * 200, std::size_t{512} * 300 + 7}) {
+        const std::string data(size - head, 'x');
+        const std::string bytes =
+            writeFile(folder.file("r.tdo"), [&](CDWArchive& a) { a.writeBytes(data.data(), data.size()); });
+        const bool full = size % 512 == 0;
+        ASSERT_EQ(bytes.size(), full ? size : size + 1) << size;
+        EXPECT_EQ(bytes.back(), full ? 'x' : '\n') << size;
+        EXPECT_EQ(bytes.compare(head, data.size(), data), 0) << size;
+    }
+}
+
+// Tokens read back whole where the file is read in more than one block.
+TEST(CDWArchive, ManyValuesReadBackAcrossTheFilesBlocks)
+{
+    TempFolder folder;
+    constexpr int kCount = 60000;
+    writeFile(folder.file("v.tdo"), [](CDWArchive& a) {
+        for (int i = 0; i < kCount; ++i) {
+            a.writeNewline();
+            a.writeInt(i * 7919 - 100000);
+            a.writeComma();
+            a.writeString(i % 3 ? "ab" : "");
+        }
+    });
+    CDWArchive in(nullptr);
+    ASSERT_EQ(in.openDataFile(folder.file("v.tdo")), 1);
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(in.readInt(), i * 7919 - 100000) << i;
+        ASSERT_EQ(in.readString(), i % 3 ? "ab" : "") << i;
+    }
+    std::string token;
+    EXPECT_FALSE(in.readToken(token, 10));
+}
+
 TEST(CDWArchive, MusicFilesCarryTheSongAfterTheEndMarker)
 {
     TempFolder folder;
