@@ -633,7 +633,7 @@ void CDWArchive::flushBuffer()
     m_bufferPosition = 0;
 }
 
-void CDWArchive::writeBytes(const void* bytes, std::size_t count)
+void CDWArchive::writeBlocks(const void* bytes, std::size_t count)
 {
     const char* data = static_cast<const char*>(bytes);
     m_bufferedBytes += count;
@@ -649,16 +649,11 @@ void CDWArchive::writeBytes(const void* bytes, std::size_t count)
     }
 }
 
-void CDWArchive::writeToken(std::string_view text)
-{
-    if (text.size() > static_cast<std::size_t>(kBufferSize))
-        return;
-    writeBytes(text.data(), text.size());
-}
-
 void CDWArchive::writeNumber(std::int64_t value)
 {
-    writeToken(std::to_string(value));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    writeBytes(digits, static_cast<std::size_t>(end - digits));
 }
 
 void CDWArchive::writeWord(std::uint16_t value)
@@ -685,17 +680,21 @@ void CDWArchive::writeDouble(double value)
 {
     if (!std::isfinite(value))
         value = 0;
-    std::string digits(16, '0');
+    std::array<char, 16> digits;
+    digits.fill('0');
     int point = 0;
     if (value != 0) {
-        // 16 significant digits and the position of the decimal point.
+        // 16 significant digits and the position of the decimal point, as
+        // "%.15e" gives them.
         char text[40];
-        std::snprintf(text, sizeof text, "%.15e", std::fabs(value));
+        const auto end =
+            std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific, 15).ptr;
+        *end = '\0';
         digits[0] = text[0];
         std::memcpy(digits.data() + 1, text + 2, 15);
         point = std::atoi(text + 18) + 1;
     }
-    writeToken(digits);
+    writeBytes(digits.data(), digits.size());
     writeComma();
     writeNumber(point);
     writeComma();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -176,8 +177,24 @@ public:
     void writeString(std::string_view utf8);
     void writeNewline() { writeToken("\n"); }
     void writeComma() { writeToken(","); }
-    void writeBytes(const void* bytes, std::size_t count);
-    void writeToken(std::string_view text);
+    // Both write into the buffer in place while it has room: a score file is
+    // mostly short tokens.
+    void writeBytes(const void* bytes, std::size_t count)
+    {
+        if (count < m_buffer.size() - static_cast<std::size_t>(m_bufferPosition)) {
+            std::memcpy(m_buffer.data() + m_bufferPosition, bytes, count);
+            m_bufferPosition += static_cast<int>(count);
+            m_bufferedBytes += count;
+            return;
+        }
+        writeBlocks(bytes, count);
+    }
+    // A token longer than the record buffer is not written.
+    void writeToken(std::string_view text)
+    {
+        if (text.size() <= static_cast<std::size_t>(kBufferSize))
+            writeBytes(text.data(), text.size());
+    }
 
     // ---- object references ----
     struct ObjectRef {
@@ -204,6 +221,7 @@ private:
     void writeHeader(const char* kind);
     bool refill();
     void flushBuffer();
+    void writeBlocks(const void* bytes, std::size_t count);
     void writeDirect(const void* bytes, std::size_t count);
     std::string needToken(int limit);
     // The next token into `out` (room for `limit` bytes): its length, or -1
