@@ -508,14 +508,29 @@ int CDWArchive::readTokenInto(char* out, int limit)
 
 std::int64_t CDWArchive::readNumber(int limit, std::int64_t low, std::int64_t high)
 {
-    // Numbers are the bulk of a score file: read without a string each.
+    // Numbers are the bulk of a score file: read without a string each, and
+    // in place when the number and the separator after it are in the buffer.
+    limit = std::min(limit, kDoubleTokenLimit);
+    while (m_cursor < m_bytesInBuffer && isSeparator(m_buffer[static_cast<std::size_t>(m_cursor)]))
+        ++m_cursor;
+    const char* first = m_buffer.data() + m_cursor;
+    const char* const filled = m_buffer.data() + m_bytesInBuffer;
+    const char* last = first;
+    while (last < filled && !isSeparator(*last))
+        ++last;
     std::array<char, kDoubleTokenLimit> token;
-    const int length = readTokenInto(token.data(), std::min(limit, kDoubleTokenLimit));
-    if (length < 0)
-        throw TDMReadException();
+    if (last < filled && last > first) {
+        if (last - first > limit)
+            throw TDMReadException();
+        m_cursor = static_cast<int>(last - m_buffer.data()) + 1;
+    } else {
+        const int length = readTokenInto(token.data(), limit);
+        if (length < 0)
+            throw TDMReadException();
+        first = token.data();
+        last = token.data() + length;
+    }
     std::int64_t value = 0;
-    const char* first = token.data();
-    const char* last = token.data() + length;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || value < low || value > high)
         throw TDMReadException();
