@@ -165,14 +165,6 @@ int GlLayout::build()
     for (const ScLayoutLine& line : layout->getHeaderLines())
         m_longestLine = std::max(m_longestLine, line.getCellCount(false));
     m_longestLineExtended = m_longestLine;
-    for (const ScLayoutBlock& block : layout->getBlocks())
-        for (const ScLayoutLine& line : block.lines()) {
-            int plain = 0;
-            int extended = 0;
-            line.getCellCounts(plain, extended, true);
-            m_longestLine = std::max(m_longestLine, plain);
-            m_longestLineExtended = std::max(m_longestLineExtended, extended);
-        }
 
     if (!appendPage())
         return 0;
@@ -221,6 +213,15 @@ int GlLayout::buildStaffPrintHeaderLines(Score& score)
     return 1;
 }
 
+void GlLayout::countLongestLine(const ScLayoutLine& line)
+{
+    int plain = 0;
+    int extended = 0;
+    line.getCellCounts(plain, extended, true);
+    m_longestLine = std::max(m_longestLine, plain);
+    m_longestLineExtended = std::max(m_longestLineExtended, extended);
+}
+
 int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previousPage)
 {
     for (const ScLayoutBlock& block : layout.getBlocks()) {
@@ -233,6 +234,8 @@ int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previou
                 return 0;
             previousPage = record.getPage();
             GlPage& page = *m_pages.back();
+            // Counted as the line is built, while its symbols are at hand.
+            countLongestLine(record);
             if (record.isBlank()) {
                 std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
                 if (!line)

@@ -26,6 +26,7 @@ class FineLayout;
 class GlView;
 class PrintPagination;
 class ScLayout;
+class ScLayoutLine;
 class Score;
 class StaffMarkGrid;
 struct SymbolID;
@@ -182,6 +183,8 @@ private:
     int buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage);
     int buildStaffPrintHeaderLines(Score& score);
     int buildBlockLines(Score& score, const ScLayout& layout, int& previousPage);
+    // Widens the longest line counts (plain and extended) to the line's.
+    void countLongestLine(const ScLayoutLine& line);
     void drawScreen(gdi::DrawContext& dc);
     // Draws one page's lines; false when the printed page ended.
     bool drawPageLines(const GlPage& page, gdi::DrawContext& dc, int top, int bottom, int widths);
