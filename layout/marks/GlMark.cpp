@@ -59,7 +59,10 @@ GlMark::GlMark(int kind) : m_kind(kind)
 {
 }
 
-GlMark::~GlMark() = default;
+GlMark::~GlMark()
+{
+    clearElems();
+}
 
 bool GlMark::isOutsideBars() const
 {
@@ -101,7 +104,11 @@ GlM_Elem* GlMark::addElem(std::unique_ptr<GlM_Elem> elem)
 
 void GlMark::clearElems()
 {
-    m_elems.reset();
+    // Freed one by one from the front instead of each element freeing the
+    // rest of the list in turn.
+    std::unique_ptr<GlM_Elem> elem = std::move(m_elems);
+    while (elem)
+        elem = std::move(elem->m_next);
 }
 
 GlM_Elem* GlMark::elemAt(int index) const

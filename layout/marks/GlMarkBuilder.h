@@ -286,6 +286,8 @@ private:
     std::array<int, 8> m_widths{};
     GlBar* m_bar = nullptr;
     std::vector<GlMark_Note*> m_notes;
+    // The chord being gathered by buildChordGroups, kept for its storage.
+    std::vector<GlMark_Note*> m_chordGroup;
     GlMark_Note* m_beamStart = nullptr;
     std::vector<GlMark_Note*> m_beamGroup;
     std::vector<GlMark*> m_jumps;

@@ -617,7 +617,8 @@ int GlMarkBuilder::finishBeam(GlSymbol& placed)
 
 int GlMarkBuilder::buildChordGroups()
 {
-    std::vector<GlMark_Note*> group;
+    std::vector<GlMark_Note*>& group = m_chordGroup;
+    group.clear();
     for (GlMark_Note* note : m_notes) {
         const int column = note->m_word ? note->m_word->column() : 0;
         const bool isNote = note->m_word && note->m_word->kind() == eDNote;
