@@ -3,6 +3,9 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
+# The build uses precompiled headers (cmake/Precompiled.cmake), which ccache
+# stores only when told to overlook their definitions and times.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: run test deps configure build program test-sanitize test-tsan fuzz clean
 
