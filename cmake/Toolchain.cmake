@@ -1,16 +1,23 @@
-# Build speed: gold links in half the time of the default linker and keeps
-# its archive semantics (lld and mold resolve symbols from archives met
-# earlier on the line, which pulls unused test fixtures into test programs).
+# Build speed: lld links in half the time of gold and a third of the default
+# linker. Unlike gold it takes a symbol from an archive met earlier on the line
+# too: libstdc++ goes first, so that a template member the standard library
+# holds (and a test fixture happens to define as well) does not pull that
+# fixture, and the rooms it needs, into a test program that never uses it.
+# gold, then the compiler's default, where lld is missing.
 # The sanitizer builds carry line tables only, enough for their reports to
 # name file and line.
 include(CheckLinkerFlag)
-set(DOTWEN_LINKER "gold" CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
-if(DOTWEN_LINKER)
-    check_linker_flag(CXX -fuse-ld=${DOTWEN_LINKER} DOTWEN_HAVE_LINKER_${DOTWEN_LINKER})
-    if(DOTWEN_HAVE_LINKER_${DOTWEN_LINKER})
-        add_link_options(-fuse-ld=${DOTWEN_LINKER})
+set(DOTWEN_LINKER "lld" CACHE STRING "Linker for -fuse-ld= (empty: the compiler's default)")
+foreach(linker IN ITEMS ${DOTWEN_LINKER} gold)
+    check_linker_flag(CXX -fuse-ld=${linker} DOTWEN_HAVE_LINKER_${linker})
+    if(DOTWEN_HAVE_LINKER_${linker})
+        add_link_options(-fuse-ld=${linker})
+        if(linker STREQUAL "lld")
+            add_link_options(LINKER:--push-state,--as-needed,-lstdc++,--pop-state)
+        endif()
+        break()
     endif()
-endif()
+endforeach()
 
 if(DOTWEN_SANITIZE OR DOTWEN_TSAN)
     add_compile_options(-g1)

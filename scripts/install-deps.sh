@@ -3,7 +3,7 @@
 # Safe to run again: does nothing when every package is present.
 set -eu
 
-PACKAGES="cmake ninja-build g++ pkg-config ccache
+PACKAGES="cmake ninja-build g++ lld pkg-config ccache
 qt6-base-dev qt6-serialport-dev
 librtmidi-dev libasound2-dev libfluidsynth-dev libsdl2-dev timgm6mb-soundfont
 libspeechd-dev libbrlapi-dev libxerces-c-dev
