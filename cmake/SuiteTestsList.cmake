@@ -38,4 +38,7 @@ foreach(suite IN LISTS suites)
         WORKING_DIRECTORY "${suite_directory}"
         LABELS "${suite_labels}"
         ENVIRONMENT "${suite_environment}")
+    if(suite_cost)
+        set_tests_properties("${suite}" PROPERTIES COST "${suite_cost}")
+    endif()
 endforeach()
