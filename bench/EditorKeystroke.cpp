@@ -140,6 +140,7 @@ void BM_KeystrokeGlLayout(benchmark::State& state)
     const int line = target->getLineNumber();
     const DotsRecord c8{1, 0, 0, 1, 1, 0};
     Score& score = document.typed.score();
+    int rebuilt = 0;
     for (auto _ : state) {
         state.PauseTiming();
         document.editor.caret.moveTo(line, 1);
@@ -147,10 +148,14 @@ void BM_KeystrokeGlLayout(benchmark::State& state)
         benchmark::DoNotOptimize(document.typed.trans.inputBrailleCell(&score, &document.editor.caret, c8, 0, 0, 0));
         // Undone outside the timing, so that every keystroke meets the same score.
         state.PauseTiming();
+        rebuilt = document.layout.lastBuiltBlockCount();
         document.typed.trans.undo();
         state.ResumeTiming();
     }
     state.counters["lines"] = document.layout.getLineCount();
+    state.counters["blocks"] = static_cast<double>(document.layout.blocks().size());
+    // The blocks the keystroke's relayout built again (all of them when it laid everything out).
+    state.counters["rebuilt"] = rebuilt;
     state.counters["relayouts"] = document.editor.relayouts;
 }
 

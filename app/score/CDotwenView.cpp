@@ -578,8 +578,8 @@ int CDotwenView::relayout()
 {
     // The caret's saved place is left for the update that follows every
     // relayout (refresh): taken here, the update would find none and put the
-    // caret at the end of line 1.
-    m_layout->relayout();
+    // caret at the end of line 1. An edit lays out again the blocks it changed.
+    m_layout->relayoutChanges();
     updateScrollSizes();
     viewport()->update();
     return 1;

@@ -14,6 +14,7 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
+#include <algorithm>
 #include <new>
 
 GlMarkGrid::GlMarkGrid()
@@ -94,6 +95,14 @@ void GlMarkGrid::rebuild(GlLayout& layout, int /*measures*/, int /*parts*/)
         rebuild(*score, layout);
     else
         clear();
+}
+
+void GlMarkGrid::resetMeasures(GlLayout& layout, int first, int last)
+{
+    m_layout = &layout;
+    for (int m = std::max(first, 0); m <= last && m < m_measures; ++m)
+        for (int p = 0; p < m_parts; ++p)
+            m_items[static_cast<std::size_t>(m * m_parts + p)]->reset(&layout, m, p);
 }
 
 GlMarkBuilder* GlMarkGrid::itemAt(int measure, int part) const

@@ -26,6 +26,7 @@ public:
     void free();
 
     void rebuild(GlLayout& layout, int measures, int parts) override;
+    void resetMeasures(GlLayout& layout, int first, int last) override;
     StaffMarkBuilder* builderAt(int measure, int part) override { return itemAt(measure, part); }
     GlMarkBuilder* itemAt(int measure, int part) const;
     int addSymbol(GlLayout& layout, GlLine& line, GlSymbol& placed, Symbol& symbol) override;

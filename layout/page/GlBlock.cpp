@@ -66,6 +66,7 @@ GlBarPiece& GlBar::appendPiece()
 
 GlBarPiece* GlBar::getPiece(int index) const
 {
+    gl_reach::reach(m_block);
     if (index < 0 || index >= getPieceCount())
         return nullptr;
     return m_pieces[static_cast<std::size_t>(index)].get();
@@ -98,6 +99,14 @@ int GlBar::cellsFromDrawnPiece() const
 
 int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol& placed, int finish)
 {
+    // The line change that ends the line before the measure's block: a kept
+    // bar has its part from the build before.
+    if (isLineChange(placed.getKind())) {
+        if (gl_reach::isKept(m_block))
+            return 1;
+    } else {
+        gl_reach::reach(m_block);
+    }
     const std::shared_ptr<GlMark>& mark = placed.markPtr();
     if (mark && !mark->getBar()) {
         m_marks.append(mark);
@@ -127,6 +136,14 @@ int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol&
 
 int GlBar::countCells(GlLayout& layout, GlSymbol& placed)
 {
+    // A line change of the measure ending a line of the block before starts
+    // the bar's next piece (see attachMark).
+    if (isLineChange(placed.getKind())) {
+        if (gl_reach::isKept(m_block))
+            return 0;
+    } else {
+        gl_reach::reach(m_block);
+    }
     if (!m_started && placed.getMeasureNo() == m_measure && startPiece(layout, placed) == 1)
         m_started = 1;
     if (!layout.isStaffPrintMode() && isLineChange(placed.getKind())) {
@@ -178,6 +195,7 @@ int GlBar::startPiece(GlLayout& layout, GlSymbol& placed)
 {
     if (isLineChange(placed.getKind()) || m_pieces.empty())
         return 0;
+    gl_reach::reach(m_block);
     const Score* score = CurrentScore::score();
     GlBarPiece& piece = *m_pieces.back();
     GlLine* line = placed.getLine();

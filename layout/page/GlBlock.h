@@ -6,6 +6,7 @@
 // (cells per piece, the piece that carries the notes, the marks); the layout
 // draws, bar by bar, those marks that no placed symbol draws with its line.
 
+#include "layout/page/GlBlockReach.h"
 #include "layout/page/GlMarkList.h"
 
 #include <climits>
@@ -50,7 +51,11 @@ public:
     int drawnPieceIndex() const;
     GlBarPiece* drawnPiece() const;
     int cellsFromDrawnPiece() const;
-    void addMark(GlMarkList::MarkPtr mark) { m_marks.append(std::move(mark)); }
+    void addMark(GlMarkList::MarkPtr mark)
+    {
+        gl_reach::reach(m_block);
+        m_marks.append(std::move(mark));
+    }
     int attachMark(GlLayout& layout, StaffMarkBuilder* builder, GlSymbol& placed, int finish);
     int countCells(GlLayout& layout, GlSymbol& placed);
     int startPiece(GlLayout& layout, GlSymbol& placed);
@@ -63,7 +68,14 @@ public:
     double getExactEndStep() const { return m_exactEndStep; }
     void setExactEndStep(double steps) { m_exactEndStep = steps; }
     int getMeasure() const { return m_measure; }
-    GlMarkList& marks() { return m_marks; }
+    // The index of the block holding the bar.
+    int getBlock() const { return m_block; }
+    void setBlock(int block) { m_block = block; }
+    GlMarkList& marks()
+    {
+        gl_reach::reach(m_block);
+        return m_marks;
+    }
     StaffMarkBuilder* getBuilder() const { return m_builder; }
     int isStarted() const { return m_started; }
 
@@ -72,6 +84,7 @@ private:
     int m_endStep;
     double m_exactEndStep = 0.0;
     int m_measure;
+    int m_block = -1;
     GlMarkList m_marks;
     StaffMarkBuilder* m_builder = nullptr;
     int m_started = 0;
@@ -99,7 +112,11 @@ public:
     const GlBlockPart& part(int index) const { return m_parts.at(static_cast<std::size_t>(index)); }
     GlBar* findBar(int part, int measure) const;
     void addBar(int part, std::unique_ptr<GlBar> bar);
+    // Its index among the layout's blocks.
+    int getIndex() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
 
 private:
     std::vector<GlBlockPart> m_parts;
+    int m_index = -1;
 };

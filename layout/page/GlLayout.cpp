@@ -10,11 +10,17 @@
 #include "layout/print/GlPrintPager.h"
 
 #include "model/lines/ScLayout.h"
+#include "model/score/ChangedParts.h"
+#include "model/score/ScPart.h"
+#include "model/symbols/SyRest.h"
+#include "model/symbols/Symbol.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace {
 
@@ -24,7 +30,106 @@ bool isLyricOrChordKind(const Score& score, int part)
     return type && (type->m_kind == 5 || type->m_kind == 6);
 }
 
+// The layout whose block lines are being built, told of reaches.
+GlLayout* g_building = nullptr;
+
+// Sets the block whose lines are built for the scope.
+class BuildingBlock {
+public:
+    BuildingBlock(GlLayout& layout, int block)
+    {
+        g_building = &layout;
+        gl_reach::building = block;
+    }
+    ~BuildingBlock()
+    {
+        gl_reach::building = -1;
+        g_building = nullptr;
+    }
+    BuildingBlock(const BuildingBlock&) = delete;
+    BuildingBlock& operator=(const BuildingBlock&) = delete;
+};
+
+// Sets the span of blocks being rebuilt for the scope.
+class RebuildSpan {
+public:
+    RebuildSpan(int first, int last)
+    {
+        gl_reach::rebuildFirst = first;
+        gl_reach::rebuildLast = last;
+    }
+    ~RebuildSpan()
+    {
+        gl_reach::rebuildFirst = -1;
+        gl_reach::rebuildLast = -1;
+    }
+    RebuildSpan(const RebuildSpan&) = delete;
+    RebuildSpan& operator=(const RebuildSpan&) = delete;
+};
+
+bool sameLines(const ScLayoutBlock& a, const ScLayoutBlock& b)
+{
+    if (a.lines().size() != b.lines().size())
+        return false;
+    for (std::size_t i = 0; i < a.lines().size(); ++i)
+        if (a.lines()[i].getFirstId() != b.lines()[i].getFirstId()
+            || a.lines()[i].getLastId() != b.lines()[i].getLastId())
+            return false;
+    return true;
+}
+
+// The measures a block's lines hold, over all parts.
+std::pair<int, int> measureSpan(const ScLayoutBlock& block)
+{
+    int first = INT_MAX;
+    int last = INT_MIN;
+    for (const ScLayoutLine& line : block.lines()) {
+        if (line.isBlank())
+            continue;
+        first = std::min(first, line.getFirstId().getMeasureNo());
+        last = std::max(last, line.getLastId().getMeasureNo());
+    }
+    return {first, last};
+}
+
+// Rests whose play length is still unset get it from their linked note, as
+// Score::refreshNotes does for the whole score, in measures [first, last].
+void refreshNotes(Score& score, int first, int last)
+{
+    for (int p = 0; p < score.getPartCount(); ++p) {
+        const ScPartType* type = score.getPartType(p);
+        if (type && (type->m_kind == 5 || type->m_kind == 6))
+            continue;
+        for (int m = std::max(first, 0); m <= last && m < score.getMeasureCount(); ++m) {
+            const ScPart* part = score.getPart(m, p);
+            if (!part || part->isChanged())
+                continue;
+            for (const auto& symbol : part->getSymbols()) {
+                SyRest* rest = symbol->asRest();
+                if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
+                    continue;
+                const SymbolID* linked = symbol->getLinkedNoteId();
+                rest->setPlayLength(rest->computePlayLength(linked ? score.findSymbol(*linked) : nullptr));
+            }
+        }
+    }
+}
+
 } // namespace
+
+namespace gl_reach {
+
+int building = -1;
+int rebuildFirst = -1;
+int rebuildLast = -1;
+
+void note(int block)
+{
+    if (g_building)
+        g_building->noteReach(block);
+}
+
+} // namespace gl_reach
 
 GlLayout::GlLayout(GlView* view) : m_view(view), m_markGrid(std::make_unique<GlMarkGrid>())
 {
@@ -101,6 +206,7 @@ void GlLayout::clearLayout()
     m_documentHeight = 0;
     m_longestLine = 0;
     m_longestLineExtended = 0;
+    m_hasFrame = false;
 }
 
 std::unique_ptr<GlLine> GlLayout::createLine(int kind)
@@ -164,7 +270,11 @@ int GlLayout::build()
         m_longestLine = std::max(m_longestLine, line.getCellCount(false));
     for (const ScLayoutLine& line : layout->getHeaderLines())
         m_longestLine = std::max(m_longestLine, line.getCellCount(false));
+    m_headerLongest = m_longestLine;
     m_longestLineExtended = m_longestLine;
+    m_blockInfo.assign(layout->getBlocks().size(), BlockInfo{});
+    for (std::size_t b = 0; b < m_blockInfo.size(); ++b)
+        m_blockInfo[b].reachFirst = m_blockInfo[b].reachLast = static_cast<int>(b);
 
     if (!appendPage())
         return 0;
@@ -173,8 +283,13 @@ int GlLayout::build()
         return 0;
     buildBlocks();
     m_markGrid->rebuild(*this, score->getMeasureCount(), score->getPartCount());
-    return buildBlockLines(*score, *layout, previousPage);
+    const int built = buildBlockLines(*score, *layout, previousPage);
+    m_lastBuiltBlocks = static_cast<int>(layout->getBlocks().size());
+    if (built)
+        keepFrame(*score, *layout);
+    return built;
 }
+
 
 int GlLayout::buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage)
 {
@@ -213,18 +328,23 @@ int GlLayout::buildStaffPrintHeaderLines(Score& score)
     return 1;
 }
 
-void GlLayout::countLongestLine(const ScLayoutLine& line)
+void GlLayout::countLongestLine(const ScLayoutLine& line, BlockInfo& block)
 {
     int plain = 0;
     int extended = 0;
     line.getCellCounts(plain, extended, true);
+    block.longestPlain = std::max(block.longestPlain, plain);
+    block.longestExtended = std::max(block.longestExtended, extended);
     m_longestLine = std::max(m_longestLine, plain);
     m_longestLineExtended = std::max(m_longestLineExtended, extended);
 }
 
 int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previousPage)
 {
-    for (const ScLayoutBlock& block : layout.getBlocks()) {
+    const auto& blocks = layout.getBlocks();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const ScLayoutBlock& block = blocks[b];
+        BuildingBlock building(*this, static_cast<int>(b));
         // Lyric and chord-name lines are placed against the notes of the
         // other parts, so they are built after every other line of the block.
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>> deferred;
@@ -233,26 +353,8 @@ int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previou
             if (record.getPage() != previousPage && !appendPage())
                 return 0;
             previousPage = record.getPage();
-            GlPage& page = *m_pages.back();
-            // Counted as the line is built, while its symbols are at hand.
-            countLongestLine(record);
-            if (record.isBlank()) {
-                std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
-                if (!line)
-                    return 0;
-                page.appendLine(std::move(line))->build(score, record, 0);
-                continue;
-            }
-            std::unique_ptr<GlLine> created = createLine(GlLine::kMusicLine);
-            if (!created)
+            if (!buildBlockLine(score, block, static_cast<int>(b), i, *m_pages.back(), deferred))
                 return 0;
-            auto* line = static_cast<GlL_Music*>(created.get());
-            line->setFirstLineOfPart(block.isFirstLineOfPart(static_cast<int>(i), false) ? 1 : 0);
-            page.appendLine(std::move(created));
-            if (isLyricOrChordKind(score, record.getPartNumber()))
-                deferred.emplace_back(line, &record);
-            else
-                line->build(score, record, 0);
         }
         for (const auto& [line, record] : deferred)
             line->build(score, *record, 1);
@@ -260,17 +362,56 @@ int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previou
     return 1;
 }
 
+int GlLayout::buildBlockLine(Score& score, const ScLayoutBlock& block, int index, std::size_t i, GlPage& page,
+    std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred)
+{
+    const ScLayoutLine& record = block.lines()[i];
+    // Counted as the line is built, while its symbols are at hand.
+    countLongestLine(record, m_blockInfo[static_cast<std::size_t>(index)]);
+    if (record.isBlank()) {
+        std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
+        if (!line)
+            return 0;
+        line->setBlock(index);
+        page.appendLine(std::move(line))->build(score, record, 0);
+        return 1;
+    }
+    std::unique_ptr<GlLine> created = createLine(GlLine::kMusicLine);
+    if (!created)
+        return 0;
+    auto* line = static_cast<GlL_Music*>(created.get());
+    line->setBlock(index);
+    line->setFirstLineOfPart(block.isFirstLineOfPart(static_cast<int>(i), false) ? 1 : 0);
+    page.appendLine(std::move(created));
+    if (isLyricOrChordKind(score, record.getPartNumber()))
+        deferred.emplace_back(line, &record);
+    else
+        line->build(score, record, 0);
+    return 1;
+}
+
 void GlLayout::buildBlocks()
+{
+    m_blocks.clear();
+    if (const ScLayout* layout = CurrentScore::layout())
+        m_blocks.resize(layout->getBlocks().size());
+    if (!m_blocks.empty())
+        buildBlockRange(0, static_cast<int>(m_blocks.size()) - 1);
+    indexBlocks();
+}
+
+void GlLayout::buildBlockRange(int first, int last)
 {
     const ScLayout* layout = CurrentScore::layout();
     const Score* score = CurrentScore::score();
-    m_blocks.clear();
     if (!layout || !score)
         return;
     const auto& records = layout->getBlocks();
     const int parts = layout->getPartCount();
-    m_blocks.resize(records.size());
-    // Which measures of each part the later blocks, built first, already hold.
+    // Which measures of each part the later blocks of the range, built
+    // first, already hold. A block after the range shares no measure with
+    // it: a line whose measure's bar lies in another block reaches it, and
+    // the range takes in every block its blocks reach.
     auto& laterHolds = m_heldByLaterBlock;
     if (laterHolds.size() < static_cast<std::size_t>(std::max(parts, 0)))
         laterHolds.resize(static_cast<std::size_t>(parts));
@@ -279,27 +420,28 @@ void GlLayout::buildBlocks()
     const auto heldLater = [&](std::size_t b, int part, int measure) {
         if (measure < 0) {
             for (std::size_t later = b + 1; later < m_blocks.size(); ++later)
-                if (m_blocks[later]->findBar(part, measure))
+                if (m_blocks[later] && m_blocks[later]->findBar(part, measure))
                     return true;
             return false;
         }
         const auto& held = laterHolds[static_cast<std::size_t>(part)];
         return static_cast<std::size_t>(measure) < held.size() && held[static_cast<std::size_t>(measure)] != 0;
     };
-    for (std::size_t b = records.size(); b-- > 0;) {
+    for (std::size_t b = static_cast<std::size_t>(last) + 1; b-- > static_cast<std::size_t>(first);) {
         auto block = std::make_unique<GlBlock>(parts);
+        block->setIndex(static_cast<int>(b));
         for (const ScLayoutLine& line : records[b].lines()) {
             if (line.isBlank())
                 continue;
             const int part = line.getPartNumber();
             if (part >= parts)
                 continue;
-            const int first = line.getFirstId().getMeasureNo();
-            int last = line.getLastId().getMeasureNo();
+            const int firstMeasure = line.getFirstId().getMeasureNo();
+            int lastMeasure = line.getLastId().getMeasureNo();
             // A measure that runs on into a later block belongs to that block.
-            if (heldLater(b, part, last))
-                --last;
-            for (int m = first; m <= last; ++m) {
+            if (heldLater(b, part, lastMeasure))
+                --lastMeasure;
+            for (int m = firstMeasure; m <= lastMeasure; ++m) {
                 if (block->findBar(part, m))
                     continue;
                 const ScPart* partMeasure = score->getPart(m, part);
@@ -308,6 +450,7 @@ void GlLayout::buildBlocks()
                 const int width = partMeasure ? partMeasure->getCellWidth() : 0;
                 auto bar = std::make_unique<GlBar>(m, endStep, width);
                 bar->setExactEndStep(exactEndStep);
+                bar->setBlock(static_cast<int>(b));
                 bar->appendPiece();
                 block->addBar(part, std::move(bar));
             }
@@ -324,7 +467,6 @@ void GlLayout::buildBlocks()
         }
         m_blocks[b] = std::move(block);
     }
-    indexBlocks();
 }
 
 void GlLayout::emptyBlockIndex()
@@ -380,6 +522,249 @@ int GlLayout::relayout()
     return built;
 }
 
+void GlLayout::noteReach(int block)
+{
+    const int building = gl_reach::building;
+    if (building < 0 || block < 0 || static_cast<std::size_t>(std::max(block, building)) >= m_blockInfo.size())
+        return;
+    BlockInfo& own = m_blockInfo[static_cast<std::size_t>(building)];
+    BlockInfo& other = m_blockInfo[static_cast<std::size_t>(block)];
+    own.reachFirst = std::min(own.reachFirst, block);
+    own.reachLast = std::max(own.reachLast, block);
+    other.reachFirst = std::min(other.reachFirst, building);
+    other.reachLast = std::max(other.reachLast, building);
+    if (gl_reach::isKept(block))
+        m_reachedOutside = true;
+}
+
+GlLayout::Frame GlLayout::currentFrame(const Score& score, const ScLayout& layout) const
+{
+    Frame frame;
+    frame.score = &score;
+    frame.measures = score.getMeasureCount();
+    frame.parts = score.getPartCount();
+    frame.cells = score.getBPrinterLayout().m_cells;
+    frame.lines = score.getBPrinterLayout().m_lines;
+    frame.staff = showStaff();
+    frame.abbreviations = showAbbreviations();
+    frame.fine = m_fineLayout;
+    static_assert(sizeof(LayoutMetrics) == sizeof(frame.metrics));
+    std::memcpy(frame.metrics.data(), &metrics(), sizeof(LayoutMetrics));
+    for (int p = 0; p < frame.parts; ++p) {
+        const ScPartType* type = score.getPartType(p);
+        frame.partTypes.push_back(type ? type->m_kind : -1);
+        frame.partTypes.push_back(type ? type->m_clef : -1);
+        frame.partTypes.push_back(score.countLyricParts(p));
+        frame.partTypes.push_back(score.isFirstMusicPart(p) && score.hasChordPart() ? 1 : 0);
+    }
+    frame.partTypes.push_back(score.getFirstMusicPart());
+    frame.headerLines = layout.getHeaderLines();
+    frame.topLines = layout.getPageTopLines();
+    return frame;
+}
+
+void GlLayout::keepFrame(Score& score, const ScLayout& layout)
+{
+    m_frame = currentFrame(score, layout);
+    m_builtBlocks = layout.getBlocks();
+    m_hasFrame = !isStaffPrintMode() && m_blocks.size() == layout.getBlocks().size();
+    // What the edits noted before is laid out now.
+    score.changedParts().takeLayoutNote();
+}
+
+bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, int& last)
+{
+    const ChangedParts::LayoutNote note = score.changedParts().takeLayoutNote();
+    if (!m_hasFrame || note.overflow || isStaffPrintMode())
+        return false;
+    const auto& blocks = layout.getBlocks();
+    if (blocks.size() != m_builtBlocks.size() || blocks.size() != m_blocks.size()
+        || blocks.size() != m_blockInfo.size() || blocks.empty() || !(currentFrame(score, layout) == m_frame))
+        return false;
+    first = INT_MAX;
+    last = -1;
+    const auto mark = [&](int b) {
+        first = std::min(first, b);
+        last = std::max(last, b);
+    };
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (!sameLines(blocks[b], m_builtBlocks[b]))
+            mark(static_cast<int>(b));
+    // The blocks whose lines hold symbols of a part-measure: the one holding
+    // its bar, and those before and after it whose lines of the part reach
+    // into the measure (the line change that starts a block's first measure
+    // ends the line before).
+    const auto holds = [&](int b, int measure, int part) {
+        for (const ScLayoutLine& line : m_builtBlocks[static_cast<std::size_t>(b)].lines())
+            if (!line.isBlank() && line.getPartNumber() == part && line.getFirstId().getMeasureNo() <= measure
+                && measure <= line.getLastId().getMeasureNo())
+                return true;
+        return false;
+    };
+    const int count = static_cast<int>(blocks.size());
+    for (const auto& [measure, part] : note.places) {
+        const GlBlock* block = findBlockOfMeasure(measure, part);
+        if (measure < 0 || !block)
+            return false;
+        mark(block->getIndex());
+        for (int b = block->getIndex() - 1; b >= 0 && holds(b, measure, part); --b)
+            mark(b);
+        for (int b = block->getIndex() + 1; b < count && holds(b, measure, part); ++b)
+            mark(b);
+    }
+    if (last < 0)
+        return true;
+    // Take in every block tied to one taken in, until none is left.
+    for (int a = first, b = last; ; a = first, b = last) {
+        for (int k = a; k <= b; ++k) {
+            first = std::min(first, m_blockInfo[static_cast<std::size_t>(k)].reachFirst);
+            last = std::max(last, m_blockInfo[static_cast<std::size_t>(k)].reachLast);
+        }
+        if (first == a && last == b)
+            break;
+    }
+    // A measure that a measure-repeat sign stands for reads the widths of
+    // the measures up to the next bar line, which may lie in a later block.
+    const auto [firstMeasure, lastMeasure] = std::pair{measureSpan(blocks[static_cast<std::size_t>(first)]).first,
+        measureSpan(blocks[static_cast<std::size_t>(last)]).second};
+    for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < score.getMeasureCount(); ++m)
+        for (int p = 0; p < score.getPartCount(); ++p)
+            if (const ScPart* part = score.getPart(m, p); part && (part->getFlags() & 6U) != 0)
+                return false;
+    // Rebuilding more than half of the blocks gains nothing.
+    return 2 * (last - first + 1) <= static_cast<int>(blocks.size());
+}
+
+int GlLayout::relayoutChanges()
+{
+    Score* score = CurrentScore::score();
+    const ScLayout* layout = CurrentScore::layout();
+    int first = -1;
+    int last = -1;
+    if (!score || !layout || m_pages.empty() || !changedBlocks(*score, *layout, first, last))
+        return relayout();
+    if (last < 0) {
+        // Nothing the layout shows changed; lines may still have moved.
+        m_lastBuiltBlocks = 0;
+        score->syncTempLineNames();
+        finishPlacing(0, -1);
+        return 1;
+    }
+    const int built = rebuildBlocks(*score, *layout, first, last);
+    if (!built || m_reachedOutside) {
+        m_reachedOutside = false;
+        return relayout();
+    }
+    score->syncTempLineNames();
+    finishPlacing(first, last);
+    return built;
+}
+
+int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int last)
+{
+    const auto& records = layout.getBlocks();
+    const auto firstBlock = static_cast<std::size_t>(first);
+    const auto lastBlock = static_cast<std::size_t>(last);
+    const int firstMeasure = measureSpan(records[firstBlock]).first;
+    int lastMeasure = measureSpan(records[lastBlock]).second;
+    for (std::size_t b = firstBlock; b <= lastBlock; ++b)
+        if (const auto [from, to] = measureSpan(records[b]); from <= to)
+            lastMeasure = std::max(lastMeasure, to);
+    if (lastMeasure + 2 >= score.getMeasureCount())
+        lastMeasure = score.getMeasureCount() - 1;
+    refreshNotes(score, firstMeasure, lastMeasure);
+
+    // The lines leave their pages; those of the rebuilt blocks go with their
+    // placed symbols, then their blocks with the bars and marks.
+    std::vector<std::vector<std::unique_ptr<GlLine>>> kept(records.size());
+    std::vector<std::unique_ptr<GlLine>> headers;
+    for (const auto& page : m_pages)
+        for (auto& line : page->takeLines()) {
+            const int block = line->getBlock();
+            if (block < 0)
+                headers.push_back(std::move(line));
+            else if (block < first || block > last)
+                kept[static_cast<std::size_t>(block)].push_back(std::move(line));
+        }
+    for (std::size_t b = firstBlock; b <= lastBlock; ++b)
+        m_blocks[b].reset();
+    m_headerLines = 0;
+    m_musicLines = 0;
+    m_blankLines = 0;
+
+    buildBlockRange(first, last);
+    indexBlocks();
+    m_markGrid->resetMeasures(*this, firstMeasure, lastMeasure);
+
+    const auto& headerRecords = layout.getHeaderLines();
+    if (headers.size() != headerRecords.size())
+        return 0;
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        m_pages[static_cast<std::size_t>(headerRecords[i].getPage())]->appendLine(std::move(headers[i]));
+    RebuildSpan span(first, last);
+    m_reachedOutside = false;
+    // The line changes ending the lines of the block before start the next
+    // piece of the bars they fall in, as they did when that block was built.
+    if (first > 0)
+        for (const auto& line : kept[firstBlock - 1])
+            for (const auto& placed : line->symbols().symbols()) {
+                const int kind = placed->getKind();
+                if (kind != eDChangeLine && kind != eDChangeBlock)
+                    continue;
+                const GlBar* bar = findBar(placed->getId().getPartIndex(), placed->getId().getMeasureNo());
+                if (bar && !gl_reach::isKept(bar->getBlock()))
+                    placed->replayLineChange(*this, *line);
+            }
+    int built = 1;
+    for (std::size_t b = 0; b < records.size() && built; ++b) {
+        const ScLayoutBlock& block = records[b];
+        if (b < firstBlock || b > lastBlock) {
+            auto& lines = kept[b];
+            if (lines.size() != block.lines().size()) {
+                built = 0;
+                break;
+            }
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                m_pages[static_cast<std::size_t>(block.lines()[i].getPage())]->appendLine(std::move(lines[i]));
+            continue;
+        }
+        BlockInfo& info = m_blockInfo[b];
+        info = BlockInfo{};
+        info.reachFirst = info.reachLast = static_cast<int>(b);
+        BuildingBlock building(*this, static_cast<int>(b));
+        std::vector<std::pair<GlL_Music*, const ScLayoutLine*>> deferred;
+        for (std::size_t i = 0; i < block.lines().size() && built; ++i) {
+            const auto page = static_cast<std::size_t>(block.lines()[i].getPage());
+            if (page >= m_pages.size()) {
+                built = 0;
+                break;
+            }
+            built = buildBlockLine(score, block, static_cast<int>(b), i, *m_pages[page], deferred);
+        }
+        for (const auto& [line, record] : deferred)
+            line->build(score, *record, 1);
+        m_builtBlocks[b] = block;
+    }
+    m_lastBuiltBlocks = last - first + 1;
+    return built;
+}
+
+void GlLayout::finishPlacing(int firstBlock, int lastBlock)
+{
+    m_longestLine = m_headerLongest;
+    m_longestLineExtended = m_headerLongest;
+    for (const BlockInfo& info : m_blockInfo) {
+        m_longestLine = std::max(m_longestLine, info.longestPlain);
+        m_longestLineExtended = std::max(m_longestLineExtended, info.longestExtended);
+    }
+    placeLines();
+    for (const auto& page : m_pages)
+        for (const auto& line : page->lines())
+            if (line->getKind() == GlLine::kMusicLine && line->getBlock() >= firstBlock && line->getBlock() <= lastBlock)
+                static_cast<GlL_Music&>(*line).addConnection();
+    computeExtents();
+}
+
 void GlLayout::placeLines()
 {
     const bool staffPrint = isStaffPrintMode();
@@ -432,7 +817,10 @@ GlBlock* GlLayout::findBlockOfMeasure(int measure, int part) const
 GlBar* GlLayout::findBar(int part, int measure) const
 {
     const GlBlock* block = findBlockOfMeasure(measure, part);
-    return block ? block->findBar(part, measure) : nullptr;
+    if (!block)
+        return nullptr;
+    gl_reach::reach(block->getIndex());
+    return block->findBar(part, measure);
 }
 
 int GlLayout::createPrintPager()

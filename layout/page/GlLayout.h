@@ -3,22 +3,28 @@
 // The laid-out braille document of the score view, and its painter. It turns
 // the current score's line layout into pages, lines and placed symbols, gives
 // every line its y and height, has the staff notation build its marks, and
-// paints the whole on the screen, a printer or a braille device. It is never
-// patched: every change rebuilds it whole (relayout). The caret, the editing
-// engine, the speech and the lower pane navigate the tree it builds.
+// paints the whole on the screen, a printer or a braille device. Opening,
+// zoom and settings rebuild it whole (relayout); an edit rebuilds the blocks
+// it changed and places every line again (relayoutChanges). The caret, the
+// editing engine, the speech and the lower pane navigate the tree it builds.
 
 #include "layout/draw/GlFontSet.h"
+#include "layout/draw/LayoutMetrics.h"
 #include "layout/draw/GlPenSet.h"
 #include "layout/page/GlBlock.h"
 #include "layout/page/GlPage.h"
 #include "layout/page/GlSymbolPool.h"
 
 #include "model/ModelServices.h"
+#include "model/lines/ScLayoutBlock.h"
+#include "model/lines/ScLayoutLine.h"
 #include "platform/gdi/DrawContext.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class BrailleDevice;
@@ -45,6 +51,17 @@ public:
     // Builds and places everything from the current score; 1, or 0 when the
     // build failed (what was built stays and is placed).
     int relayout();
+    // Lays out again only the blocks of the line layout that the edits since
+    // the last layout changed (the part-measures the score noted, the blocks
+    // whose lines changed) and those their marks tie them to, keeping the
+    // lines, placed symbols and marks of the others; everything when the
+    // change moves everything (another score, settings, pages, parts) or
+    // reaches past what it rebuilt. Draws exactly what relayout draws.
+    int relayoutChanges();
+    // How many blocks the last relayout built: all of them after a full one.
+    int lastBuiltBlockCount() const { return m_lastBuiltBlocks; }
+    // A reach into another block while a block is built (see GlBlockReach.h).
+    void noteReach(int block);
     int build();
     void clearLayout();
     GlView* getView() const { return m_view; }
@@ -173,6 +190,43 @@ public:
     GlSymbolPool& symbolPool() { return m_symbolPool; }
 
 private:
+    // What a layout of some blocks takes over from the last one unchanged.
+    struct Frame {
+        const Score* score = nullptr;
+        int measures = -1;
+        int parts = -1;
+        int cells = -1;
+        int lines = -1;
+        bool staff = false;
+        bool abbreviations = false;
+        const FineLayout* fine = nullptr;
+        std::array<int, sizeof(LayoutMetrics) / sizeof(int)> metrics{};
+        // Per part: kind, clef, lyric parts, chord row, shown as music.
+        std::vector<int> partTypes;
+        std::vector<ScLayoutLine> headerLines;
+        std::vector<ScLayoutLine> topLines;
+        bool operator==(const Frame& other) const = default;
+    };
+    // Per block: its longest lines and the span of blocks it is tied to.
+    struct BlockInfo {
+        int longestPlain = 0;
+        int longestExtended = 0;
+        int reachFirst = 0;
+        int reachLast = 0;
+    };
+    Frame currentFrame(const Score& score, const ScLayout& layout) const;
+    void keepFrame(Score& score, const ScLayout& layout);
+    // The blocks [first, last] to rebuild after the noted changes; false
+    // when everything must be laid out.
+    bool changedBlocks(Score& score, const ScLayout& layout, int& first, int& last);
+    int rebuildBlocks(Score& score, const ScLayout& layout, int first, int last);
+    void buildBlockRange(int first, int last);
+    int buildBlockLine(Score& score, const ScLayoutBlock& block, int index, std::size_t i, GlPage& page,
+        std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred);
+    // Widens the longest line counts (plain and extended), the layout's and
+    // its block's, to the line's.
+    void countLongestLine(const ScLayoutLine& line, BlockInfo& block);
+    void finishPlacing(int firstBlock, int lastBlock);
     bool convert(gdi::Point& point, bool withOrigin = true) const;
     void strokeLine(gdi::Point from, gdi::Point to);
     // Runs paint with a solid brush of the current pen's colour selected.
@@ -183,8 +237,7 @@ private:
     int buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage);
     int buildStaffPrintHeaderLines(Score& score);
     int buildBlockLines(Score& score, const ScLayout& layout, int& previousPage);
-    // Widens the longest line counts (plain and extended) to the line's.
-    void countLongestLine(const ScLayoutLine& line);
+
     void drawScreen(gdi::DrawContext& dc);
     // Draws one page's lines; false when the printed page ended.
     bool drawPageLines(const GlPage& page, gdi::DrawContext& dc, int top, int bottom, int widths);
@@ -221,4 +274,14 @@ private:
     int m_staffPrintAbove = 0;
     int m_staffPrintBelow = 0;
     const FineLayout* m_fineLayout = nullptr;
+    // What the last layout was built from, for the next layout of changes.
+    bool m_hasFrame = false;
+    Frame m_frame;
+    std::vector<ScLayoutBlock> m_builtBlocks;
+    std::vector<BlockInfo> m_blockInfo;
+    int m_headerLongest = 0;
+    int m_lastBuiltBlocks = 0;
+    // While some blocks are rebuilt: whether the build reached a block
+    // outside them.
+    bool m_reachedOutside = false;
 };

@@ -172,9 +172,11 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
         const ScPart* partMeasure = score->getPart(m, part);
         if (partMeasure && !partMeasure->isChanged()) {
             for (const auto& symbol : partMeasure->getSymbols()) {
-                GlSymbol* placed = placedSymbol(*symbol);
                 const int kind = symbol->kind();
-                if (placed && placed->getId() == symbol->m_id && kind != eDChangeLine && kind != eDChangeBlock)
+                if (kind == eDChangeLine || kind == eDChangeBlock)
+                    continue;
+                GlSymbol* placed = placedSymbol(*symbol);
+                if (placed && placed->getId() == symbol->m_id)
                     placed->attachToMarks(layout, *placed->getLine(), *symbol);
             }
         }

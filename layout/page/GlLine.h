@@ -7,6 +7,7 @@
 // music lines (kind 4) GlL_Music with a staff. On a braille device a line
 // emits its braille instead.
 
+#include "layout/page/GlBlockReach.h"
 #include "layout/page/GlMarkList.h"
 #include "layout/page/GlSymbolList.h"
 
@@ -85,7 +86,15 @@ public:
     int getPartNumber() const override { return m_part; }
     int getKind() const override { return m_kind; }
     int getSymbolCount() const override { return m_symbols.getCount(); }
-    GlSymbol* getSymbol(int index) const override { return m_symbols.getAt(index); }
+    GlSymbol* getSymbol(int index) const override
+    {
+        gl_reach::reach(m_block);
+        return m_symbols.getAt(index);
+    }
+    // The index of the block of the line layout the line belongs to; -1 for
+    // top and header lines.
+    int getBlock() const { return m_block; }
+    void setBlock(int block) { m_block = block; }
 
 protected:
     GlLayout* layout() const;
@@ -100,6 +109,7 @@ protected:
     int m_number = kUnset;
     int m_part = kUnset;
     int m_kind;
+    int m_block = -1;
 };
 
 class GlL_Blank final : public GlLine {

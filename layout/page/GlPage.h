@@ -8,6 +8,7 @@
 #include "layout/page/GlLine.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GlLayout;
@@ -45,6 +46,8 @@ public:
     // Places the page's lines from y, numbering them from number; both run on.
     void placeAll(int& number, int& y, bool showStaff, bool showAbbreviations);
 
+    // Hands the other lines over, uncounted, leaving the page with its top line.
+    std::vector<std::unique_ptr<GlLine>> takeLines() { return std::exchange(m_lines, {}); }
     // The other lines (not the top line), in order.
     const std::vector<std::unique_ptr<GlLine>>& lines() const { return m_lines; }
 

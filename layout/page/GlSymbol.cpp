@@ -55,6 +55,14 @@ Symbol* GlSymbol::findSymbol() const
     return score && m_id.isSet() ? score->findSymbol(m_id) : nullptr;
 }
 
+void GlSymbol::noteLineReach() const
+{
+    // A line change carries no mark; what it does to the bar of the measure
+    // it starts is done again when that bar is rebuilt (see GlBar).
+    if (m_line && !isLineChange(getKind()))
+        gl_reach::reach(m_line->getBlock());
+}
+
 const Symbol* GlSymbol::getScoreSymbol() const
 {
     return findSymbol();
@@ -132,6 +140,17 @@ int GlSymbol::attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol)
     if (line.getKind() == GlLine::kMusicLine && (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0)
         layout.markGrid().addMarkSymbol(layout, line, *this, symbol);
     return 1;
+}
+
+void GlSymbol::replayLineChange(GlLayout& layout, GlLine& line)
+{
+    Symbol* symbol = findSymbol();
+    if (!symbol || line.getKind() == GlLine::kBlankLine)
+        return;
+    const bool plainTranslated = (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0;
+    if (line.getKind() == GlLine::kMusicLine || plainTranslated)
+        layout.markGrid().addSymbol(layout, line, *this, *symbol);
+    attachToBar(layout, line, *symbol);
 }
 
 void GlSymbol::draw(GlLayout& layout, int y, int& column)

@@ -6,6 +6,8 @@
 // drawn for it and its display flags. The Symbol points back to it while it
 // lives.
 
+#include "layout/page/GlBlockReach.h"
+
 #include "model/ModelServices.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolID.h"
@@ -39,6 +41,9 @@ public:
     static GlSymbol& attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
     int attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol);
     int attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol);
+    // Hands a placed line change to the mark grid and its bar again, as
+    // placing it did, for a rebuilt block whose bar it starts.
+    void replayLineChange(GlLayout& layout, GlLine& line);
 
     // The Symbol with its id in the current score, or null.
     Symbol* findSymbol() const;
@@ -58,10 +63,26 @@ public:
     std::int16_t getFlags() const { return m_flags; }
     GlMark* getMark() const { return m_mark.get(); }
     const std::shared_ptr<GlMark>& markPtr() const { return m_mark; }
-    void setMark(std::shared_ptr<GlMark> mark) { m_mark = std::move(mark); }
+    void setMark(std::shared_ptr<GlMark> mark)
+    {
+        noteReach();
+        m_mark = std::move(mark);
+    }
     void deleteMark() { m_mark.reset(); }
     GlSymbol* getFriend() const { return m_friend; }
-    void setFriend(GlSymbol* other) { m_friend = other; }
+    void setFriend(GlSymbol* other)
+    {
+        noteReach();
+        if (other)
+            other->noteReach();
+        m_friend = other;
+    }
+    // Tells the layout building a block that the symbol's block was reached.
+    void noteReach() const
+    {
+        if (gl_reach::building >= 0)
+            noteLineReach();
+    }
 
     // Drawing: the braille cells (or the entry sent to a braille device), the
     // abbreviation and the staff mark.
@@ -78,6 +99,7 @@ public:
     const Symbol* getScoreSymbol() const override;
 
 private:
+    void noteLineReach() const;
     void registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
 
     GlLine* m_line = nullptr;
@@ -97,6 +119,9 @@ private:
 // a GlSymbol, which only the layout makes.
 inline GlSymbol* placedSymbol(const Symbol& symbol)
 {
-    return static_cast<GlSymbol*>(symbol.m_layout);
+    auto* placed = static_cast<GlSymbol*>(symbol.m_layout);
+    if (placed)
+        placed->noteReach();
+    return placed;
 }
 

@@ -34,6 +34,10 @@ public:
 
     // Makes or resets the builders for the score's measures and parts.
     virtual void rebuild(GlLayout& layout, int measures, int parts) = 0;
+    // Resets the builders of measures [first, last] of every part for a
+    // layout of some blocks; the score's measure and part counts are those
+    // of the last rebuild.
+    virtual void resetMeasures(GlLayout& layout, int first, int last) = 0;
     // The builder of (measure, part), or null.
     virtual StaffMarkBuilder* builderAt(int measure, int part) = 0;
     // A symbol was placed (music lines, and top and header lines that are
@@ -53,6 +57,7 @@ public:
 class NoStaffMarks : public StaffMarkGrid {
 public:
     void rebuild(GlLayout&, int, int) override {}
+    void resetMeasures(GlLayout&, int, int) override {}
     StaffMarkBuilder* builderAt(int, int) override { return nullptr; }
     int addSymbol(GlLayout&, GlLine&, GlSymbol&, Symbol&) override { return 1; }
     int addBarSymbol(GlLayout&, GlLine&, GlSymbol&, Symbol&) override { return 1; }

@@ -69,3 +69,33 @@ std::vector<ScPart*> ChangedParts::Recording::take(const Score& score)
     sortByPartThenMeasure(parts);
     return parts;
 }
+
+void ChangedParts::noteForLayout(const ScPart& part)
+{
+    noteForLayout(part.getMeasureIndex(), part.getPartIndex());
+}
+
+void ChangedParts::noteAllForLayout()
+{
+    m_layoutNote.places.clear();
+    m_layoutNote.overflow = true;
+}
+
+void ChangedParts::noteForLayout(int measure, int part)
+{
+    if (m_layoutNote.overflow)
+        return;
+    if (m_layoutNote.places.size() >= kMaxLayoutPlaces) {
+        m_layoutNote.places.clear();
+        m_layoutNote.overflow = true;
+        return;
+    }
+    m_layoutNote.places.emplace_back(measure, part);
+}
+
+ChangedParts::LayoutNote ChangedParts::takeLayoutNote()
+{
+    LayoutNote taken = std::move(m_layoutNote);
+    m_layoutNote = {};
+    return taken;
+}

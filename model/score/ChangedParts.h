@@ -8,6 +8,7 @@
 // A score is edited by one thread at a time, so the list has no lock.
 
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class ScPart;
@@ -36,8 +37,25 @@ public:
         ChangedParts& m_list;
     };
 
+    // Where part-measures changed since the page layout last took the note,
+    // as (measure, part): noted when a part-measure's flags are set while
+    // its changed bit is on or when they change, and when a score takes it
+    // into a measure. Past kMaxLayoutPlaces places only the overflow is kept.
+    struct LayoutNote {
+        std::vector<std::pair<int, int>> places;
+        bool overflow = false;
+    };
+    static constexpr std::size_t kMaxLayoutPlaces = 4096;
+    void noteForLayout(const ScPart& part);
+    void noteForLayout(int measure, int part);
+    // Something beyond part-measures changed: the layout lays everything out.
+    void noteAllForLayout();
+    // Hands the note over and starts an empty one.
+    LayoutNote takeLayoutNote();
+
 private:
     std::unordered_set<ScPart*> m_changed;
+    LayoutNote m_layoutNote;
     std::vector<ScPart*> m_noted;
     int m_recordings = 0;
 };

@@ -107,7 +107,11 @@ ScPart::~ScPart()
 void ScPart::setFlags(std::uint32_t flags)
 {
     const bool wasChanged = isChanged();
+    const bool same = flags == m_flags;
     m_flags = flags;
+    if (!same || isChanged())
+        if (const auto list = m_changedList.lock())
+            list->noteForLayout(*this);
     if (isChanged() == wasChanged)
         return;
     if (const auto list = m_changedList.lock()) {
@@ -124,6 +128,8 @@ void ScPart::setChangedList(const std::shared_ptr<ChangedParts>& list)
         if (const auto old = m_changedList.lock(); old && old != list)
             old->remove(*this);
     m_changedList = list;
+    if (list)
+        list->noteForLayout(*this);
     if (isChanged() && list)
         list->add(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "model/files/Backup.h"
 #include "model/lines/CaretMan.h"
+#include "model/score/ChangedParts.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 
@@ -49,38 +50,54 @@ void Undo::recordLayout(int layoutNumber, const ScLayout& layout)
 
 void Undo::recordParts(int firstMeasure, int part, int count)
 {
+    if (!m_score)
+        return;
+    addToPending(std::make_unique<URIEPart>(*m_score, firstMeasure, part, count));
+    // What is recorded is about to change: the page layout lays it out again.
+    for (int m = firstMeasure; m < firstMeasure + count; ++m)
+        m_score->changedParts().noteForLayout(m, part);
+}
+
+void Undo::noteAllForLayout()
+{
     if (m_score)
-        addToPending(std::make_unique<URIEPart>(*m_score, firstMeasure, part, count));
+        m_score->changedParts().noteAllForLayout();
 }
 
 void Undo::recordAllHeader(const ScAllHeader& header)
 {
     addToPending(std::make_unique<URIEAllHeader>(header));
+    noteAllForLayout();
 }
 
 void Undo::recordMeasure(const ScMeasure& measure)
 {
     addToPending(std::make_unique<URIEMeasure>(measure));
+    noteAllForLayout();
 }
 
 void Undo::recordPartType(const Score::PartTypeVector& partTypes, int part)
 {
     if (part >= 0 && part < static_cast<int>(partTypes.size()))
         addToPending(std::make_unique<URIEPartType>(part, *partTypes[static_cast<std::size_t>(part)]));
+    noteAllForLayout();
 }
 
 void Undo::recordBPrinterLayout(const ScBPrinterLayout& layout)
 {
     addToPending(std::make_unique<URIEBPLayout>(layout));
+    noteAllForLayout();
 }
 
 void Undo::recordScore(const Score& score)
 {
     addToPending(std::make_unique<URIEScore>(score));
+    noteAllForLayout();
 }
 
 void Undo::recordTempLineNames(const ScTempLineName& names)
 {
+    // The line labels are read when the lines are drawn.
     addToPending(std::make_unique<URIETempLineName>(names));
 }
 

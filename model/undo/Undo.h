@@ -52,6 +52,8 @@ public:
 
 private:
     void addToPending(std::unique_ptr<URInfoElem> element);
+    // Tells the score's page layout that the step changes more than part-measures.
+    void noteAllForLayout();
     // Closes the pending step: into the history when it holds elements (or
     // always, when keepEmpty); answers whether it went into the history.
     bool closePending(bool keepEmpty);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The braille view as the editing engine sees it, over the real page layout:
-// relayout rebuilds the GlLayout and the engine's line and symbol questions
+// relayout lays the GlLayout out again where the edits changed it, and the engine's line and symbol questions
 // are answered by it, as the score view answers them; the rest (refresh,
 // dialogs, switches) stays with the fakes. The caret reads the same layout
 // through the score view. Installed into the engine's slots for its life.
@@ -25,7 +25,7 @@ public:
     int relayout() override
     {
         ++relayouts;
-        m_layout.relayout();
+        m_layout.relayoutChanges();
         if (caret.hasSavedPosition())
             caret.restorePosition();
         return 1;

@@ -1,7 +1,9 @@
 // After every kind of edit the engine makes, the layout it relaid out draws
 // exactly what a layout built afresh from the same score draws: nothing of
 // the layout before the edit (placed symbols, marks, the slots they were
-// kept in) leaks into the next one. Typed real music, translated, laid out by
+// kept in) leaks into the next one, and the blocks an edit leaves alone,
+// kept with their lines, symbols and marks, sit where a fresh layout puts
+// them. Typed real music, translated, laid out by
 // the real page layout; compared on the recording canvas over the whole
 // document.
 
@@ -77,7 +79,7 @@ protected:
         }
         // The score's symbols were linked to the fresh layout's placed ones
         // and unlinked when it went: the editor's layout links them again.
-        editor.relayout();
+        layout.relayout();
         ASSERT_GT(afresh.size(), 1000U) << edit << ": the whole document is drawn";
         ASSERT_EQ(relaid.size(), afresh.size()) << edit;
         for (std::size_t i = 0; i < afresh.size(); ++i)
@@ -95,49 +97,89 @@ TEST_F(RelayoutAfterEditsTest, EveryEditDrawsAsALayoutBuiltAfresh)
     Trans& trans = typed.trans;
     Score& score = typed.score();
     const DotsRecord c8{1, 0, 0, 1, 1, 0};
+    const auto type = [&](int measure, int part) {
+        caretAt(measure, part, 1);
+        trans.inputBrailleCell(&score, &editor.caret, c8, 0, 0, 0);
+    };
+    // Some: the relayout rebuilds only some of the blocks.
+    constexpr bool Some = true;
+    constexpr bool Any = false;
     const struct {
         const char* name;
+        bool some;
         std::function<void()> edit;
     } edits[] = {
-        {"a cell typed", [&] {
-             caretAt(9, 1, 1);
-             trans.inputBrailleCell(&score, &editor.caret, c8, 0, 0, 0);
+        {"a cell typed", Some, [&] { type(9, 1); }},
+        {"a cell typed in the first measure", Some, [&] { type(0, 0); }},
+        {"a cell typed in the last measure", Some, [&] { type(23, 1); }},
+        {"a cell typed at a block's first measure", Some, [&] { type(12, 0); }},
+        {"the typed measures translated", Any, [&] { trans.translateAll(0); }},
+        {"a cell typed and translated", Some, [&] {
+             type(17, 1);
+             trans.translateAll(0);
          }},
-        {"a sign deleted", [&] {
+        // The tie's end note walks back into the block before for its start,
+        // so the two blocks are rebuilt together from then on.
+        {"a tie typed from a block's last note into the next block, translated", Some, [&] {
+             caretAt(7, 0, 1);
+             trans.inputBrailleCell(&score, &editor.caret, DotsRecord{0, 0, 0, 1, 0, 0}, 0, 0, 0);
+             trans.inputBrailleCell(&score, &editor.caret, DotsRecord{1, 0, 0, 1, 0, 0}, 0, 0, 0);
+             trans.translateAll(0);
+         }},
+        {"a cell typed in the block the tie ends in", Some, [&] { type(9, 0); }},
+        {"that measure translated", Some, [&] { trans.translateAll(0); }},
+        {"a cell typed in the measure the tie ends in", Some, [&] { type(8, 0); }},
+        {"the measure the tie ends in translated", Some, [&] { trans.translateAll(0); }},
+        {"a cell typed in the measure the tie starts in", Some, [&] { type(7, 0); }},
+        {"the measure the tie starts in translated", Some, [&] { trans.translateAll(0); }},
+        {"a sign deleted at a block's last measure", Some, [&] {
+             caretAt(15, 1, 1);
+             trans.deleteSymbol();
+         }},
+        {"a line break in the last block", Some, [&] {
+             caretAt(22, 1, 2);
+             const int lines = layout.getLineCount();
+             trans.insertLineBreak(false, false);
+             EXPECT_GT(layout.getLineCount(), lines);
+         }},
+        {"a sign deleted", Any, [&] {
              caretAt(13, 0, 1);
              const int count = score.getPart(13, 0)->getSymbolCount();
              trans.deleteSymbol();
              EXPECT_EQ(score.getPart(13, 0)->getSymbolCount(), count - 1);
          }},
-        {"a line break", [&] {
+        {"a line break", Some, [&] {
              caretAt(5, 0, 2);
              const int lines = layout.getLineCount();
              trans.insertLineBreak(false, false);
              EXPECT_GT(layout.getLineCount(), lines);
          }},
-        {"the line break made a page break", [&] {
+        {"the line break made a page break", Any, [&] {
              caretAt(5, 0, 2);
              const int pages = layout.getPageCount();
              trans.insertLineBreak(false, true);
              EXPECT_GT(layout.getPageCount(), pages);
          }},
-        {"measures pasted", [&] {
+        {"measures pasted", Any, [&] {
              const auto copied = trans.easyCopy(2, 3);
              ASSERT_TRUE(copied.has_value());
              platform::Clipboard::setData(*copied);
              ASSERT_TRUE(trans.easyPaste(1, 11, 0));
          }},
-        {"the translation", [&] { trans.translateAll(0); }},
-        {"undo", [&] { trans.undo(); }},
-        {"undo again", [&] { trans.undo(); }},
-        {"redo", [&] { trans.redo(); }},
+        {"the translation", Any, [&] { trans.translateAll(0); }},
+        {"undo", Any, [&] { trans.undo(); }},
+        {"undo again", Any, [&] { trans.undo(); }},
+        {"redo", Any, [&] { trans.redo(); }},
     };
     view.client = {0, 0, layout.getDocumentWidth(), layout.getDocumentHeight()};
     const std::vector<std::string> before = drawn(layout);
-    for (const auto& [name, edit] : edits) {
+    for (const auto& [name, some, edit] : edits) {
         const int relayouts = editor.relayouts;
         edit();
         ASSERT_GT(editor.relayouts, relayouts) << name << ": the engine relays the document out";
+        if (some) {
+            EXPECT_LT(layout.lastBuiltBlockCount(), static_cast<int>(layout.blocks().size())) << name;
+        }
         expectDrawnAsAfresh(name);
     }
     EXPECT_NE(drawn(layout), before) << "the edits show";
