@@ -272,9 +272,16 @@ int GlLayout::build()
         m_longestLine = std::max(m_longestLine, line.getCellCount(false));
     m_headerLongest = m_longestLine;
     m_longestLineExtended = m_longestLine;
+    // Known before any line is built: the staff lines of every music line
+    // run as far as the longest line reaches.
     m_blockInfo.assign(layout->getBlocks().size(), BlockInfo{});
-    for (std::size_t b = 0; b < m_blockInfo.size(); ++b)
-        m_blockInfo[b].reachFirst = m_blockInfo[b].reachLast = static_cast<int>(b);
+    for (std::size_t b = 0; b < m_blockInfo.size(); ++b) {
+        BlockInfo& info = m_blockInfo[b];
+        measureBlock(layout->getBlocks()[b], info);
+        info.reachFirst = info.reachLast = static_cast<int>(b);
+        m_longestLine = std::max(m_longestLine, info.longestPlain);
+        m_longestLineExtended = std::max(m_longestLineExtended, info.longestExtended);
+    }
 
     if (!appendPage())
         return 0;
@@ -328,15 +335,17 @@ int GlLayout::buildStaffPrintHeaderLines(Score& score)
     return 1;
 }
 
-void GlLayout::countLongestLine(const ScLayoutLine& line, BlockInfo& block)
+void GlLayout::measureBlock(const ScLayoutBlock& block, BlockInfo& info) const
 {
-    int plain = 0;
-    int extended = 0;
-    line.getCellCounts(plain, extended, true);
-    block.longestPlain = std::max(block.longestPlain, plain);
-    block.longestExtended = std::max(block.longestExtended, extended);
-    m_longestLine = std::max(m_longestLine, plain);
-    m_longestLineExtended = std::max(m_longestLineExtended, extended);
+    info.longestPlain = 0;
+    info.longestExtended = 0;
+    for (const ScLayoutLine& line : block.lines()) {
+        int plain = 0;
+        int extended = 0;
+        line.getCellCounts(plain, extended, true);
+        info.longestPlain = std::max(info.longestPlain, plain);
+        info.longestExtended = std::max(info.longestExtended, extended);
+    }
 }
 
 int GlLayout::buildBlockLines(Score& score, const ScLayout& layout, int& previousPage)
@@ -366,8 +375,6 @@ int GlLayout::buildBlockLine(Score& score, const ScLayoutBlock& block, int index
     std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred)
 {
     const ScLayoutLine& record = block.lines()[i];
-    // Counted as the line is built, while its symbols are at hand.
-    countLongestLine(record, m_blockInfo[static_cast<std::size_t>(index)]);
     if (record.isBlank()) {
         std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
         if (!line)
@@ -632,7 +639,19 @@ bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, i
             if (const ScPart* part = score.getPart(m, p); part && (part->getFlags() & 6U) != 0)
                 return false;
     // Rebuilding more than half of the blocks gains nothing.
-    return 2 * (last - first + 1) <= static_cast<int>(blocks.size());
+    if (2 * (last - first + 1) > static_cast<int>(blocks.size()))
+        return false;
+    // The staff lines of every music line run to the longest line's width:
+    // when that changes, every line changes.
+    int extended = m_headerLongest;
+    for (int b = 0; b < count; ++b) {
+        BlockInfo info = m_blockInfo[static_cast<std::size_t>(b)];
+        if (b >= first && b <= last)
+            measureBlock(blocks[static_cast<std::size_t>(b)], info);
+        extended = std::max(extended, info.longestExtended);
+    }
+    const int cells = std::max(m_cellsPerLine, 1);
+    return extended / cells == m_longestLineExtended / cells;
 }
 
 int GlLayout::relayoutChanges()
@@ -729,7 +748,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
             continue;
         }
         BlockInfo& info = m_blockInfo[b];
-        info = BlockInfo{};
+        measureBlock(block, info);
         info.reachFirst = info.reachLast = static_cast<int>(b);
         BuildingBlock building(*this, static_cast<int>(b));
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>> deferred;

@@ -223,9 +223,7 @@ private:
     void buildBlockRange(int first, int last);
     int buildBlockLine(Score& score, const ScLayoutBlock& block, int index, std::size_t i, GlPage& page,
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred);
-    // Widens the longest line counts (plain and extended), the layout's and
-    // its block's, to the line's.
-    void countLongestLine(const ScLayoutLine& line, BlockInfo& block);
+    void measureBlock(const ScLayoutBlock& block, BlockInfo& info) const;
     void finishPlacing(int firstBlock, int lastBlock);
     bool convert(gdi::Point& point, bool withOrigin = true) const;
     void strokeLine(gdi::Point from, gdi::Point to);
