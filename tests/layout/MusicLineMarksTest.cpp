@@ -289,4 +289,36 @@ TEST_F(MusicLineMarksTest, InTheStaffPrintTheFirstStaffDrawsTheBarLinesThatEvery
     }
 }
 
+
+TEST_F(MusicLineMarksTest, EveryStaffRunsAsFarAsTheLongestLineReaches)
+{
+    // A short first line, then a line longer than the page is wide: the
+    // staff of the first line is built before the long line is, yet reaches
+    // as far.
+    makeScore();
+    ScoreBuilder::Codes longMeasure(40, codes::note(4, 2));
+    longMeasure.push_back(BarLine);
+    longMeasure.push_back(LineChange);
+    builder->measure({{codes::note(4, 2), BarLine, LineChange}});
+    builder->measure({longMeasure});
+    translateAll();
+    relayout();
+    const int perLine = root->getCellsPerLine();
+    ASSERT_GE(root->getLongestLineExtended(), perLine) << "the fixture needs a line longer than the page";
+    const int reach = perLine * (root->getLongestLineExtended() / perLine + 2) * metrics().cellPitch;
+    std::size_t music = 0;
+    for (GlLine* line : lines()) {
+        if (line->getKind() != GlLine::kMusicLine)
+            continue;
+        SCOPED_TRACE(testing::Message() << "music line " << music++);
+        int right = 0;
+        for (const auto& mark : static_cast<GlL_Music&>(*line).marks().marks())
+            for (GlM_Elem* elem = mark ? mark->firstElem() : nullptr; elem; elem = elem->next())
+                if (auto* stroke = dynamic_cast<const GlM_Line*>(elem); stroke && stroke->from().y == stroke->to().y)
+                    right = std::max(right, stroke->to().x);
+        EXPECT_EQ(right, reach);
+    }
+    EXPECT_EQ(music, 2u);
+}
+
 } // namespace
