@@ -375,6 +375,8 @@ int GlLayout::buildBlockLine(Score& score, const ScLayoutBlock& block, int index
     std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred)
 {
     const ScLayoutLine& record = block.lines()[i];
+    if (i == 0)
+        m_blockInfo[static_cast<std::size_t>(index)].firstPage = page.getNumber();
     if (record.isBlank()) {
         std::unique_ptr<GlLine> line = createLine(GlLine::kBlankLine);
         if (!line)
@@ -402,12 +404,12 @@ void GlLayout::buildBlocks()
     m_blocks.clear();
     if (const ScLayout* layout = CurrentScore::layout())
         m_blocks.resize(layout->getBlocks().size());
-    if (!m_blocks.empty())
-        buildBlockRange(0, static_cast<int>(m_blocks.size()) - 1);
+    if (const Score* score = CurrentScore::score(); score && !m_blocks.empty())
+        buildBlockRange(0, static_cast<int>(m_blocks.size()) - 1, 0, score->getMeasureCount() - 1);
     indexBlocks();
 }
 
-void GlLayout::buildBlockRange(int first, int last)
+void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMeasure)
 {
     const ScLayout* layout = CurrentScore::layout();
     const Score* score = CurrentScore::score();
@@ -422,8 +424,11 @@ void GlLayout::buildBlockRange(int first, int last)
     auto& laterHolds = m_heldByLaterBlock;
     if (laterHolds.size() < static_cast<std::size_t>(std::max(parts, 0)))
         laterHolds.resize(static_cast<std::size_t>(parts));
-    for (auto& held : laterHolds)
-        held.assign(static_cast<std::size_t>(score->getMeasureCount()), 0);
+    for (auto& held : laterHolds) {
+        held.resize(static_cast<std::size_t>(std::max(score->getMeasureCount(), 0)), 0);
+        for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < static_cast<int>(held.size()); ++m)
+            held[static_cast<std::size_t>(m)] = 0;
+    }
     const auto heldLater = [&](std::size_t b, int part, int measure) {
         if (measure < 0) {
             for (std::size_t later = b + 1; later < m_blocks.size(); ++later)
@@ -682,6 +687,7 @@ int GlLayout::relayoutChanges()
 int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int last)
 {
     const auto& records = layout.getBlocks();
+    const int count = static_cast<int>(records.size());
     const auto firstBlock = static_cast<std::size_t>(first);
     const auto lastBlock = static_cast<std::size_t>(last);
     const int firstMeasure = measureSpan(records[firstBlock]).first;
@@ -693,39 +699,49 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
         lastMeasure = score.getMeasureCount() - 1;
     refreshNotes(score, firstMeasure, lastMeasure);
 
-    // The lines leave their pages; those of the rebuilt blocks go with their
-    // placed symbols, then their blocks with the bars and marks.
-    std::vector<std::vector<std::unique_ptr<GlLine>>> kept(records.size());
-    std::vector<std::unique_ptr<GlLine>> headers;
-    for (const auto& page : m_pages)
-        for (auto& line : page->takeLines()) {
-            const int block = line->getBlock();
-            if (block < 0)
-                headers.push_back(std::move(line));
-            else if (block < first || block > last)
-                kept[static_cast<std::size_t>(block)].push_back(std::move(line));
+    // From the first kept block after the rebuilt ones that stands where it
+    // stood, nothing moves: only the pages from the rebuilt blocks' first
+    // one to that block's are filled again.
+    int stable = count;
+    for (int b = last + 1; b < count && stable == count; ++b) {
+        const auto& now = records[static_cast<std::size_t>(b)].lines();
+        const auto& before = m_builtBlocks[static_cast<std::size_t>(b)].lines();
+        if (!now.empty() && !before.empty() && now.front().getPage() == before.front().getPage()
+            && now.front().getLineInPage() == before.front().getLineInPage())
+            stable = b;
+    }
+    const int firstPage = m_blockInfo[firstBlock].firstPage;
+    const int lastPage = stable < count ? records[static_cast<std::size_t>(stable)].lines().front().getPage()
+                                        : static_cast<int>(m_pages.size()) - 1;
+    if (firstPage < 0 || firstPage > lastPage || lastPage >= static_cast<int>(m_pages.size()))
+        return 0;
+    std::vector<std::unique_ptr<GlLine>> taken;
+    for (int p = firstPage; p <= lastPage; ++p)
+        for (auto& line : m_pages[static_cast<std::size_t>(p)]->takeLines()) {
+            countLineKind(line->getKind(), -1);
+            taken.push_back(std::move(line));
         }
+    // The lines before the rebuilt blocks go back where they were; those of
+    // the rebuilt blocks go with their placed symbols, then their blocks with
+    // the bars and marks.
+    std::size_t next = 0;
+    for (; next < taken.size() && taken[next]->getBlock() < first; ++next)
+        taken[next]->getPage()->appendLine(std::move(taken[next]));
+    for (; next < taken.size() && taken[next]->getBlock() <= last; ++next)
+        taken[next].reset();
     for (std::size_t b = firstBlock; b <= lastBlock; ++b)
         m_blocks[b].reset();
-    m_headerLines = 0;
-    m_musicLines = 0;
-    m_blankLines = 0;
 
-    buildBlockRange(first, last);
-    indexBlocks();
+    buildBlockRange(first, last, firstMeasure, lastMeasure);
+    indexBlockRange(first, last, firstMeasure, lastMeasure);
     m_markGrid->resetMeasures(*this, firstMeasure, lastMeasure);
 
-    const auto& headerRecords = layout.getHeaderLines();
-    if (headers.size() != headerRecords.size())
-        return 0;
-    for (std::size_t i = 0; i < headers.size(); ++i)
-        m_pages[static_cast<std::size_t>(headerRecords[i].getPage())]->appendLine(std::move(headers[i]));
     RebuildSpan span(first, last);
     m_reachedOutside = false;
     // The line changes ending the lines of the block before start the next
     // piece of the bars they fall in, as they did when that block was built.
     if (first > 0)
-        for (const auto& line : kept[firstBlock - 1])
+        for (GlLine* line : linesOfBlock(first - 1, firstPage))
             for (const auto& placed : line->symbols().symbols()) {
                 const int kind = placed->getKind();
                 if (kind != eDChangeLine && kind != eDChangeBlock)
@@ -734,38 +750,95 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
                 if (bar && !gl_reach::isKept(bar->getBlock()))
                     placed->replayLineChange(*this, *line);
             }
-    int built = 1;
-    for (std::size_t b = 0; b < records.size() && built; ++b) {
+    for (std::size_t b = firstBlock; b <= lastBlock; ++b) {
         const ScLayoutBlock& block = records[b];
-        if (b < firstBlock || b > lastBlock) {
-            auto& lines = kept[b];
-            if (lines.size() != block.lines().size()) {
-                built = 0;
-                break;
-            }
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                m_pages[static_cast<std::size_t>(block.lines()[i].getPage())]->appendLine(std::move(lines[i]));
-            continue;
-        }
         BlockInfo& info = m_blockInfo[b];
         measureBlock(block, info);
         info.reachFirst = info.reachLast = static_cast<int>(b);
         BuildingBlock building(*this, static_cast<int>(b));
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>> deferred;
-        for (std::size_t i = 0; i < block.lines().size() && built; ++i) {
+        for (std::size_t i = 0; i < block.lines().size(); ++i) {
             const auto page = static_cast<std::size_t>(block.lines()[i].getPage());
-            if (page >= m_pages.size()) {
-                built = 0;
-                break;
-            }
-            built = buildBlockLine(score, block, static_cast<int>(b), i, *m_pages[page], deferred);
+            if (page >= m_pages.size() || !buildBlockLine(score, block, static_cast<int>(b), i, *m_pages[page], deferred))
+                return 0;
         }
         for (const auto& [line, record] : deferred)
             line->build(score, *record, 1);
         m_builtBlocks[b] = block;
     }
+    // The kept blocks up to the one that stands still move to their new
+    // places; from that one on the lines go back where they were.
+    for (; next < taken.size(); ++next) {
+        GlLine& line = *taken[next];
+        const int b = line.getBlock();
+        if (b < 0 || b >= stable) {
+            line.getPage()->appendLine(std::move(taken[next]));
+            continue;
+        }
+        const ScLayoutBlock& block = records[static_cast<std::size_t>(b)];
+        // The block's lines follow each other in the taken lines.
+        const std::size_t lines = block.lines().size();
+        if (next + lines > taken.size())
+            return 0;
+        m_blockInfo[static_cast<std::size_t>(b)].firstPage = block.lines().front().getPage();
+        for (std::size_t i = 0; i < lines; ++i, ++next) {
+            if (taken[next]->getBlock() != b)
+                return 0;
+            m_pages[static_cast<std::size_t>(block.lines()[i].getPage())]->appendLine(std::move(taken[next]));
+        }
+        --next;
+        m_builtBlocks[static_cast<std::size_t>(b)] = block;
+    }
     m_lastBuiltBlocks = last - first + 1;
-    return built;
+    return 1;
+}
+
+std::vector<GlLine*> GlLayout::linesOfBlock(int block, int lastPage) const
+{
+    std::vector<GlLine*> lines;
+    for (int p = std::min(lastPage, static_cast<int>(m_pages.size()) - 1); p >= 0; --p) {
+        const auto& onPage = m_pages[static_cast<std::size_t>(p)]->lines();
+        for (auto it = onPage.rbegin(); it != onPage.rend(); ++it) {
+            if ((*it)->getBlock() == block)
+                lines.insert(lines.begin(), it->get());
+            else if ((*it)->getBlock() < block)
+                return lines;
+        }
+    }
+    return lines;
+}
+
+void GlLayout::indexBlockRange(int first, int last, int firstMeasure, int lastMeasure)
+{
+    // The entries of the rebuilt measures are made again from the rebuilt
+    // blocks and their neighbours, an earlier block keeping a measure.
+    const int from = std::max(first - 1, 0);
+    const int to = std::min(last + 1, static_cast<int>(m_blocks.size()) - 1);
+    for (auto& measures : m_blockOfMeasure)
+        for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < static_cast<int>(measures.size()); ++m)
+            measures[static_cast<std::size_t>(m)] = nullptr;
+    for (int b = from; b <= to; ++b) {
+        GlBlock* block = m_blocks[static_cast<std::size_t>(b)].get();
+        if (!block)
+            continue;
+        for (int part = 0; part < block->getPartCount(); ++part) {
+            const GlBlockPart& bars = block->part(part);
+            if (bars.getCount() == 0)
+                continue;
+            const int begin = std::max({bars.getAt(0)->getMeasure(), firstMeasure, 0});
+            const int end = std::min(bars.getAt(bars.getCount() - 1)->getMeasure(), lastMeasure);
+            if (end < begin)
+                continue;
+            if (static_cast<std::size_t>(part) >= m_blockOfMeasure.size())
+                m_blockOfMeasure.resize(static_cast<std::size_t>(part) + 1);
+            auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
+            if (static_cast<std::size_t>(end) >= measures.size())
+                measures.resize(static_cast<std::size_t>(end) + 1, nullptr);
+            for (int m = begin; m <= end; ++m)
+                if (!measures[static_cast<std::size_t>(m)])
+                    measures[static_cast<std::size_t>(m)] = block;
+        }
+    }
 }
 
 void GlLayout::finishPlacing(int firstBlock, int lastBlock)

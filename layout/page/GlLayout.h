@@ -213,6 +213,8 @@ private:
         int longestExtended = 0;
         int reachFirst = 0;
         int reachLast = 0;
+        // The page of its first line.
+        int firstPage = -1;
     };
     Frame currentFrame(const Score& score, const ScLayout& layout) const;
     void keepFrame(Score& score, const ScLayout& layout);
@@ -220,7 +222,12 @@ private:
     // when everything must be laid out.
     bool changedBlocks(Score& score, const ScLayout& layout, int& first, int& last);
     int rebuildBlocks(Score& score, const ScLayout& layout, int first, int last);
-    void buildBlockRange(int first, int last);
+    // The bars of blocks [first, last], whose lines hold measures
+    // [firstMeasure, lastMeasure].
+    void buildBlockRange(int first, int last, int firstMeasure, int lastMeasure);
+    void indexBlockRange(int first, int last, int firstMeasure, int lastMeasure);
+    // The lines of a block, searched back from a page.
+    std::vector<GlLine*> linesOfBlock(int block, int lastPage) const;
     int buildBlockLine(Score& score, const ScLayoutBlock& block, int index, std::size_t i, GlPage& page,
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred);
     void measureBlock(const ScLayoutBlock& block, BlockInfo& info) const;
