@@ -580,14 +580,16 @@ void GlLayout::keepFrame(Score& score, const ScLayout& layout)
     m_frame = currentFrame(score, layout);
     m_builtBlocks = layout.getBlocks();
     m_hasFrame = !isStaffPrintMode() && m_blocks.size() == layout.getBlocks().size();
-    // What the edits noted before is laid out now.
+    // What the edits noted before is laid out now, by this layout.
     score.changedParts().takeLayoutNote();
+    score.changedParts().setLayoutOwner(this);
 }
 
 bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, int& last)
 {
     const ChangedParts::LayoutNote note = score.changedParts().takeLayoutNote();
-    if (!m_hasFrame || note.overflow || isStaffPrintMode())
+    // Another layout of the score took its symbols' links to placed ones.
+    if (!m_hasFrame || note.overflow || isStaffPrintMode() || score.changedParts().layoutOwner() != this)
         return false;
     const auto& blocks = layout.getBlocks();
     if (blocks.size() != m_builtBlocks.size() || blocks.size() != m_blocks.size()

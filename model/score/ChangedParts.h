@@ -52,10 +52,15 @@ public:
     void noteAllForLayout();
     // Hands the note over and starts an empty one.
     LayoutNote takeLayoutNote();
+    // The page layout that laid the score out last, whose placed symbols the
+    // score's symbols point to (compared only, never followed).
+    void setLayoutOwner(const void* layout) { m_layoutOwner = layout; }
+    const void* layoutOwner() const { return m_layoutOwner; }
 
 private:
     std::unordered_set<ScPart*> m_changed;
     LayoutNote m_layoutNote;
+    const void* m_layoutOwner = nullptr;
     std::vector<ScPart*> m_noted;
     int m_recordings = 0;
 };

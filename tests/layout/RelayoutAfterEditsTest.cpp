@@ -78,8 +78,12 @@ protected:
             afresh = drawn(fresh);
         }
         // The score's symbols were linked to the fresh layout's placed ones
-        // and unlinked when it went: the editor's layout links them again.
-        layout.relayout();
+        // and unlinked when it went: the editor's layout, seeing another
+        // layout laid the score out, links them again.
+        const int relayouts = editor.relayouts;
+        editor.relayout();
+        ASSERT_GT(editor.relayouts, relayouts);
+        ASSERT_EQ(layout.lastBuiltBlockCount(), static_cast<int>(layout.blocks().size())) << edit;
         ASSERT_GT(afresh.size(), 1000U) << edit << ": the whole document is drawn";
         ASSERT_EQ(relaid.size(), afresh.size()) << edit;
         for (std::size_t i = 0; i < afresh.size(); ++i)
