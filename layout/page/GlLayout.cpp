@@ -588,8 +588,11 @@ void GlLayout::keepFrame(Score& score, const ScLayout& layout)
 bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, int& last)
 {
     const ChangedParts::LayoutNote note = score.changedParts().takeLayoutNote();
-    // Another layout of the score took its symbols' links to placed ones.
-    if (!m_hasFrame || note.overflow || isStaffPrintMode() || score.changedParts().layoutOwner() != this)
+    // Another layout of the score took its symbols' links to placed ones;
+    // while the score is converted for playing, placing every symbol runs
+    // the converter's hooks.
+    if (!m_hasFrame || note.overflow || isStaffPrintMode() || score.changedParts().layoutOwner() != this
+        || score.getConverter())
         return false;
     const auto& blocks = layout.getBlocks();
     if (blocks.size() != m_builtBlocks.size() || blocks.size() != m_blocks.size()

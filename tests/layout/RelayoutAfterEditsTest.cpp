@@ -13,6 +13,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/gdi/RecordingDrawContext.h"
 
+#include "model/ModelServices.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "support/TypedMusicScore.h"
@@ -187,6 +188,30 @@ TEST_F(RelayoutAfterEditsTest, EveryEditDrawsAsALayoutBuiltAfresh)
         expectDrawnAsAfresh(name);
     }
     EXPECT_NE(drawn(layout), before) << "the edits show";
+}
+
+// The score's converter hears of every placed symbol while the score is
+// converted for playing, so every block is built, changed or not; so it is
+// when another layout laid the score out since.
+TEST_F(RelayoutAfterEditsTest, EveryBlockIsBuiltWhileTheScoreIsConvertedOrAfterAnotherLayout)
+{
+    const int blocks = static_cast<int>(layout.blocks().size());
+    layout.relayoutChanges();
+    EXPECT_EQ(layout.lastBuiltBlockCount(), 0) << "nothing changed";
+
+    class Conversion : public ScoreConverter {} conversion;
+    typed.score().setConverter(&conversion);
+    layout.relayoutChanges();
+    typed.score().setConverter(nullptr);
+    EXPECT_EQ(layout.lastBuiltBlockCount(), blocks);
+
+    {
+        FakeGlView otherView = view;
+        GlLayout other(&otherView);
+        other.relayout();
+    }
+    layout.relayoutChanges();
+    EXPECT_EQ(layout.lastBuiltBlockCount(), blocks);
 }
 
 } // namespace
