@@ -720,6 +720,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
                                         : static_cast<int>(m_pages.size()) - 1;
     if (firstPage < 0 || firstPage > lastPage || lastPage >= static_cast<int>(m_pages.size()))
         return 0;
+    m_refilledPages = {firstPage, lastPage};
     std::vector<std::unique_ptr<GlLine>> taken;
     for (int p = firstPage; p <= lastPage; ++p)
         for (auto& line : m_pages[static_cast<std::size_t>(p)]->takeLines()) {
@@ -854,9 +855,13 @@ void GlLayout::finishPlacing(int firstBlock, int lastBlock)
         m_longestLine = std::max(m_longestLine, info.longestPlain);
         m_longestLineExtended = std::max(m_longestLineExtended, info.longestExtended);
     }
-    placeLines();
-    for (const auto& page : m_pages)
-        for (const auto& line : page->lines())
+    if (firstBlock > lastBlock) {
+        computeExtents();
+        return;
+    }
+    placeLines(m_refilledPages.first, m_refilledPages.second);
+    for (int p = m_refilledPages.first; p <= m_refilledPages.second; ++p)
+        for (const auto& line : m_pages[static_cast<std::size_t>(p)]->lines())
             if (line->getKind() == GlLine::kMusicLine && line->getBlock() >= firstBlock && line->getBlock() <= lastBlock)
                 static_cast<GlL_Music&>(*line).addConnection();
     computeExtents();
@@ -864,13 +869,30 @@ void GlLayout::finishPlacing(int firstBlock, int lastBlock)
 
 void GlLayout::placeLines()
 {
+    placeLines(0, static_cast<int>(m_pages.size()) - 1);
+}
+
+void GlLayout::placeLines(int firstPage, int lastPage)
+{
     const bool staffPrint = isStaffPrintMode();
     const bool staff = staffPrint || showStaff();
     const bool abbreviations = !staffPrint && showAbbreviations();
     int number = 0;
     int y = 0;
-    for (const auto& page : m_pages)
-        page->placeAll(number, y, staff, abbreviations);
+    if (firstPage > 0)
+        if (const GlLine* last = m_pages[static_cast<std::size_t>(firstPage) - 1]->getLastLine()) {
+            number = last->getNumber() + 1;
+            y = last->bottom();
+        }
+    for (std::size_t p = static_cast<std::size_t>(std::max(firstPage, 0)); p < m_pages.size(); ++p) {
+        GlPage& page = *m_pages[p];
+        // A page after the refilled ones that starts where it started ends
+        // the placing: its lines and those after it have not moved.
+        if (static_cast<int>(p) > lastPage && page.getLineCount() > 0)
+            if (const GlLine* top = page.getLine(0); top && top->getNumber() == number && top->lineY() == y)
+                break;
+        page.placeAll(number, y, staff, abbreviations);
+    }
 }
 
 void GlLayout::computeExtents()

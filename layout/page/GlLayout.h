@@ -238,6 +238,9 @@ private:
     void fillWithPenColor(const std::function<void()>& paint);
     int widthsSpanned() const;
     void placeLines();
+    // Places the lines from page firstPage on; past page lastPage, up to the
+    // first page that starts where it started.
+    void placeLines(int firstPage, int lastPage);
     void computeExtents();
     int buildHeaderLines(Score& score, const ScLayout& layout, int& previousPage);
     int buildStaffPrintHeaderLines(Score& score);
@@ -289,4 +292,6 @@ private:
     // While some blocks are rebuilt: whether the build reached a block
     // outside them.
     bool m_reachedOutside = false;
+    // The pages a layout of some blocks filled again.
+    std::pair<int, int> m_refilledPages{0, 0};
 };
