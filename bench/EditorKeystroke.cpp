@@ -159,7 +159,19 @@ void BM_KeystrokeGlLayout(benchmark::State& state)
     state.counters["relayouts"] = document.editor.relayouts;
 }
 
+// The part of a keystroke spent on the score's line layout, which the engine
+// builds again for every edit before the page layout follows.
+void BM_KeystrokeLineLayout(benchmark::State& state)
+{
+    LaidOutScore document(static_cast<int>(state.range(0)));
+    Score& score = document.typed.score();
+    for (auto _ : state)
+        score.updateLineLayout(Score::PageTopMeasure);
+    state.counters["lines"] = document.layout.getLineCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_Keystroke)->Args({500, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeGlLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeLineLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
