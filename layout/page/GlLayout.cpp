@@ -92,29 +92,6 @@ std::pair<int, int> measureSpan(const ScLayoutBlock& block)
     return {first, last};
 }
 
-// Rests whose play length is still unset get it from their linked note, as
-// Score::refreshNotes does for the whole score, in measures [first, last].
-void refreshNotes(Score& score, int first, int last)
-{
-    for (int p = 0; p < score.getPartCount(); ++p) {
-        const ScPartType* type = score.getPartType(p);
-        if (type && (type->m_kind == 5 || type->m_kind == 6))
-            continue;
-        for (int m = std::max(first, 0); m <= last && m < score.getMeasureCount(); ++m) {
-            const ScPart* part = score.getPart(m, p);
-            if (!part || part->isChanged())
-                continue;
-            for (const auto& symbol : part->getSymbols()) {
-                SyRest* rest = symbol->asRest();
-                if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
-                    continue;
-                const SymbolID* linked = symbol->getLinkedNoteId();
-                rest->setPlayLength(rest->computePlayLength(linked ? score.findSymbol(*linked) : nullptr));
-            }
-        }
-    }
-}
-
 } // namespace
 
 namespace gl_reach {
@@ -493,28 +470,31 @@ void GlLayout::emptyBlockIndex()
 void GlLayout::indexBlocks()
 {
     emptyBlockIndex();
-    for (const auto& block : m_blocks) {
-        if (!block)
+    for (const auto& block : m_blocks)
+        if (block)
+            indexBlock(*block, 0, INT_MAX);
+}
+
+void GlLayout::indexBlock(GlBlock& block, int firstMeasure, int lastMeasure)
+{
+    for (int part = 0; part < block.getPartCount(); ++part) {
+        const GlBlockPart& bars = block.part(part);
+        if (bars.getCount() == 0)
             continue;
-        for (int part = 0; part < block->getPartCount(); ++part) {
-            const GlBlockPart& bars = block->part(part);
-            if (bars.getCount() == 0)
-                continue;
-            // Measures before 0 are left to the search.
-            const int first = std::max(bars.getAt(0)->getMeasure(), 0);
-            const int last = bars.getAt(bars.getCount() - 1)->getMeasure();
-            if (last < first)
-                continue;
-            if (static_cast<std::size_t>(part) >= m_blockOfMeasure.size())
-                m_blockOfMeasure.resize(static_cast<std::size_t>(part) + 1);
-            auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
-            if (static_cast<std::size_t>(last) >= measures.size())
-                measures.resize(static_cast<std::size_t>(last) + 1, nullptr);
-            // An earlier block that spans the measure keeps it.
-            for (int m = first; m <= last; ++m)
-                if (!measures[static_cast<std::size_t>(m)])
-                    measures[static_cast<std::size_t>(m)] = block.get();
-        }
+        // Measures before 0 are left to the search.
+        const int begin = std::max({bars.getAt(0)->getMeasure(), firstMeasure, 0});
+        const int end = std::min(bars.getAt(bars.getCount() - 1)->getMeasure(), lastMeasure);
+        if (end < begin)
+            continue;
+        if (static_cast<std::size_t>(part) >= m_blockOfMeasure.size())
+            m_blockOfMeasure.resize(static_cast<std::size_t>(part) + 1);
+        auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
+        if (static_cast<std::size_t>(end) >= measures.size())
+            measures.resize(static_cast<std::size_t>(end) + 1, nullptr);
+        // An earlier block that spans the measure keeps it.
+        for (int m = begin; m <= end; ++m)
+            if (!measures[static_cast<std::size_t>(m)])
+                measures[static_cast<std::size_t>(m)] = &block;
     }
 }
 
@@ -702,7 +682,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
             lastMeasure = std::max(lastMeasure, to);
     if (lastMeasure + 2 >= score.getMeasureCount())
         lastMeasure = score.getMeasureCount() - 1;
-    refreshNotes(score, firstMeasure, lastMeasure);
+    score.refreshNotes(firstMeasure, lastMeasure);
 
     // From the first kept block after the rebuilt ones that stands where it
     // stood, nothing moves: only the pages from the rebuilt blocks' first
@@ -823,28 +803,9 @@ void GlLayout::indexBlockRange(int first, int last, int firstMeasure, int lastMe
     for (auto& measures : m_blockOfMeasure)
         for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < static_cast<int>(measures.size()); ++m)
             measures[static_cast<std::size_t>(m)] = nullptr;
-    for (int b = from; b <= to; ++b) {
-        GlBlock* block = m_blocks[static_cast<std::size_t>(b)].get();
-        if (!block)
-            continue;
-        for (int part = 0; part < block->getPartCount(); ++part) {
-            const GlBlockPart& bars = block->part(part);
-            if (bars.getCount() == 0)
-                continue;
-            const int begin = std::max({bars.getAt(0)->getMeasure(), firstMeasure, 0});
-            const int end = std::min(bars.getAt(bars.getCount() - 1)->getMeasure(), lastMeasure);
-            if (end < begin)
-                continue;
-            if (static_cast<std::size_t>(part) >= m_blockOfMeasure.size())
-                m_blockOfMeasure.resize(static_cast<std::size_t>(part) + 1);
-            auto& measures = m_blockOfMeasure[static_cast<std::size_t>(part)];
-            if (static_cast<std::size_t>(end) >= measures.size())
-                measures.resize(static_cast<std::size_t>(end) + 1, nullptr);
-            for (int m = begin; m <= end; ++m)
-                if (!measures[static_cast<std::size_t>(m)])
-                    measures[static_cast<std::size_t>(m)] = block;
-        }
-    }
+    for (int b = from; b <= to; ++b)
+        if (GlBlock* block = m_blocks[static_cast<std::size_t>(b)].get())
+            indexBlock(*block, firstMeasure, lastMeasure);
 }
 
 void GlLayout::finishPlacing(int firstBlock, int lastBlock)

@@ -121,6 +121,9 @@ public:
     void countLineKind(int kind, int delta);
     void buildBlocks();
     void indexBlocks();
+    // Enters the block's measures within [firstMeasure, lastMeasure] that no
+    // earlier block holds.
+    void indexBlock(GlBlock& block, int firstMeasure, int lastMeasure);
     void emptyBlockIndex();
     bool isStaffPrintMode() const;
     bool showStaff() const;

@@ -405,12 +405,12 @@ std::vector<int> Score::collectSymbolCodes(int firstPart, int lastPart, int firs
     return out;
 }
 
-void Score::refreshNotes()
+void Score::refreshNotes(int firstMeasure, int lastMeasure)
 {
     for (int p = 0; p < m_partCount; ++p) {
         if (const ScPartType* type = getPartType(p); type && isLyricOrChordNameKind(type->m_kind))
             continue;
-        for (int m = 0; m < getMeasureCount(); ++m) {
+        for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < getMeasureCount(); ++m) {
             const ScPart* part = getPart(m, p);
             if (!part || part->isChanged())
                 continue;

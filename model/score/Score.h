@@ -26,6 +26,7 @@
 #include "model/undo/UndoObj.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,8 +184,9 @@ public:
     void clearMidiRecords(bool keep);
     // Brings the translated notes and rests of every unchanged part-measure of
     // every part other than lyric and chord parts up to date for a layout
-    // build: each one still without a play length gets it.
-    void refreshNotes();
+    // build: each one still without a play length gets it. A layout that
+    // rebuilds some measures gives their range.
+    void refreshNotes(int firstMeasure = 0, int lastMeasure = std::numeric_limits<int>::max());
 
     // ---- line layout and page top lines ----
     void updateLineLayout(int mode);
