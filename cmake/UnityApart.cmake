@@ -105,14 +105,7 @@ set(DOTWEN_UNITY_APART
 # Marks the files above in every folder that defines targets (a source
 # property belongs to the folder of the target that compiles the file).
 function(dotwen_unity_apart)
-    set(folders ${PROJECT_SOURCE_DIR})
-    set(pending ${PROJECT_SOURCE_DIR})
-    while(pending)
-        list(POP_FRONT pending folder)
-        get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-        list(APPEND folders ${children})
-        list(APPEND pending ${children})
-    endwhile()
+    dotwen_project_folders(folders)
     list(TRANSFORM DOTWEN_UNITY_APART PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE files)
     set_source_files_properties(${files} DIRECTORY ${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
