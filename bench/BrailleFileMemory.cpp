@@ -3,6 +3,8 @@
 // and the benchmark reports the peak of the bytes held during one read per
 // byte of the file ("peak_per_byte"), beside the time the read takes.
 
+#include "layout/LayoutRoomServices.h"
+#include "layout/page/GlLayout.h"
 #include "model/files/CFileBase.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
@@ -84,7 +86,22 @@ void writeBrailleFile()
     std::ofstream(benchFile(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void BM_ReadBrailleFile(benchmark::State& state)
+// A score window of 1000 x 700 pixels at its top.
+class BenchView : public GlView {
+public:
+    bool docToLogical(gdi::Point&, bool) const override { return true; }
+    gdi::Rect clientDocRect() const override { return {0, 0, 2645, 1852}; }
+    bool showRules() const override { return true; }
+    bool showStaff() const override { return true; }
+    bool showAbbreviations() const override { return true; }
+    bool isStaffPrintMode() const override { return false; }
+    int caretLine() const override { return 0; }
+    int caretColumn() const override { return 0; }
+};
+
+// Reads the file (and lays it out for the score window when asked) once per
+// iteration and reports the peak of the bytes held per byte of the file.
+void readBrailleFile(benchmark::State& state, bool layOut)
 {
     if (SymbolDictionary::instance().load() != 1)
         std::abort();
@@ -101,6 +118,13 @@ void BM_ReadBrailleFile(benchmark::State& state)
         reader.flushAndClose();
         if (!score || score->getHeaderCount() == 0)
             std::abort();
+        if (layOut) {
+            BenchView view;
+            GlLayout layout(&view);
+            layout.relayout();
+            if (layout.getLineCount() == 0)
+                std::abort();
+        }
         peakPerByte = static_cast<double>(g_peakBytes.load() - before) / static_cast<double>(kFileBytes);
         benchmark::DoNotOptimize(score.get());
     }
@@ -109,6 +133,17 @@ void BM_ReadBrailleFile(benchmark::State& state)
     std::filesystem::remove(benchFile());
 }
 
+void BM_ReadBrailleFile(benchmark::State& state)
+{
+    readBrailleFile(state, false);
+}
+
+void BM_ReadAndLayOutBrailleFile(benchmark::State& state)
+{
+    readBrailleFile(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadBrailleFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndLayOutBrailleFile)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -52,14 +52,16 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
 {
     clearHeaderLines();
     Position pos;
-    for (const auto& part : score.getHeader().getHeaderParts()) {
+    const auto& parts = score.getHeader().getHeaderParts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         // The ends alone: a braille line read from a file keeps its cells.
-        const auto ends = part->getSymbolEnds();
+        const auto ends = parts[i]->getSymbolEnds();
         if (!ends)
             continue;
         if (!ends->lastIsOutput)
             ++pos.allowance;
-        m_headerLines.emplace_back(pos.page, pos.lineInPage, ends->first, ends->last, pos.lineNumber);
+        m_headerLines.emplace_back(pos.page, pos.lineInPage, ends->first, ends->last, pos.lineNumber)
+            .setStartHint(static_cast<int>(i), 0);
         ++pos.lineInPage;
         ++pos.lineNumber;
         if (ends->lastIsPageChange || pos.lineInPage >= linesPerPage + pos.allowance) {
@@ -86,19 +88,24 @@ void cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
         std::size_t block = 0;
         bool lineOpen = false;
         SymbolID first{};
+        int firstIndex = 0;
         for (int m = 0; m < score.getMeasureCount(); ++m) {
             const ScPart* part = score.getPart(m, p);
             if (!part)
                 continue;
-            for (const auto& symbol : part->getSymbols()) {
+            const auto& symbols = part->getSymbols();
+            for (std::size_t i = 0; i < symbols.size(); ++i) {
+                const auto& symbol = symbols[i];
                 if (!lineOpen) {
                     first = symbol->m_id;
+                    firstIndex = static_cast<int>(i);
                     lineOpen = true;
                 }
                 const int k = kind(*symbol);
                 if (k != eDChangeLine && k != eDChangeBlock)
                     continue;
                 ScLayoutLine line(1, 1, first, symbol->m_id, 1);
+                line.setStartHint(p, firstIndex);
                 if (column(*symbol) == 1)
                     line.markPageBreak();
                 blocks[block].lines().push_back(line);
@@ -180,7 +187,8 @@ void ScLayout::appendPageTopLine(const Score& score, int page, int number)
     if (!part)
         return;
     const auto ends = part->getSymbolEnds();
-    m_pageTopLines.emplace_back(page, 0, ends ? ends->first : SymbolID{}, ends ? ends->last : SymbolID{}, number);
+    m_pageTopLines.emplace_back(page, 0, ends ? ends->first : SymbolID{}, ends ? ends->last : SymbolID{}, number)
+        .setStartHint(page, 0);
 }
 
 void ScLayout::buildPageTopLines(Score& score)

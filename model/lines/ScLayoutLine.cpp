@@ -21,6 +21,7 @@ void ScLayoutLine::assign(int page, int lineInPage, const SymbolID& firstId, con
     setPosition(page, lineInPage, lineNumber);
     m_firstId = firstId;
     m_lastId = lastId;
+    setStartHint(-1, -1);
 }
 
 void ScLayoutLine::setPosition(int page, int lineInPage, int lineNumber)
@@ -40,32 +41,53 @@ bool ScLayoutLine::isOutputLine() const
 
 namespace {
 
-// Calls visit(part) for each part-measure the line runs through, in order.
+// Calls visit(part) for each part-measure the line runs through, in order,
+// until visit answers false. Header and page top lines start at the part
+// placed at `from` in their list.
 template <class Visit>
-void forEachPartOfLine(const Score& score, const ScLayoutLine& line, Visit visit)
+void forEachPartOfLine(const Score& score, const ScLayoutLine& line, std::size_t from, Visit visit)
 {
     const SymbolID& first = line.getFirstId();
     const int measure = idMeasure(first);
-    if (measure == -2) {
-        for (const auto& part : score.getHeader().getPageTopParts())
-            visit(*part);
-    } else if (measure == -1) {
-        for (const auto& part : score.getHeader().getHeaderParts())
-            visit(*part);
+    if (measure == -2 || measure == -1) {
+        const auto& parts = measure == -2 ? score.getHeader().getPageTopParts() : score.getHeader().getHeaderParts();
+        for (std::size_t i = from; i < parts.size(); ++i)
+            if (!visit(*parts[i]))
+                return;
     } else {
         const int lastMeasure = idMeasure(line.getLastId());
         for (int m = measure; m <= lastMeasure; ++m)
             if (const ScPart* part = score.getPart(m, idPart(first)))
-                visit(*part);
+                if (!visit(*part))
+                    return;
     }
+}
+
+bool hasTranslatedNoteOrRest(const ScPart::SymbolVector& symbols, std::size_t end)
+{
+    for (std::size_t i = 0; i < end; ++i)
+        if (isTranslated(*symbols[i]) && isNoteOrRest(*symbols[i]))
+            return true;
+    return false;
 }
 
 } // namespace
 
+const ScPart* ScLayoutLine::hintedPart(const Score& score) const
+{
+    if (m_hintSymbol < 0)
+        return nullptr;
+    const int measure = idMeasure(m_firstId);
+    const ScPart* part = measure >= 0 ? score.getPart(measure, idPart(m_firstId)) : score.getPart(measure, m_hintPart);
+    if (!part || m_hintSymbol >= part->getSymbolCount())
+        return nullptr;
+    return sameId(part->getSymbol(m_hintSymbol)->m_id, m_firstId) ? part : nullptr;
+}
+
 // Visits the line's symbols in order as visit(symbol, extension): extension is
 // true for the symbols after the last id that extend adds. Every relayout
 // walks every line, so this neither copies the symbols nor reads a symbol's
-// entry unless it must.
+// entry unless it must, and starts at the hinted place when the hint holds.
 template <class Visit>
 void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool extend, Visit visit) const
 {
@@ -73,11 +95,18 @@ void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool e
         return;
     const bool music = idMeasure(m_firstId) >= 0;
     const bool extending = extend && music;
+    const ScPart* hinted = hintedPart(score);
+    const std::size_t fromPart = hinted && !music ? static_cast<std::size_t>(m_hintPart) : 0;
     bool inRange = false;
-    forEachPartOfLine(score, *this, [&](const ScPart& part) {
+    forEachPartOfLine(score, *this, fromPart, [&](const ScPart& part) {
         const auto& symbols = part.getSymbols();
+        std::size_t start = 0;
+        if (&part == hinted && !inRange) {
+            start = static_cast<std::size_t>(m_hintSymbol);
+            inRange = true;
+        }
         bool noteOrRestMet = false;
-        for (std::size_t i = 0; i < symbols.size(); ++i) {
+        for (std::size_t i = start; i < symbols.size(); ++i) {
             Symbol* s = symbols[i].get();
             if (extending && !noteOrRestMet && isTranslated(*s) && isNoteOrRest(*s))
                 noteOrRestMet = true;
@@ -88,14 +117,17 @@ void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool e
             if (!translatedOnly || isTranslated(*s))
                 visit(s, false);
             if (sameId(s->m_id, m_lastId)) {
-                inRange = false;
+                if (extending && !noteOrRestMet)
+                    noteOrRestMet = hasTranslatedNoteOrRest(symbols, start);
                 if (extending && noteOrRestMet)
                     for (std::size_t j = i + 1; j < symbols.size(); ++j)
                         if (!translatedOnly || isTranslated(*symbols[j]))
                             visit(symbols[j].get(), true);
-                break;
+                // Ids are unique, so no later part holds the line again.
+                return false;
             }
         }
+        return true;
     });
 }
 

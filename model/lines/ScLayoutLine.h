@@ -3,6 +3,10 @@
 // One line of the braille line layout: its place (page, line in page and the
 // line number counted through the whole document) and the ids of its first and
 // last symbol. A first id with serial 0 marks a blank separator line.
+// The layout that builds a line notes where its first symbol stood (the part's
+// place in its list and the symbol's index in the part), so that walking the
+// line starts there instead of searching from the front; a note the score has
+// since outgrown is told by the id found there and the search is made instead.
 
 #include "model/symbols/SymbolID.h"
 
@@ -11,6 +15,7 @@
 #include <vector>
 
 class Score;
+class ScPart;
 class Symbol;
 
 class ScLayoutLine {
@@ -25,6 +30,14 @@ public:
     void assign(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
     void setPosition(int page, int lineInPage, int lineNumber);
     void markPageBreak() { m_lineInPage = kPageBreakMark; }
+    // Where the first symbol stood when the line was built: the place of its
+    // part among the header or page top parts (unused for music lines, whose
+    // part the first id names) and its index in that part.
+    void setStartHint(int partIndex, int symbolIndex)
+    {
+        m_hintPart = partIndex;
+        m_hintSymbol = symbolIndex;
+    }
 
     int getLineNumber() const { return m_lineNumber; }
     int getPage() const { return m_page; }
@@ -56,15 +69,24 @@ public:
     // Both buffers must hold to - from + 1 bytes.
     void getBrailleCells(char* cells, std::uint8_t* attributes, int from, int to) const;
 
-    bool operator==(const ScLayoutLine& other) const = default;
+    // Lines are equal by place and ids; where their walk starts plays no part.
+    bool operator==(const ScLayoutLine& other) const
+    {
+        return m_lineNumber == other.m_lineNumber && m_page == other.m_page && m_lineInPage == other.m_lineInPage
+            && m_firstId == other.m_firstId && m_lastId == other.m_lastId;
+    }
 
 private:
     template <class Visit>
     void forEachSymbol(const Score& score, bool translatedOnly, bool extend, Visit visit) const;
+    // The part the start hint names when its symbol there has the first id.
+    const ScPart* hintedPart(const Score& score) const;
 
     std::int32_t m_lineNumber = 0;
     std::uint16_t m_page = 0;
     std::uint16_t m_lineInPage = 0;
     SymbolID m_firstId{};
     SymbolID m_lastId{};
+    std::int32_t m_hintPart = -1;
+    std::int32_t m_hintSymbol = -1;
 };

@@ -3,6 +3,7 @@
 #include "model/lines/ScLayout.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
+#include "model/dictionary/SymbolDictionary.h"
 
 #include "support/FixtureDictionary.h"
 #include "support/ScoreBuilder.h"
@@ -221,6 +222,43 @@ TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
     EXPECT_EQ(second[0]->code(), codes::note(2, 3));
     EXPECT_EQ(lines[1]->getCellCount(), 2);
     EXPECT_TRUE(layout().getBlocks()[0].isFirstLineOfPart(0, true));
+}
+
+// A line walks from where its first symbol stood when it was built; symbols
+// inserted before that place since must not shift what the line holds.
+TEST_F(ScLayoutTest, ALineKeptAcrossInsertionsBeforeItsStartHoldsWhatAFreshBuildHolds)
+{
+    ScoreBuilder builder;
+    builder.header({codes::letter(0), codes::LineChange})
+        .header({codes::letter(1), codes::letter(2), codes::LineChange})
+        .measure({{codes::note(0, 3), codes::LineChange, codes::note(1, 3), codes::note(2, 3), codes::LineChange,
+                   codes::note(3, 3), codes::LineChange}})
+        .layout();
+    Score& score = builder.score();
+    const ScLayout kept = layout();
+    const auto insertDot = [&](int measure, int part) {
+        score.getPart(measure, part)
+            ->insertSymbol(std::make_unique<Symbol>(SymbolDictionary::instance().entryForCode(codes::Dot)), 0);
+    };
+    insertDot(0, 0);
+    insertDot(0, 0);
+    insertDot(-1, 1);
+    builder.layout();
+
+    const auto walk = [&](const ScLayoutLine& line) {
+        return std::make_pair(line.getSymbols(score), line.getCellCount());
+    };
+    ASSERT_EQ(kept.getBlocks()[0].lines().size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const ScLayoutLine& old = kept.getBlocks()[0].lines()[i];
+        EXPECT_EQ(old, layout().getBlocks()[0].lines()[i]) << "line " << i;
+        EXPECT_EQ(walk(old), walk(layout().getBlocks()[0].lines()[i])) << "line " << i;
+    }
+    EXPECT_EQ(kept.getBlocks()[0].lines()[1].getSymbols(score).size(), 3u);
+    // The kept header line still starts at its letter, now behind the dot.
+    const ScPart& header = *score.getPart(-1, 1);
+    const std::vector<Symbol*> letters{header.getSymbol(1), header.getSymbol(2), header.getSymbol(3)};
+    EXPECT_EQ(kept.getHeaderLines()[1].getSymbols(score), letters);
 }
 
 TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
