@@ -38,16 +38,6 @@ bool ScLayout::equals(const ScLayout& other) const
         && m_pageTopLines == other.m_pageTopLines && m_headerLines == other.m_headerLines && m_blocks == other.m_blocks;
 }
 
-namespace {
-
-bool isOutputLastSymbol(const Score& score, const SymbolID& lastId)
-{
-    const Symbol* last = score.findSymbol(lastId);
-    return !last || isOutput(*last);
-}
-
-} // namespace
-
 ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPage)
 {
     clearHeaderLines();
@@ -78,6 +68,8 @@ namespace {
 
 // Step 2 of the rebuild: cut every part into lines at its line and block
 // changes and file them into blocks; the positions are set afterwards.
+// A line whose last symbol is not output is marked so while that symbol is
+// at hand.
 void cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
 {
     blocks.clear();
@@ -108,6 +100,8 @@ void cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
                 line.setStartHint(p, firstIndex);
                 if (column(*symbol) == 1)
                     line.markPageBreak();
+                if (!isOutput(*symbol))
+                    line.markLastNotOutput();
                 blocks[block].lines().push_back(line);
                 lineOpen = false;
                 if (k == eDChangeBlock) {
@@ -133,7 +127,7 @@ ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Pos
         auto& lines = m_blocks[b].lines();
         for (ScLayoutLine& line : lines) {
             const bool pageBreak = line.getLineInPage() == ScLayoutLine::kPageBreakMark;
-            if (!isOutputLastSymbol(score, line.getLastId()))
+            if (line.isLastNotOutputMarked())
                 ++pos.allowance;
             const bool fits = pos.lineInPage < L + pos.allowance;
             if (fits)

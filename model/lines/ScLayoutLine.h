@@ -23,6 +23,9 @@ public:
     // Line in page value that marks, while the layout is being built, a line
     // after which a new page must begin.
     static constexpr std::uint16_t kPageBreakMark = 999;
+    // Line number value that marks, while the layout is being built, a line
+    // whose last symbol is not output.
+    static constexpr std::int32_t kNotOutputMark = -1;
 
     ScLayoutLine() = default;
     ScLayoutLine(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
@@ -30,6 +33,8 @@ public:
     void assign(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
     void setPosition(int page, int lineInPage, int lineNumber);
     void markPageBreak() { m_lineInPage = kPageBreakMark; }
+    void markLastNotOutput() { m_lineNumber = kNotOutputMark; }
+    bool isLastNotOutputMarked() const { return m_lineNumber == kNotOutputMark; }
     // Where the first symbol stood when the line was built: the place of its
     // part among the header or page top parts (unused for music lines, whose
     // part the first id names) and its index in that part.

@@ -29,7 +29,12 @@ int templatePartOf(const ViewLine& line)
 void Score::rebuildTempLineNames()
 {
     ScTempLineName& names = *m_tempLineNames;
+    // Every edit makes the template again: the line entries of the last one
+    // are filled in again instead of being freed and made anew.
+    ScTempLineName::LineVector spare = std::move(names.m_lines);
     names.clear();
+    names.m_lines = std::move(spare);
+    std::size_t used = 0;
     names.m_blankLineWord = m_blankLines;
     if (m_blankLines == 2) {
         m_blankLines = 0;
@@ -39,13 +44,19 @@ void Score::rebuildTempLineNames()
         names.m_partTypes.push_back(copyPartType(*type));
     const ScoreView* view = getView();
     const ViewLayout* layout = view ? view->getPageLayout() : nullptr;
-    if (!layout)
-        return;
     int running = 0;
-    for (int page = 0; page < layout->getPageCount(); ++page)
-        for (int i = 0; i < layout->getPageLineCount(page); ++i)
-            if (const ViewLine* line = layout->getPageLine(page, i))
-                names.m_lines.push_back(std::make_unique<ScTempLine>(page, i, running++, templatePartOf(*line)));
+    if (layout)
+        for (int page = 0; page < layout->getPageCount(); ++page)
+            for (int i = 0; i < layout->getPageLineCount(page); ++i)
+                if (const ViewLine* line = layout->getPageLine(page, i)) {
+                    const ScTempLine entry(page, i, running++, templatePartOf(*line));
+                    if (used < names.m_lines.size())
+                        *names.m_lines[used] = entry;
+                    else
+                        names.m_lines.push_back(std::make_unique<ScTempLine>(entry));
+                    ++used;
+                }
+    names.m_lines.resize(used);
 }
 
 int Score::syncTempLineNames()
