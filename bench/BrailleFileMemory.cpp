@@ -3,12 +3,12 @@
 // and the benchmark reports the peak of the bytes held during one read per
 // byte of the file ("peak_per_byte"), beside the time the read takes.
 
-#include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"
 #include "model/files/CFileBase.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "support/WindowGlView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,19 +86,6 @@ void writeBrailleFile()
     std::ofstream(benchFile(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A score window of 1000 x 700 pixels at its top.
-class BenchView : public GlView {
-public:
-    bool docToLogical(gdi::Point&, bool) const override { return true; }
-    gdi::Rect clientDocRect() const override { return {0, 0, 2645, 1852}; }
-    bool showRules() const override { return true; }
-    bool showStaff() const override { return true; }
-    bool showAbbreviations() const override { return true; }
-    bool isStaffPrintMode() const override { return false; }
-    int caretLine() const override { return 0; }
-    int caretColumn() const override { return 0; }
-};
-
 // Reads the file (and lays it out for the score window when asked) once per
 // iteration and reports the peak of the bytes held per byte of the file.
 void readBrailleFile(benchmark::State& state, bool layOut)
@@ -119,7 +106,7 @@ void readBrailleFile(benchmark::State& state, bool layOut)
         if (!score || score->getHeaderCount() == 0)
             std::abort();
         if (layOut) {
-            BenchView view;
+            WindowGlView view;
             GlLayout layout(&view);
             layout.relayout();
             if (layout.getLineCount() == 0)

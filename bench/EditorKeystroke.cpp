@@ -22,6 +22,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
 #include "support/TypedMusicScore.h"
+#include "support/WindowGlView.h"
 
 #include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"
@@ -89,14 +90,8 @@ void BM_Keystroke(benchmark::State& state)
 }
 
 // A window over the document whose caret is the editor's.
-class CaretGlView : public GlView {
+class CaretGlView : public WindowGlView {
 public:
-    bool docToLogical(gdi::Point&, bool) const override { return true; }
-    gdi::Rect clientDocRect() const override { return {0, 0, 2645, 1852}; }
-    bool showRules() const override { return true; }
-    bool showStaff() const override { return true; }
-    bool showAbbreviations() const override { return true; }
-    bool isStaffPrintMode() const override { return false; }
     int caretLine() const override { return caret ? caret->getLine() : 0; }
     int caretColumn() const override { return caret ? caret->getColumn() : 0; }
 

@@ -12,6 +12,7 @@
 #include "platform/gdi/QtDrawContext.h"
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/TypedMusicScore.h"
+#include "support/WindowGlView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ namespace {
 
 // A window of 1000 x 700 pixels at 96 dots per inch, scrolled to the middle
 // of the document.
-class BenchView : public GlView {
+class BenchView : public WindowGlView {
 public:
     bool docToLogical(gdi::Point& point, bool withOrigin) const override
     {
@@ -36,12 +37,6 @@ public:
         return true;
     }
     gdi::Rect clientDocRect() const override { return {0, scrollY, 2645, scrollY + 1852}; }
-    bool showRules() const override { return true; }
-    bool showStaff() const override { return true; }
-    bool showAbbreviations() const override { return true; }
-    bool isStaffPrintMode() const override { return false; }
-    int caretLine() const override { return 0; }
-    int caretColumn() const override { return 0; }
 
     int scrollY = 0;
 };

@@ -25,6 +25,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
 #include "support/SongStore.h"
+#include "support/WindowGlView.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,6 @@ class PlayDocument : public FakeScoreView {
 public:
     const ViewLayout* getPageLayout() const override { return layout ? layout : FakeScoreView::getPageLayout(); }
     const GlLayout* layout = nullptr;
-};
-
-// A view that shows the staff notation, which is what fills the note records.
-class StaffView : public GlView {
-public:
-    bool docToLogical(gdi::Point&, bool) const override { return true; }
-    gdi::Rect clientDocRect() const override { return {0, 0, 2000, 3000}; }
-    bool showRules() const override { return true; }
-    bool showStaff() const override { return true; }
-    bool showAbbreviations() const override { return true; }
-    bool isStaffPrintMode() const override { return false; }
-    int caretLine() const override { return 0; }
-    int caretColumn() const override { return 0; }
 };
 
 // The codes of braille cells typed as dot numbers ("|" a bar line).
@@ -125,7 +113,7 @@ protected:
         Convert converter(true);
         converter.setDocument(*song);
         converter.layoutMeasureTicks();
-        StaffView view;
+        WindowGlView view(2000, 3000);  // staff notation shown: it fills the note records
         GlLayout layout(&view);
         document.layout = &layout;
         layout.relayout();
