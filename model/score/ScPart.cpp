@@ -147,8 +147,14 @@ int ScPart::getMeasureIndex() const
 void ScPart::renumber(int measure, int index)
 {
     m_headerType.reset();
+    // Held cells are read as the kind of line they were read in (a measure's
+    // cells and a text line's have different entries): a part that changes
+    // kind makes its symbols first.
+    const bool toLine = measure == Score::HeaderMeasure || measure == Score::PageTopMeasure;
+    if (!m_plainCells.empty() && toLine == isMeasurePart())
+        symbols();
     const auto partWord = static_cast<std::uint16_t>(index & SymbolID::kPartMask);
-    if (measure == Score::HeaderMeasure || measure == Score::PageTopMeasure) {
+    if (toLine) {
         m_id.m_measure = 0;
         m_id.m_part = partWord | (measure == Score::HeaderMeasure ? SymbolID::kHeaderLineBit : SymbolID::kTopLineBit);
     } else {

@@ -193,6 +193,17 @@ TEST_F(ScPartTest, ABrailleLineHeldAsCellsActsAsTheSymbolsItStandsFor)
     EXPECT_EQ(renumbered->getId().m_serial, 6);
     expectLine(*renumbered, 0, 0x4004, "renumbered first ");
 
+    // Moved into a measure, the cells keep the entries of the line they were read in.
+    auto madeThenMoved = readLine();
+    madeThenMoved->getSymbols();
+    madeThenMoved->renumber(3, 0);
+    auto movedHeld = readLine();
+    movedHeld->renumber(3, 0);
+    ASSERT_EQ(movedHeld->getSymbolCount(), madeThenMoved->getSymbolCount());
+    for (int i = 0; i < movedHeld->getSymbolCount(); ++i)
+        EXPECT_EQ(movedHeld->getSymbol(i)->code(), madeThenMoved->getSymbol(i)->code()) << "moved " << i;
+    EXPECT_TRUE(movedHeld->equals(*madeThenMoved));
+
     auto original = readLine();
     const auto copy = original->copy();
     expectLine(*copy, 0, 0x8000, "copied first ");
