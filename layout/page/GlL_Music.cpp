@@ -6,6 +6,7 @@
 
 #include "model/lines/ScLayoutLine.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
 #include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
@@ -17,7 +18,7 @@ constexpr int kAutomaticClef = 17;
 bool isLyricOrChord(const Score& score, int part)
 {
     const ScPartType* type = score.getPartType(part);
-    return type && (type->m_kind == 5 || type->m_kind == 6);
+    return type && isLyricOrChordNameKind(type->m_kind);
 }
 
 int partKind(const Score& score, int part)

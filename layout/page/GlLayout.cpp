@@ -11,6 +11,7 @@
 
 #include "model/lines/ScLayout.h"
 #include "model/score/ChangedParts.h"
+#include "model/score/PartKind.h"
 #include "model/score/ScPart.h"
 #include "model/symbols/SyRest.h"
 #include "model/symbols/Symbol.h"
@@ -27,7 +28,7 @@ namespace {
 bool isLyricOrChordKind(const Score& score, int part)
 {
     const ScPartType* type = score.getPartType(part);
-    return type && (type->m_kind == 5 || type->m_kind == 6);
+    return type && isLyricOrChordNameKind(type->m_kind);
 }
 
 // The layout whose block lines are being built, told of reaches.
