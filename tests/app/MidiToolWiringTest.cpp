@@ -59,7 +59,7 @@ TEST_F(MidiToolWiringTest, EachToolCommandTogglesItsWindowAndCheckMark)
     };
     const Case cases[] = {
         {42398, 0}, {42400, 1}, {42401, 2}, {42402, 3}, {42608, 4},
-        {42405, 5}, {42621, 6}, {42404, 8}, {42620, 9},
+        {42405, 5}, {42621, 6}, {42403, 7}, {42404, 8}, {42620, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
