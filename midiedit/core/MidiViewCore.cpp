@@ -237,24 +237,27 @@ void MidiViewCore::broadcastPosition()
 
 // ---- the region ----
 
-void MidiViewCore::markRegionStart()
+void MidiViewCore::changeRegion(const std::function<void(MidiSongDocument&)>& change)
 {
     if (!m_document)
         return;
-    m_document->setRegionStart(newSet.cursorTick, 1);
+    change(*m_document);
     postRegion();
     updateAllViews(MidiHint::ContentsChanged);
 }
 
+void MidiViewCore::markRegionStart()
+{
+    changeRegion([this](MidiSongDocument& document) { document.setRegionStart(newSet.cursorTick, 1); });
+}
+
 void MidiViewCore::markRegionEnd()
 {
-    if (!m_document)
-        return;
-    // The cursor after the last record takes the last tick into the region.
-    const int includeEnd = m_document->songStream().MmsShowRecCount() < newSet.index ? 1 : 0;
-    m_document->setRegionEnd(newSet.cursorTick, 1, includeEnd);
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([this](MidiSongDocument& document) {
+        // The cursor after the last record takes the last tick into the region.
+        const int includeEnd = document.songStream().MmsShowRecCount() < newSet.index ? 1 : 0;
+        document.setRegionEnd(newSet.cursorTick, 1, includeEnd);
+    });
 }
 
 void MidiViewCore::markRegionPointer()
@@ -264,74 +267,42 @@ void MidiViewCore::markRegionPointer()
 
 void MidiViewCore::setRegionStart(std::int32_t tick)
 {
-    if (!m_document)
-        return;
-    m_document->setRegionStart(tick, 0);
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([tick](MidiSongDocument& document) { document.setRegionStart(tick, 0); });
 }
 
 void MidiViewCore::setRegionEnd(std::int32_t tick)
 {
-    if (!m_document)
-        return;
-    m_document->setRegionEnd(tick, 0, m_document->regionEndIncluded());
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([tick](MidiSongDocument& document) { document.setRegionEnd(tick, 0, document.regionEndIncluded()); });
 }
 
 void MidiViewCore::setRegionPointer(std::int32_t tick)
 {
-    if (!m_document)
-        return;
-    m_document->setRegionPointer(tick);
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([tick](MidiSongDocument& document) { document.setRegionPointer(tick); });
 }
 
 void MidiViewCore::clearRegion()
 {
-    if (!m_document)
-        return;
-    m_document->clearRegion();
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([](MidiSongDocument& document) { document.clearRegion(); });
 }
 
 void MidiViewCore::selectAllRegion()
 {
-    if (!m_document)
-        return;
-    m_document->selectAllRegion();
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([](MidiSongDocument& document) { document.selectAllRegion(); });
 }
 
 void MidiViewCore::moveRegionForward()
 {
-    if (!m_document)
-        return;
-    m_document->moveRegionForward();
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([](MidiSongDocument& document) { document.moveRegionForward(); });
 }
 
 void MidiViewCore::moveRegionBackward()
 {
-    if (!m_document)
-        return;
-    m_document->moveRegionBackward();
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([](MidiSongDocument& document) { document.moveRegionBackward(); });
 }
 
 void MidiViewCore::toggleRegion()
 {
-    if (!m_document)
-        return;
-    m_document->toggleRegion();
-    postRegion();
-    updateAllViews(MidiHint::ContentsChanged);
+    changeRegion([](MidiSongDocument& document) { document.toggleRegion(); });
 }
 
 void MidiViewCore::postPosition()

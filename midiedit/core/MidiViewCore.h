@@ -278,6 +278,9 @@ protected:
     void updateOtherViews(int hint);
 
 private:
+    // Applies a change to the document's region, then tells the main frame
+    // and every view of the document.
+    void changeRegion(const std::function<void(MidiSongDocument&)>& change);
     // Reselects the region's events, moves the cursor, rebuilds the measure map, hint 0.
     void refresh(std::int32_t tick);
     std::int32_t documentCursor() const;
