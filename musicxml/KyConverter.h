@@ -426,6 +426,10 @@ public:
     void writeBowing(const Symbol& note, const DiWord* sign);
     void writeArtificialHarmonic(const Symbol& note, const DiWord* sign);
     void writeHarmonic(const Symbol& note, const DiWord* sign);
+    // Writes a harmonic's element with its span, in the container made only
+    // then; false when the note has none.
+    bool writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+        XmlElement* (KyConverter::*container)(), const char* name);
     void writeBeam(XmlElement* noteType, const Symbol& note, int index);
     void writeString(const Symbol& note, const DiWord* sign);
     void writePosition(const Symbol& note, const DiWord* sign);

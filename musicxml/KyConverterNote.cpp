@@ -700,30 +700,30 @@ void showHarmonicNotice(const HarmonicNotice& notice, const Symbol& note, const 
 // one row up; the export tool cannot carry them yet, which the user is told.
 void KyConverter::writeArtificialHarmonic(const Symbol& note, const DiWord* sign)
 {
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state)
-        return;
-    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x40);
-    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x80);
-    if (!ends && !span)
-        return;
-    XmlElement* element = m_document.addElement(getPrefixElement(), "artificial-harmonic");
-    setSpanAttributes(element, note, *sign, ends, span, 0);
-    showHarmonicNotice(kArtificialHarmonicNotice, note, m_score);
+    if (writeHarmonicSpan(note, sign, SNoteAttrMode::kSecondWordBit | 0x40, SNoteAttrMode::kSecondWordBit | 0x80,
+            &KyConverter::getPrefixElement, "artificial-harmonic"))
+        showHarmonicNotice(kArtificialHarmonicNotice, note, m_score);
 }
 
 void KyConverter::writeHarmonic(const Symbol& note, const DiWord* sign)
 {
+    if (writeHarmonicSpan(note, sign, SNoteAttrMode::kSecondWordBit | 0x100, SNoteAttrMode::kSecondWordBit | 0x200,
+            &KyConverter::getSuffixElement, "harmonic"))
+        showHarmonicNotice(kNaturalHarmonicNotice, note, m_score);
+}
+
+bool KyConverter::writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask,
+    std::uint32_t spanMask, XmlElement* (KyConverter::*container)(), const char* name)
+{
     const SNoteAttrMode* state = note.getNoteState();
     if (!sign || !state)
-        return;
-    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x100);
-    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x200);
+        return false;
+    const bool ends = isOn(*state, endsMask);
+    const bool span = isOn(*state, spanMask);
     if (!ends && !span)
-        return;
-    XmlElement* element = m_document.addElement(getSuffixElement(), "harmonic");
-    setSpanAttributes(element, note, *sign, ends, span, 0);
-    showHarmonicNotice(kNaturalHarmonicNotice, note, m_score);
+        return false;
+    setSpanAttributes(m_document.addElement((this->*container)(), name), note, *sign, ends, span, 0);
+    return true;
 }
 
 bool KyConverter::isLastLinkedNote(const Symbol& note) const
