@@ -109,10 +109,12 @@ void* GlMarkPool::take(std::size_t bytes)
         free.pop_back();
     } else {
         if (m_cursor == nullptr || static_cast<std::size_t>(m_end - m_cursor) < bytes) {
-            m_chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunkBytes));
-            m_cursor = m_chunks.back().get();
+            if (m_nextChunk == m_chunks.size()) {
+                m_chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunkBytes));
+                GL_POISON(m_chunks.back().get(), kChunkBytes);
+            }
+            m_cursor = m_chunks[m_nextChunk++].get();
             m_end = m_cursor + kChunkBytes;
-            GL_POISON(m_cursor, kChunkBytes);
         }
         block = m_cursor;
         m_cursor += bytes;
@@ -137,14 +139,31 @@ void GlMarkPool::give(void* block, std::size_t bytes) noexcept
 
 void GlMarkPool::releaseIfUnused() noexcept
 {
-    if (m_users > 0 || m_live != 0)
+    if (m_live != 0)
         return;
+    if (m_users > 0) {
+        rewind();
+        return;
+    }
     for (std::vector<void*>& free : m_free)
         std::vector<void*>().swap(free);
     for (auto& chunk : m_chunks)
         GL_UNPOISON(chunk.get(), kChunkBytes);
     m_chunks.clear();
     m_chunks.shrink_to_fit();
+    m_cursor = nullptr;
+    m_end = nullptr;
+    m_nextChunk = 0;
+}
+
+void GlMarkPool::rewind() noexcept
+{
+    // Every block is back: the next relayout takes its marks from the start
+    // of the first chunk on, in the order it makes them, instead of from the
+    // free lists in the order the last layout let go of them.
+    for (std::vector<void*>& free : m_free)
+        free.clear();
+    m_nextChunk = 0;
     m_cursor = nullptr;
     m_end = nullptr;
 }

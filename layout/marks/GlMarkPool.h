@@ -45,11 +45,14 @@ private:
     void* take(std::size_t bytes);
     void give(void* block, std::size_t bytes) noexcept;
     void releaseIfUnused() noexcept;
+    void rewind() noexcept;
 
     std::array<std::vector<void*>, kLargest / kGrain> m_free;
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
     std::byte* m_cursor = nullptr;
     std::byte* m_end = nullptr;
+    // The chunk the cursor moves to when the current one is full.
+    std::size_t m_nextChunk = 0;
     std::size_t m_live = 0;
     int m_users = 0;
 };

@@ -175,6 +175,7 @@ void GlLayout::setStaffPrintSpacing(int above, int below)
 void GlLayout::clearLayout()
 {
     m_pages.clear();
+    m_symbolPool.rewind();
     emptyBlockIndex();
     m_blocks.clear();
     m_headerLines = 0;

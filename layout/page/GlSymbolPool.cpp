@@ -27,6 +27,16 @@ void GlSymbolPool::release(GlSymbol* symbol)
     m_free.push_back(symbol);
 }
 
+void GlSymbolPool::rewind()
+{
+    if (m_free.size() != slotCount())
+        return;
+    m_free.clear();
+    for (std::size_t c = m_chunks.size(); c-- > 0;)
+        for (std::size_t i = kChunkSlots; i-- > 0;)
+            m_free.push_back(&m_chunks[c][i]);
+}
+
 void GlSymbolPool::grow()
 {
     m_chunks.push_back(std::make_unique<Slot[]>(kChunkSlots));

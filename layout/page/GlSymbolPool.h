@@ -33,6 +33,10 @@ public:
     GlSymbolPtr make();
     // Destroys the symbol and frees its slot.
     void release(GlSymbol* symbol);
+    // When every slot is free: hands the slots out again from the first
+    // chunk's start, so that the next layout's symbols lie in the order it
+    // makes them instead of the order the last one let go of them.
+    void rewind();
 
     std::size_t slotCount() const { return m_chunks.size() * kChunkSlots; }
     std::size_t freeCount() const { return m_free.size(); }
