@@ -51,16 +51,35 @@ GlBar::~GlBar()
     clearPieces();
 }
 
+void GlBar::reuse(int measure, int endStep, int cellWidth)
+{
+    clearPieces();
+    m_cellWidth = cellWidth;
+    m_endStep = endStep;
+    m_exactEndStep = 0.0;
+    m_measure = measure;
+    m_block = -1;
+    m_started = 0;
+}
+
 void GlBar::clearPieces()
 {
     m_marks.deleteAll();
     m_builder = nullptr;
+    for (auto& piece : m_pieces)
+        m_sparePieces.push_back(std::move(piece));
     m_pieces.clear();
 }
 
 GlBarPiece& GlBar::appendPiece()
 {
-    m_pieces.push_back(std::make_unique<GlBarPiece>());
+    if (m_sparePieces.empty()) {
+        m_pieces.push_back(std::make_unique<GlBarPiece>());
+    } else {
+        *m_sparePieces.back() = GlBarPiece{};
+        m_pieces.push_back(std::move(m_sparePieces.back()));
+        m_sparePieces.pop_back();
+    }
     return *m_pieces.back();
 }
 
@@ -275,8 +294,32 @@ GlBar* GlBlockPart::findBar(int measure) const
     return nullptr;
 }
 
+void GlBlockPart::takeBars(std::vector<std::unique_ptr<GlBar>>& into)
+{
+    for (auto& bar : m_bars) {
+        bar->clearPieces();
+        into.push_back(std::move(bar));
+    }
+    m_bars.clear();
+}
+
 GlBlock::GlBlock(int parts) : m_parts(static_cast<std::size_t>(std::max(parts, 0)))
 {
+}
+
+void GlBlock::reuse(int parts)
+{
+    std::vector<std::unique_ptr<GlBar>> none;
+    for (GlBlockPart& part : m_parts)
+        part.takeBars(none);
+    m_parts.resize(static_cast<std::size_t>(std::max(parts, 0)));
+    m_index = -1;
+}
+
+void GlBlock::takeBars(std::vector<std::unique_ptr<GlBar>>& into)
+{
+    for (GlBlockPart& part : m_parts)
+        part.takeBars(into);
 }
 
 GlBar* GlBlock::findBar(int part, int measure) const

@@ -43,6 +43,10 @@ public:
     GlBar(const GlBar&) = delete;
     GlBar& operator=(const GlBar&) = delete;
 
+    // Made again for another measure, as a new bar would be, keeping its
+    // storage for pieces and marks.
+    void reuse(int measure, int endStep, int cellWidth);
+    // Lets go of the marks and the pieces (their storage is kept).
     void clearPieces();
     GlBarPiece& appendPiece();
     // Null past the last piece.
@@ -89,6 +93,8 @@ private:
     StaffMarkBuilder* m_builder = nullptr;
     int m_started = 0;
     std::vector<std::unique_ptr<GlBarPiece>> m_pieces;
+    // Pieces let go of, for the next ones.
+    std::vector<std::unique_ptr<GlBarPiece>> m_sparePieces;
 };
 
 // The bars of one part in one block, in measure order.
@@ -98,6 +104,8 @@ public:
     int getCount() const { return static_cast<int>(m_bars.size()); }
     GlBar* getAt(int index) const { return m_bars.at(static_cast<std::size_t>(index)).get(); }
     GlBar* findBar(int measure) const;
+    // Moves the bars, their marks let go of, to the end of `into`.
+    void takeBars(std::vector<std::unique_ptr<GlBar>>& into);
 
 private:
     std::vector<std::unique_ptr<GlBar>> m_bars;
@@ -106,6 +114,10 @@ private:
 class GlBlock {
 public:
     explicit GlBlock(int parts);
+    // Made again with no bars, as a new block would be, keeping its storage.
+    void reuse(int parts);
+    // Moves the bars, their marks let go of, to the end of `into`.
+    void takeBars(std::vector<std::unique_ptr<GlBar>>& into);
 
     int getPartCount() const { return static_cast<int>(m_parts.size()); }
     GlBlockPart& part(int index) { return m_parts.at(static_cast<std::size_t>(index)); }

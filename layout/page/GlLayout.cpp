@@ -177,6 +177,8 @@ void GlLayout::clearLayout()
     m_pages.clear();
     m_symbolPool.rewind();
     emptyBlockIndex();
+    for (auto& block : m_blocks)
+        retireBlock(block);
     m_blocks.clear();
     m_headerLines = 0;
     m_musicLines = 0;
@@ -378,8 +380,38 @@ int GlLayout::buildBlockLine(Score& score, const ScLayoutBlock& block, int index
     return 1;
 }
 
+std::unique_ptr<GlBlock> GlLayout::makeBlock(int parts)
+{
+    if (m_spareBlocks.empty())
+        return std::make_unique<GlBlock>(parts);
+    std::unique_ptr<GlBlock> block = std::move(m_spareBlocks.back());
+    m_spareBlocks.pop_back();
+    block->reuse(parts);
+    return block;
+}
+
+std::unique_ptr<GlBar> GlLayout::makeBar(int measure, int endStep, int cellWidth)
+{
+    if (m_spareBars.empty())
+        return std::make_unique<GlBar>(measure, endStep, cellWidth);
+    std::unique_ptr<GlBar> bar = std::move(m_spareBars.back());
+    m_spareBars.pop_back();
+    bar->reuse(measure, endStep, cellWidth);
+    return bar;
+}
+
+void GlLayout::retireBlock(std::unique_ptr<GlBlock>& block)
+{
+    if (!block)
+        return;
+    block->takeBars(m_spareBars);
+    m_spareBlocks.push_back(std::move(block));
+}
+
 void GlLayout::buildBlocks()
 {
+    for (auto& block : m_blocks)
+        retireBlock(block);
     m_blocks.clear();
     if (const ScLayout* layout = CurrentScore::layout())
         m_blocks.resize(layout->getBlocks().size());
@@ -419,7 +451,7 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
         return static_cast<std::size_t>(measure) < held.size() && held[static_cast<std::size_t>(measure)] != 0;
     };
     for (std::size_t b = static_cast<std::size_t>(last) + 1; b-- > static_cast<std::size_t>(first);) {
-        auto block = std::make_unique<GlBlock>(parts);
+        std::unique_ptr<GlBlock> block = makeBlock(parts);
         block->setIndex(static_cast<int>(b));
         for (const ScLayoutLine& line : records[b].lines()) {
             if (line.isBlank())
@@ -439,7 +471,7 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
                 const double exactEndStep = partMeasure ? partMeasure->getEndStep() : 0.0;
                 const int endStep = partMeasure ? static_cast<int>(exactEndStep + 0.5) : 0;
                 const int width = partMeasure ? partMeasure->getCellWidth() : 0;
-                auto bar = std::make_unique<GlBar>(m, endStep, width);
+                std::unique_ptr<GlBar> bar = makeBar(m, endStep, width);
                 bar->setExactEndStep(exactEndStep);
                 bar->setBlock(static_cast<int>(b));
                 bar->appendPiece();
@@ -718,7 +750,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
     for (; next < taken.size() && taken[next]->getBlock() <= last; ++next)
         taken[next].reset();
     for (std::size_t b = firstBlock; b <= lastBlock; ++b)
-        m_blocks[b].reset();
+        retireBlock(m_blocks[b]);
 
     buildBlockRange(first, last, firstMeasure, lastMeasure);
     indexBlockRange(first, last, firstMeasure, lastMeasure);

@@ -228,6 +228,11 @@ private:
     // The bars of blocks [first, last], whose lines hold measures
     // [firstMeasure, lastMeasure].
     void buildBlockRange(int first, int last, int firstMeasure, int lastMeasure);
+    // Blocks and bars made from those of earlier layouts where there are
+    // any; a retired block's bars let go of their marks at once.
+    std::unique_ptr<GlBlock> makeBlock(int parts);
+    std::unique_ptr<GlBar> makeBar(int measure, int endStep, int cellWidth);
+    void retireBlock(std::unique_ptr<GlBlock>& block);
     void indexBlockRange(int first, int last, int firstMeasure, int lastMeasure);
     // The lines of a block, searched back from a page.
     std::vector<GlLine*> linesOfBlock(int block, int lastPage) const;
@@ -266,6 +271,9 @@ private:
     GlSymbolPool m_symbolPool;
     std::vector<std::unique_ptr<GlPage>> m_pages;
     std::vector<std::unique_ptr<GlBlock>> m_blocks;
+    // Blocks and bars of earlier layouts, kept for their storage.
+    std::vector<std::unique_ptr<GlBlock>> m_spareBlocks;
+    std::vector<std::unique_ptr<GlBar>> m_spareBars;
     // By part, then measure: the first block whose bars of the part span the
     // measure, as findBlockOfMeasure finds it (made when the blocks are built;
     // the mark builders ask for bars thousands of times per relayout).
