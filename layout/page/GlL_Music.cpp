@@ -85,8 +85,8 @@ int GlL_Music::rebuild(Score& score, const ScLayoutLine& layoutLine, int measure
     const ScPart* partMeasure = score.getPart(measure, m_part);
     m_clef = partMeasure ? partMeasure->getStartMode().m_clef : 0;
     int from = 0;
-    for (int i = 0; i < m_symbols.getCount(); ++i) {
-        const int symbolMeasure = m_symbols.getAt(i)->getMeasureNo();
+    for (int i = 0; i < symbols().getCount(); ++i) {
+        const int symbolMeasure = symbols().getAt(i)->getMeasureNo();
         if (symbolMeasure > measure)
             break;
         if (symbolMeasure == measure) {
@@ -191,7 +191,7 @@ void GlL_Music::draw(GlLayout& root, int widths)
     if (root.showStaff() || lowerPane) {
         drawOwnMarks(root);
         root.selectPen(5);
-        m_symbols.drawMarks(root);
+        symbols().drawMarks(root);
     }
     if (root.showRules() && !lowerPane && !staffPrint) {
         root.selectPen(3);

@@ -48,7 +48,7 @@ GlLine* GlLayout::findLineOfSymbol(const SymbolID& id) const
     for (const auto& page : m_pages)
         for (int j = 0; j < page->getLineCount(); ++j) {
             const GlLine* line = page->getLine(j);
-            if (!line)
+            if (!line || !line->mayHold(id))
                 continue;
             for (const auto& placed : line->symbols().symbols())
                 if (placed->getId() == id && placed->findSymbol())

@@ -11,6 +11,7 @@
 #include "model/lines/ScLayoutLine.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
@@ -62,14 +63,57 @@ int GlLine::getIndexInPage() const
     return m_page ? m_page->getIndexOf(*this, 0) : GlPage::kNotOnPage;
 }
 
-int GlLine::build(Score& /*score*/, const ScLayoutLine& layoutLine, int /*flag*/)
+int GlLine::build(Score& score, const ScLayoutLine& layoutLine, int /*flag*/)
 {
     m_number = layoutLine.getLineNumber();
+    m_waiting.reset();
     GlLayout* root = layout();
+    if (root && mayWait(*root, score, layoutLine)) {
+        m_symbols.truncate(0);
+        m_waiting = Waiting{layoutLine, &score};
+        m_part = layoutLine.getPartNumber();
+        return 1;
+    }
     if (!root || !fillSymbols(*root, layoutLine, 0, 0, 0))
         return 0;
     m_part = layoutLine.getPartNumber();
     return 1;
+}
+
+bool GlLine::mayWait(const GlLayout& layout, const Score& score, const ScLayoutLine& layoutLine) const
+{
+    if ((m_kind != kHeaderLine && m_kind != kTopLine) || layout.isStaffPrintMode() || score.getConverter())
+        return false;
+    int cells = 0;
+    const ScPart* part = layoutLine.findHeldCells(score, cells);
+    return part && part->isChanged();
+}
+
+void GlLine::placeWaiting() const
+{
+    if (!m_waiting)
+        return;
+    // Placing changes nothing a reader can see, as no reader sees the line
+    // before; lines are never made const.
+    auto& line = const_cast<GlLine&>(*this);
+    const Waiting waiting = std::move(*line.m_waiting);
+    line.m_waiting.reset();
+    // A line of a layout whose score is no longer the current one stays
+    // empty: its ids would name another score's symbols.
+    GlLayout* root = layout();
+    if (root && CurrentScore::score() == waiting.score)
+        line.fillSymbols(*root, waiting.line, 0, 0, 0);
+}
+
+bool GlLine::mayHold(const SymbolID& id) const
+{
+    if (!m_waiting)
+        return true;
+    // A line held as cells lies within one part-measure, its serials in a row.
+    const SymbolID& first = m_waiting->line.getFirstId();
+    const SymbolID& last = m_waiting->line.getLastId();
+    return id.m_measure == first.m_measure && id.m_part == first.m_part && first.m_serial <= id.m_serial
+        && id.m_serial <= last.m_serial;
 }
 
 int GlLine::rebuild(Score& /*score*/, const ScLayoutLine& layoutLine, int /*measure*/)
@@ -87,7 +131,7 @@ int GlLine::buildHeader(GlLayout& layout, int number, const ScPart* part)
 
 int GlLine::appendSymbols(GlLayout& layout, const ScPart& part, int from)
 {
-    m_symbols.truncate(from);
+    symbols().truncate(from);
     const bool staffPrintHeader = layout.isStaffPrintMode() && m_kind == kHeaderLine;
     const auto& symbols = part.getSymbols();
     for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < symbols.size(); ++i) {
@@ -108,8 +152,11 @@ int GlLine::appendSymbols(GlLayout& layout, const ScPart& part, int from)
 
 int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int from, int /*partLimit*/, int keep)
 {
+    // Filled from the front, a waiting line is placed by this fill.
+    if (from <= 0 && !keep)
+        m_waiting.reset();
     if (!keep)
-        m_symbols.truncate(from);
+        symbols().truncate(from);
     Score* score = CurrentScore::score();
     if (!score)
         return 0;
@@ -118,7 +165,7 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
         return 0;
     const std::size_t start = static_cast<std::size_t>(std::max(from, 0));
     if (start < fetched.size())
-        m_symbols.reserve(fetched.size() - start);
+        symbols().reserve(fetched.size() - start);
 
     for (std::size_t i = start; i < fetched.size(); ++i) {
         const Symbol* consumed = nullptr;
@@ -206,7 +253,7 @@ int GlLine::place(int y, bool showStaff, bool showAbbreviations)
 
 int GlLine::isOutput() const
 {
-    const GlSymbol* last = m_symbols.last();
+    const GlSymbol* last = symbols().last();
     if (!last)
         return 1;
     const Symbol* symbol = last->findSymbol();
@@ -215,7 +262,7 @@ int GlLine::isOutput() const
 
 int GlLine::setOutput(int flag)
 {
-    for (const auto& placed : m_symbols.symbols()) {
+    for (const auto& placed : symbols().symbols()) {
         Symbol* symbol = placed->findSymbol();
         if (!symbol)
             continue;
@@ -226,13 +273,13 @@ int GlLine::setOutput(int flag)
         else
             symbol->m_output_mask &= static_cast<std::uint16_t>(~bits);
     }
-    return m_symbols.getCount();
+    return symbols().getCount();
 }
 
 std::string GlLine::dump() const
 {
     std::string text;
-    for (const auto& placed : m_symbols.symbols()) {
+    for (const auto& placed : symbols().symbols()) {
         const SymbolID& id = placed->getId();
         text += "m_line=" + std::to_string(m_number) + " m_id=" + std::to_string(id.m_measure) + ","
               + std::to_string(id.m_part) + "," + std::to_string(id.m_serial)
@@ -243,7 +290,7 @@ std::string GlLine::dump() const
 
 GlSymbol* GlLine::symbolAtColumn(int column) const
 {
-    for (const auto& placed : m_symbols.symbols())
+    for (const auto& placed : symbols().symbols())
         if (placed->getStart() <= column && column < placed->getStart() + placed->brailleLength())
             return placed.get();
     return nullptr;
@@ -251,20 +298,21 @@ GlSymbol* GlLine::symbolAtColumn(int column) const
 
 int GlLine::symbolIndexAtColumn(int column) const
 {
-    const auto& symbols = m_symbols.symbols();
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-        if (symbols[i]->getStart() != GlSymbol::kNoStart && symbols[i]->getStart() + symbols[i]->brailleLength() > column)
+    const auto& placedSymbols = symbols().symbols();
+    for (std::size_t i = 0; i < placedSymbols.size(); ++i)
+        if (placedSymbols[i]->getStart() != GlSymbol::kNoStart
+            && placedSymbols[i]->getStart() + placedSymbols[i]->brailleLength() > column)
             return static_cast<int>(i);
     return 0;
 }
 
 int GlLine::leadingBlankCount() const
 {
-    if (m_symbols.isEmpty())
+    if (symbols().isEmpty())
         return -1;
     const char blank = blankCellChar();
     int count = 0;
-    for (const auto& placed : m_symbols.symbols()) {
+    for (const auto& placed : symbols().symbols()) {
         if (!placed->getEntry())
             continue;
         for (const char c : placed->getEntry()->braille) {
@@ -279,11 +327,11 @@ int GlLine::leadingBlankCount() const
 int GlLine::isAllBlank() const
 {
     const char blank = blankCellChar();
-    const auto& symbols = m_symbols.symbols();
-    for (std::size_t i = 0; i + 1 < symbols.size(); ++i) {
-        if (!symbols[i]->getEntry())
+    const auto& placedSymbols = symbols().symbols();
+    for (std::size_t i = 0; i + 1 < placedSymbols.size(); ++i) {
+        if (!placedSymbols[i]->getEntry())
             continue;
-        for (const char c : symbols[i]->getEntry()->braille)
+        for (const char c : placedSymbols[i]->getEntry()->braille)
             if (c != blank)
                 return 0;
     }
@@ -296,16 +344,16 @@ void GlLine::drawBrailleRow(GlLayout& root)
 {
     const LayoutMetrics& m = metrics();
     drawLabel(root);
-    m_symbols.drawBraille(root, m_brailleY);
+    symbols().drawBraille(root, m_brailleY);
     if (root.showAbbreviations())
-        m_symbols.drawAbbreviations(root, m_brailleY + m.gapBelowBraille + m.brailleFontHeight);
+        symbols().drawAbbreviations(root, m_brailleY + m.gapBelowBraille + m.brailleFontHeight);
 }
 
 void GlLine::draw(GlLayout& root, int widths)
 {
     if (root.isBrailleOutput()) {
         if (isOutput())
-            m_symbols.drawBraille(root, m_brailleY);
+            symbols().drawBraille(root, m_brailleY);
         return;
     }
     if (root.isStaffPrintMode()) {
@@ -318,13 +366,13 @@ void GlLine::draw(GlLayout& root, int widths)
             for (int list = 0; list < Score::TextListCount; ++list) {
                 const auto& texts = score->getTextList(list);
                 if (index < static_cast<int>(texts.size())) {
-                    m_symbols.drawHeaderText(point, texts[static_cast<std::size_t>(index)], root);
+                    symbols().drawHeaderText(point, texts[static_cast<std::size_t>(index)], root);
                     return;
                 }
                 index -= static_cast<int>(texts.size());
             }
         }
-        m_symbols.drawMarkTexts(root, point);
+        symbols().drawMarkTexts(root, point);
         return;
     }
     const bool lowerPane = root.isLowerPaneMode() != 0;
@@ -332,7 +380,7 @@ void GlLine::draw(GlLayout& root, int widths)
         drawBrailleRow(root);
     if (root.showStaff() || lowerPane) {
         root.selectPen(5);
-        m_symbols.drawMarks(root);
+        symbols().drawMarks(root);
     }
     if (root.showRules() && !lowerPane) {
         root.selectPen(m_kind == kHeaderLine ? 2 : m_kind == kBlankLine ? 4 : 1);

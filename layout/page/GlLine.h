@@ -6,18 +6,25 @@
 // header lines (kind 2) are GlLine itself, blank lines (kind 3) GlL_Blank,
 // music lines (kind 4) GlL_Music with a staff. On a braille device a line
 // emits its braille instead.
+//
+// A header or top line held as the cells of a braille line read from a file
+// is placed only when something first reads its symbols: a file of tens of
+// thousands of text lines places those of the pages shown. Every reader goes
+// through symbols() (and the getters built on it), which places them then, so
+// no reader sees the line unplaced; its cells give its width meanwhile.
 
 #include "layout/page/GlBlockReach.h"
 #include "layout/page/GlMarkList.h"
 #include "layout/page/GlSymbolList.h"
 
 #include "model/ModelServices.h"
+#include "model/lines/ScLayoutLine.h"
 
+#include <optional>
 #include <string>
 
 class GlLayout;
 class GlPage;
-class ScLayoutLine;
 class ScPart;
 class Score;
 
@@ -55,16 +62,31 @@ public:
     // Column lookups.
     GlSymbol* symbolAtColumn(int column) const override;
     int symbolIndexAtColumn(int column) const override;
-    int getCellLength() const { return m_symbols.getCells(); }
+    int getCellLength() const { return symbols().getCells(); }
     int leadingBlankCount() const;
     int isAllBlank() const;
 
     void drawLabel(GlLayout& layout);
     void drawRules(GlLayout& layout, int widths);
 
+    // The placed symbols, placed first when the line waits to be.
+    GlSymbolList& symbols()
+    {
+        placeWaiting();
+        return m_symbols;
+    }
+    const GlSymbolList& symbols() const
+    {
+        placeWaiting();
+        return m_symbols;
+    }
+    // Whether the line still waits for its symbols to be placed.
+    bool isWaiting() const { return m_waiting.has_value(); }
+    // False when the line cannot hold the symbol: answered for a waiting
+    // line from the ids of its layout line, without placing it.
+    bool mayHold(const SymbolID& id) const;
+
     // Fields.
-    GlSymbolList& symbols() { return m_symbols; }
-    const GlSymbolList& symbols() const { return m_symbols; }
     GlPage* getPage() const { return m_page; }
     void setPage(GlPage* page) { m_page = page; }
     int lineY() const { return m_y; }
@@ -85,11 +107,11 @@ public:
     int getY() const override { return m_brailleY; }
     int getPartNumber() const override { return m_part; }
     int getKind() const override { return m_kind; }
-    int getSymbolCount() const override { return m_symbols.getCount(); }
+    int getSymbolCount() const override { return symbols().getCount(); }
     GlSymbol* getSymbol(int index) const override
     {
         gl_reach::reach(m_block);
-        return m_symbols.getAt(index);
+        return symbols().getAt(index);
     }
     // The index of the block of the line layout the line belongs to; -1 for
     // top and header lines.
@@ -101,7 +123,22 @@ protected:
     // The braille, label and abbreviation row of the braille view.
     void drawBrailleRow(GlLayout& layout);
 
+private:
+    // A line that waits: its layout line and the score it was built from.
+    struct Waiting {
+        ScLayoutLine line;
+        const Score* score = nullptr;
+    };
+    // Whether the layout line may wait: held as cells, its part changed (so
+    // that placing its symbols tells the mark grid and the converter
+    // nothing), outside the staff print and a conversion.
+    bool mayWait(const GlLayout& layout, const Score& score, const ScLayoutLine& layoutLine) const;
+    void placeWaiting() const;
+
     GlSymbolList m_symbols;
+    std::optional<Waiting> m_waiting;
+
+protected:
     GlPage* m_page = nullptr;
     int m_y = 0;
     int m_height = 0;

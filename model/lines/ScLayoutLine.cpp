@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 using namespace symbol_access;
 
@@ -153,12 +154,29 @@ void ScLayoutLine::getCellCounts(int& plain, int& extended, bool extend) const
     const Score* score = CurrentScore::score();
     if (!score)
         return;
+    if (findHeldCells(*score, plain)) {
+        extended = plain;
+        return;
+    }
     forEachSymbol(*score, false, extend, [&](const Symbol* s, bool extension) {
         const int cells = brailleLength(*s);
         if (!extension)
             plain += cells;
         extended += cells;
     });
+}
+
+const ScPart* ScLayoutLine::findHeldCells(const Score& score, int& cells) const
+{
+    const int measure = idMeasure(m_firstId);
+    if (isBlank() || measure >= 0)
+        return nullptr;
+    const ScPart* part = score.getPart(measure, m_hintPart >= 0 ? m_hintPart : idPart(m_firstId));
+    const std::optional<int> held = part ? part->getHeldCellCount(m_firstId, m_lastId) : std::nullopt;
+    if (!held)
+        return nullptr;
+    cells = *held;
+    return part;
 }
 
 void ScLayoutLine::getBrailleCells(char* cells, std::uint8_t* attributes, int from, int to) const

@@ -68,6 +68,10 @@ public:
     // Both sums in one walk: plain without and extended with the extension
     // (extended equals plain unless extend is set).
     void getCellCounts(int& plain, int& extended, bool extend) const;
+    // The part-measure that holds the whole of a header or page top line as
+    // the cells of a braille line read from a file, its symbols not made yet,
+    // with the line's length in cells; null otherwise.
+    const ScPart* findHeldCells(const Score& score, int& cells) const;
     // Cells from..to (inclusive) of the line for the braille display: braille
     // characters into cells and attribute bytes (16 untranslated part-measure,
     // 1 symbol not translated, 0 otherwise) into attributes, both at position - from.

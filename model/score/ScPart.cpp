@@ -735,6 +735,23 @@ void ScPart::makePlainSymbols() const
     m_plainCells.shrink_to_fit();
 }
 
+std::optional<int> ScPart::getHeldCellCount(const SymbolID& first, const SymbolID& last) const
+{
+    if (m_plainCells.empty() || !m_symbols.empty())
+        return std::nullopt;
+    const auto held = [&](const SymbolID& id) {
+        return id.m_measure == m_id.m_measure && id.m_part == m_id.m_part && id.m_serial > m_plainSerial
+            && id.m_serial <= m_plainSerial + static_cast<std::int32_t>(m_plainCells.size());
+    };
+    if (!held(first) || !held(last) || last.m_serial < first.m_serial)
+        return std::nullopt;
+    int cells = 0;
+    for (std::int32_t serial = first.m_serial; serial <= last.m_serial; ++serial)
+        if (const DiWord* entry = plainEntry(static_cast<std::size_t>(serial - m_plainSerial - 1)))
+            cells += static_cast<int>(entry->braille.size());
+    return cells;
+}
+
 std::optional<ScPart::SymbolEnds> ScPart::getSymbolEnds() const
 {
     if (m_plainCells.empty()) {

@@ -129,6 +129,10 @@ public:
         bool lastIsPageChange = false;
     };
     std::optional<SymbolEnds> getSymbolEnds() const;
+    // The cells of the symbols first..last (its own ids, in order) while a
+    // braille line read from a file holds them all as cells, counted without
+    // making them; none once its symbols are made or when it holds neither id.
+    std::optional<int> getHeldCellCount(const SymbolID& first, const SymbolID& last) const;
 
     // Lookups.
     Symbol* findSymbol(const SymbolID& id) const;
