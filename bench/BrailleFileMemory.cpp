@@ -1,13 +1,16 @@
 // Memory of opening a braille text file: a 1 MB BASE file of full 32-cell
-// lines read into a score. Every heap allocation of the program is counted,
-// and the benchmark reports the peak of the bytes held during one read per
-// byte of the file ("peak_per_byte"), beside the time the read takes.
+// lines read into a score, and (BM_ReadAndLayOutBrailleFile) laid out for
+// the score window and its first screen painted, as opening does. Every heap
+// allocation of the program is counted, and the benchmark reports the peak
+// of the bytes held during one opening per byte of the file
+// ("peak_per_byte"), beside the time it takes.
 
 #include "layout/page/GlLayout.h"
 #include "model/files/CFileBase.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "platform/gdi/DrawContext.h"
 #include "support/WindowGlView.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +21,11 @@
 #include <fstream>
 #include <malloc.h>
 #include <new>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -86,8 +92,45 @@ void writeBrailleFile()
     std::ofstream(benchFile(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Reads the file (and lays it out for the score window when asked) once per
-// iteration and reports the peak of the bytes held per byte of the file.
+// A window canvas that keeps nothing of what is painted on it, as the
+// screen's keeps nothing on the heap: it counts the calls.
+class CountingCanvas final : public gdi::DrawContext {
+public:
+    gdi::Pen selectPen(const gdi::Pen& pen) override { return std::exchange(m_pen, pen); }
+    gdi::Brush selectBrush(const gdi::Brush& brush) override { return std::exchange(m_brush, brush); }
+    gdi::Font selectFont(const gdi::Font& font) override { return std::exchange(m_font, font); }
+    gdi::Pen currentPen() const override { return m_pen; }
+    gdi::Font currentFont() const override { return m_font; }
+    int setTextAlign(int alignment) override { return std::exchange(m_alignment, alignment); }
+    gdi::Color setTextColor(gdi::Color color) override { return std::exchange(m_textColor, color); }
+    gdi::BkMode setBkMode(gdi::BkMode mode) override { return std::exchange(m_background, mode); }
+    void drawLine(gdi::Point, gdi::Point) override { ++calls; }
+    void drawPolygon(std::span<const gdi::Point>) override { ++calls; }
+    void drawRectangle(const gdi::Rect&) override { ++calls; }
+    void drawPath(const gdi::Path&) override { ++calls; }
+    void textOut(gdi::Point, std::string_view) override { ++calls; }
+    gdi::Size textExtent(std::string_view text) const override
+    {
+        return {static_cast<int>(text.size()) * m_font.height / 2, m_font.height};
+    }
+    void drawTextInRect(const gdi::Rect&, std::string_view) override { ++calls; }
+    void drawBrailleCell(gdi::Point, std::uint8_t) override { ++calls; }
+    bool isPrinting() const override { return false; }
+
+    long calls = 0;
+
+private:
+    gdi::Pen m_pen{};
+    gdi::Brush m_brush{};
+    gdi::Font m_font{};
+    int m_alignment = 0;
+    gdi::Color m_textColor{};
+    gdi::BkMode m_background = gdi::BkMode::Opaque;
+};
+
+// Reads the file (and lays it out for the score window and paints the
+// window when asked) once per iteration and reports the peak of the bytes
+// held per byte of the file.
 void readBrailleFile(benchmark::State& state, bool layOut)
 {
     if (SymbolDictionary::instance().load() != 1)
@@ -110,6 +153,10 @@ void readBrailleFile(benchmark::State& state, bool layOut)
             GlLayout layout(&view);
             layout.relayout();
             if (layout.getLineCount() == 0)
+                std::abort();
+            CountingCanvas canvas;
+            layout.draw(canvas);
+            if (canvas.calls == 0)
                 std::abort();
         }
         peakPerByte = static_cast<double>(g_peakBytes.load() - before) / static_cast<double>(kFileBytes);
