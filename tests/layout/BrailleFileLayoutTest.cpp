@@ -167,6 +167,30 @@ protected:
     std::unique_ptr<Score> score;
 };
 
+TEST_F(BrailleFileLayoutTest, ALineHeldAsCellsCountsTheCellsItsSymbolsHave)
+{
+    const ScLayout& lines = *CurrentScore::layout();
+    std::vector<const ScLayoutLine*> records;
+    for (const auto* list : {&lines.getPageTopLines(), &lines.getHeaderLines()})
+        for (const ScLayoutLine& record : *list)
+            records.push_back(&record);
+    ASSERT_EQ(records.size(), 34U);
+    std::vector<int> held;
+    for (const ScLayoutLine* record : records) {
+        int cells = -1;
+        ASSERT_NE(record->findHeldCells(*score, cells), nullptr) << record->getLineNumber();
+        EXPECT_EQ(record->getCellCount(), cells);
+        held.push_back(cells);
+    }
+    for (const ScPart* part : textParts())
+        part->getSymbols();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        int cells = -1;
+        EXPECT_EQ(records[i]->findHeldCells(*score, cells), nullptr);
+        EXPECT_EQ(records[i]->getCellCount(), held[i]) << records[i]->getLineNumber();
+    }
+}
+
 TEST_F(BrailleFileLayoutTest, LinesHeldAsCellsWaitUntilTheirSymbolsAreRead)
 {
     GlLayout& layout = layOut();
