@@ -239,7 +239,7 @@ int GlLayout::build()
 {
     Score* score = CurrentScore::score();
     if (score)
-        score->refreshNotes();
+        refreshMeasures(*score, 0, score->getMeasureCount() - 1);
     clearLayout();
     const ScLayout* layout = CurrentScore::layout();
     if (!score || !layout)
@@ -468,7 +468,7 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
                 if (block->findBar(part, m))
                     continue;
                 const ScPart* partMeasure = score->getPart(m, part);
-                const double exactEndStep = partMeasure ? partMeasure->getEndStep() : 0.0;
+                const double exactEndStep = partMeasure ? endStepOf(*partMeasure, m, part) : 0.0;
                 const int endStep = partMeasure ? static_cast<int>(exactEndStep + 0.5) : 0;
                 const int width = partMeasure ? partMeasure->getCellWidth() : 0;
                 std::unique_ptr<GlBar> bar = makeBar(m, endStep, width);
@@ -490,6 +490,32 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
         }
         m_blocks[b] = std::move(block);
     }
+    // The end steps are read once: a later build refreshes its measures.
+    m_endStepMeasures = {0, -1};
+}
+
+void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
+{
+    // A part-measure's symbols are read once, while they are at hand, for
+    // the play lengths and the end step of its bar.
+    const int measures = std::max(score.getMeasureCount(), 0);
+    const int parts = std::max(score.getPartCount(), 0);
+    if (m_endSteps.size() < static_cast<std::size_t>(parts))
+        m_endSteps.resize(static_cast<std::size_t>(parts));
+    for (auto& steps : m_endSteps)
+        steps.resize(static_cast<std::size_t>(measures));
+    m_endStepMeasures = {std::max(firstMeasure, 0), std::min(lastMeasure, measures - 1)};
+    score.refreshNotes(firstMeasure, lastMeasure, [&](int measure, int part, const ScPart& partMeasure) {
+        m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] = partMeasure.getEndStep();
+    });
+}
+
+double GlLayout::endStepOf(const ScPart& partMeasure, int measure, int part) const
+{
+    if (measure >= m_endStepMeasures.first && measure <= m_endStepMeasures.second && part >= 0
+        && static_cast<std::size_t>(part) < m_endSteps.size())
+        return m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)];
+    return partMeasure.getEndStep();
 }
 
 void GlLayout::emptyBlockIndex()
@@ -716,7 +742,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
             lastMeasure = std::max(lastMeasure, to);
     if (lastMeasure + 2 >= score.getMeasureCount())
         lastMeasure = score.getMeasureCount() - 1;
-    score.refreshNotes(firstMeasure, lastMeasure);
+    refreshMeasures(score, firstMeasure, lastMeasure);
 
     // From the first kept block after the rebuilt ones that stands where it
     // stood, nothing moves: only the pages from the rebuilt blocks' first

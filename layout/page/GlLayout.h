@@ -33,6 +33,7 @@ class GlView;
 class PrintPagination;
 class ScLayout;
 class ScLayoutLine;
+class ScPart;
 class Score;
 class StaffMarkGrid;
 struct SymbolID;
@@ -228,6 +229,10 @@ private:
     // The bars of blocks [first, last], whose lines hold measures
     // [firstMeasure, lastMeasure].
     void buildBlockRange(int first, int last, int firstMeasure, int lastMeasure);
+    // Brings the notes of measures [firstMeasure, lastMeasure] up to date
+    // for the build, taking each part-measure's end step in the same walk.
+    void refreshMeasures(Score& score, int firstMeasure, int lastMeasure);
+    double endStepOf(const ScPart& partMeasure, int measure, int part) const;
     // Blocks and bars made from those of earlier layouts where there are
     // any; a retired block's bars let go of their marks at once.
     std::unique_ptr<GlBlock> makeBlock(int parts);
@@ -281,6 +286,10 @@ private:
     // While the blocks are built, last first: which measures of each part the
     // blocks built so far hold. Kept between relayouts for its storage.
     std::vector<std::vector<char>> m_heldByLaterBlock;
+    // By part, then measure: the end steps refreshMeasures took, for the
+    // measures it last refreshed. Kept between relayouts for its storage.
+    std::vector<std::vector<double>> m_endSteps;
+    std::pair<int, int> m_endStepMeasures{0, -1};
     int m_cellsPerLine = -999;
     int m_linesPerPage = -999;
     int m_headerLines = 0;

@@ -407,20 +407,31 @@ std::vector<int> Score::collectSymbolCodes(int firstPart, int lastPart, int firs
 
 void Score::refreshNotes(int firstMeasure, int lastMeasure)
 {
+    refreshNotes(firstMeasure, lastMeasure, nullptr);
+}
+
+void Score::refreshNotes(int firstMeasure, int lastMeasure,
+    const std::function<void(int measure, int part, const ScPart& partMeasure)>& visit)
+{
     for (int p = 0; p < m_partCount; ++p) {
-        if (const ScPartType* type = getPartType(p); type && isLyricOrChordNameKind(type->m_kind))
+        const ScPartType* type = getPartType(p);
+        const bool music = !type || !isLyricOrChordNameKind(type->m_kind);
+        if (!music && !visit)
             continue;
         for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < getMeasureCount(); ++m) {
             const ScPart* part = getPart(m, p);
-            if (!part || part->isChanged())
+            if (!part)
                 continue;
-            for (const auto& symbol : part->getSymbols()) {
-                SyRest* rest = symbol->asRest();
-                if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
-                    continue;
-                const SymbolID* linked = symbol->getLinkedNoteId();
-                rest->setPlayLength(rest->computePlayLength(linked ? findSymbol(*linked) : nullptr));
-            }
+            if (music && !part->isChanged())
+                for (const auto& symbol : part->getSymbols()) {
+                    SyRest* rest = symbol->asRest();
+                    if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
+                        continue;
+                    const SymbolID* linked = symbol->getLinkedNoteId();
+                    rest->setPlayLength(rest->computePlayLength(linked ? findSymbol(*linked) : nullptr));
+                }
+            if (visit)
+                visit(m, p, *part);
         }
     }
 }

@@ -26,6 +26,7 @@
 #include "model/undo/UndoObj.h"
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -187,6 +188,11 @@ public:
     // build: each one still without a play length gets it. A layout that
     // rebuilds some measures gives their range.
     void refreshNotes(int firstMeasure = 0, int lastMeasure = std::numeric_limits<int>::max());
+    // The same, handing every part-measure of the range (those of lyric and
+    // chord parts and changed ones too) to `visit` once its notes are up to
+    // date, so that the layout reads what it needs of it in the same walk.
+    void refreshNotes(int firstMeasure, int lastMeasure,
+        const std::function<void(int measure, int part, const ScPart& partMeasure)>& visit);
 
     // ---- line layout and page top lines ----
     void updateLineLayout(int mode);
