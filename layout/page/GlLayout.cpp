@@ -238,12 +238,13 @@ GlPage* GlLayout::appendPage()
 int GlLayout::build()
 {
     Score* score = CurrentScore::score();
-    if (score)
-        refreshMeasures(*score, 0, score->getMeasureCount() - 1);
     clearLayout();
     const ScLayout* layout = CurrentScore::layout();
-    if (!score || !layout)
+    if (!score || !layout) {
+        if (score)
+            score->refreshNotes();
         return 0;
+    }
     m_cellsPerLine = score->getBPrinterLayout().m_cells;
     m_linesPerPage = score->getBPrinterLayout().m_lines;
 
@@ -255,6 +256,10 @@ int GlLayout::build()
     m_longestLineExtended = m_longestLine;
     // Known before any line is built: the staff lines of every music line
     // run as far as the longest line reaches.
+    // The measures of a block are brought up to date right after its lines
+    // are measured, while their symbols are at hand.
+    const int measures = score->getMeasureCount();
+    int refreshed = -1;
     m_blockInfo.assign(layout->getBlocks().size(), BlockInfo{});
     for (std::size_t b = 0; b < m_blockInfo.size(); ++b) {
         BlockInfo& info = m_blockInfo[b];
@@ -262,7 +267,14 @@ int GlLayout::build()
         info.reachFirst = info.reachLast = static_cast<int>(b);
         m_longestLine = std::max(m_longestLine, info.longestPlain);
         m_longestLineExtended = std::max(m_longestLineExtended, info.longestExtended);
+        const int last = std::min(measureSpan(layout->getBlocks()[b]).second, measures - 1);
+        if (last > refreshed) {
+            refreshMeasures(*score, refreshed + 1, last);
+            refreshed = last;
+        }
     }
+    refreshMeasures(*score, refreshed + 1, measures - 1);
+    m_endStepMeasures = {0, measures - 1};
 
     if (!appendPage())
         return 0;
@@ -504,7 +516,6 @@ void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
         m_endSteps.resize(static_cast<std::size_t>(parts));
     for (auto& steps : m_endSteps)
         steps.resize(static_cast<std::size_t>(measures));
-    m_endStepMeasures = {std::max(firstMeasure, 0), std::min(lastMeasure, measures - 1)};
     score.refreshNotes(firstMeasure, lastMeasure, [&](int measure, int part, const ScPart& partMeasure) {
         m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] = partMeasure.getEndStep();
     });
@@ -513,7 +524,8 @@ void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
 double GlLayout::endStepOf(const ScPart& partMeasure, int measure, int part) const
 {
     if (measure >= m_endStepMeasures.first && measure <= m_endStepMeasures.second && part >= 0
-        && static_cast<std::size_t>(part) < m_endSteps.size())
+        && static_cast<std::size_t>(part) < m_endSteps.size()
+        && static_cast<std::size_t>(measure) < m_endSteps[static_cast<std::size_t>(part)].size())
         return m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)];
     return partMeasure.getEndStep();
 }
@@ -743,6 +755,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
     if (lastMeasure + 2 >= score.getMeasureCount())
         lastMeasure = score.getMeasureCount() - 1;
     refreshMeasures(score, firstMeasure, lastMeasure);
+    m_endStepMeasures = {std::max(firstMeasure, 0), lastMeasure};
 
     // From the first kept block after the rebuilt ones that stands where it
     // stood, nothing moves: only the pages from the rebuilt blocks' first

@@ -230,7 +230,8 @@ private:
     // [firstMeasure, lastMeasure].
     void buildBlockRange(int first, int last, int firstMeasure, int lastMeasure);
     // Brings the notes of measures [firstMeasure, lastMeasure] up to date
-    // for the build, taking each part-measure's end step in the same walk.
+    // for the build, taking each part-measure's end step in the same walk
+    // (the caller says for which measures the end steps hold).
     void refreshMeasures(Score& score, int firstMeasure, int lastMeasure);
     double endStepOf(const ScPart& partMeasure, int measure, int part) const;
     // Blocks and bars made from those of earlier layouts where there are

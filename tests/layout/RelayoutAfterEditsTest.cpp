@@ -214,4 +214,35 @@ TEST_F(RelayoutAfterEditsTest, EveryBlockIsBuiltWhileTheScoreIsConvertedOrAfterA
     EXPECT_EQ(layout.lastBuiltBlockCount(), blocks);
 }
 
+// A full relayout makes its blocks, bars, placed symbols and marks in the
+// storage of the layouts before it: over scores with fewer and more
+// measures, blocks and parts, laid out twice each, it draws what a layout
+// built afresh draws.
+TEST(RelayoutStorageTest, ALayoutLaidOutAgainDrawsAsOneBuiltAfresh)
+{
+    FakeGlView view;
+    GlLayout layout(&view);
+    const struct {
+        int measures;
+        int parts;
+    } scores[] = {{24, 2}, {8, 4}, {30, 1}, {24, 2}};
+    for (const auto [measures, parts] : scores) {
+        const std::string name = std::to_string(measures) + " x " + std::to_string(parts);
+        TypedMusicScore typed(measures, parts);
+        typed.trans.translateAll(0);
+        layout.relayout();
+        layout.relayout();
+        view.client = {0, 0, layout.getDocumentWidth(), layout.getDocumentHeight()};
+        const std::vector<std::string> relaid = drawn(layout);
+        FakeGlView freshView = view;
+        GlLayout fresh(&freshView);
+        fresh.relayout();
+        const std::vector<std::string> afresh = drawn(fresh);
+        ASSERT_GT(afresh.size(), 200U) << name;
+        ASSERT_EQ(relaid.size(), afresh.size()) << name;
+        for (std::size_t i = 0; i < afresh.size(); ++i)
+            ASSERT_EQ(relaid[i], afresh[i]) << name << ": draw call " << i;
+    }
+}
+
 } // namespace
