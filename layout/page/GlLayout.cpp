@@ -238,6 +238,24 @@ GlPage* GlLayout::appendPage()
 int GlLayout::build()
 {
     Score* score = CurrentScore::score();
+    // The lines and blocks of the layout before go block by block while the
+    // new blocks are measured below: the symbols of a block's measures are
+    // read for the measuring right after its placed symbols let go of them,
+    // and a block's marks go right after its lines' symbols let go of them.
+    // They are all gone before anything new is built.
+    std::vector<std::unique_ptr<GlLine>> oldLines;
+    for (auto& page : m_pages)
+        for (auto& line : page->takeLines())
+            oldLines.push_back(std::move(line));
+    std::vector<std::unique_ptr<GlBlock>> oldBlocks = std::exchange(m_blocks, {});
+    std::size_t oldLine = 0;
+    std::size_t oldBlock = 0;
+    const auto dropOldUpTo = [&](int block) {
+        for (; oldLine < oldLines.size() && oldLines[oldLine]->getBlock() <= block; ++oldLine)
+            oldLines[oldLine].reset();
+        for (; oldBlock < oldBlocks.size() && static_cast<int>(oldBlock) <= block; ++oldBlock)
+            retireBlock(oldBlocks[oldBlock]);
+    };
     clearLayout();
     const ScLayout* layout = CurrentScore::layout();
     if (!score || !layout) {
@@ -261,7 +279,9 @@ int GlLayout::build()
     const int measures = score->getMeasureCount();
     int refreshed = -1;
     m_blockInfo.assign(layout->getBlocks().size(), BlockInfo{});
+    dropOldUpTo(-1);
     for (std::size_t b = 0; b < m_blockInfo.size(); ++b) {
+        dropOldUpTo(static_cast<int>(b));
         BlockInfo& info = m_blockInfo[b];
         measureBlock(layout->getBlocks()[b], info);
         info.reachFirst = info.reachLast = static_cast<int>(b);
@@ -275,6 +295,8 @@ int GlLayout::build()
     }
     refreshMeasures(*score, refreshed + 1, measures - 1);
     m_endStepMeasures = {0, measures - 1};
+    dropOldUpTo(INT_MAX);
+    m_symbolPool.rewind();
 
     if (!appendPage())
         return 0;
