@@ -8,6 +8,8 @@
 #include "model/symbols/SymbolAccess.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 using namespace symbol_access;
 
@@ -66,67 +68,276 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
 
 namespace {
 
-// Step 2 of the rebuild: cut every part into lines at its line and block
-// changes and file them into blocks; the positions are set afterwards.
-// A line whose last symbol is not output is marked so while that symbol is
-// at hand.
-void cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
+// Cuts the symbols of one part into lines at its line and block changes,
+// from symbol `from` of measure `measure` on, the first line going into
+// block `block`. A block change moves the next line into the next block: for
+// part 0 always (part 0 makes the blocks), for the other parts only while
+// there is a next block of the `blocks` part 0 made. Calls opened(id,
+// measure, block) before a line opens at a symbol (false stops the cut) and
+// closed(line, block) for each line cut; a line the part leaves open at its
+// end is no line. A line whose last symbol is not output or makes a page
+// break is marked so while that symbol is at hand. Answers the block the cut
+// ended in.
+template <class Opened, class Closed>
+std::size_t cutPart(const Score& score, int p, int measure, std::size_t from, std::size_t block, std::size_t blocks,
+                    Opened opened, Closed closed)
+{
+    bool lineOpen = false;
+    SymbolID first{};
+    int firstIndex = 0;
+    for (int m = measure; m < score.getMeasureCount(); ++m, from = 0) {
+        const ScPart* part = score.getPart(m, p);
+        if (!part)
+            continue;
+        const auto& symbols = part->getSymbols();
+        for (std::size_t i = from; i < symbols.size(); ++i) {
+            const Symbol& symbol = *symbols[i];
+            if (!lineOpen) {
+                if (!opened(symbol.m_id, m, block))
+                    return block;
+                first = symbol.m_id;
+                firstIndex = static_cast<int>(i);
+                lineOpen = true;
+            }
+            const int k = kind(symbol);
+            if (k != eDChangeLine && k != eDChangeBlock)
+                continue;
+            ScLayoutLine line(1, 1, first, symbol.m_id, 1);
+            line.setStartHint(p, firstIndex);
+            if (column(symbol) == 1)
+                line.markPageBreak();
+            if (!isOutput(symbol))
+                line.markLastNotOutput();
+            closed(line, block);
+            lineOpen = false;
+            if (k == eDChangeBlock && (p == 0 || block + 1 < blocks))
+                ++block;
+        }
+    }
+    return block;
+}
+
+// Cuts every part into lines and files them into blocks: the lines of part 0
+// first, then those of part 1 and so on.
+int cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
 {
     blocks.clear();
     if (score.getMeasureCount() == 0)
-        return;
+        return 0;
     blocks.emplace_back();
+    int cut = 0;
+    const auto always = [](const SymbolID&, int, std::size_t) { return true; };
     for (int p = 0; p < score.getPartCount(); ++p) {
-        std::size_t block = 0;
-        bool lineOpen = false;
-        SymbolID first{};
-        int firstIndex = 0;
-        for (int m = 0; m < score.getMeasureCount(); ++m) {
-            const ScPart* part = score.getPart(m, p);
-            if (!part)
-                continue;
-            const auto& symbols = part->getSymbols();
-            for (std::size_t i = 0; i < symbols.size(); ++i) {
-                const auto& symbol = symbols[i];
-                if (!lineOpen) {
-                    first = symbol->m_id;
-                    firstIndex = static_cast<int>(i);
-                    lineOpen = true;
-                }
-                const int k = kind(*symbol);
-                if (k != eDChangeLine && k != eDChangeBlock)
-                    continue;
-                ScLayoutLine line(1, 1, first, symbol->m_id, 1);
-                line.setStartHint(p, firstIndex);
-                if (column(*symbol) == 1)
-                    line.markPageBreak();
-                if (!isOutput(*symbol))
-                    line.markLastNotOutput();
+        const std::size_t last = cutPart(score, p, 0, 0, 0, blocks.size(), always,
+            [&](const ScLayoutLine& line, std::size_t block) {
+                if (block >= blocks.size())
+                    blocks.resize(block + 1);
                 blocks[block].lines().push_back(line);
-                lineOpen = false;
-                if (k == eDChangeBlock) {
-                    if (p == 0) {
-                        blocks.emplace_back();
-                        block = blocks.size() - 1;
-                    } else if (block + 1 < blocks.size()) {
-                        ++block;
-                    }
-                }
-            }
-        }
+                ++cut;
+            });
+        if (last >= blocks.size())
+            blocks.resize(last + 1);
     }
+    return cut;
 }
+
+// Where a music line of one part stands in the layout.
+struct HeldLine {
+    std::size_t block;
+    std::size_t index;
+};
 
 } // namespace
 
+bool ScLayout::BuiltFrom::sameSource(const BuiltFrom& other) const
+{
+    return valid && other.valid && mark.list == other.mark.list && start == other.start
+        && linesPerPage == other.linesPerPage && blankLines == other.blankLines && measures == other.measures
+        && parts == other.parts;
+}
+
+ScLayout::BuiltFrom ScLayout::builtFrom(Score& score, int linesPerPage, const Position& start)
+{
+    BuiltFrom from;
+    from.mark = score.changedParts().layoutMark();
+    from.start = start;
+    from.linesPerPage = linesPerPage;
+    from.blankLines = score.getBlankLinesBetweenBlocks();
+    from.measures = score.getMeasureCount();
+    from.parts = score.getPartCount();
+    // Two blank lines stand for the default of the parts, settled while the
+    // lines are placed.
+    from.valid = from.blankLines != 2;
+    return from;
+}
+
 ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Position pos)
 {
-    cutIntoBlocks(score, m_blocks);
+    const BuiltFrom from = builtFrom(score, linesPerPage, pos);
+    m_lastCutLines = cutIntoBlocks(score, m_blocks);
+    m_lastCutWhole = true;
+    m_builtFrom = from;
+    return placeLines(score, linesPerPage, pos);
+}
+
+ScLayout::Position ScLayout::rebuildMusicLines(Score& score, int linesPerPage, Position pos)
+{
+    const BuiltFrom from = builtFrom(score, linesPerPage, pos);
+    m_lastCutLines = 0;
+    m_lastCutWhole = false;
+    if (!m_builtFrom.sameSource(from) || !recutChanges(score, from)) {
+        m_lastCutLines = cutIntoBlocks(score, m_blocks);
+        m_lastCutWhole = true;
+    }
+    m_builtFrom = from;
+    return placeLines(score, linesPerPage, pos);
+}
+
+bool ScLayout::recutChanges(Score& score, const BuiltFrom& now)
+{
+    std::vector<std::pair<int, int>> places;
+    if (m_blocks.empty() || !score.changedParts().placesSince(m_builtFrom.mark, places))
+        return false;
+    // The first and last changed measure of each part; header and page top
+    // lines are built afresh every time.
+    std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(now.parts), {INT_MAX, -1});
+    for (const auto& [measure, part] : places) {
+        if (measure < 0)
+            continue;
+        if (measure >= now.measures || part < 0 || part >= now.parts)
+            return false;
+        auto& [first, last] = spans[static_cast<std::size_t>(part)];
+        first = std::min(first, measure);
+        last = std::max(last, measure);
+    }
+    // The blank lines between blocks are placed again with the lines.
+    for (ScLayoutBlock& block : m_blocks)
+        if (!block.lines().empty() && block.lines().back().isSeparator())
+            block.lines().pop_back();
+    for (int p = 0; p < now.parts; ++p) {
+        const auto [first, last] = spans[static_cast<std::size_t>(p)];
+        if (last >= 0 && !recutPart(score, p, first, last))
+            return false;
+    }
+    return true;
+}
+
+bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMeasure)
+{
+    std::vector<HeldLine> held;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const auto& lines = m_blocks[b].lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].getPartNumber() == p)
+                held.push_back({b, i});
+    }
+    const auto lineAt = [&](std::size_t k) -> const ScLayoutLine& { return m_blocks[held[k].block].lines()[held[k].index]; };
+
+    // The cut starts after the last line that ends before the first changed
+    // measure, in the state that line left it in.
+    std::size_t from = 0;
+    while (from < held.size() && idMeasure(lineAt(from).getLastId()) < firstMeasure)
+        ++from;
+    int measure = 0;
+    std::size_t index = 0;
+    std::size_t block = 0;
+    if (from > 0) {
+        const SymbolID& end = lineAt(from - 1).getLastId();
+        measure = idMeasure(end);
+        const ScPart* part = score.getPart(measure, p);
+        if (!part)
+            return false;
+        const auto& symbols = part->getSymbols();
+        while (index < symbols.size() && !sameId(symbols[index]->m_id, end))
+            ++index;
+        if (index == symbols.size())
+            return false;
+        const int k = kind(*symbols[index]);
+        if (k != eDChangeLine && k != eDChangeBlock)
+            return false;
+        ++index;
+        block = held[from - 1].block;
+        if (k == eDChangeBlock && (p == 0 || block + 1 < m_blocks.size()))
+            ++block;
+    }
+
+    // Cut until a line opens past the changed measures where an old line
+    // opened, in the same block: from there on the old lines hold.
+    std::vector<std::pair<std::size_t, ScLayoutLine>> made;
+    std::size_t to = held.size();
+    std::size_t cursor = from;
+    const std::size_t lastBlock = cutPart(score, p, measure, index, block, m_blocks.size(),
+        [&](const SymbolID& id, int m, std::size_t b) {
+            if (m <= lastMeasure)
+                return true;
+            while (cursor < held.size() && idMeasure(lineAt(cursor).getFirstId()) < m)
+                ++cursor;
+            for (std::size_t k = cursor; k < held.size() && idMeasure(lineAt(k).getFirstId()) == m; ++k)
+                if (sameId(lineAt(k).getFirstId(), id)) {
+                    if (held[k].block != b)
+                        return true;
+                    to = k;
+                    return false;
+                }
+            return true;
+        },
+        [&](const ScLayoutLine& line, std::size_t b) { made.emplace_back(b, line); });
+    // Part 0 makes the blocks: the others' lines stay in theirs only while
+    // there are as many.
+    if (p == 0 && to == held.size() && lastBlock + 1 != m_blocks.size())
+        return false;
+    m_lastCutLines += static_cast<int>(made.size());
+
+    std::size_t lo = SIZE_MAX;
+    std::size_t hi = 0;
+    for (std::size_t k = from; k < to; ++k) {
+        lo = std::min(lo, held[k].block);
+        hi = std::max(hi, held[k].block);
+    }
+    for (const auto& entry : made) {
+        lo = std::min(lo, entry.first);
+        hi = std::max(hi, entry.first);
+    }
+    if (lo > hi)
+        return true;
+    // Each block touched: its lines of the part from `from` to `to` give way to
+    // the lines made for it.
+    auto next = made.begin();
+    std::size_t k0 = 0;
+    for (std::size_t b = lo; b <= hi; ++b) {
+        while (k0 < held.size() && held[k0].block < b)
+            ++k0;
+        std::size_t k1 = k0;
+        while (k1 < held.size() && held[k1].block == b)
+            ++k1;
+        auto& lines = m_blocks[b].lines();
+        std::size_t at = 0;
+        const std::size_t dropFrom = std::max(k0, from);
+        const std::size_t dropTo = std::min(k1, to);
+        if (dropFrom < dropTo) {
+            at = held[dropFrom].index;
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                        lines.begin() + static_cast<std::ptrdiff_t>(held[dropTo - 1].index + 1));
+        } else if (k0 < std::min(k1, from)) {
+            at = held[std::min(k1, from) - 1].index + 1;
+        } else if (std::max(k0, to) < k1) {
+            at = held[std::max(k0, to)].index;
+        } else {
+            while (at < lines.size() && lines[at].getPartNumber() < p)
+                ++at;
+        }
+        for (; next != made.end() && next->first == b; ++next)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at++), next->second);
+    }
+    return true;
+}
+
+ScLayout::Position ScLayout::placeLines(Score& score, int linesPerPage, Position pos)
+{
     const int L = linesPerPage;
     for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         auto& lines = m_blocks[b].lines();
         for (ScLayoutLine& line : lines) {
-            const bool pageBreak = line.getLineInPage() == ScLayoutLine::kPageBreakMark;
             if (line.isLastNotOutputMarked())
                 ++pos.allowance;
             const bool fits = pos.lineInPage < L + pos.allowance;
@@ -134,7 +345,7 @@ ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Pos
                 line.setPosition(pos.page, pos.lineInPage, pos.lineNumber);
             else
                 line.setPosition(pos.page + 1, 1, pos.lineNumber + 1);
-            if (pageBreak) {
+            if (line.isPageBreakMarked()) {
                 pos.page = line.getPage() + 1;
                 pos.lineInPage = 1;
                 pos.allowance = 0;
@@ -161,7 +372,7 @@ ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Pos
             pos.allowance = 0;
             ++pos.lineNumber;
         } else if (pos.lineInPage != 1) {
-            lines.emplace_back(pos.page, pos.lineInPage, SymbolID{}, SymbolID{}, pos.lineNumber);
+            lines.emplace_back(pos.page, pos.lineInPage, SymbolID{}, SymbolID{}, pos.lineNumber).markSeparator();
             ++pos.lineInPage;
             ++pos.lineNumber;
         }

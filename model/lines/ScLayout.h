@@ -3,11 +3,14 @@
 // The braille line layout of a score: the page top lines (one per page), the
 // header lines and the blocks of music lines, each line naming its first and
 // last symbol, its page, its line in page and its document-wide line number.
-// Rebuilt from the symbols by Score::updateLineLayout.
+// Rebuilt from the symbols by Score::updateLineLayout; after an edit only the
+// lines of the part-measures the score noted as changed are cut again
+// (Score::updateChangedLineLayout).
 
 #include "model/lines/ScLayoutBlock.h"
 #include "model/lines/ScLayoutLine.h"
 #include "model/lines/ScOption.h"
+#include "model/score/ChangedParts.h"
 #include "model/undo/UndoObj.h"
 #include "model/lines/UpdateLine.h"
 
@@ -29,6 +32,7 @@ public:
         int lineInPage = 1;
         int lineNumber = 1;
         int allowance = 0;
+        friend bool operator==(const Position&, const Position&) = default;
     };
 
     ScLayout() = default;
@@ -40,7 +44,11 @@ public:
 
     void setRange(int setUp, int partCount, int layoutMode);
     void clear();
-    void clearBlocks() { m_blocks.clear(); }
+    void clearBlocks()
+    {
+        m_blocks.clear();
+        m_builtFrom = {};
+    }
     void clearHeaderLines() { m_headerLines.clear(); }
     void clearPageTopLines() { m_pageTopLines.clear(); }
 
@@ -50,6 +58,15 @@ public:
     // answers the last line used (page, line in page) with the next line
     // number and allowance.
     Position buildMusicLines(Score& score, int linesPerPage, Position position);
+    // As buildMusicLines, but when the lines were last built by this layout
+    // from the same score, measures, parts, page length and start, cuts again
+    // only the lines of the part-measures the score noted as changed since,
+    // up to the first line that agrees again with the old ones; anything else
+    // that changed makes it cut every line.
+    Position rebuildMusicLines(Score& score, int linesPerPage, Position position);
+    // Whether the last build cut every music line, and how many it cut.
+    bool lastCutWhole() const { return m_lastCutWhole; }
+    int lastCutLineCount() const { return m_lastCutLines; }
     void buildPageTopLines(Score& score);
     void appendPageTopLine(const Score& score, int page, int number);
     void trimPageTopParts(Score& score, int count);
@@ -77,11 +94,35 @@ public:
     void setPageTopLines(std::vector<ScLayoutLine> lines) { m_pageTopLines = std::move(lines); }
     void setHeaderLines(std::vector<ScLayoutLine> lines) { m_headerLines = std::move(lines); }
     const std::vector<ScLayoutBlock>& getBlocks() const { return m_blocks; }
-    std::vector<ScLayoutBlock>& blocks() { return m_blocks; }
+    // Blocks changed from outside are cut afresh by the next build.
+    std::vector<ScLayoutBlock>& blocks()
+    {
+        m_builtFrom = {};
+        return m_blocks;
+    }
 
     bool equals(const ScLayout& other) const;
 
 private:
+    // What the music lines were last cut from; a copy of the layout (an undo
+    // step) carries it with the lines it describes.
+    struct BuiltFrom {
+        ChangedParts::LayoutMark mark;
+        Position start;
+        int linesPerPage = 0;
+        int blankLines = 0;
+        int measures = 0;
+        int parts = 0;
+        bool valid = false;
+        bool sameSource(const BuiltFrom& other) const;
+    };
+    static BuiltFrom builtFrom(Score& score, int linesPerPage, const Position& start);
+    // Cuts again the lines of the changed places; false when it cannot tell
+    // (the lines are then cut afresh).
+    bool recutChanges(Score& score, const BuiltFrom& now);
+    bool recutPart(const Score& score, int part, int firstMeasure, int lastMeasure);
+    Position placeLines(Score& score, int linesPerPage, Position position);
+
     int m_setUp = 0;
     int m_spare = 1;
     int m_layoutMode = 1;
@@ -90,4 +131,7 @@ private:
     std::vector<ScLayoutLine> m_pageTopLines;
     std::vector<ScLayoutLine> m_headerLines;
     std::vector<ScLayoutBlock> m_blocks;
+    BuiltFrom m_builtFrom;
+    bool m_lastCutWhole = true;
+    int m_lastCutLines = 0;
 };

@@ -23,6 +23,7 @@ void ScLayoutLine::assign(int page, int lineInPage, const SymbolID& firstId, con
     m_firstId = firstId;
     m_lastId = lastId;
     setStartHint(-1, -1);
+    m_marks = 0;
 }
 
 void ScLayoutLine::setPosition(int page, int lineInPage, int lineNumber)

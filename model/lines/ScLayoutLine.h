@@ -20,21 +20,22 @@ class Symbol;
 
 class ScLayoutLine {
 public:
-    // Line in page value that marks, while the layout is being built, a line
-    // after which a new page must begin.
-    static constexpr std::uint16_t kPageBreakMark = 999;
-    // Line number value that marks, while the layout is being built, a line
-    // whose last symbol is not output.
-    static constexpr std::int32_t kNotOutputMark = -1;
-
     ScLayoutLine() = default;
     ScLayoutLine(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
 
     void assign(int page, int lineInPage, const SymbolID& firstId, const SymbolID& lastId, int lineNumber);
     void setPosition(int page, int lineInPage, int lineNumber);
-    void markPageBreak() { m_lineInPage = kPageBreakMark; }
-    void markLastNotOutput() { m_lineNumber = kNotOutputMark; }
-    bool isLastNotOutputMarked() const { return m_lineNumber == kNotOutputMark; }
+    // What the layout learnt of the line's last symbol while it cut the line,
+    // kept so that a later layout places the line again without reading the
+    // symbol: a new page must begin after the line, the symbol is not output.
+    // A blank line the layout put between blocks is marked as such.
+    void markPageBreak() { m_marks |= kPageBreak; }
+    void markLastNotOutput() { m_marks |= kLastNotOutput; }
+    void markSeparator() { m_marks |= kSeparator; }
+    bool isPageBreakMarked() const { return (m_marks & kPageBreak) != 0; }
+    bool isLastNotOutputMarked() const { return (m_marks & kLastNotOutput) != 0; }
+    bool isSeparator() const { return (m_marks & kSeparator) != 0; }
+    std::uint8_t getMarks() const { return m_marks; }
     // Where the first symbol stood when the line was built: the place of its
     // part among the header or page top parts (unused for music lines, whose
     // part the first id names) and its index in that part.
@@ -98,4 +99,8 @@ private:
     SymbolID m_lastId{};
     std::int32_t m_hintPart = -1;
     std::int32_t m_hintSymbol = -1;
+    static constexpr std::uint8_t kPageBreak = 1;
+    static constexpr std::uint8_t kLastNotOutput = 2;
+    static constexpr std::uint8_t kSeparator = 4;
+    std::uint8_t m_marks = 0;
 };

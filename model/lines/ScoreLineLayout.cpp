@@ -22,11 +22,22 @@ void Score::updateLineLayout(int mode)
 
 void Score::updateLineLayout(int mode, int lines)
 {
+    buildLineLayout(mode, lines, false);
+}
+
+void Score::updateChangedLineLayout(int mode)
+{
+    buildLineLayout(mode, linesPerPage(), true);
+}
+
+void Score::buildLineLayout(int mode, int lines, bool changesOnly)
+{
     ScLayout* layout = CurrentScore::layout();
     if (!layout)
         return;
     ScLayout::Position position = layout->buildHeaderLines(*this, lines);
-    position = layout->buildMusicLines(*this, lines, position);
+    position = changesOnly ? layout->rebuildMusicLines(*this, lines, position)
+                           : layout->buildMusicLines(*this, lines, position);
     if (mode != -2)
         return;
     // Every document has at least its first page, even before it holds a line.

@@ -4,6 +4,7 @@
 #include "model/score/Score.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -25,6 +26,12 @@ void sortByPartThenMeasure(std::vector<ScPart*>& parts)
 }
 
 } // namespace
+
+ChangedParts::ChangedParts()
+{
+    static std::atomic<std::uint64_t> lists{0};
+    m_id = ++lists;
+}
 
 void ChangedParts::add(ScPart& part)
 {
@@ -77,12 +84,15 @@ void ChangedParts::noteForLayout(const ScPart& part)
 
 void ChangedParts::noteAllForLayout()
 {
+    m_log.clear();
+    m_logFrom = ++m_logNext;
     m_layoutNote.places.clear();
     m_layoutNote.overflow = true;
 }
 
 void ChangedParts::noteForLayout(int measure, int part)
 {
+    logPlace(measure, part);
     if (m_layoutNote.overflow)
         return;
     if (m_layoutNote.places.size() >= kMaxLayoutPlaces) {
@@ -98,4 +108,24 @@ ChangedParts::LayoutNote ChangedParts::takeLayoutNote()
     LayoutNote taken = std::move(m_layoutNote);
     m_layoutNote = {};
     return taken;
+}
+
+void ChangedParts::logPlace(int measure, int part)
+{
+    if (m_log.size() >= kMaxLoggedPlaces) {
+        // The older half goes; a reader that has not read it builds afresh.
+        const std::size_t dropped = m_log.size() / 2;
+        m_log.erase(m_log.begin(), m_log.begin() + static_cast<std::ptrdiff_t>(dropped));
+        m_logFrom += dropped;
+    }
+    m_log.emplace_back(measure, part);
+    ++m_logNext;
+}
+
+bool ChangedParts::placesSince(const LayoutMark& mark, std::vector<std::pair<int, int>>& places) const
+{
+    if (mark.list != m_id || mark.next < m_logFrom || mark.next > m_logNext)
+        return false;
+    places.insert(places.end(), m_log.begin() + static_cast<std::ptrdiff_t>(mark.next - m_logFrom), m_log.end());
+    return true;
 }

@@ -7,6 +7,7 @@
 // (undo steps, the clipboard) belong to no list until a score takes them in.
 // A score is edited by one thread at a time, so the list has no lock.
 
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ class Score;
 
 class ChangedParts {
 public:
+    ChangedParts();
+
     void add(ScPart& part);
     void remove(ScPart& part);
 
@@ -52,15 +55,39 @@ public:
     void noteAllForLayout();
     // Hands the note over and starts an empty one.
     LayoutNote takeLayoutNote();
+    // Every place noted for layout also goes into a numbered log that any
+    // number of readers follow, each from the mark it took when it last read:
+    // the line layouts of the score learn every change since they were built,
+    // whatever the page layout took. A mark names its list, so that one taken
+    // from another score's list reads nothing here.
+    struct LayoutMark {
+        std::uint64_t list = 0;
+        std::uint64_t next = 0;
+        friend bool operator==(const LayoutMark&, const LayoutMark&) = default;
+    };
+    static constexpr std::size_t kMaxLoggedPlaces = 4096;
+    LayoutMark layoutMark() const { return {m_id, m_logNext}; }
+    // Appends the places noted since `mark` to places; false (places left as
+    // they were) when the mark is not of this list, when everything was noted
+    // as changed since, or when the log no longer reaches back to it.
+    bool placesSince(const LayoutMark& mark, std::vector<std::pair<int, int>>& places) const;
+
     // The page layout that laid the score out last, whose placed symbols the
     // score's symbols point to (compared only, never followed).
     void setLayoutOwner(const void* layout) { m_layoutOwner = layout; }
     const void* layoutOwner() const { return m_layoutOwner; }
 
 private:
+    void logPlace(int measure, int part);
+
     std::unordered_set<ScPart*> m_changed;
     LayoutNote m_layoutNote;
     const void* m_layoutOwner = nullptr;
     std::vector<ScPart*> m_noted;
     int m_recordings = 0;
+    // The log holds the places numbered m_logFrom up to m_logNext.
+    std::uint64_t m_id = 0;
+    std::vector<std::pair<int, int>> m_log;
+    std::uint64_t m_logFrom = 0;
+    std::uint64_t m_logNext = 0;
 };

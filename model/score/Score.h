@@ -199,6 +199,10 @@ public:
     // The same with a page length of its own instead of the embosser settings'
     // (a braille file is paged by its own format until the user chooses).
     void updateLineLayout(int mode, int pageLength);
+    // The same after an edit: only the lines of the part-measures changed
+    // since the layout was built are cut again, when nothing else changed.
+    // For the engine's edits, which note every part-measure they change.
+    void updateChangedLineLayout(int mode);
     void appendPageTopPart();
     void removePageTopParts(int count);
     void fitPageTopParts(int lastPage);
@@ -250,6 +254,7 @@ private:
     ScPart* headerPartAt(int index) const;
     ScPart* pageTopPartAt(int index) const;
     int linesPerPage() const;
+    void buildLineLayout(int mode, int pageLength, bool changesOnly);
     ScMeasure& adoptMeasure(ScMeasure& measure);
 
     std::unique_ptr<ScTempLineName> m_tempLineNames;

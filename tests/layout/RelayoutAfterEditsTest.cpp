@@ -5,7 +5,8 @@
 // kept with their lines, symbols and marks, sit where a fresh layout puts
 // them. Typed real music, translated, laid out by
 // the real page layout; compared on the recording canvas over the whole
-// document.
+// document. The line layout the edit cut again in part holds, line by line,
+// what a line layout cut afresh holds.
 
 #include "GlEditorView.h"
 #include "LayoutFixture.h"
@@ -15,6 +16,8 @@
 
 #include "model/ModelServices.h"
 #include "model/lines/CaretMan.h"
+#include "model/lines/ScLayout.h"
+#include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "support/TypedMusicScore.h"
 
@@ -35,6 +38,24 @@ std::string describe(const gdi::DrawCall& call)
         << call.text << "' " << int{call.dots} << " pen " << call.pen.width << "/" << call.pen.color << " font "
         << call.font.height << " text " << call.textColor << " brush " << call.brush.color;
     return out.str();
+}
+
+// Every field of every music line, block by block.
+std::vector<std::string> lineRecords(const ScLayout& layout)
+{
+    std::vector<std::string> records;
+    for (std::size_t b = 0; b < layout.getBlocks().size(); ++b)
+        for (const ScLayoutLine& line : layout.getBlocks()[b].lines()) {
+            const SymbolID& first = line.getFirstId();
+            const SymbolID& last = line.getLastId();
+            std::ostringstream out;
+            out << "block " << b << " line " << line.getLineNumber() << " page " << line.getPage() << "/"
+                << line.getLineInPage() << " " << first.m_measure << "." << first.m_part << "." << first.m_serial
+                << "-" << last.m_measure << "." << last.m_part << "." << last.m_serial << " marks "
+                << int{line.getMarks()};
+            records.push_back(out.str());
+        }
+    return records;
 }
 
 std::vector<std::string> drawn(GlLayout& layout)
@@ -64,6 +85,22 @@ protected:
         editor.caret.moveTo(editor.caret.getLine(), editor.caret.getColumn() + cells);
         view.line = editor.caret.getLine();
         view.column = editor.caret.getColumn();
+    }
+
+    // The line layout the edit left against one cut afresh; the edited one
+    // stays, so that the next edit starts from its lines.
+    void expectLinesAsAfresh(const std::string& edit)
+    {
+        ScLayout& lines = *CurrentScore::layout();
+        const ScLayout edited = lines;
+        typed.score().updateLineLayout(Score::PageTopMeasure);
+        const std::vector<std::string> afresh = lineRecords(lines);
+        const std::vector<std::string> cut = lineRecords(edited);
+        ASSERT_EQ(cut.size(), afresh.size()) << edit;
+        for (std::size_t i = 0; i < afresh.size(); ++i)
+            ASSERT_EQ(cut[i], afresh[i]) << edit << ": line record " << i;
+        EXPECT_TRUE(edited.equals(lines)) << edit;
+        lines.assign(edited);
     }
 
     void expectDrawnAsAfresh(const std::string& edit)
@@ -106,85 +143,115 @@ TEST_F(RelayoutAfterEditsTest, EveryEditDrawsAsALayoutBuiltAfresh)
         caretAt(measure, part, 1);
         trans.inputBrailleCell(&score, &editor.caret, c8, 0, 0, 0);
     };
-    // Some: the relayout rebuilds only some of the blocks.
+    // Some: the relayout rebuilds only some of the blocks; Cut: the line
+    // layout cuts only some lines again.
     constexpr bool Some = true;
     constexpr bool Any = false;
+    constexpr bool Cut = true;
+    constexpr bool All = false;
     const struct {
         const char* name;
         bool some;
+        bool cut;
         std::function<void()> edit;
     } edits[] = {
-        {"a cell typed", Some, [&] { type(9, 1); }},
-        {"a cell typed in the first measure", Some, [&] { type(0, 0); }},
-        {"a cell typed in the last measure", Some, [&] { type(23, 1); }},
-        {"a cell typed at a block's first measure", Some, [&] { type(12, 0); }},
-        {"the typed measures translated", Any, [&] { trans.translateAll(0); }},
-        {"a cell typed and translated", Some, [&] {
+        {"a cell typed", Some, Cut, [&] { type(9, 1); }},
+        {"a cell typed in the first measure", Some, Cut, [&] { type(0, 0); }},
+        {"a cell typed in the last measure", Some, Cut, [&] { type(23, 1); }},
+        {"a cell typed at a block's first measure", Some, Cut, [&] { type(12, 0); }},
+        {"the typed measures translated", Any, All, [&] { trans.translateAll(0); }},
+        {"a cell typed and translated", Some, All, [&] {
              type(17, 1);
              trans.translateAll(0);
          }},
         // The tie's end note walks back into the block before for its start,
         // so the two blocks are rebuilt together from then on.
-        {"a tie typed from a block's last note into the next block, translated", Some, [&] {
+        {"a tie typed from a block's last note into the next block, translated", Some, All, [&] {
              caretAt(7, 0, 1);
              trans.inputBrailleCell(&score, &editor.caret, DotsRecord{0, 0, 0, 1, 0, 0}, 0, 0, 0);
              trans.inputBrailleCell(&score, &editor.caret, DotsRecord{1, 0, 0, 1, 0, 0}, 0, 0, 0);
              trans.translateAll(0);
          }},
-        {"a cell typed in the block the tie ends in", Some, [&] { type(9, 0); }},
-        {"that measure translated", Some, [&] { trans.translateAll(0); }},
-        {"a cell typed in the measure the tie ends in", Some, [&] { type(8, 0); }},
-        {"the measure the tie ends in translated", Some, [&] { trans.translateAll(0); }},
-        {"a cell typed in the measure the tie starts in", Some, [&] { type(7, 0); }},
-        {"the measure the tie starts in translated", Some, [&] { trans.translateAll(0); }},
-        {"a sign deleted at a block's last measure", Some, [&] {
+        {"a cell typed in the block the tie ends in", Some, Cut, [&] { type(9, 0); }},
+        {"that measure translated", Some, All, [&] { trans.translateAll(0); }},
+        {"a cell typed in the measure the tie ends in", Some, Cut, [&] { type(8, 0); }},
+        {"the measure the tie ends in translated", Some, All, [&] { trans.translateAll(0); }},
+        {"a cell typed in the measure the tie starts in", Some, Cut, [&] { type(7, 0); }},
+        {"the measure the tie starts in translated", Some, All, [&] { trans.translateAll(0); }},
+        {"a sign deleted at a block's last measure", Some, Cut, [&] {
              caretAt(15, 1, 1);
              trans.deleteSymbol();
          }},
-        {"a line break in the last block", Some, [&] {
+        {"a line break in the last block", Some, Cut, [&] {
              caretAt(22, 1, 2);
              const int lines = layout.getLineCount();
              trans.insertLineBreak(false, false);
              EXPECT_GT(layout.getLineCount(), lines);
          }},
-        {"a sign deleted", Any, [&] {
+        {"a sign deleted", Any, Cut, [&] {
              caretAt(13, 0, 1);
              const int count = score.getPart(13, 0)->getSymbolCount();
              trans.deleteSymbol();
              EXPECT_EQ(score.getPart(13, 0)->getSymbolCount(), count - 1);
          }},
-        {"a line break", Some, [&] {
+        {"a line break", Some, Cut, [&] {
              caretAt(5, 0, 2);
              const int lines = layout.getLineCount();
              trans.insertLineBreak(false, false);
              EXPECT_GT(layout.getLineCount(), lines);
          }},
-        {"the line break made a page break", Any, [&] {
+        {"the line break made a page break", Any, Cut, [&] {
              caretAt(5, 0, 2);
              const int pages = layout.getPageCount();
              trans.insertLineBreak(false, true);
              EXPECT_GT(layout.getPageCount(), pages);
          }},
-        {"measures pasted", Any, [&] {
+        {"measures pasted", Any, All, [&] {
              const auto copied = trans.easyCopy(2, 3);
              ASSERT_TRUE(copied.has_value());
              platform::Clipboard::setData(*copied);
              ASSERT_TRUE(trans.easyPaste(1, 11, 0));
          }},
-        {"the translation", Any, [&] { trans.translateAll(0); }},
-        {"undo", Any, [&] { trans.undo(); }},
-        {"undo again", Any, [&] { trans.undo(); }},
-        {"redo", Any, [&] { trans.redo(); }},
+        {"the translation", Any, All, [&] { trans.translateAll(0); }},
+        {"undo", Any, All, [&] { trans.undo(); }},
+        {"undo again", Any, Cut, [&] { trans.undo(); }},
+        {"redo", Any, Cut, [&] { trans.redo(); }},
+        // A bar line typed inside a measure moves the rest of the part's
+        // measures on by one, and a measure is added at the end.
+        {"a bar line typed inside a measure", Any, All, [&] {
+             caretAt(10, 1, 2);
+             const int measures = score.getMeasureCount();
+             trans.inputBrailleCell(&score, &editor.caret, DotsRecord{0, 0, 0, 0, 0, 0}, 1, 0, 0);
+             EXPECT_EQ(score.getMeasureCount(), measures + 1);
+         }},
+        {"the bar line deleted", Any, All, [&] { trans.backSpace(); }},
+        // A new block: a block change in every part.
+        {"a block change typed", Any, All, [&] {
+             trans.translateAll(0);
+             caretAt(18, 1, 0);
+             const auto blocks = CurrentScore::layout()->getBlocks().size();
+             trans.insertBlockChange();
+             EXPECT_EQ(CurrentScore::layout()->getBlocks().size(), blocks + 1);
+         }},
+        {"a cell typed after it", Some, Cut, [&] { type(3, 1); }},
+        {"undo of the cell", Some, Cut, [&] { trans.undo(); }},
+        {"undo of the block change", Any, All, [&] { trans.undo(); }},
+        {"a line break after that", Some, Cut, [&] {
+             caretAt(20, 0, 2);
+             trans.insertLineBreak(false, false);
+         }},
     };
     view.client = {0, 0, layout.getDocumentWidth(), layout.getDocumentHeight()};
     const std::vector<std::string> before = drawn(layout);
-    for (const auto& [name, some, edit] : edits) {
+    for (const auto& [name, some, cut, edit] : edits) {
         const int relayouts = editor.relayouts;
         edit();
         ASSERT_GT(editor.relayouts, relayouts) << name << ": the engine relays the document out";
         if (some) {
             EXPECT_LT(layout.lastBuiltBlockCount(), static_cast<int>(layout.blocks().size())) << name;
         }
+        EXPECT_EQ(!CurrentScore::layout()->lastCutWhole(), cut) << name;
+        expectLinesAsAfresh(name);
         expectDrawnAsAfresh(name);
     }
     EXPECT_NE(drawn(layout), before) << "the edits show";

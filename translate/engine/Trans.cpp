@@ -83,7 +83,7 @@ void Trans::relayoutView()
 
 void Trans::relayoutAfterEdit(Score& score, int layoutMeasure)
 {
-    score.updateLineLayout(layoutMeasure);
+    score.updateChangedLineLayout(layoutMeasure);
     if (CaretMan* caret = viewCaret())
         caret->savePosition(-1, -1);
     relayoutView();

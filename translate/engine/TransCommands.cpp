@@ -37,7 +37,7 @@ void Trans::undo()
         if (TransInfoSink* info = TranslateServices::translationInfo.get())
             info->clear();
         m_undo.undo();
-        m_score->updateLineLayout(Score::PageTopMeasure);
+        m_score->updateChangedLineLayout(Score::PageTopMeasure);
         if (CaretMan* caret = viewCaret())
             caret->savePosition(-1, -1);
         relayoutView();
@@ -50,7 +50,7 @@ void Trans::redo()
     if (m_undo.canRedo() && m_score) {
         Backup::instance().tick();
         m_undo.redo();
-        m_score->updateLineLayout(Score::PageTopMeasure);
+        m_score->updateChangedLineLayout(Score::PageTopMeasure);
         if (CaretMan* caret = viewCaret())
             caret->savePosition(-1, -1);
         relayoutView();
