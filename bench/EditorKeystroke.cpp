@@ -10,6 +10,7 @@
 // is visible. Goals: 4 ms at 500 x 4, 8 ms at 8,000 x 4.
 
 #include "model/lines/CaretMan.h"
+#include "model/lines/ScLayout.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "translate/engine/Trans.h"
@@ -155,8 +156,35 @@ void BM_KeystrokeGlLayout(benchmark::State& state)
 }
 
 // The part of a keystroke spent on the score's line layout, which the engine
-// builds again for every edit before the page layout follows.
+// builds again for every edit before the page layout follows: the lines of
+// the part-measure the keystroke changed cut again (the changed place noted
+// as the keystroke notes it), and, for comparison, every line cut afresh.
 void BM_KeystrokeLineLayout(benchmark::State& state)
+{
+    LaidOutScore document(static_cast<int>(state.range(0)));
+    Score& score = document.typed.score();
+    const GlLine* target = document.middleLine();
+    if (!target) {
+        state.SkipWithError("no music line");
+        return;
+    }
+    const ScLayoutLine* record = CurrentScore::layout()->findLineByNumber(target->getLineNumber());
+    if (!record) {
+        state.SkipWithError("no line record");
+        return;
+    }
+    const int measure = record->getFirstId().getMeasureNo();
+    for (auto _ : state) {
+        score.changedParts().noteForLayout(measure, 2);
+        score.updateChangedLineLayout(Score::PageTopMeasure);
+    }
+    if (CurrentScore::layout()->lastCutWhole())
+        state.SkipWithError("every line was cut again");
+    state.counters["lines"] = document.layout.getLineCount();
+    state.counters["cut"] = CurrentScore::layout()->lastCutLineCount();
+}
+
+void BM_FullLineLayout(benchmark::State& state)
 {
     LaidOutScore document(static_cast<int>(state.range(0)));
     Score& score = document.typed.score();
@@ -169,4 +197,5 @@ void BM_KeystrokeLineLayout(benchmark::State& state)
 
 BENCHMARK(BM_Keystroke)->Args({500, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeGlLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeLineLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeLineLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullLineLayout)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,10 @@
-// The editor rebuilds the braille line records after every keystroke
-// (Score::updateLineLayout (-2)); on a 500-measure, 4-part score it must stay
-// far below one frame (16 ms).
+// The braille line records of a score: cut afresh (Score::updateLineLayout
+// (-2)), as opening or a change of settings does, and after one typed sign
+// (Score::updateChangedLineLayout (-2)), which cuts again only the lines of
+// the changed part-measure; at 500, 2,000 and 8,000 measures of 4 parts, so
+// that the cost per 4x score is visible. The whole cut must stay far below
+// one frame (16 ms) at 500 x 4; the cut after a sign must not grow with the
+// score beyond walking its line records.
 
 #include "model/score/CurrentScore.h"
 #include "model/dictionary/DiWord.h"
@@ -65,6 +69,36 @@ void BM_UpdateLineLayout(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(score.getPageTopCount());
 }
 
+// A note typed into, then deleted from, a part-measure in the middle of part
+// 2 by turns, each noted as an edit notes it, and the lines laid out again.
+void BM_UpdateChangedLineLayout(benchmark::State& state)
+{
+    currentBPrinterSettings().lines = 25;
+    Score score;
+    const int measures = static_cast<int>(state.range(0));
+    fillScore(score, measures, static_cast<int>(state.range(1)));
+    score.updateLineLayout(-2);
+    const int measure = measures / 2 + 1;
+    ScPart& part = *score.getPart(measure, 2);
+    bool typed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (typed)
+            part.removeSymbolAt(1);
+        else
+            part.insertSymbol(std::make_unique<Symbol>(std::int16_t(0), &kNotes[3]), 1);
+        typed = !typed;
+        score.changedParts().noteForLayout(measure, 2);
+        state.ResumeTiming();
+        score.updateChangedLineLayout(-2);
+        benchmark::DoNotOptimize(CurrentScore::layout()->getBlocks().data());
+    }
+    if (CurrentScore::layout()->lastCutWhole())
+        state.SkipWithError("every line was cut again");
+    state.counters["cut"] = CurrentScore::layout()->lastCutLineCount();
+}
+
 } // namespace
 
-BENCHMARK(BM_UpdateLineLayout)->Args({500, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLineLayout)->Args({500, 4})->Args({2000, 4})->Args({8000, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateChangedLineLayout)->Args({500, 4})->Args({2000, 4})->Args({8000, 4})->Unit(benchmark::kMicrosecond);
