@@ -294,7 +294,7 @@ int GlLayout::build()
         }
     }
     refreshMeasures(*score, refreshed + 1, measures - 1);
-    m_endStepMeasures = {0, measures - 1};
+    m_barFactMeasures = {0, measures - 1};
     dropOldUpTo(INT_MAX);
     m_symbolPool.rewind();
 
@@ -502,9 +502,10 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
                 if (block->findBar(part, m))
                     continue;
                 const ScPart* partMeasure = score->getPart(m, part);
-                const double exactEndStep = partMeasure ? endStepOf(*partMeasure, m, part) : 0.0;
+                const BarFacts facts = partMeasure ? barFactsOf(*partMeasure, m, part) : BarFacts{};
+                const double exactEndStep = facts.endStep;
                 const int endStep = partMeasure ? static_cast<int>(exactEndStep + 0.5) : 0;
-                const int width = partMeasure ? partMeasure->getCellWidth() : 0;
+                const int width = facts.cellWidth;
                 std::unique_ptr<GlBar> bar = makeBar(m, endStep, width);
                 bar->setExactEndStep(exactEndStep);
                 bar->setBlock(static_cast<int>(b));
@@ -524,32 +525,33 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
         }
         m_blocks[b] = std::move(block);
     }
-    // The end steps are read once: a later build refreshes its measures.
-    m_endStepMeasures = {0, -1};
+    // The facts are read once: a later build refreshes its measures.
+    m_barFactMeasures = {0, -1};
 }
 
 void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
 {
-    // A part-measure's symbols are read once, while they are at hand, for
-    // the play lengths and the end step of its bar.
+    // A part-measure's symbols are read in one go, while they are at hand,
+    // for the play lengths and for what its bar takes.
     const int measures = std::max(score.getMeasureCount(), 0);
     const int parts = std::max(score.getPartCount(), 0);
-    if (m_endSteps.size() < static_cast<std::size_t>(parts))
-        m_endSteps.resize(static_cast<std::size_t>(parts));
-    for (auto& steps : m_endSteps)
-        steps.resize(static_cast<std::size_t>(measures));
+    if (m_barFacts.size() < static_cast<std::size_t>(parts))
+        m_barFacts.resize(static_cast<std::size_t>(parts));
+    for (auto& facts : m_barFacts)
+        facts.resize(static_cast<std::size_t>(measures));
     score.refreshNotes(firstMeasure, lastMeasure, [&](int measure, int part, const ScPart& partMeasure) {
-        m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] = partMeasure.getEndStep();
+        m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] =
+            BarFacts{partMeasure.getEndStep(), partMeasure.getCellWidth()};
     });
 }
 
-double GlLayout::endStepOf(const ScPart& partMeasure, int measure, int part) const
+GlLayout::BarFacts GlLayout::barFactsOf(const ScPart& partMeasure, int measure, int part) const
 {
-    if (measure >= m_endStepMeasures.first && measure <= m_endStepMeasures.second && part >= 0
-        && static_cast<std::size_t>(part) < m_endSteps.size()
-        && static_cast<std::size_t>(measure) < m_endSteps[static_cast<std::size_t>(part)].size())
-        return m_endSteps[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)];
-    return partMeasure.getEndStep();
+    if (measure >= m_barFactMeasures.first && measure <= m_barFactMeasures.second && part >= 0
+        && static_cast<std::size_t>(part) < m_barFacts.size()
+        && static_cast<std::size_t>(measure) < m_barFacts[static_cast<std::size_t>(part)].size())
+        return m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)];
+    return BarFacts{partMeasure.getEndStep(), partMeasure.getCellWidth()};
 }
 
 void GlLayout::emptyBlockIndex()
@@ -777,7 +779,7 @@ int GlLayout::rebuildBlocks(Score& score, const ScLayout& layout, int first, int
     if (lastMeasure + 2 >= score.getMeasureCount())
         lastMeasure = score.getMeasureCount() - 1;
     refreshMeasures(score, firstMeasure, lastMeasure);
-    m_endStepMeasures = {std::max(firstMeasure, 0), lastMeasure};
+    m_barFactMeasures = {std::max(firstMeasure, 0), lastMeasure};
 
     // From the first kept block after the rebuilt ones that stands where it
     // stood, nothing moves: only the pages from the rebuilt blocks' first

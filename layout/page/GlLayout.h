@@ -229,11 +229,16 @@ private:
     // The bars of blocks [first, last], whose lines hold measures
     // [firstMeasure, lastMeasure].
     void buildBlockRange(int first, int last, int firstMeasure, int lastMeasure);
+    // What a bar takes from its part-measure.
+    struct BarFacts {
+        double endStep = 0.0;
+        int cellWidth = 0;
+    };
     // Brings the notes of measures [firstMeasure, lastMeasure] up to date
-    // for the build, taking each part-measure's end step in the same walk
-    // (the caller says for which measures the end steps hold).
+    // for the build, taking each part-measure's bar facts in the same walk
+    // (the caller says for which measures they hold).
     void refreshMeasures(Score& score, int firstMeasure, int lastMeasure);
-    double endStepOf(const ScPart& partMeasure, int measure, int part) const;
+    BarFacts barFactsOf(const ScPart& partMeasure, int measure, int part) const;
     // Blocks and bars made from those of earlier layouts where there are
     // any; a retired block's bars let go of their marks at once.
     std::unique_ptr<GlBlock> makeBlock(int parts);
@@ -287,10 +292,10 @@ private:
     // While the blocks are built, last first: which measures of each part the
     // blocks built so far hold. Kept between relayouts for its storage.
     std::vector<std::vector<char>> m_heldByLaterBlock;
-    // By part, then measure: the end steps refreshMeasures took, for the
+    // By part, then measure: the bar facts refreshMeasures took, for the
     // measures it last refreshed. Kept between relayouts for its storage.
-    std::vector<std::vector<double>> m_endSteps;
-    std::pair<int, int> m_endStepMeasures{0, -1};
+    std::vector<std::vector<BarFacts>> m_barFacts;
+    std::pair<int, int> m_barFactMeasures{0, -1};
     int m_cellsPerLine = -999;
     int m_linesPerPage = -999;
     int m_headerLines = 0;
