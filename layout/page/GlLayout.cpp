@@ -527,6 +527,9 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
     }
     // The facts are read once: a later build refreshes its measures.
     m_barFactMeasures = {0, -1};
+    // Blocks and bars left over are more than the score needs now.
+    m_spareBars.clear();
+    m_spareBlocks.clear();
 }
 
 void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)

@@ -282,7 +282,8 @@ private:
     GlSymbolPool m_symbolPool;
     std::vector<std::unique_ptr<GlPage>> m_pages;
     std::vector<std::unique_ptr<GlBlock>> m_blocks;
-    // Blocks and bars of earlier layouts, kept for their storage.
+    // Blocks and bars of the layout before, kept for their storage until the
+    // new blocks are built.
     std::vector<std::unique_ptr<GlBlock>> m_spareBlocks;
     std::vector<std::unique_ptr<GlBar>> m_spareBars;
     // By part, then measure: the first block whose bars of the part span the
