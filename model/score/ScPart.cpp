@@ -474,9 +474,12 @@ double ScPart::getEndStep() const
     if (m_flags & kRepeatLengthFlag)
         return m_endMode.m_measure_steps;
     double end = 0.0;
-    for (const auto& s : symbols())
-        if (isTranslated(*s) && s->getDuration() != 0.0)
-            end = std::max(end, s->getStartStep() + s->getDuration());
+    for (const auto& s : symbols()) {
+        if (!isTranslated(*s))
+            continue;
+        if (const double duration = s->getDuration(); duration != 0.0)
+            end = std::max(end, s->getStartStep() + duration);
+    }
     return end;
 }
 

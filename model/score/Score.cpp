@@ -424,8 +424,10 @@ void Score::refreshNotes(int firstMeasure, int lastMeasure,
                 continue;
             if (music && !part->isChanged())
                 for (const auto& symbol : part->getSymbols()) {
+                    if (symbol->m_translate == 0)
+                        continue;
                     SyRest* rest = symbol->asRest();
-                    if (!rest || symbol->m_translate == 0 || rest->getPlayLength() >= 0)
+                    if (!rest || rest->getPlayLength() >= 0)
                         continue;
                     const SymbolID* linked = symbol->getLinkedNoteId();
                     rest->setPlayLength(rest->computePlayLength(linked ? findSymbol(*linked) : nullptr));
