@@ -75,7 +75,7 @@ DgEditChangePart::DgEditChangePart(const ScTempLineName& lineTemplate, int caret
     fillPartList();
     for (int id : {1, 3, 10124})
         button(id)->setEnabled(m_caretLine >= 0);
-    const int caretPart = m_caretLine >= 0 ? m_copy->m_lines[static_cast<std::size_t>(m_caretLine)]->m_part
+    const int caretPart = m_caretLine >= 0 ? m_copy->m_lines[static_cast<std::size_t>(m_caretLine)].m_part
                                            : kUntouchedLine;
     const std::optional<int> position = positionOfPart(caretPart, partCount(), lineTemplate.m_blankLineWord != 0);
     m_list->setCurrentRow(position.value_or(-1));
@@ -272,9 +272,9 @@ void DgEditChangePart::fillPartList()
     if (hasBlankLine())
         m_list->addItem(fromUtf8(pick(kBlankLineName)));
     // A line whose part was deleted becomes a header line.
-    for (const auto& line : m_copy->m_lines)
-        if (line->m_part >= partCount())
-            line->m_part = kHeaderLine;
+    for (ScTempLine& line : m_copy->m_lines)
+        if (line.m_part >= partCount())
+            line.m_part = kHeaderLine;
     const std::optional<int> position = chosen ? positionOfPart(*chosen, partCount(), hasBlankLine()) : std::nullopt;
     m_list->setCurrentRow(position.value_or(-1));
 }
@@ -378,7 +378,7 @@ void DgEditChangePart::applyCurrentLine()
     const std::optional<int> part = chosenPart();
     if (!part || m_caretLine < 0)
         return;
-    m_copy->m_lines[static_cast<std::size_t>(m_caretLine)]->m_part = *part;
+    m_copy->m_lines[static_cast<std::size_t>(m_caretLine)].m_part = *part;
     closeApplied();
 }
 
@@ -393,8 +393,8 @@ void DgEditChangePart::applyToEnd()
         return;
     }
     for (std::size_t i = static_cast<std::size_t>(m_caretLine); i < lines.size(); ++i)
-        if (lines[i]->m_part != kUntouchedLine)
-            lines[i]->m_part = *part;
+        if (lines[i].m_part != kUntouchedLine)
+            lines[i].m_part = *part;
     closeApplied();
 }
 
@@ -411,9 +411,9 @@ void DgEditChangePart::applyLineCount()
     }
     auto& lines = m_copy->m_lines;
     for (std::size_t i = static_cast<std::size_t>(m_caretLine); i < lines.size() && count > 0; ++i) {
-        if (lines[i]->m_part == kUntouchedLine)
+        if (lines[i].m_part == kUntouchedLine)
             continue;
-        lines[i]->m_part = *part;
+        lines[i].m_part = *part;
         --count;
     }
     closeApplied();

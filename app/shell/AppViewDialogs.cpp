@@ -81,7 +81,7 @@ int templateLineOf(const ScTempLineName& names, const CaretMan* caret)
     if (!caret)
         return -1;
     for (std::size_t i = 0; i < names.m_lines.size(); ++i)
-        if (names.m_lines[i]->m_lineIndex == caret->getLine())
+        if (names.m_lines[i].m_lineIndex == caret->getLine())
             return static_cast<int>(i);
     return -1;
 }
@@ -200,9 +200,7 @@ DialogOutcome AppViewDialogs::lineParts(ScoreEditing& editing, LinePartAssignmen
     assignment.partTypes.clear();
     for (const auto& type : chosen.m_partTypes)
         assignment.partTypes.push_back(*type);
-    assignment.lines.clear();
-    for (const auto& line : chosen.m_lines)
-        assignment.lines.push_back(*line);
+    assignment.lines = chosen.m_lines;
     return DialogOutcome::Ok;
 }
 

@@ -109,9 +109,9 @@ std::string temporaryLabel(const CaretMan& caret, int lineKind, bool japanese)
     int part = caret.getPart();
     if (const Score* score = CurrentScore::score()) {
         const ScTempLineName& names = score->getTempLineNames();
-        for (const auto& line : names.m_lines) {
-            if (line && line->m_lineIndex == caret.getLine()) {
-                part = line->m_part;
+        for (const ScTempLine& line : names.m_lines) {
+            if (line.m_lineIndex == caret.getLine()) {
+                part = line.m_part;
                 break;
             }
         }

@@ -396,10 +396,9 @@ void GlLine::drawLabel(GlLayout& root)
     const ScTempLineName& names = score->getTempLineNames();
     if (names.m_lines.empty() || m_number < 0)
         return;
-    const bool known = m_number < static_cast<int>(names.m_lines.size()) && names.m_lines[static_cast<std::size_t>(m_number)];
-    if (!known)
+    if (m_number >= static_cast<int>(names.m_lines.size()))
         return;
-    const int assigned = names.m_lines[static_cast<std::size_t>(m_number)]->m_part;
+    const int assigned = names.m_lines[static_cast<std::size_t>(m_number)].m_part;
 
     std::string label;
     if (assigned == -2)

@@ -135,8 +135,8 @@ void ScoreSerializer::writeTempLineNames(const ScTempLineName& names)
         writePartType(*type);
     a.writeNewline();
     writeCount(names.m_lines.size());
-    for (const auto& line : names.m_lines)
-        writeTempLine(*line);
+    for (const ScTempLine& line : names.m_lines)
+        writeTempLine(line);
 }
 
 void ScoreSerializer::writeTempLine(const ScTempLine& line)
@@ -321,7 +321,7 @@ void ScoreSerializer::readTempLineNames(ScTempLineName& names)
     }
     const int lines = a.readWord();
     for (int i = 0; i < lines; ++i)
-        names.m_lines.push_back(readTempLine());
+        names.m_lines.push_back(*readTempLine());
 }
 
 std::unique_ptr<ScTempLine> ScoreSerializer::readTempLine()

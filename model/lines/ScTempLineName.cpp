@@ -36,9 +36,7 @@ void ScTempLineName::restore(int assignmentFlag, int blankLineWord, const PartTy
     PartTypeVector types;
     for (const auto& type : partTypes)
         types.push_back(copyPartType(*type));
-    LineVector copies;
-    for (const auto& line : lines)
-        copies.push_back(std::make_unique<ScTempLine>(*line));
+    LineVector copies = lines;
     clear();
     m_assignmentFlag = assignmentFlag;
     m_blankLineWord = blankLineWord;
@@ -52,7 +50,7 @@ bool ScTempLineName::equals(const ScTempLineName& other) const
         || m_partTypes.size() != other.m_partTypes.size() || m_lines.size() != other.m_lines.size())
         return false;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (!(*m_lines[i] == *other.m_lines[i]))
+        if (!(m_lines[i] == other.m_lines[i]))
             return false;
     for (std::size_t i = 0; i < m_partTypes.size(); ++i)
         if (!m_partTypes[i]->equals(*other.m_partTypes[i]))

@@ -2,7 +2,9 @@
 
 // The template of a part assignment of lines: copies of the part types and
 // one template line per laid-out line, taken when an assignment starts and
-// checked after every relayout.
+// checked after every relayout. The template lines are held by value: every
+// edit copies the template into its undo step and every relayout fills it in
+// again, one entry per line of the document.
 
 #include "model/lines/ScTempLine.h"
 #include "model/undo/UndoObj.h"
@@ -15,7 +17,7 @@ class ScPartType;
 class ScTempLineName : public UndoObj {
 public:
     using PartTypeVector = std::vector<std::unique_ptr<ScPartType>>;
-    using LineVector = std::vector<std::unique_ptr<ScTempLine>>;
+    using LineVector = std::vector<ScTempLine>;
 
     ScTempLineName();
     ScTempLineName(const ScTempLineName& other);

@@ -33,8 +33,8 @@ void Score::rebuildTempLineNames()
     // are filled in again instead of being freed and made anew.
     ScTempLineName::LineVector spare = std::move(names.m_lines);
     names.clear();
+    spare.clear();
     names.m_lines = std::move(spare);
-    std::size_t used = 0;
     names.m_blankLineWord = m_blankLines;
     if (m_blankLines == 2) {
         m_blankLines = 0;
@@ -48,15 +48,8 @@ void Score::rebuildTempLineNames()
     if (layout)
         for (int page = 0; page < layout->getPageCount(); ++page)
             for (int i = 0; i < layout->getPageLineCount(page); ++i)
-                if (const ViewLine* line = layout->getPageLine(page, i)) {
-                    const ScTempLine entry(page, i, running++, templatePartOf(*line));
-                    if (used < names.m_lines.size())
-                        *names.m_lines[used] = entry;
-                    else
-                        names.m_lines.push_back(std::make_unique<ScTempLine>(entry));
-                    ++used;
-                }
-    names.m_lines.resize(used);
+                if (const ViewLine* line = layout->getPageLine(page, i))
+                    names.m_lines.emplace_back(page, i, running++, templatePartOf(*line));
 }
 
 int Score::syncTempLineNames()

@@ -75,7 +75,7 @@ protected:
     {
         std::vector<int> parts;
         for (const auto& line : app->scoreDocument->score->getTempLineNames().m_lines)
-            parts.push_back(line->m_part);
+            parts.push_back(line.m_part);
         return parts;
     }
 
@@ -83,7 +83,7 @@ protected:
     {
         const auto& lines = app->scoreDocument->score->getTempLineNames().m_lines;
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i]->m_lineIndex == view->caret()->getLine())
+            if (lines[i].m_lineIndex == view->caret()->getLine())
                 return static_cast<int>(i);
         return -1;
     }

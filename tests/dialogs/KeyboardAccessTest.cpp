@@ -186,7 +186,7 @@ std::vector<DialogCase> allDialogs()
             [] {
                 ScTempLineName names;
                 names.m_partTypes.push_back(std::make_unique<ScPartType>());
-                names.m_lines.push_back(std::make_unique<ScTempLine>(0, 0, 0, 0));
+                names.m_lines.emplace_back(0, 0, 0, 0);
                 return std::make_unique<DgEditChangePart>(names, 0);
             }},
         {"DgEditChordType", [] { return std::make_unique<DgEditChordType>(); }},

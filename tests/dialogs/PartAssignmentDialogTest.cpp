@@ -41,7 +41,7 @@ std::unique_ptr<ScTempLineName> lineTemplate(const std::vector<int>& kinds, cons
     for (std::size_t i = 0; i < kinds.size(); ++i)
         names->m_partTypes.push_back(std::make_unique<ScPartType>(partType(kinds[i], static_cast<int>(i) + 1)));
     for (std::size_t i = 0; i < parts.size(); ++i)
-        names->m_lines.push_back(std::make_unique<ScTempLine>(0, static_cast<int>(i), static_cast<int>(i), parts[i]));
+        names->m_lines.emplace_back(0, static_cast<int>(i), static_cast<int>(i), parts[i]);
     return names;
 }
 
@@ -49,7 +49,7 @@ std::vector<int> linePartsOf(const ScTempLineName& names)
 {
     std::vector<int> parts;
     for (const auto& line : names.m_lines)
-        parts.push_back(line->m_part);
+        parts.push_back(line.m_part);
     return parts;
 }
 

@@ -114,15 +114,15 @@ TEST_F(ScAllHeaderTest, TheTemplateHasOneLinePerLaidOutLine)
     EXPECT_EQ(names.m_partTypes.size(), 2u);
     ASSERT_EQ(static_cast<int>(names.m_lines.size()), view.getLineCount());
     for (std::size_t i = 0; i < names.m_lines.size(); ++i) {
-        const ScTempLine& line = *names.m_lines[i];
+        const ScTempLine& line = names.m_lines[i];
         EXPECT_EQ(line.m_lineIndex, static_cast<int>(i));
         if (line.m_lineInPage == 0) {
             EXPECT_EQ(line.m_part, -2);
         }
     }
-    EXPECT_EQ(names.m_lines[1]->m_part, -1);
-    EXPECT_EQ(names.m_lines[2]->m_part, 0);
-    EXPECT_EQ(names.m_lines[3]->m_part, 1);
+    EXPECT_EQ(names.m_lines[1].m_part, -1);
+    EXPECT_EQ(names.m_lines[2].m_part, 0);
+    EXPECT_EQ(names.m_lines[3].m_part, 1);
     EXPECT_GT(view.getPageCount(), 1);
 }
 

@@ -112,7 +112,7 @@ std::unique_ptr<Score> richScore()
     names.m_assignmentFlag = 1;
     names.m_blankLineWord = 1;
     names.m_partTypes.push_back(copyPartType(piano));
-    names.m_lines.push_back(std::make_unique<ScTempLine>(0, 3, 2, 1));
+    names.m_lines.emplace_back(0, 3, 2, 1);
 
     // Reading fills an automatic clef of a part's carried state from its part type.
     for (const auto& measure : score.getMeasures()) {

@@ -84,7 +84,7 @@ void dressPartTypes(Score& score)
     names.m_assignmentFlag = 1;
     names.m_blankLineWord = 1;
     names.m_partTypes.push_back(copyPartType(piano));
-    names.m_lines.push_back(std::make_unique<ScTempLine>(0, 3, 2, 1));
+    names.m_lines.emplace_back(0, 3, 2, 1);
 }
 
 void dressMeasuresAndModes(Score& score)

@@ -53,7 +53,7 @@ protected:
         const auto& lines = score().getTempLineNames().m_lines;
         EXPECT_EQ(lines.size(), parts.size());
         for (std::size_t i = 0; i < lines.size() && i < parts.size(); ++i) {
-            ScTempLine line = *lines[i];
+            ScTempLine line = lines[i];
             line.m_part = parts[i];
             assignment.lines.push_back(line);
         }
@@ -64,7 +64,7 @@ protected:
     {
         std::vector<int> parts;
         for (const auto& line : score().getTempLineNames().m_lines)
-            parts.push_back(line->m_part);
+            parts.push_back(line.m_part);
         return parts;
     }
 };

@@ -188,11 +188,10 @@ void Trans::setLinePartAssignment(const LinePartAssignment& dialog)
     for (const ScPartType& type : dialog.partTypes)
         names.m_partTypes.push_back(std::make_unique<ScPartType>(type));
     const int partCount = static_cast<int>(dialog.partTypes.size());
-    for (const ScTempLine& line : dialog.lines) {
-        auto copy = std::make_unique<ScTempLine>(line);
-        if (copy->m_part >= partCount || (copy->m_part == kBlankLine && !dialog.blankLineFlag))
-            copy->m_part = kHeaderLine;
-        names.m_lines.push_back(std::move(copy));
+    for (ScTempLine line : dialog.lines) {
+        if (line.m_part >= partCount || (line.m_part == kBlankLine && !dialog.blankLineFlag))
+            line.m_part = kHeaderLine;
+        names.m_lines.push_back(line);
     }
     if (EditorView* view = TranslateServices::view.get())
         view->setModified(true);
@@ -264,9 +263,9 @@ bool Trans::autoAssignLineParts()
         return false;
     }
     const bool blankLines = names.m_blankLineWord != 0;
-    for (const auto& line : names.m_lines)
-        if (line->m_part >= partCount || (line->m_part == kBlankLine && !blankLines))
-            line->m_part = kHeaderLine;
+    for (ScTempLine& line : names.m_lines)
+        if (line.m_part >= partCount || (line.m_part == kBlankLine && !blankLines))
+            line.m_part = kHeaderLine;
 
     const std::vector<const ViewLine*> lines = pageOrderLines(*m_score);
     std::vector<std::string> heads(static_cast<std::size_t>(partCount));
@@ -277,7 +276,7 @@ bool Trans::autoAssignLineParts()
     bool musicStarted = false;
     bool complete = true;
     for (std::size_t i = 0; i < names.m_lines.size(); ++i) {
-        ScTempLine& entry = *names.m_lines[i];
+        ScTempLine& entry = names.m_lines[i];
         const ViewLine* line = i < lines.size() ? lines[i] : nullptr;
         const int indent = line ? leadingBlankCount(*line) : -1;
         const int before = current;
@@ -372,7 +371,7 @@ bool Trans::checkLinePartAssignment()
     const std::vector<const ViewLine*> lines = pageOrderLines(*m_score);
     int previous = kNoPart;
     for (std::size_t i = 0; i < names.m_lines.size(); ++i) {
-        const int part = names.m_lines[i]->m_part;
+        const int part = names.m_lines[i].m_part;
         const ViewLine* line = i < lines.size() ? lines[i] : nullptr;
         const std::string position = line ? formatLinePosition(*line) : std::string();
         if (part == kBlankLine) {
@@ -412,7 +411,7 @@ int Trans::rebuildPartsFromLines(Score* score)
     };
     std::vector<CollectedLine> collected;
     for (std::size_t i = 0; i < names.m_lines.size() && i < lines.size(); ++i) {
-        const int part = names.m_lines[i]->m_part;
+        const int part = names.m_lines[i].m_part;
         if (part == kBlankLine || part == kTopLine)
             continue;
         CollectedLine line{part, {}};
@@ -692,8 +691,8 @@ void Trans::closeLastMeasures(Score& score)
     const ScTempLineName& names = score.getTempLineNames();
     int lastPart = kNoPart;
     for (auto it = names.m_lines.rbegin(); it != names.m_lines.rend() && lastPart == kNoPart; ++it)
-        if ((*it)->m_part >= 0)
-            lastPart = (*it)->m_part;
+        if (it->m_part >= 0)
+            lastPart = it->m_part;
     if (lastPart == kNoPart)
         return;
     for (int p = 0; p < partCount; ++p) {
