@@ -43,10 +43,10 @@ public:
     GlBar(const GlBar&) = delete;
     GlBar& operator=(const GlBar&) = delete;
 
-    // Made again for another measure, as a new bar would be, keeping its
-    // storage for pieces and marks.
+    // Made again for another measure, as a new bar would be, keeping the
+    // storage of its lists.
     void reuse(int measure, int endStep, int cellWidth);
-    // Lets go of the marks and the pieces (their storage is kept).
+    // Lets go of the marks and the pieces.
     void clearPieces();
     GlBarPiece& appendPiece();
     // Null past the last piece.
@@ -93,8 +93,6 @@ private:
     StaffMarkBuilder* m_builder = nullptr;
     int m_started = 0;
     std::vector<std::unique_ptr<GlBarPiece>> m_pieces;
-    // Pieces let go of, for the next ones.
-    std::vector<std::unique_ptr<GlBarPiece>> m_sparePieces;
 };
 
 // The bars of one part in one block, in measure order.
