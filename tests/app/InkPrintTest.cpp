@@ -25,6 +25,7 @@
 
 #include "support/ScoreBuilder.h"
 #include "support/FakePrinterPages.h"
+#include "support/RenderFolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -360,8 +361,7 @@ TEST_F(InkPrintTest, APrintIntoAPdfHasOnePdfPagePerPrintedPage)
     InkPrintInfo info;
     info.preview = true;
     ASSERT_TRUE(view->OnPreparePrinting(info));
-    // The test runs in its build folder.
-    const std::filesystem::path pdf = std::filesystem::current_path() / "ink-print.pdf";
+    const std::filesystem::path pdf = renderFolder() / "ink-print.pdf";
     int printed = 0;
     {
         QPrinter printer(QPrinter::HighResolution);

@@ -8,6 +8,7 @@
 #include "libs/dwscore/CScoreView.h"
 #include "platform/notify/Notify.h"
 #include "support/RecordingSpeech.h"
+#include "support/RenderFolder.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -23,12 +24,6 @@
 #include <vector>
 
 namespace {
-
-#ifdef QT_TESTCASE_BUILDDIR
-const std::filesystem::path kOutputFolder = QT_TESTCASE_BUILDDIR;
-#else
-const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path();
-#endif
 
 // The host's main window: the notices it heard, in order.
 struct Host {
@@ -188,7 +183,7 @@ TEST_F(StaffWindowTest, AFixtureSongDrawnOnTheScreenAndOnAPrintedPage)
         QPainter painter(&screen);
         view.OnDraw(painter);
     }
-    EXPECT_TRUE(screen.save(QString::fromStdString((kOutputFolder / "staff-view.png").string())));
+    EXPECT_TRUE(screen.save(QString::fromStdString((renderFolder() / "staff-view.png").string())));
     ASSERT_EQ(view.staffList().count(), 2u);
     EXPECT_EQ(view.staffList()[0].key, 1);
     EXPECT_EQ(view.staffList()[0].numerator, 3);
@@ -215,7 +210,7 @@ TEST_F(StaffWindowTest, AFixtureSongDrawnOnTheScreenAndOnAPrintedPage)
         QPainter painter(&page);
         view.OnPrint(painter, page);
     }
-    EXPECT_TRUE(page.save(QString::fromStdString((kOutputFolder / "staff-view-print.png").string())));
+    EXPECT_TRUE(page.save(QString::fromStdString((renderFolder() / "staff-view-print.png").string())));
     EXPECT_NEAR(view.staffList()[0].middle1, 3 * screenMiddle, 3);
 }
 

@@ -6,6 +6,7 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/QtDrawContext.h"
+#include "support/RenderFolder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,12 +16,6 @@
 namespace {
 
 using codes::LineChange;
-
-#ifdef QT_TESTCASE_BUILDDIR
-const std::filesystem::path kOutputFolder = QT_TESTCASE_BUILDDIR;
-#else
-const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path();
-#endif
 
 class QtLayoutRenderTest : public LayoutTest {};
 
@@ -53,7 +48,7 @@ TEST_F(QtLayoutRenderTest, APageRendersToAnImageWithItsBrailleDots)
         gdi::QtDrawContext dc(painter, kScale);
         layout.draw(dc);
     }
-    const std::filesystem::path file = kOutputFolder / "layout-page.png";
+    const std::filesystem::path file = renderFolder() / "layout-page.png";
     EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
 
     // The first cell of the header line ("a", dot 1) lies in its cell box.

@@ -16,6 +16,7 @@
 #include "platform/gdi/RecordingDrawContext.h"
 #include "support/TestFiles.h"
 #include "translate/TranslationFixture.h"
+#include "support/RenderFolder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,12 +30,6 @@
 #include <sstream>
 
 namespace {
-
-#ifdef QT_TESTCASE_BUILDDIR
-const std::filesystem::path kOutputFolder = QT_TESTCASE_BUILDDIR;
-#else
-const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path();
-#endif
 
 std::string hex(const std::string& text)
 {
@@ -131,7 +126,7 @@ TEST_F(StaffMarksRenderTest, ATranslatedScoreRendersItsNotesUnderTheBraille)
     }
     // The music stands at the left of the page: that part is kept for a look.
     const QImage music = image.copy(0, 0, std::min(image.width(), 1100), image.height());
-    EXPECT_TRUE(music.save(QString::fromStdString((kOutputFolder / "staff-marks.png").string())));
+    EXPECT_TRUE(music.save(QString::fromStdString((renderFolder() / "staff-marks.png").string())));
 
     gdi::RecordingDrawContext recording;
     root->draw(recording);

@@ -19,6 +19,7 @@
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/QtDrawContext.h"
 #include "support/FakePrinterPages.h"
+#include "support/RenderFolder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -30,12 +31,6 @@ namespace {
 
 using codes::BarLine;
 using codes::LineChange;
-
-#ifdef QT_TESTCASE_BUILDDIR
-const std::filesystem::path kOutputFolder = QT_TESTCASE_BUILDDIR;
-#else
-const std::filesystem::path kOutputFolder = std::filesystem::temp_directory_path();
-#endif
 
 constexpr int s = 16;
 
@@ -147,7 +142,7 @@ TEST_F(StaffPrintRenderTest, APrintedStaffPageRendersToPdfAndPng)
     pager.setPageNumber(1);
 
     // PDF: one A4 page in tenths of a millimetre.
-    const std::filesystem::path pdf = kOutputFolder / "staff-print-page.pdf";
+    const std::filesystem::path pdf = renderFolder() / "staff-print-page.pdf";
     {
         QPdfWriter writer(QString::fromStdString(pdf.string()));
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -167,7 +162,7 @@ TEST_F(StaffPrintRenderTest, APrintedStaffPageRendersToPdfAndPng)
         gdi::QtDrawContext dc(painter, kScale, true);
         layout.draw(dc);
     }
-    EXPECT_TRUE(image.save(QString::fromStdString((kOutputFolder / "staff-print-page.png").string())));
+    EXPECT_TRUE(image.save(QString::fromStdString((renderFolder() / "staff-print-page.png").string())));
     // The top staff line of the first part is drawn across the page.
     const int y = static_cast<int>((metrics().topMargin + staffTopOf(first)) * kScale);
     int dark = 0;
