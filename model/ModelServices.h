@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,18 @@ public:
     virtual int getPageLineCount(int page) const = 0;
     virtual const ViewLine* getPageLine(int page, int index) const = 0;
     virtual const ViewLine* prevLineOfKind(const ViewLine& line) const = 0;
+
+    // A line of a page as a list kept by the layout gives it: its index in
+    // the page, kind and part.
+    struct PageLineKind {
+        int index;
+        int kind;
+        int part;
+    };
+    // The lines getPageLine gives for the page, in order, from a list the
+    // layout keeps, so that a reader of every line's kind need not visit
+    // each line; empty when the layout keeps none (the lines are read then).
+    virtual std::span<const PageLineKind> getPageLineKinds(int /*page*/) const { return {}; }
 };
 
 // The braille view of a score document as the score model sees it: its page

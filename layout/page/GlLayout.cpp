@@ -601,7 +601,7 @@ int GlLayout::relayout()
 {
     const int built = build();
     if (Score* score = CurrentScore::score())
-        score->syncTempLineNames();
+        syncTemplateLines(*score, 0, static_cast<int>(m_pages.size()) - 1);
     if (m_pages.empty())
         return built;
     placeLines();
@@ -754,7 +754,7 @@ int GlLayout::relayoutChanges()
     if (last < 0) {
         // Nothing the layout shows changed; lines may still have moved.
         m_lastBuiltBlocks = 0;
-        score->syncTempLineNames();
+        syncTemplateLines(*score, 0, -1);
         finishPlacing(0, -1);
         return 1;
     }
@@ -763,7 +763,7 @@ int GlLayout::relayoutChanges()
         m_reachedOutside = false;
         return relayout();
     }
-    score->syncTempLineNames();
+    syncTemplateLines(*score, m_refilledPages.first, m_refilledPages.second);
     finishPlacing(first, last);
     return built;
 }
@@ -908,6 +908,24 @@ void GlLayout::indexBlockRange(int first, int last, int firstMeasure, int lastMe
             indexBlock(*block, firstMeasure, lastMeasure);
 }
 
+void GlLayout::syncTemplateLines(Score& score, int firstPage, int lastPage)
+{
+    const int pages = static_cast<int>(m_pages.size());
+    m_pageLineKinds.resize(m_pages.size());
+    for (int p = 0; p < pages; ++p) {
+        PageLineKinds& kept = m_pageLineKinds[static_cast<std::size_t>(p)];
+        const GlPage& page = *m_pages[static_cast<std::size_t>(p)];
+        if ((p < firstPage || p > lastPage) && kept.lineCount == page.getLineCount())
+            continue;
+        kept.lines.clear();
+        kept.lineCount = page.getLineCount();
+        for (int i = 0; i < kept.lineCount; ++i)
+            if (const GlLine* line = page.getLine(i))
+                kept.lines.push_back({i, line->getKind(), line->getPartNumber()});
+    }
+    score.syncTempLineNames();
+}
+
 void GlLayout::finishPlacing(int firstBlock, int lastBlock)
 {
     m_longestLine = m_headerLongest;
@@ -971,6 +989,16 @@ void GlLayout::computeExtents()
                     + m.leftMargin;
     const GlLine* last = m_pages.back()->getLastLine();
     m_documentHeight = m.bottomMargin + musicRowHeight() + m.topMargin + (last ? last->bottom() : 0);
+}
+
+std::span<const ViewLayout::PageLineKind> GlLayout::getPageLineKinds(int page) const
+{
+    const GlPage* p = getPage(page);
+    if (!p || static_cast<std::size_t>(page) >= m_pageLineKinds.size())
+        return {};
+    const PageLineKinds& kept = m_pageLineKinds[static_cast<std::size_t>(page)];
+    return kept.lineCount == p->getLineCount() ? std::span<const PageLineKind>(kept.lines)
+                                               : std::span<const PageLineKind>();
 }
 
 // ---- the block grid ----

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -114,6 +115,7 @@ public:
     const ViewLine* lineAtPoint(ViewPoint point) const override;
     int getPageLineCount(int page) const override;
     const ViewLine* getPageLine(int page, int index) const override;
+    std::span<const PageLineKind> getPageLineKinds(int page) const override;
     const ViewLine* prevLineOfKind(const ViewLine& line) const override;
 
     // ---- what lines and pages use while they are built and placed ----
@@ -250,6 +252,10 @@ private:
     int buildBlockLine(Score& score, const ScLayoutBlock& block, int index, std::size_t i, GlPage& page,
         std::vector<std::pair<GlL_Music*, const ScLayoutLine*>>& deferred);
     void measureBlock(const ScLayoutBlock& block, BlockInfo& info) const;
+    // Takes the lines of the pages first to last again for getPageLineKinds
+    // (and of every page not taken yet), then has the score fill its
+    // template of a part assignment again.
+    void syncTemplateLines(Score& score, int firstPage, int lastPage);
     void finishPlacing(int firstBlock, int lastBlock);
     bool convert(gdi::Point& point, bool withOrigin = true) const;
     void strokeLine(gdi::Point from, gdi::Point to);
@@ -321,4 +327,11 @@ private:
     bool m_reachedOutside = false;
     // The pages a layout of some blocks filled again.
     std::pair<int, int> m_refilledPages{0, 0};
+    // Each page's lines as getPageLineKinds gives them, taken again for the
+    // pages a relayout filled, and the page's line count when taken.
+    struct PageLineKinds {
+        std::vector<PageLineKind> lines;
+        int lineCount = -1;
+    };
+    std::vector<PageLineKinds> m_pageLineKinds;
 };

@@ -36,12 +36,12 @@ void ScTempLineName::restore(int assignmentFlag, int blankLineWord, const PartTy
     PartTypeVector types;
     for (const auto& type : partTypes)
         types.push_back(copyPartType(*type));
-    LineVector copies = lines;
-    clear();
     m_assignmentFlag = assignmentFlag;
     m_blankLineWord = blankLineWord;
     m_partTypes = std::move(types);
-    m_lines = std::move(copies);
+    // Copied over the entries there are, which are not made anew.
+    if (&lines != &m_lines)
+        m_lines = lines;
 }
 
 bool ScTempLineName::equals(const ScTempLineName& other) const

@@ -10,9 +10,9 @@
 
 namespace {
 
-int templatePartOf(const ViewLine& line)
+int templatePartOf(int kind, int part)
 {
-    switch (line.getKind()) {
+    switch (kind) {
     case ViewLine::PageTopKind:
         return -2;
     case ViewLine::HeaderKind:
@@ -20,7 +20,7 @@ int templatePartOf(const ViewLine& line)
     case ViewLine::BlankKind:
         return -3;
     default:
-        return line.getPartNumber();
+        return part;
     }
 }
 
@@ -29,12 +29,10 @@ int templatePartOf(const ViewLine& line)
 void Score::rebuildTempLineNames()
 {
     ScTempLineName& names = *m_tempLineNames;
-    // Every edit makes the template again: the line entries of the last one
-    // are filled in again instead of being freed and made anew.
-    ScTempLineName::LineVector spare = std::move(names.m_lines);
+    // Every relayout makes the template again: the line entries of the last
+    // one are written over instead of being destroyed and made anew.
+    ScTempLineName::LineVector lines = std::move(names.m_lines);
     names.clear();
-    spare.clear();
-    names.m_lines = std::move(spare);
     names.m_blankLineWord = m_blankLines;
     if (m_blankLines == 2) {
         m_blankLines = 0;
@@ -42,14 +40,35 @@ void Score::rebuildTempLineNames()
     }
     for (const auto& type : m_partTypes)
         names.m_partTypes.push_back(copyPartType(*type));
+    std::size_t count = 0;
+    const auto add = [&](int page, int index, int part) {
+        const int running = static_cast<int>(count);
+        if (count < lines.size()) {
+            ScTempLine& entry = lines[count];
+            entry.m_page = page;
+            entry.m_lineInPage = index;
+            entry.m_lineIndex = running;
+            entry.m_part = part;
+        } else {
+            lines.emplace_back(page, index, running, part);
+        }
+        ++count;
+    };
     const ScoreView* view = getView();
-    const ViewLayout* layout = view ? view->getPageLayout() : nullptr;
-    int running = 0;
-    if (layout)
-        for (int page = 0; page < layout->getPageCount(); ++page)
+    if (const ViewLayout* layout = view ? view->getPageLayout() : nullptr)
+        for (int page = 0; page < layout->getPageCount(); ++page) {
+            // The layout's own list of the page's lines saves visiting each line.
+            if (const auto kept = layout->getPageLineKinds(page); !kept.empty()) {
+                for (const ViewLayout::PageLineKind& line : kept)
+                    add(page, line.index, templatePartOf(line.kind, line.part));
+                continue;
+            }
             for (int i = 0; i < layout->getPageLineCount(page); ++i)
                 if (const ViewLine* line = layout->getPageLine(page, i))
-                    names.m_lines.emplace_back(page, i, running++, templatePartOf(*line));
+                    add(page, i, templatePartOf(line->getKind(), line->getPartNumber()));
+        }
+    lines.resize(count);
+    names.m_lines = std::move(lines);
 }
 
 int Score::syncTempLineNames()

@@ -17,6 +17,7 @@
 #include "model/ModelServices.h"
 #include "model/lines/CaretMan.h"
 #include "model/lines/ScLayout.h"
+#include "model/lines/ScTempLineName.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "support/TypedMusicScore.h"
@@ -108,6 +109,7 @@ protected:
         // The window shows the whole document.
         view.client = {0, 0, layout.getDocumentWidth(), layout.getDocumentHeight()};
         const std::vector<std::string> relaid = drawn(layout);
+        const ScTempLineName::LineVector relaidTemplate = typed.score().getTempLineNames().m_lines;
         std::vector<std::string> afresh;
         {
             FakeGlView freshView = view;
@@ -126,6 +128,28 @@ protected:
         ASSERT_EQ(relaid.size(), afresh.size()) << edit;
         for (std::size_t i = 0; i < afresh.size(); ++i)
             ASSERT_EQ(relaid[i], afresh[i]) << edit << ": draw call " << i;
+        expectTemplateAsAfresh(edit, relaidTemplate);
+    }
+
+    // The template of a part assignment the edit's relayout left against the
+    // one of the full relayout, and that one against the laid-out lines.
+    void expectTemplateAsAfresh(const std::string& edit, const ScTempLineName::LineVector& relaid)
+    {
+        const ScTempLineName::LineVector& afresh = typed.score().getTempLineNames().m_lines;
+        ASSERT_EQ(relaid.size(), afresh.size()) << edit;
+        for (std::size_t i = 0; i < afresh.size(); ++i)
+            ASSERT_TRUE(relaid[i] == afresh[i]) << edit << ": template line " << i;
+        ASSERT_EQ(static_cast<int>(afresh.size()), layout.getLineCount()) << edit;
+        for (std::size_t i = 0; i < afresh.size(); ++i) {
+            const ScTempLine& entry = afresh[i];
+            const GlLine* line = layout.getPage(entry.m_page) ? layout.getPage(entry.m_page)->getLine(entry.m_lineInPage)
+                                                              : nullptr;
+            ASSERT_NE(line, nullptr) << edit << ": template line " << i;
+            ASSERT_EQ(entry.m_lineIndex, static_cast<int>(i)) << edit;
+            if (line->getKind() == GlLine::kMusicLine) {
+                ASSERT_EQ(entry.m_part, line->getPartNumber()) << edit << ": template line " << i;
+            }
+        }
     }
 
     TypedMusicScore typed{24, 2};
