@@ -14,24 +14,13 @@
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "support/TestFiles.h"
+#include "support/DrawCallText.h"
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string describe(const gdi::DrawCall& call)
-{
-    std::ostringstream out;
-    out << static_cast<int>(call.kind);
-    for (const gdi::Point& point : call.points)
-        out << " (" << point.x << "," << point.y << ")";
-    out << " [" << call.rect.left << "," << call.rect.top << "," << call.rect.right << "," << call.rect.bottom << "] '"
-        << call.text << "' " << int{call.dots} << " pen " << call.pen.width << "/" << call.pen.color << " font "
-        << call.font.height << " text " << call.textColor << " brush " << call.brush.color;
-    return out.str();
-}
 
 std::string describe(const GlSymbol* placed)
 {
@@ -151,7 +140,7 @@ protected:
             layout.draw(dc);
             answers.push_back("page " + std::to_string(p) + " draws " + std::to_string(dc.calls().size()));
             for (const gdi::DrawCall& call : dc.calls())
-                answers.push_back(describe(call));
+                answers.push_back(drawCallText(call));
         }
         placeCaret(count - 1, 3);
         answers.push_back("note before the caret " + describe(layout.findNoteBeforeCaret()));

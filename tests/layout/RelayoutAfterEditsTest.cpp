@@ -21,6 +21,7 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "support/TypedMusicScore.h"
+#include "support/DrawCallText.h"
 
 #include <functional>
 #include <sstream>
@@ -28,18 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::string describe(const gdi::DrawCall& call)
-{
-    std::ostringstream out;
-    out << static_cast<int>(call.kind);
-    for (const gdi::Point& point : call.points)
-        out << " (" << point.x << "," << point.y << ")";
-    out << " [" << call.rect.left << "," << call.rect.top << "," << call.rect.right << "," << call.rect.bottom << "] '"
-        << call.text << "' " << int{call.dots} << " pen " << call.pen.width << "/" << call.pen.color << " font "
-        << call.font.height << " text " << call.textColor << " brush " << call.brush.color;
-    return out.str();
-}
 
 // Every field of every music line, block by block.
 std::vector<std::string> lineRecords(const ScLayout& layout)
@@ -66,7 +55,7 @@ std::vector<std::string> drawn(GlLayout& layout)
     std::vector<std::string> calls;
     calls.reserve(dc.calls().size());
     for (const gdi::DrawCall& call : dc.calls())
-        calls.push_back(describe(call));
+        calls.push_back(drawCallText(call));
     return calls;
 }
 
