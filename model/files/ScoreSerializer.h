@@ -164,7 +164,7 @@ private:
     // which later references may name again.
     const DiWord* readOldWordReference();
     void readTempLineNames(ScTempLineName& names);
-    std::unique_ptr<ScTempLine> readTempLine();
+    ScTempLine readTempLine();
 
     // ---- measures and part-measures (ScoreSerializerMeasures.cpp) ----
     void writeMeasure(const ScMeasure& measure);

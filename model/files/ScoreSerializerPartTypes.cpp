@@ -321,16 +321,16 @@ void ScoreSerializer::readTempLineNames(ScTempLineName& names)
     }
     const int lines = a.readWord();
     for (int i = 0; i < lines; ++i)
-        names.m_lines.push_back(*readTempLine());
+        names.m_lines.push_back(readTempLine());
 }
 
-std::unique_ptr<ScTempLine> ScoreSerializer::readTempLine()
+ScTempLine ScoreSerializer::readTempLine()
 {
-    auto line = std::make_unique<ScTempLine>();
+    ScTempLine line;
     skipClassWord();
-    line->m_page = m_archive.readInt();
-    line->m_lineInPage = m_archive.readInt();
-    line->m_lineIndex = m_archive.readInt();
-    line->m_part = m_archive.readInt();
+    line.m_page = m_archive.readInt();
+    line.m_lineInPage = m_archive.readInt();
+    line.m_lineIndex = m_archive.readInt();
+    line.m_part = m_archive.readInt();
     return line;
 }
