@@ -6,6 +6,10 @@ GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LA
 # The build uses precompiled headers (cmake/Precompiled.cmake), which ccache
 # stores only when told to overlook their definitions and times.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths below the checkout are hashed relative to it, so that two checkouts
+# of the same sources (and their build folders) share what the cache holds.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: run test deps configure build program test-sanitize test-tsan fuzz clean
 
