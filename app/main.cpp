@@ -1,19 +1,12 @@
 // Dotwen: start Qt, start the application and run until it ends.
 #include "app/shell/CDotwenApp.h"
-#include "app/shell/CMainFrame.h"
-#include "platform/ui/QtBackends.h"
-#include "app/shell/AppState.h"
-#include "app/common/AppStrings.h"
-#include "dialogs/DialogServices.h"
-#include "libs/dwmms/CGlobal.h"
-#include "platform/msgbox/MsgBox.h"
+#include "app/shell/Program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -61,32 +54,22 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
-    platform::installQtBackends();
-    // Every room's texts are there before anything can show one.
-    app_state::registerStrings();
-    // The dialogs answer the engine, the score document and the view from here on.
-    const std::unique_ptr<DialogServices> dialogs = installDialogServices();
-    QApplication::setApplicationName(QStringLiteral("Dotwen"));
-    // The song store was joined when the library loaded; without it every
-    // song operation would fail without a word.
-    if (!mms.IsAvailable())
-        platform::MsgBox::show(app_strings::load(app_strings::kSongStoreUnavailable), platform::MbButtons::Ok,
-                               platform::MbIcon::Warning);
     FirstPaintLog log(clock);
     if (std::getenv("DOTWEN_STARTUP_LOG"))
         application.installEventFilter(&log);
 
-    CDotwenApp app;
+    Program program;
+    CDotwenApp& app = program.app();
     std::optional<int> requested;
     QObject::connect(&app, &CDotwenApp::exitRequested, &application, [&](int code) {
         requested = code;
         QCoreApplication::exit(code);
     });
-    if (!app.InitInstance(QApplication::arguments()))
-        return app.ExitInstance(requested.value_or(1));
+    if (!program.start(QApplication::arguments()))
+        return program.finish(requested.value_or(1));
     // A server started for a client runs until the client ends it.
     if (app.isAutomation())
         application.setQuitOnLastWindowClosed(false);
     const int code = requested ? *requested : QApplication::exec();
-    return app.ExitInstance(code);
+    return program.finish(code);
 }

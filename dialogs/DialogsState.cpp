@@ -5,7 +5,7 @@
 #include "dialogs/NewScoreDialogs.h"
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DialogServices.h"
-#include "layout/LayoutState.h"
+#include "musicxml/MusicXmlState.h"
 
 namespace dialogs_state {
 
@@ -14,12 +14,12 @@ void reset()
     NewScoreDialogs::slot.reset();
     CommandDialogs::slot.reset();
     DialogHost::slot.reset();
-    layout_state::reset();
+    musicxml_state::reset();
 }
 
 std::vector<std::string> leftovers()
 {
-    std::vector<std::string> names = layout_state::leftovers();
+    std::vector<std::string> names = musicxml_state::leftovers();
     if (NewScoreDialogs::slot.installed())
         names.emplace_back("new-score dialogs");
     if (CommandDialogs::slot.installed())
@@ -31,7 +31,7 @@ std::vector<std::string> leftovers()
 
 void registerStrings()
 {
-    layout_state::registerStrings();
+    musicxml_state::registerStrings();
     dialog_texts::registerAll();
     settings_texts::registerAll();
 }

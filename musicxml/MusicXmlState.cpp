@@ -30,6 +30,7 @@ namespace musicxml_state {
 void reset()
 {
     s_results.reset();
+    s_progress.reset();
     layout_state::reset();
 }
 

@@ -12,7 +12,7 @@
 #include "layout/ui/QtPrinterPages.h"
 #include "app/output/Playback.h"
 #include "midiedit/convert/ConvertLayoutHooks.h"
-#include "translate/TranslateServices.h"
+#include "musicxml/KyMusicXmlServices.h"
 #include "model/ModelServices.h"
 #include "translate/TranslateServices.h"
 
@@ -162,6 +162,9 @@ void registerServices(CDotwenApp& app)
     layout_services::converter().install(&s_convertHooks);
     TranslateServices::songConverter.install(&s_transposer);
     TranslateServices::textTab.install(&s_textTab);
+    // A converter already installed (a test's recorder) keeps its place.
+    if (!TranslateServices::musicXml.installed())
+        TranslateServices::musicXml.install(&musicxml_services::converters());
     // A talker already installed (a test's recorder) keeps its place.
     if (!TranslateServices::talker.installed())
         TranslateServices::talker.install(&s_talkers);
@@ -189,6 +192,8 @@ void unregisterServices()
         TranslateServices::songConverter.reset();
     if (TranslateServices::textTab.get() == &s_textTab)
         TranslateServices::textTab.reset();
+    if (TranslateServices::musicXml.get() == &musicxml_services::converters())
+        TranslateServices::musicXml.reset();
     if (TranslateServices::talker.get() == &s_talkers)
         TranslateServices::talker.reset();
     if (TranslateServices::settings.get() == s_editorSettings.get())

@@ -259,10 +259,12 @@ TEST_F(ScoreViewFilesTest, MusicXmlAsksForItsImportOptionsWhateverTheCaseAndGoes
     writeFileBytes(files.file("X.XML"), "<score-partwise/>");
     const Score* before = document().score.get();
 
-    // Without a converter the program says MusicXML is not available and keeps the score.
+    // The program's own converter runs the import tool, which finds no part
+    // in the file; the score stays as it was.
     EXPECT_FALSE(open("X.XML"));
     EXPECT_EQ(fileDialogs.optionsAsked, 1);
-    EXPECT_EQ(prompter->lastText(), "MusicXML conversion is not available in this version.");
+    EXPECT_NE(prompter->lastText().find("The MusicXML file could not be read."), std::string::npos)
+        << prompter->lastText();
     EXPECT_EQ(document().score.get(), before);
 
     // Back in the options returns to the file dialog; the options serve one import.
@@ -297,8 +299,6 @@ TEST_F(ScoreViewFilesTest, SavingAsMusicXmlWritesTheFileOrFails)
     const std::filesystem::path xml = files.file("score.xml");
     writeFileBytes(xml, "old");
     document().setModifiedFlag(true);
-    EXPECT_FALSE(saveAs("score.xml"));
-    EXPECT_NE(prompter->lastText().find("MusicXML conversion is not available"), std::string::npos);
 
     RecordingMusicXml converter;
     converter.writes = false;
