@@ -23,13 +23,12 @@ std::size_t count(const std::string& text, const std::string& part)
     return found;
 }
 
-// Whether `file` is valid MusicXML 4.0 by the published schema; skipped
-// where the machine has no schema validator.
+// Whether `file` is valid MusicXML 4.0 by the published schema (xmllint comes
+// with the packages scripts/install-deps.sh installs).
 void expectValidMusicXml(const fs::path& file)
 {
     const fs::path validator = "/usr/bin/xmllint";
-    if (!fs::exists(validator))
-        GTEST_SKIP() << "no xmllint to check the schema with";
+    ASSERT_TRUE(fs::exists(validator)) << "xmllint is missing: run scripts/install-deps.sh";
     platform::ProcessRunner runner(validator,
         { "--noout", "--nonet", "--schema", testDataPath("musicxml/schema/musicxml.xsd").string(), file.string() });
     runner.setTimeLimit(std::chrono::seconds(60));
