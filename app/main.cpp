@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            std::fprintf(stderr, "Dotwen: first window painted %lld ms after start\n",
-                static_cast<long long>(m_clock.elapsed()));
+            const QWidget* window = static_cast<QWidget*>(watched)->window();
+            std::fprintf(stderr, "Dotwen: first window painted %lld ms after start (%s)\n",
+                static_cast<long long>(m_clock.elapsed()), window->metaObject()->className());
             qApp->removeEventFilter(this);
         }
         return false;

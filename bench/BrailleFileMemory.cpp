@@ -5,6 +5,7 @@
 // of the bytes held during one opening per byte of the file
 // ("peak_per_byte"), beside the time it takes.
 
+#include "bench/BenchFiles.h"
 #include "layout/page/GlLayout.h"
 #include "model/files/CFileBase.h"
 #include "model/score/CurrentScore.h"
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <new>
 #include <span>
@@ -63,33 +63,13 @@ void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace {
 
-constexpr std::uint64_t kFileBytes = CFileBase::kMaxFileBytes;
-constexpr int kCellsPerLine = 32;
-constexpr int kLinesPerPage = 25;
+constexpr std::uint64_t kFileBytes = bench_files::kBrailleFileBytes;
 
 const std::filesystem::path& benchFile()
 {
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("dotwen-bench-" + std::to_string(::getpid()) + ".bse");
     return file;
-}
-
-// A header record giving 32 cells and 25 lines, then lines of 32 ASCII-braille
-// cells (letters, digits, signs and blanks) ended by CR LF, up to exactly the
-// size of the largest file the reader takes.
-void writeBrailleFile()
-{
-    std::string bytes(CFileBase::kCellsOffset, ' ');
-    bytes += std::to_string(kCellsPerLine) + std::to_string(kLinesPerPage) + "\r\n";
-    constexpr std::string_view kCells = "ABCDEFGHIJ#1234567890 <%?:$]\\[W!";
-    std::string line;
-    for (int i = 0; i < kCellsPerLine; ++i)
-        line.push_back(kCells[static_cast<std::size_t>(i) % kCells.size()]);
-    line += "\r\n";
-    while (bytes.size() + line.size() <= kFileBytes)
-        bytes += line;
-    bytes.append(kFileBytes - bytes.size(), 'A');
-    std::ofstream(benchFile(), std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A window canvas that keeps nothing of what is painted on it, as the
@@ -135,7 +115,7 @@ void readBrailleFile(benchmark::State& state, bool layOut)
 {
     if (SymbolDictionary::instance().load() != 1)
         std::abort();
-    writeBrailleFile();
+    bench_files::writeBrailleFile(benchFile());
     double peakPerByte = 0;
     for (auto _ : state) {
         const std::size_t before = g_heldBytes.load();

@@ -2,11 +2,10 @@
 // .tdm file and read back. Both run while the user waits, and the automatic
 // backup saves the same way during editing.
 
+#include "bench/BenchFiles.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
-#include "model/symbols/SyNote.h"
-#include "model/dictionary/SymbolDictionary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,42 +24,14 @@ const std::filesystem::path& benchFile()
     return file;
 }
 
-// Eight notes and a bar line per part-measure, with the shipped dictionary's
-// entries when it can be loaded.
 std::unique_ptr<Score> makeScore(int measures, int parts)
 {
-    SymbolDictionary& dictionary = SymbolDictionary::instance();
-    (void)dictionary.load();
-    auto score = std::make_unique<Score>();
-    std::vector<PartDefinition> definitions(static_cast<std::size_t>(parts));
-    score->setupParts(0, {}, definitions, 1);
-    for (int m = 0; m < measures; ++m) {
-        if (m == 0)
-            score->appendNewMeasure(false);
-        else
-            score->appendMeasureLikeLast();
-        for (int p = 0; p < parts; ++p) {
-            ScPart& part = *score->getPart(m, p);
-            for (int n = 0; n < 8; ++n) {
-                auto note = std::make_unique<SyNote>(dictionary.getEntry(22, n % 7, 3));
-                note->detail().m_duration = 240;
-                note->detail().m_start_step = 240.0 * n;
-                note->m_note_pitch_octave = SyNotePitchOctave::fromStep(30 + n);
-                part.addSymbol(std::move(note));
-            }
-            part.createSymbol(dictionary.getEntry(39, 0, 0));
-            if (m % 4 == 3)
-                part.createSymbol(dictionary.getEntry(65, 0, 0));
-        }
-    }
-    score->updateLineLayout(-2);
-    return score;
+    return bench_files::makeNoteScore(measures, parts);
 }
 
 void save(Score& score)
 {
-    CDWArchive archive(nullptr);
-    if (!archive.createMusicFile(benchFile()) || !archive.writeScore(score) || !archive.flushAndClose())
+    if (!bench_files::saveScore(score, benchFile()))
         std::abort();
 }
 

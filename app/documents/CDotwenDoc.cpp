@@ -60,12 +60,11 @@ FileNewValues structureOf(const std::optional<NewScoreDialogs::FileNew>& parts)
     return values;
 }
 
+// Asked of the ends alone: a braille line read from a file keeps its cells.
 bool endsWithLineChange(const ScPart& part)
 {
-    if (part.getSymbols().empty())
-        return false;
-    const int kind = part.getSymbols().back()->kind();
-    return kind == eDChangeLine || kind == eDChangeBlock;
+    const auto ends = part.getSymbolEnds();
+    return ends && ends->lastIsLineOrBlockChange;
 }
 
 } // namespace

@@ -761,7 +761,8 @@ std::optional<ScPart::SymbolEnds> ScPart::getSymbolEnds() const
         if (m_symbols.empty())
             return std::nullopt;
         const Symbol& last = *m_symbols.back();
-        return SymbolEnds{m_symbols.front()->m_id, last.m_id, isOutput(last), isPageChange(last)};
+        return SymbolEnds{m_symbols.front()->m_id, last.m_id, isOutput(last), isPageChange(last),
+                          isLineOrBlockChange(last)};
     }
     const auto count = static_cast<std::int32_t>(m_plainCells.size());
     const SymbolID first = m_symbols.empty() ? SymbolID{m_id.m_measure, m_id.m_part, m_plainSerial + 1}
@@ -769,5 +770,5 @@ std::optional<ScPart::SymbolEnds> ScPart::getSymbolEnds() const
     // A symbol made from a held cell is output, as every new symbol is.
     const Symbol last(0, plainEntry(m_plainCells.size() - 1));
     return SymbolEnds{first, SymbolID{m_id.m_measure, m_id.m_part, m_plainSerial + count}, isOutput(last),
-                      isPageChange(last)};
+                      isPageChange(last), isLineOrBlockChange(last)};
 }

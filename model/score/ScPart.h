@@ -127,6 +127,7 @@ public:
         SymbolID last;
         bool lastIsOutput = true;
         bool lastIsPageChange = false;
+        bool lastIsLineOrBlockChange = false;
     };
     std::optional<SymbolEnds> getSymbolEnds() const;
     // The cells of the symbols first..last (its own ids, in order) while a

@@ -107,10 +107,18 @@ TEST_F(ScoreFilesTest, EveryReadableKindRoundTrips)
         ASSERT_TRUE(save(name)) << name << ": " << prompter->lastText();
         prompter->answers = {platform::IDNO}; // keep the embosser layout when asked
         ASSERT_TRUE(score_files::openPath(*document, files.file(name).string())) << name << ": " << prompter->lastText();
+        // A braille file's lines stay held as cells through opening: only what
+        // is painted or read makes their symbols.
+        const bool brailleFile = name.ends_with(".bse") || name.ends_with(".nab");
+        if (brailleFile)
+            for (const auto& line : document->score->getHeader().getHeaderParts()) {
+                const auto ends = line->getSymbolEnds();
+                ASSERT_TRUE(ends.has_value()) << name;
+                EXPECT_TRUE(line->getHeldCellCount(ends->first, ends->last).has_value()) << name;
+            }
         relayout();
         ASSERT_TRUE(save("again.brl"));
         // A braille file is read back with the closing empty line the reader ends every read with.
-        const bool brailleFile = name.ends_with(".bse") || name.ends_with(".nab");
         EXPECT_EQ(readFileBytes(files.file("again.brl")), brailleFile ? brl + "\r\n" : brl) << name;
     }
 }

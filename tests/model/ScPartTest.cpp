@@ -186,6 +186,7 @@ TEST_F(ScPartTest, ABrailleLineHeldAsCellsActsAsTheSymbolsItStandsFor)
     EXPECT_EQ(ends->last, (SymbolID{0, 0x8000, 6}));
     EXPECT_TRUE(ends->lastIsOutput);
     EXPECT_FALSE(ends->lastIsPageChange);
+    EXPECT_TRUE(ends->lastIsLineOrBlockChange);
     expectLine(*held, 0, 0x8000, "asked first ");
 
     auto renumbered = readLine();
