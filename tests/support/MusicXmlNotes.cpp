@@ -7,6 +7,7 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -68,8 +69,8 @@ int keyOf(const xc::DOMElement* pitch)
         + static_cast<int>(std::lround(number(textOf(pitch, "alter"))));
 }
 
-// Tied notes waiting for their continuation: by key, the index of the note
-// that sounds and where its written length ends.
+// A tied note waiting for its continuation: the index of the note that
+// sounds and where its written length ends.
 struct OpenTie {
     std::size_t note;
     long end;
@@ -121,21 +122,28 @@ private:
         bool tieStart = false, tieStop = false;
         for (const xc::DOMElement* tie : children(element, "tie"))
             (attribute(tie, "type") == "start" ? tieStart : tieStop) = true;
+        const std::string voice = textOf(element, "staff") + "/" + textOf(element, "voice");
         const long at = m_currentStart + onset;
-        const auto open = m_ties.find(key);
-        if (tieStop && open != m_ties.end() && open->second.end == at) {
-            // The continuation lengthens the note that sounds.
-            m_notes[open->second.note].duration += duration;
-            open->second.end += duration;
-            if (!tieStart)
+        if (tieStop) {
+            // The continuation lengthens the note that sounds: the one of its
+            // voice, else one of another voice that ends here.
+            auto open = m_ties.find({key, voice});
+            if (open == m_ties.end() || std::abs(open->second.end - at) > 1)
+                open = std::find_if(m_ties.begin(), m_ties.end(), [&](const auto& tie) {
+                    return tie.first.first == key && std::abs(tie.second.end - at) <= 1;
+                });
+            if (open != m_ties.end() && std::abs(open->second.end - at) <= 1) {
+                const OpenTie tie{open->second.note, at + duration};
+                m_notes[tie.note].duration += duration;
                 m_ties.erase(open);
-            return;
+                if (tieStart)
+                    m_ties[{key, voice}] = tie;
+                return;
+            }
         }
         m_notes.push_back(SoundingNote{m_part, measure, onset, key, duration});
         if (tieStart)
-            m_ties[key] = OpenTie{m_notes.size() - 1, at + duration};
-        else if (open != m_ties.end())
-            m_ties.erase(open);
+            m_ties[{key, voice}] = OpenTie{m_notes.size() - 1, at + duration};
     }
 
     int m_part;
@@ -143,7 +151,7 @@ private:
     double m_divisions = 1;
     long m_measureStart = 0;
     long m_currentStart = 0; // of the measure being read
-    std::map<int, OpenTie> m_ties;
+    std::map<std::pair<int, std::string>, OpenTie> m_ties; // by key and staff/voice
 };
 
 class XercesUse {
