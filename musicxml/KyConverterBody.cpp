@@ -123,10 +123,12 @@ void KyConverter::readParts()
                 if (all)
                     readAttributeAll(i, all);
                 XmlElement* attributes = m_document.getChildElement(measure, "attributes");
-                if (attributes && (i > 0 || m_score->getPartCount() == 1))
-                    readAttributes(i, scorePartIndex(p, 1), attributes);
                 XmlNodeList hands;
                 m_document.getChildElementsByName(measure, "hand", hands);
+                // A key or time change holds for every staff of the part.
+                if (attributes && (i > 0 || m_score->getPartCount() == 1))
+                    for (std::size_t k = 0; k < std::max<std::size_t>(1, std::min<std::size_t>(hands.size(), 2)); ++k)
+                        readAttributes(i, scorePartIndex(p, static_cast<int>(k) + 1), attributes);
                 for (std::size_t k = 0; k < hands.size() && k < 2; ++k) {
                     const int h = static_cast<int>(k) + 1;
                     const int scorePart = scorePartIndex(p, h);
@@ -156,7 +158,7 @@ void KyConverter::readParts()
                                 first->createSymbol(separator);
                         }
                         if (attributes)
-                            readAttributes(i, scorePartIndex(p, 1), attributes);
+                            readAttributes(i, scorePart, attributes);
                     }
                     readHand(i, scorePart, static_cast<XmlElement*>(hands[k]));
                     if (i + 1 == n) {

@@ -49,6 +49,15 @@ struct OctaveWalk {
     }
 };
 
+// Signs after which the translator asks for the next note's octave again,
+// though their dictionary kind carries no such flag: a double bar, a key
+// signature, a hand sign, a measure repeat and a change of line or block.
+bool restatesOctave(int kind)
+{
+    return kind == eDEndLine || kind == eDKey || kind == eDHand || kind == eDMeasureRepeat || kind == eDChangeLine
+        || kind == eDChangeBlock;
+}
+
 } // namespace
 
 void KyConverter::cleanUpAfterLevelChange()
@@ -149,7 +158,7 @@ void KyConverter::removeRedundantOctaveMarks()
                     walk.interval = false;
                     walk.section = true;
                     walk.forget();
-                } else if (dictionary.isLoaded() && dictionary.getKindFlag(kind) != 0) {
+                } else if (restatesOctave(kind) || (dictionary.isLoaded() && dictionary.getKindFlag(kind) != 0)) {
                     walk.forget();
                 }
             }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -149,6 +150,105 @@ TEST_F(EndToEndImportTest, PiecesWithHeaderMarksKeepEveryNoteAndTheirMarks)
     EXPECT_EQ(dots, 0);
     EXPECT_EQ(bpm, 96);
     EXPECT_EQ(secondBpm, 0);
+}
+
+namespace {
+
+// Part-measures of the score that hold signs but stayed untranslated.
+std::vector<std::string> untranslatedPartMeasures(const Score& score)
+{
+    std::vector<std::string> found;
+    for (int m = 0; m < score.getMeasureCount(); ++m)
+        for (int p = 0; p < score.getPartCount(); ++p)
+            if (const ScPart* part = score.getPart(m, p); part && part->getSymbolCount() > 0 && part->isChanged())
+                found.push_back("measure " + std::to_string(m) + " part " + std::to_string(p));
+    return found;
+}
+
+const char* const kQuarters = "<note><pitch><step>%s</step><octave>4</octave></pitch><duration>1</duration>"
+                              "<type>quarter</type></note>";
+
+std::string quarters(const std::vector<const char*>& steps, const char* staff = nullptr)
+{
+    std::string out;
+    for (const char* step : steps) {
+        char note[256];
+        std::snprintf(note, sizeof note, kQuarters, step);
+        std::string text = note;
+        if (staff)
+            text.insert(text.find("</note>"), std::string("<staff>") + staff + "</staff>");
+        out += text;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(EndToEndImportTest, TheNoteAfterADoubleBarAKeyChangeOrANewBlockKeepsItsOctaveMark)
+{
+    // Each measure's first note lies a step from the note before it, so that
+    // only the double bar, the key change or the new block (a rehearsal mark
+    // in a later measure) asks for its octave again.
+    const std::string measures = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                 "<time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                                 "</clef></attributes>"
+        + quarters({"C", "D", "E", "E"})
+        + "<barline location=\"right\"><bar-style>light-light</bar-style></barline></measure>"
+          "<measure number=\"2\">"
+        + quarters({"F", "G", "G", "G"})
+        + "</measure><measure number=\"3\"><attributes><key><fifths>1</fifths></key></attributes>"
+        + quarters({"A", "A", "A", "A"})
+        + "</measure><measure number=\"4\"><direction placement=\"above\"><direction-type><rehearsal>A</rehearsal>"
+          "</direction-type></direction>"
+        + quarters({"B", "B", "A", "A"}) + "</measure>";
+    const std::filesystem::path file = scratch.file("marks.xml");
+    writeFileBytes(file, partwiseScore(measures));
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+    std::vector<ListedNote> listed;
+    ASSERT_TRUE(listMusicXmlNotes(file, listed));
+    const Notes expected = notesOfMusicXml(listed);
+    const Notes imported = notesOfScore(score());
+    for (const auto& [key, notes] : expected) {
+        const auto found = imported.find(key);
+        ASSERT_NE(found, imported.end()) << "measure " << key.second;
+        EXPECT_EQ(found->second, notes) << "measure " << key.second;
+    }
+}
+
+TEST_F(EndToEndImportTest, AKeyAndTimeChangeOfATwoStaffPartHoldsInBothHands)
+{
+    // From two to four beats: a whole note of the left hand is read by the
+    // new time (in the old one it would not fit and read as a sixteenth).
+    const std::string whole = "<note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration>"
+                              "<type>whole</type><staff>2</staff></note>";
+    const std::string staves = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                               "<time><beats>2</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                               "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                               "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>"
+        + quarters({"C", "D"}, "1") + "<backup><duration>2</duration></backup>" + quarters({"E", "C"}, "2")
+        + "</measure><measure number=\"2\"><attributes><key><fifths>-1</fifths></key>"
+          "<time><beats>4</beats><beat-type>4</beat-type></time></attributes>"
+        + quarters({"G", "A", "G", "F"}, "1") + "<backup><duration>4</duration></backup>" + whole
+        + "</measure><measure number=\"3\">" + quarters({"F", "E", "D", "C"}, "1")
+        + "<backup><duration>4</duration></backup>" + whole + "</measure>";
+    const std::filesystem::path file = scratch.file("piano.xml");
+    writeFileBytes(file,
+        partwiseScore(staves, "<score-part id=\"P1\"><part-name>Piano</part-name></score-part>"));
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+    std::vector<ListedNote> listed;
+    ASSERT_TRUE(listMusicXmlNotes(file, listed));
+    const Notes expected = notesOfMusicXml(listed);
+    const Notes imported = notesOfScore(score());
+    ASSERT_EQ(expected.size(), 6U);
+    for (const auto& [key, notes] : expected) {
+        const auto found = imported.find(key);
+        ASSERT_NE(found, imported.end()) << "staff " << key.first << " measure " << key.second;
+        EXPECT_EQ(found->second, notes) << "staff " << key.first << " measure " << key.second;
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -172,6 +173,30 @@ TEST_F(MusicXmlToZuvoTest, ABrailleReaderFindsEveryPitchFromTheKeyAndTheAccident
         for (const BraillePitch& pitch : pitches)
             EXPECT_EQ(pitch.read, pitch.written) << pitch.where;
     }
+
+    // A second part in a key of its own (F major against C major): its B
+    // flats need no sign, so its key must reach the braille.
+    const char* const measure = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>%d</fifths>"
+                                "</key><time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign>"
+                                "<line>2</line></clef></attributes><note><pitch><step>B</step>%s<octave>4</octave>"
+                                "</pitch><duration>1</duration><type>quarter</type></note><note><pitch><step>A</step>"
+                                "<octave>4</octave></pitch><duration>1</duration><type>quarter</type></note></measure>";
+    char first[600], second[600];
+    std::snprintf(first, sizeof first, measure, 0, "");
+    std::snprintf(second, sizeof second, measure, -1, "<alter>-1</alter>");
+    const fs::path twoKeys = folder.file("two-keys.xml");
+    writeFileBytes(twoKeys,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"4.0\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+        "<score-part id=\"P2\"><part-name>Horn</part-name></score-part></part-list>"
+            + std::string("<part id=\"P1\">") + first + "</part><part id=\"P2\">" + second + "</part></score-partwise>\n");
+    const fs::path zuvo = folder.file("two-keys.zuvo");
+    ASSERT_EQ(importMusicXml(twoKeys, zuvo).exit, ToolExit::Converted);
+    std::vector<BraillePitch> pitches;
+    ASSERT_TRUE(listBraillePitches(zuvo, pitches));
+    ASSERT_EQ(pitches.size(), 4U);
+    for (const BraillePitch& pitch : pitches)
+        EXPECT_EQ(pitch.read, pitch.written) << pitch.where;
 }
 
 TEST_F(MusicXmlToZuvoTest, VoicesAndChordsStandInBrailleOrder)

@@ -181,7 +181,9 @@ void ZuvoDocumentWriter::writeMeasure(
     XmlOutput::set(element, "_dur", stepsText(end));
     if (partIndex == 0)
         writeAttributeAll(element, measure, measureIndex);
-    writeAttributes(element, measure, measureIndex);
+    const std::vector<Measure>& firstMeasures = score.parts.front().measures;
+    const int headingFifths = firstMeasures.empty() ? 0 : firstMeasures.front().fifths.value_or(0);
+    writeAttributes(element, measure, measureIndex, headingFifths);
     int voicesAbove = 0;
     for (std::size_t s = 0; s < measure.staves.size(); ++s) {
         writeHand(element, score, partIndex, measureIndex, s, voicesAbove);
@@ -212,12 +214,18 @@ void ZuvoDocumentWriter::writeAttributeAll(XmlOutput::Element* measureElement, c
         writeTime(all, *measure.time, false);
 }
 
-void ZuvoDocumentWriter::writeAttributes(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex)
+void ZuvoDocumentWriter::writeAttributes(
+    XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths)
 {
     // The first measure's signatures head the score (attribute-all); its
-    // "attributes" stays empty, as the program writes it.
+    // "attributes" stays empty, as the program writes it, unless the part
+    // starts in a key of its own: a braille reader takes the heading's key
+    // for every part, and the part's accidentals are written against its own.
     if (measureIndex == 0) {
-        m_out->add(measureElement, "attributes");
+        XmlOutput::Element* attributes = m_out->add(measureElement, "attributes");
+        const int fifths = measure.fifths.value_or(0);
+        if (fifths != headingFifths)
+            writeKey(attributes, fifths, headingFifths, true);
         return;
     }
     const bool keyChange = measure.fifths && measure.previousFifths && *measure.fifths != *measure.previousFifths;

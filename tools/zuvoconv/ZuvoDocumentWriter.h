@@ -28,7 +28,10 @@ private:
     void writePart(const ImportScore& score, std::size_t partIndex);
     void writeMeasure(XmlOutput::Element* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex);
     void writeAttributeAll(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex);
-    void writeAttributes(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex);
+    // `headingFifths`: the key of the score's heading, which the first part's
+    // first measure gives.
+    void writeAttributes(
+        XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths);
     void writeKey(XmlOutput::Element* parent, int fifths, int previousFifths, bool numbered);
     void writeTime(XmlOutput::Element* parent, const TimeSignature& time, bool numbered);
     void writeHand(XmlOutput::Element* measureElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex,
