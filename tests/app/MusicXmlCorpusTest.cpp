@@ -15,6 +15,7 @@
 #include "app/score/CDotwenView.h"
 #include "app/score/CTenjiFrame.h"
 #include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/convert/Convert.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/PartKind.h"
 #include "model/score/ScPart.h"
@@ -126,7 +127,7 @@ protected:
             starts.push_back(score.getMeasure(m).getStartOffset());
         for (const tagAEFORM& record : songRecordsOfKind(song.songStream(), AeKind::Note)) {
             const auto owner = partOfTrack.find(record.track());
-            if (owner == partOfTrack.end())
+            if (owner == partOfTrack.end() || record.velocity() == Convert::kEndNoteVelocity)
                 continue; // the song's closing note
             const auto after = std::upper_bound(starts.begin(), starts.end(), record.tick());
             if (after == starts.begin())
@@ -193,8 +194,8 @@ TEST_P(MusicXmlCorpusTest, EveryNoteOfTheScoreSoundsAsWritten)
 
 // The floors are the shares the import reaches now; raise them as it mends.
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlCorpusTest,
-    testing::Values(CorpusFile{"quilter-prelude.xml", 97.8, false}, CorpusFile{"beethoven-urian.xml", 78.0, false},
-        CorpusFile{"schumann-sitz-ich-allein.xml", 57.2, false}, CorpusFile{"reichardt-four-part.xml", 61.3, false},
+    testing::Values(CorpusFile{"quilter-prelude.xml", 98.8, false}, CorpusFile{"beethoven-urian.xml", 91.1, false},
+        CorpusFile{"schumann-sitz-ich-allein.xml", 61.6, false}, CorpusFile{"reichardt-four-part.xml", 61.3, false},
         CorpusFile{"brahms-magdalena.xml", 76.7, false}, CorpusFile{"davies-cradle-song.xml", 98.7, false},
         CorpusFile{"mozart-menuetto.xml", 71.0, false}, CorpusFile{"haydn-fugue.xml", 93.0, false},
         CorpusFile{"chord-names.xml", 100, false}, CorpusFile{"repeat-endings.xml", 100, true}),

@@ -189,6 +189,54 @@ TEST_F(EditScoreTest, HeaderRoundTripGivesIdenticalLines)
     }
 }
 
+// Header text as cells written as characters: a small letter, 'C' the capital
+// sign, '#' the number sign, a digit, ' ' a blank.
+Codes cellsOfText(const std::string& text)
+{
+    Codes codes;
+    for (char c : text) {
+        if (c == ' ')
+            codes.push_back(kBlank);
+        else if (c == 'C')
+            codes.push_back(makeSymbolCode(eDLetter, 2, 0));
+        else if (c == '#')
+            codes.push_back(kNumberSign);
+        else if (c >= '0' && c <= '9')
+            codes.push_back(D(c - '0'));
+        else
+            codes.push_back(makeSymbolCode(eDLetter, 0, c - 'a'));
+    }
+    return codes;
+}
+
+TEST_F(EditScoreTest, LongHeaderTextsBreakBetweenWordsAndNeverAfterASignForTheNextCell)
+{
+    struct Case {
+        const char* text;
+        int blanks;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ab cd ef", 0, 6, {"ab cd", "ef"}},
+        {"ab cd ef", 4, 8, {"    ab", "cd ef"}},
+        {"abcd Cefg", 0, 6, {"abcd", "Cefg"}},
+        // A word longer than the line breaks inside, its capital sign going along.
+        {"abcdeCfgh", 0, 6, {"abcde", "Cfgh"}},
+        {"abcdefgh", 0, 6, {"abcdef", "gh"}},
+        {"ab #123 cd", 0, 6, {"ab", "#123", "cd"}},
+        {"abcdef ghi", 0, 6, {"abcdef", "ghi"}},
+        {"ab cd ef", 0, -1, {"ab cd ef"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Codes> expected;
+        for (const std::string& line : c.lines)
+            expected.push_back(cellsOfText(line));
+        EXPECT_EQ(EditScore::breakHeaderText(cellsOfText(c.text), c.blanks, c.width), expected)
+            << c.text << " in " << c.width;
+    }
+}
+
 TEST_F(EditScoreTest, JapaneseExpressionKeepsForeignSignsUnprinted)
 {
     begin({kStaffPart}, 1);

@@ -70,6 +70,11 @@ public:
     // that would pass `width` cells goes on in a further line of the same
     // kind); the last line made, or null for an empty text.
     ScPart* addHeaderText(int kind, std::string_view text, int width, bool dotString, bool noIndent);
+    // The codes of a header text cut into lines of at most `width` cells
+    // (none when not positive) between words, the first line starting with
+    // `blanks` blanks.
+    static std::vector<std::vector<SymbolCode>> breakHeaderText(
+        const std::vector<SymbolCode>& codes, int blanks, int width);
     ScPart* appendHeaderPart(int kind, std::string_view line, bool dotString, bool noIndent, bool shortIndent,
                              int width = -1);
     void addPartNameHeader(int part);

@@ -172,6 +172,56 @@ ScPart& EditScore::continueOrNewHeaderLine(int indent, int kind)
     return newHeaderLine(kind);
 }
 
+namespace {
+
+// Signs that say how the next cell reads: a line never ends with one.
+bool leadsIntoNextCell(SymbolCode code)
+{
+    return code == kCapitalSign || code == kNumberSign || code == kConnectingSign || code == kPrefix;
+}
+
+} // namespace
+
+std::vector<std::vector<SymbolCode>> EditScore::breakHeaderText(
+    const std::vector<SymbolCode>& codes, int blanks, int width)
+{
+    std::vector<std::vector<SymbolCode>> lines(1, std::vector<SymbolCode>(static_cast<std::size_t>(blanks), kBlank));
+    int used = blanks;
+    for (SymbolCode code : codes) {
+        const int cells = cellsOf(code);
+        if (width > 0 && used > 0 && used + cells > width && code == kBlank) {
+            // The blank where a line breaks is not written.
+            lines.emplace_back();
+            used = 0;
+            continue;
+        }
+        while (width > 0 && used > 0 && used + cells > width) {
+            // The word in progress goes to the next line; a word that fills
+            // the line breaks inside, its leading signs going along.
+            std::vector<SymbolCode>& line = lines.back();
+            const auto indentEnd = std::find_if(line.begin(), line.end(), [](SymbolCode c) { return c != kBlank; });
+            auto wordStart = std::find(line.rbegin(), std::make_reverse_iterator(indentEnd), kBlank).base();
+            if (wordStart == indentEnd) {
+                wordStart = line.end();
+                while (wordStart != indentEnd && leadsIntoNextCell(*(wordStart - 1)))
+                    --wordStart;
+            }
+            std::vector<SymbolCode> rest(wordStart, line.end());
+            auto kept = wordStart;
+            while (kept != indentEnd && *(kept - 1) == kBlank)
+                --kept;
+            line.erase(kept, line.end());
+            used = 0;
+            for (SymbolCode moved : rest)
+                used += cellsOf(moved);
+            lines.push_back(std::move(rest));
+        }
+        lines.back().push_back(code);
+        used += cells;
+    }
+    return lines;
+}
+
 ScPart* EditScore::appendHeaderPart(int kind, std::string_view line, bool dotString, bool noIndent, bool shortIndent,
                                     int width)
 {
@@ -189,22 +239,15 @@ ScPart* EditScore::appendHeaderPart(int kind, std::string_view line, bool dotStr
             blanks = shortIndent ? 4 : 6;
         }
     }
-    ScPart* part = &newHeaderLine(kind);
-    int used = 0;
-    for (int i = 0; i < blanks; ++i) {
-        append(*part, kBlank);
-        ++used;
-    }
-    for (SymbolCode code : codes) {
-        const int cells = cellsOf(code);
-        if (width > 0 && used > 0 && used + cells > width) {
+    ScPart* part = nullptr;
+    for (const std::vector<SymbolCode>& cut : breakHeaderText(codes, blanks, width)) {
+        if (part) {
             append(*part, kLineChange);
             part->markChanged();
-            part = &newHeaderLine(kind);
-            used = 0;
         }
-        append(*part, code);
-        used += cells;
+        part = &newHeaderLine(kind);
+        for (SymbolCode code : cut)
+            append(*part, code);
     }
     if (score->getLanguage() == 1 && kind == kExpressionLine)
         for (const auto& symbol : part->getSymbols())
