@@ -42,6 +42,31 @@ void append(ScPart* part, int kind, int row, int column)
 constexpr int kWordsHeaderType = 8;     // a header line of words, or a line change alone
 constexpr int kLaidOutHeaderType = 7;   // a header line of the laid-out marks
 
+// A hand or keyboard sign ends a part abbreviation with a dot 3 to come before
+// a sign that starts with any of the dots 1, 2 and 3; the part-name end sign
+// that closes any other abbreviation carries its own dot 3, so nothing may
+// follow it.
+bool callsForDot3After(const DiWord& word)
+{
+    return word.kind() == eDPartName && (word.row() == 0 || word.row() == 2)
+        && (word.column() == 0 || word.column() == 1 || word.column() == 4);
+}
+
+// A part abbreviation as a music line writes it: a number inside it is written
+// in lower-cell digits without the number sign, which the music line keeps
+// for numbers in expressions.
+std::vector<const DiWord*> abbreviationInMusic(const std::vector<const DiWord*>& words)
+{
+    std::vector<const DiWord*> music;
+    for (const DiWord* word : words) {
+        if (!word || word->kind() == eDNumberMode)
+            continue;
+        const DiWord* lower = word->kind() == eDNumber && word->row() == 0 ? entryAt(eDDownNumber, 0, word->column()) : nullptr;
+        music.push_back(lower ? lower : word);
+    }
+    return music;
+}
+
 int partKindOf(const Score& score, int part)
 {
     const ScPartType* type = score.getPartType(part);
@@ -150,11 +175,10 @@ void KyConverter::readParts()
                         const ScPartType* type = m_score->getPartType(scorePart);
                         if (first && type) {
                             const ScPartInfo::WordList& words = type->m_info.m_part_abbreviation_braille;
-                            for (const DiWord* word : words)
-                                if (word)
-                                    first->createSymbol(word);
+                            for (const DiWord* word : abbreviationInMusic(words))
+                                first->createSymbol(word);
                             const DiWord* separator = entryAt(eDDelimiter, 0, 0);
-                            if (!words.empty() && words.back() && separator && words.back()->braille != separator->braille)
+                            if (!words.empty() && words.back() && separator && callsForDot3After(*words.back()))
                                 first->createSymbol(separator);
                         }
                         if (attributes)

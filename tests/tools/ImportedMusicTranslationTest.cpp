@@ -1,0 +1,201 @@
+// Scores as notation programs write them, a few measures each, imported as a
+// user imports them and translated: every note keeps the pitch, start and
+// length of the MusicXML note it came from, and the translation asks nothing.
+
+#include "translate/TranslationFixture.h"
+
+#include "ConversionFixtures.h"
+#include "NoteListing.h"
+#include "model/score/CurrentScore.h"
+#include "model/score/PartKind.h"
+#include "musicxml/KyConverter.h"
+#include "musicxml/KyOption.h"
+#include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempSettingsFolder.h"
+#include "support/TestFiles.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace imported_music {
+
+// The notes of each part, staff and measure: "<step><octave> @<start> +<duration>", rests "rest @.. +..".
+using Place = std::tuple<int, int, int>;
+using PlacedNotes = std::map<Place, std::vector<std::string>>;
+
+std::string placeText(const Place& place)
+{
+    return "part " + std::to_string(std::get<0>(place)) + " staff " + std::to_string(std::get<1>(place)) + " measure "
+        + std::to_string(std::get<2>(place));
+}
+
+std::string noteText(int step, int octave, long start, long duration)
+{
+    static const std::string kSteps = "CDEFGAB";
+    return std::string(1, kSteps.at(static_cast<std::size_t>(step))) + std::to_string(octave) + " @"
+        + std::to_string(start) + " +" + std::to_string(duration);
+}
+
+std::string restText(long start, long duration)
+{
+    return "rest @" + std::to_string(start) + " +" + std::to_string(duration);
+}
+
+PlacedNotes notesOfMusicXml(const std::vector<ListedNote>& listed)
+{
+    static const std::string kSteps = "CDEFGAB";
+    PlacedNotes notes;
+    for (const ListedNote& note : listed) {
+        notes[{ note.part, note.staff, note.measure }].push_back(note.rest ? restText(note.start, note.duration)
+                                                           : noteText(static_cast<int>(kSteps.find(note.step)),
+                                                               note.octave, note.start, note.duration));
+    }
+    for (auto& [key, list] : notes)
+        std::sort(list.begin(), list.end());
+    return notes;
+}
+
+std::string dumpScore(const Score& score)
+{
+    std::string text;
+    for (int m = 0; m < score.getMeasureCount(); ++m)
+        for (int p = 0; p < score.getPartCount(); ++p) {
+            text += "m" + std::to_string(m) + " p" + std::to_string(p) + ":";
+            for (const auto& s : score.getPart(m, p)->getSymbols())
+                text += " " + std::to_string(s->kind()) + "/" + std::to_string(s->row()) + "/"
+                    + std::to_string(s->column());
+            text += "\n";
+        }
+    return text;
+}
+
+} // namespace imported_music
+
+using namespace imported_music;
+
+class ImportedMusicTranslationTest : public TranslationTest {
+protected:
+    ImportedMusicTranslationTest() { environment.set("XDG_DATA_HOME", scratch.file("data").string()); }
+
+    // Imports the MusicXML text into a new score and translates it.
+    bool importAndTranslate(const std::string& musicXml)
+    {
+        const std::filesystem::path file = scratch.file("piece.xml");
+        writeFileBytes(file, musicXml);
+        begin();
+        score().makeCurrent();
+        KyConverter converter(0);
+        const KyOption options;
+        if (converter.importMusicXml(file.string(), options) != 1)
+            return false;
+        start();
+        translate();
+        std::vector<ListedNote> listed;
+        if (!listMusicXmlNotes(file, listed))
+            return false;
+        expected = notesOfMusicXml(listed);
+        return true;
+    }
+
+    // The notes and rests of the score's music parts; a part of two staves is two parts in the score.
+    PlacedNotes notesOfScore()
+    {
+        PlacedNotes notes;
+        int part = 0;
+        for (int p = 0; p < score().getPartCount(); ++p) {
+            const ScPartType* type = score().getPartType(p);
+            if (type && isLyricOrChordNameKind(type->m_kind))
+                continue;
+            const bool lowerStaff = type && type->m_kind == kPianoLeftHand;
+            if (!lowerStaff)
+                ++part;
+            const int staff = lowerStaff ? 2 : 1;
+            for (int m = 0; m < score().getMeasureCount(); ++m)
+                for (const auto& s : score().getPart(m, p)->getSymbols()) {
+                    const long start = std::lround(s->getStartStep());
+                    const long duration = std::lround(s->getDuration());
+                    if (s->kind() == eDNote)
+                        notes[{ part, staff, m }].push_back(noteText(s->getPitch(), s->getOctave(), start, duration));
+                    else if (s->kind() == eDRest)
+                        notes[{ part, staff, m }].push_back(restText(start, duration));
+                }
+        }
+        for (auto& [key, list] : notes)
+            std::sort(list.begin(), list.end());
+        return notes;
+    }
+
+    void expectEveryNote()
+    {
+        std::string boxes;
+        for (const auto& box : prompter->boxes)
+            boxes += box.request.text + "\n";
+        EXPECT_EQ(boxes, "") << dumpScore(score());
+        const PlacedNotes imported = notesOfScore();
+        for (const auto& [key, list] : imported)
+            EXPECT_TRUE(expected.count(key)) << "no music expected in " << placeText(key);
+        for (const auto& [key, list] : expected) {
+            const auto found = imported.find(key);
+            ASSERT_NE(found, imported.end()) << placeText(key);
+            EXPECT_EQ(found->second, list) << placeText(key);
+        }
+    }
+
+    PlacedNotes expected;
+    TempSettingsFolder settings;
+    TempFolder scratch;
+    ScopedEnvironment environment;
+};
+
+namespace imported_music {
+
+std::string scoreOf(const std::string& partList, const std::vector<std::string>& parts)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"4.0\"><part-list>" + partList
+        + "</part-list>";
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        text += "<part id=\"P" + std::to_string(p + 1) + "\">" + parts[p] + "</part>";
+    return text + "</score-partwise>\n";
+}
+
+const char* const kFirstAttributes = "<attributes><divisions>2</divisions><key><fifths>0</fifths></key>"
+                                     "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                     "<clef><sign>G</sign><line>2</line></clef></attributes>";
+
+std::string note(const char* step, int octave, int duration, const char* type, const std::string& inner = {})
+{
+    return std::string("<note><pitch><step>") + step + "</step><octave>" + std::to_string(octave) + "</octave></pitch><duration>"
+        + std::to_string(duration) + "</duration><voice>1</voice><type>" + type + "</type>" + inner + "</note>";
+}
+
+std::string rest(int duration, const char* type)
+{
+    return "<note><rest/><duration>" + std::to_string(duration) + "</duration><voice>1</voice><type>" + type
+        + "</type></note>";
+}
+
+std::string dynamic(const char* mark)
+{
+    return std::string("<direction placement=\"below\"><direction-type><dynamics><") + mark
+        + "/></dynamics></direction-type></direction>";
+}
+
+} // namespace imported_music
+
+TEST_F(ImportedMusicTranslationTest, APartAbbreviationBeforeARestOrADynamic)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name><part-abbreviation>Fl.</part-abbreviation></score-part>"
+                                 "<score-part id=\"P2\"><part-name>Violin</part-name></score-part>"
+                                 "<score-part id=\"P3\"><part-name>Cello</part-name></score-part>";
+    const std::string flute = "<measure number=\"1\">" + std::string(kFirstAttributes) + rest(2, "quarter")
+        + note("C", 5, 2, "quarter") + note("D", 5, 2, "quarter") + note("E", 5, 2, "quarter") + "</measure>";
+    const std::string violin = "<measure number=\"1\">" + std::string(kFirstAttributes) + rest(4, "half")
+        + note("G", 4, 4, "half") + "</measure>";
+    const std::string cello = "<measure number=\"1\">" + std::string(kFirstAttributes) + dynamic("p")
+        + note("E", 4, 4, "half") + note("F", 4, 4, "half") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute, violin, cello })));
+    expectEveryNote();
+}
