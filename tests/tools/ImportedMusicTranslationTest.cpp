@@ -199,3 +199,26 @@ TEST_F(ImportedMusicTranslationTest, APartAbbreviationBeforeARestOrADynamic)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute, violin, cello })));
     expectEveryNote();
 }
+
+namespace imported_music {
+
+std::string wedge(const char* type)
+{
+    return std::string("<direction placement=\"below\"><direction-type><wedge type=\"") + type
+        + "\"/></direction-type></direction>";
+}
+
+} // namespace imported_music
+
+TEST_F(ImportedMusicTranslationTest, AHairpinOnOneNote)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const std::string flute = "<measure number=\"1\">" + std::string(kFirstAttributes) + wedge("crescendo")
+        + note("C", 5, 2, "quarter") + wedge("stop") + note("D", 5, 2, "quarter") + wedge("diminuendo")
+        + note("E", 5, 2, "quarter") + wedge("stop") + wedge("crescendo") + note("F", 5, 2, "quarter") + "</measure>"
+        + "<measure number=\"2\">" + note("G", 5, 4, "half") + wedge("stop") + wedge("diminuendo")
+        + note("A", 5, 4, "half") + wedge("stop") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+}

@@ -226,6 +226,29 @@ TEST_F(TranslationTest, ACrescendoRunsAcrossTheBarToItsEnd)
     EXPECT_EQ(to->getNoteState()->m_cres_head, from->m_id);
 }
 
+// A hairpin may start and end on one note; a note that ends an open hairpin
+// and starts one of the other kind closes the open one first.
+TEST_F(TranslationTest, AHairpinOnOneNoteEndsOnItsOwnStart)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"345 14 5 1456 345 25 345 36 5 156 345 256 345 14 5 1246 345 36 5 12456 345 25 |"});
+    typeMeasure({"5 13456 345 256 |"});
+    start();
+    translate();
+    ASSERT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    std::vector<const Symbol*> notes;
+    for (int m = 0; m < 2; ++m)
+        for (const auto& s : partMeasure(m).getSymbols())
+            if (s->kind() == eDNote)
+                notes.push_back(s.get());
+    ASSERT_EQ(notes.size(), 5U);
+    const int heads[] = {0, 1, 2, 3};  // the note each hairpin ending on notes 0, 1, 3, 4 started on
+    const int enders[] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(notes[enders[i]]->getNoteState()->m_cres_head, notes[heads[i]]->m_id) << "note " << enders[i];
+    EXPECT_EQ(partMeasure(1).getEndMode().countStartSymbols(eDCresStart), 0);
+}
+
 namespace {
 
 // Braille cells of one octave mark and of a whole note by step (0 C to 6 B).

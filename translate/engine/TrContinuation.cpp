@@ -651,7 +651,8 @@ bool TrPart::checkCrescendi(int& messageId)
                 closeOnNext = false;
             }
             const std::uint32_t pending = leaf->state.diMode().pendingSigns;
-            if ((pending & pending_bits::kCrescendoEnd) != 0) {
+            const WordList ends = symbol.getAttachedSigns(eDCresEnd);
+            const auto endsHere = [&]() -> bool {
                 if (stack.empty()) {
                     messageId = tr_texts::kNoCrescendoStart;
                     return false;
@@ -661,15 +662,13 @@ bool TrPart::checkCrescendi(int& messageId)
                     messageId = tr_texts::kCrescendoEndBeforeStart;
                     return false;
                 }
-                const WordList ends = symbol.getAttachedSigns(eDCresEnd);
                 if (!ends.empty() && open.sign != nullptr && ends.front()->column() != open.sign->column()) {
                     messageId = tr_texts::kCrescendoMixed;
                     return false;
                 }
-                if (!close(symbol, false))
-                    return false;
-            }
-            if ((pending & pending_bits::kCrescendoStart) != 0) {
+                return close(symbol, false);
+            };
+            const auto startsHere = [&] {
                 const WordList starts = symbol.getAttachedSigns(eDCresStart);
                 const DiWord* sign = starts.empty() ? SymbolDictionary::instance().getEntry(eDCresStart, 0, 0)
                                                     : starts.front();
@@ -677,7 +676,24 @@ bool TrPart::checkCrescendi(int& messageId)
                     mode.addStartSymbol(ScStartSymbolInfo(sign->code, 0, symbol.m_id));
                     stack.push_back({symbol.m_id, symbol.getStartStep(), measure, sign});
                 }
+            };
+            const bool starts = (pending & pending_bits::kCrescendoStart) != 0;
+            const bool ending = (pending & pending_bits::kCrescendoEnd) != 0;
+            // A note with both signs ends the hairpin open before it when the
+            // end sign is of that hairpin's kind; otherwise the hairpin lies
+            // on this one note and starts before it ends.
+            const bool endsAnOpenHairpin = !stack.empty()
+                && (ends.empty() || stack.back().sign == nullptr || ends.front()->column() == stack.back().sign->column());
+            if (starts && ending && !endsAnOpenHairpin) {
+                startsHere();
+                if (!endsHere())
+                    return false;
+                continue;
             }
+            if (ending && !endsHere())
+                return false;
+            if (starts)
+                startsHere();
             continue;
         }
         const bool closer = kind == eDEndLine || kind == eDDynamics || kind == eDCresAbbrev
