@@ -8,7 +8,8 @@ qt6-base-dev qt6-serialport-dev
 librtmidi-dev libasound2-dev libfluidsynth-dev libsdl2-dev timgm6mb-soundfont
 libspeechd-dev libbrlapi-dev libxerces-c-dev libxml2-utils
 googletest libgtest-dev libgmock-dev libbenchmark-dev
-fonts-freefont-otf fonts-ipafont-gothic lilypond-fonts locales"
+fonts-freefont-otf fonts-ipafont-gothic lilypond-fonts locales
+python3-mido"
 
 missing=""
 for p in $PACKAGES; do

@@ -76,7 +76,8 @@ bool CDotwenDoc::readSongFile(const std::string& path, ReadResult& read)
     loader.AttachStream(&trial);
     loader.AttachSong(&trialSong);
     if (const int status = loader.ReadPhrase(path.c_str()); status != 0) {
-        platform::MsgBox::show(score_files::songReadFailure(status), platform::MbButtons::Ok, platform::MbIcon::Warning);
+        platform::MsgBox::show(score_files::songReadFailure(status, loader.fault()), platform::MbButtons::Ok,
+            platform::MbIcon::Warning);
         return false;
     }
     read.midiFile = true;

@@ -19,7 +19,7 @@
 namespace score_files {
 namespace {
 
-constexpr std::array<platform::StringEntry, 7> kStrings{{
+constexpr std::array<platform::StringEntry, 17> kStrings{{
     {kSetFileName, "名前をつけて保存してください。", "Set Filename to save"},
     {kChooseSuffix, "拡張子を指定してください。", "Choose Suffix of Filename"},
     {kIncorrectFileType, "ファイルの種類が違います", "Incorrect File Type."},
@@ -29,6 +29,24 @@ constexpr std::array<platform::StringEntry, 7> kStrings{{
     {kMusicXmlNotRead, "MusicXMLファイルを読み込めませんでした。\n%1", "The MusicXML file could not be read.\n%1"},
     {kSongTooManyTracks, "トラックが多すぎるため、MIDIファイルを読み込めません（256トラックまで）。",
      "The MIDI file has too many tracks to be read (at most 256)."},
+    {kSongDamaged, "MIDIファイルを読み込めませんでした。\n%1", "The MIDI file could not be read.\n%1"},
+    {kSongNotMidi, "標準MIDIファイルではありません（先頭が「MThd」ではありません）。",
+     "It is not a Standard MIDI File: it does not begin with \"MThd\"."},
+    {kSongHeaderCutOff, "ファイルがヘッダーの途中、%1 バイト目で切れています。",
+     "The file is cut off at byte %1, inside its header."},
+    {kSongBadHeader, "ヘッダーの %1 バイト目の値が壊れています。", "Its header is damaged at byte %1."},
+    {kSongTracksMissing, "ファイルが %1 バイト目で切れています。ヘッダーではトラックが %2 個ですが、%3 個しかありません。",
+     "The file is cut off at byte %1: its header says %2 tracks, but only %3 are there."},
+    {kSongNoTrackChunk, "トラック %1 がありません（%2 バイト目がトラックの始まりではありません）。",
+     "Track %1 is missing: no track begins at byte %2."},
+    {kSongTrackCutOff,
+     "ファイルが %1 バイト目で切れています。トラック %2 はヘッダーでは %3 バイトですが、%4 バイトしかありません。",
+     "The file is cut off at byte %1: track %2 is shorter than its header says (%4 of %3 bytes)."},
+    {kSongEventCutOff, "トラック %1 が、%2 バイト目から始まるイベントの途中で終わっています。",
+     "Track %1 ends in the middle of the event that begins at byte %2."},
+    {kSongBadEvent, "トラック %1 の %2 バイト目のイベントが壊れています。", "Track %1 has a damaged event at byte %2."},
+    {kSongTooLarge, "ファイルが大きすぎるため、MIDIファイルを読み込めません（64MBまで）。",
+     "The MIDI file is too large to be read (at most 64 MB)."},
 }};
 
 constexpr std::array<std::string_view, 2> kUntitledNames{"無題.tdm", "noname.tdm"};
@@ -180,10 +198,49 @@ std::string proposedSaveName(const std::string& path, const std::string& title)
     return name;
 }
 
-std::string songReadFailure(int status)
+namespace {
+
+// The reader's fault in the interface's language; tracks are counted from 1 as the MIDI windows show them.
+std::string songFaultText(const CSongLd::Fault& fault)
+{
+    using F = CSongLd::Fault;
+    const std::string at = std::to_string(fault.offset);
+    const std::string track = std::to_string(fault.track + 1);
+    switch (fault.kind) {
+    case F::NotMidi:
+        return app_strings::load(kSongNotMidi);
+    case F::HeaderCutOff:
+        return formatMessage(app_strings::load(kSongHeaderCutOff), {at});
+    case F::BadHeader:
+        return formatMessage(app_strings::load(kSongBadHeader), {at});
+    case F::TracksMissing:
+        return formatMessage(app_strings::load(kSongTracksMissing),
+            {at, std::to_string(fault.expected), std::to_string(fault.found)});
+    case F::NoTrackChunk:
+        return formatMessage(app_strings::load(kSongNoTrackChunk), {track, at});
+    case F::TrackCutOff:
+        return formatMessage(app_strings::load(kSongTrackCutOff),
+            {at, track, std::to_string(fault.expected), std::to_string(fault.found)});
+    case F::EventCutOff:
+        return formatMessage(app_strings::load(kSongEventCutOff), {track, at});
+    case F::BadEvent:
+        return formatMessage(app_strings::load(kSongBadEvent), {track, at});
+    case F::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string songReadFailure(int status, const CSongLd::Fault& fault)
 {
     if (status == SongStatus::TooManyTracks)
         return app_strings::load(kSongTooManyTracks);
+    if (status == SongStatus::NoMemory)
+        return app_strings::load(kSongTooLarge);
+    if (status == SongStatus::BadFile && fault.kind != CSongLd::Fault::None)
+        return formatMessage(app_strings::load(kSongDamaged), {songFaultText(fault)});
     return formatMessage(app_strings::load(app_strings::kSongNotRead), {std::to_string(status)});
 }
 

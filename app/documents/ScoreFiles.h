@@ -9,6 +9,7 @@
 
 #include "app/documents/FileKinds.h"
 #include "layout/print/BrailleTextFile.h"
+#include "libs/dwmms/CSongLd.h"
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,17 @@ inline constexpr int kMusicXmlNotWritten = 61041;
 inline constexpr int kMusicXmlNotAvailable = 61042;
 inline constexpr int kMusicXmlNotRead = 61043;
 inline constexpr int kSongTooManyTracks = 61044;
+// What is wrong with a Standard MIDI File that could not be read.
+inline constexpr int kSongDamaged = 61045;
+inline constexpr int kSongNotMidi = 61046;
+inline constexpr int kSongHeaderCutOff = 61047;
+inline constexpr int kSongBadHeader = 61048;
+inline constexpr int kSongTracksMissing = 61049;
+inline constexpr int kSongNoTrackChunk = 61050;
+inline constexpr int kSongTrackCutOff = 61051;
+inline constexpr int kSongEventCutOff = 61052;
+inline constexpr int kSongBadEvent = 61053;
+inline constexpr int kSongTooLarge = 61054;
 
 struct SaveServices {
     // The global check before a braille file is written; true when the score
@@ -72,8 +84,9 @@ bool needsImportOptions(std::string_view path);
 // the dialog adds again.
 std::string proposedSaveName(const std::string& path, const std::string& title);
 
-// Why a Standard MIDI File could not be read, for the reader's status.
-std::string songReadFailure(int status);
+// Why a Standard MIDI File could not be read, for the reader's status and,
+// for damaged data, what the reader found wrong and where.
+std::string songReadFailure(int status, const CSongLd::Fault& fault = {});
 
 void registerStrings();
 

@@ -141,8 +141,25 @@ int CSongLd::ReadImage(const std::uint8_t* data, std::size_t size)
     return rc;
 }
 
+int CSongLd::refuse(Fault fault)
+{
+    m_fault = fault;
+    return SongStatus::BadFile;
+}
+
+int CSongLd::cutOff(const CPhLoad& t)
+{
+    return refuse({ Fault::EventCutOff, t.fileOffset + t.eventStart, t.index });
+}
+
+int CSongLd::badEvent(const CPhLoad& t)
+{
+    return refuse({ Fault::BadEvent, t.fileOffset + t.eventStart, t.index });
+}
+
 void CSongLd::reset()
 {
+    m_fault = {};
     m_tracks.clear();
     m_notes.clear();
     m_sounding.assign(kNoteBuckets, -1);
@@ -157,11 +174,15 @@ void CSongLd::reset()
 
 int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t& offset)
 {
-    if (size < 14 || std::memcmp(data, "MThd", 4) != 0)
-        return SongStatus::BadFile;
+    if (size < 4 || std::memcmp(data, "MThd", 4) != 0)
+        return refuse({ Fault::NotMidi });
+    if (size < 14)
+        return refuse({ Fault::HeaderCutOff, size });
     const unsigned long headerLength = GetLongBE(data + 4);
-    if (headerLength < 6 || headerLength > size - 8)
-        return SongStatus::BadFile;
+    if (headerLength < 6)
+        return refuse({ Fault::BadHeader, 4 });
+    if (headerLength > size - 8)
+        return refuse({ Fault::HeaderCutOff, size });
     m_song->m_format = static_cast<short>(GetWordBE(data + 8));
     m_song->m_trackCount = static_cast<short>(GetWordBE(data + 10));
     m_song->m_read = 1;
@@ -171,7 +192,7 @@ int CSongLd::readHeader(const std::uint8_t* data, std::size_t size, std::size_t&
         const unsigned short division = GetWordBE(data + 12);
         // Division 0 would make every time infinite.
         if (division == 0)
-            return SongStatus::BadFile;
+            return refuse({ Fault::BadHeader, 12 });
         m_song->m_division = static_cast<short>(division);
     }
     // A longer header keeps its further fields to itself; its length says where the tracks begin.
@@ -188,14 +209,17 @@ int CSongLd::readTracks(const std::uint8_t* data, std::size_t size, std::size_t 
     const double factor = 480.0 / (m_song->m_division > 0 ? m_song->m_division : 480);
     m_tracks.reserve(std::min<std::size_t>(count, size / 8));
     for (unsigned i = 0; i < count; ++i) {
-        if (size - offset < 8 || std::memcmp(data + offset, "MTrk", 4) != 0)
-            return SongStatus::BadFile;
+        if (size - offset < 8)
+            return refuse({ Fault::TracksMissing, size, i, count, i });
+        if (std::memcmp(data + offset, "MTrk", 4) != 0)
+            return refuse({ Fault::NoTrackChunk, offset, i });
         const unsigned long length = GetLongBE(data + offset + 4);
         offset += 8;
         if (length > size - offset)
-            return SongStatus::BadFile;
+            return refuse({ Fault::TrackCutOff, size, i, length, size - offset });
         CPhLoad t;
         t.data = data + offset;
+        t.fileOffset = offset;
         t.length = static_cast<std::uint32_t>(length);
         t.index = static_cast<std::uint16_t>(i);
         t.factor = factor;
@@ -214,8 +238,9 @@ int CSongLd::readDelta(CPhLoad& t)
         return MmsStatus::Ok;
     }
     std::uint32_t delta = 0;
+    t.eventStart = t.offset;
     if (!readNumber(t.data, t.length, t.offset, delta))
-        return SongStatus::BadFile;
+        return t.offset >= t.length ? cutOff(t) : badEvent(t);
     t.time += t.factor * delta;
     return MmsStatus::Ok;
 }
@@ -297,9 +322,10 @@ int CSongLd::mergeTracks()
 int CSongLd::readEvent(CPhLoad& t)
 {
     std::uint8_t byte = 0;
+    t.eventStart = t.offset;
     if (!readByte(t.data, t.length, t.offset, byte)) {
         t.time = kTrackEnded;
-        return SongStatus::BadFile;
+        return cutOff(t);
     }
     if (byte & 0x80) {
         t.status = byte;
@@ -310,12 +336,12 @@ int CSongLd::readEvent(CPhLoad& t)
         if (byte < 0xF0) {
             std::uint8_t first = 0;
             if (!readByte(t.data, t.length, t.offset, first))
-                return SongStatus::BadFile;
+                return cutOff(t);
             return readChannelMessage(t, byte, first);
         }
     } else {
         if (!t.running)
-            return SongStatus::BadFile;
+            return badEvent(t);
         t.status = t.running;
         return readChannelMessage(t, t.running, byte);
     }
@@ -323,7 +349,7 @@ int CSongLd::readEvent(CPhLoad& t)
         return readSysEx(t, byte);
     if (byte == 0xFF)
         return readMeta(t);
-    return SongStatus::BadFile;
+    return badEvent(t);
 }
 
 int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t first)
@@ -331,15 +357,15 @@ int CSongLd::readChannelMessage(CPhLoad& t, std::uint8_t status, std::uint8_t fi
     const std::uint8_t kind = status & 0xF0;
     std::uint8_t second = 0;
     if (kind != 0xC0 && kind != 0xD0 && !readByte(t.data, t.length, t.offset, second))
-        return SongStatus::BadFile;
+        return cutOff(t);
     const auto line = static_cast<std::uint8_t>(t.port * 16 + (status & 0x0F));
     switch (kind) {
     case 0x90:
         if (second > 0)
             return noteOn(t, line, first, second);
-        return noteOff(t, line, first);
+        return noteOff(t, line, first, kind, 0);
     case 0x80:
-        return noteOff(t, line, first);
+        return noteOff(t, line, first, kind, second);
     case 0xA0: {
         tagAEFORM r = recordOf(AeKind::PolyPressure, line, t.index, t.time);
         r.setU8(4, first);
@@ -393,7 +419,8 @@ int CSongLd::noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::
     return MmsStatus::Ok;
 }
 
-int CSongLd::noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key)
+int CSongLd::noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::uint8_t status,
+                     std::uint8_t velocity)
 {
     const auto tick = static_cast<std::int32_t>(t.time);
     for (std::int32_t* link = &m_sounding[noteBucket(t.index, line, key)]; *link >= 0;
@@ -402,7 +429,7 @@ int CSongLd::noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key)
         CPendNote& note = m_notes[slot];
         if (note.track != t.index || note.line != line || note.key != key)
             continue;
-        amend({ note.pos, Amend::Gate, tick, 0, 0 });
+        amend({ note.pos, Amend::Gate, tick, 0, 0, status, velocity });
         *link = note.nextSame;
         note = {};
         m_freeNotes.push_back(slot);
@@ -497,8 +524,10 @@ void CSongLd::clearLinePairs(std::uint8_t line)
 int CSongLd::readSysEx(CPhLoad& t, std::uint8_t status)
 {
     std::uint32_t length = 0;
-    if (!readNumber(t.data, t.length, t.offset, length) || length > t.length - t.offset)
-        return SongStatus::BadFile;
+    if (!readNumber(t.data, t.length, t.offset, length))
+        return t.offset >= t.length ? cutOff(t) : badEvent(t);
+    if (length > t.length - t.offset)
+        return cutOff(t);
     m_scratch.assign(1, status);
     m_scratch.insert(m_scratch.end(), t.data + t.offset, t.data + t.offset + length);
     t.offset += length;
@@ -515,12 +544,15 @@ int CSongLd::readMeta(CPhLoad& t)
 {
     std::uint8_t type = 0;
     std::uint32_t length = 0;
-    if (!readByte(t.data, t.length, t.offset, type) || !readNumber(t.data, t.length, t.offset, length) ||
-        length > t.length - t.offset)
-        return SongStatus::BadFile;
+    if (!readByte(t.data, t.length, t.offset, type))
+        return cutOff(t);
+    if (!readNumber(t.data, t.length, t.offset, length))
+        return t.offset >= t.length ? cutOff(t) : badEvent(t);
+    if (length > t.length - t.offset)
+        return cutOff(t);
     const int fixed = fixedMetaLength(type);
     if (fixed >= 0 && length != static_cast<std::uint32_t>(fixed))
-        return SongStatus::BadFile;
+        return badEvent(t);
     const std::uint8_t* d = t.data + t.offset;
     t.offset += length;
     const auto line = static_cast<std::uint8_t>(t.port * 16);
@@ -546,7 +578,7 @@ int CSongLd::readMeta(CPhLoad& t)
     case 0x51: {
         const unsigned long micros = (static_cast<unsigned long>(d[0]) << 16) | (d[1] << 8) | d[2];
         if (micros == 0)
-            return SongStatus::BadFile;
+            return badEvent(t);
         r = recordOf(AeKind::Tempo, line, t.index, t.time);
         r.setF64(4, smfTempoBpm(micros));
         break;
@@ -617,6 +649,7 @@ void CSongLd::applyAmend(tagAEFORM& r, const Amend& a)
     switch (a.what) {
     case Amend::Gate:
         r.setGate(a.tick - r.tick());
+        r.setNoteOff(a.offStatus, a.offVelocity);
         break;
     case Amend::Pair:
         if (r.kind() == AeKind::ControlChange) {

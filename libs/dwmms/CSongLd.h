@@ -34,6 +34,30 @@ public:
     // The same for a file image already in memory.
     int ReadImage(const std::uint8_t* data, std::size_t size);
 
+    // What was wrong with a file refused with -106, for the message that tells
+    // the user. Offsets are bytes of the file counted from 0; tracks are
+    // counted from 0 in the order of the file.
+    struct Fault {
+        enum Kind : std::uint8_t {
+            None,
+            NotMidi,         // the file does not begin with "MThd"
+            HeaderCutOff,    // the file ends inside its header (at offset)
+            BadHeader,       // a header length or division that cannot be
+            TracksMissing,   // the file ends (at offset) after `found` of the `expected` tracks
+            NoTrackChunk,    // no "MTrk" where the track should begin (at offset)
+            TrackCutOff,     // the file ends (at offset) with `found` of the track's `expected` bytes
+            EventCutOff,     // the track's data ends inside an event that begins at offset
+            BadEvent,        // an event that cannot be, beginning at offset
+        };
+        Kind kind = None;
+        std::size_t offset = 0;
+        unsigned track = 0;
+        std::size_t expected = 0;
+        std::size_t found = 0;
+    };
+    // The fault of the last read (kind None after a read that was not refused for bad data).
+    const Fault& fault() const { return m_fault; }
+
     // Larger files are refused with -102; the page store could not hold them.
     static constexpr std::size_t kMaxFileSize = 64u << 20;
     // Track numbers 0-255: the one byte a record keeps its track in.
@@ -50,6 +74,8 @@ private:
         std::uint8_t status = 0;
         std::uint8_t running = 0;
         std::uint8_t port = 0;
+        std::size_t fileOffset = 0;   // where the track's data begins in the file
+        std::uint32_t eventStart = 0; // where the delta time or event being read begins
     };
     struct CPendNote {
         std::uint16_t track = 0;
@@ -70,6 +96,8 @@ private:
         std::int32_t tick;  // Gate: the note-off's tick
         std::uint8_t msb;   // Pair: the two halves
         std::uint8_t lsb;
+        std::uint8_t offStatus = 0;    // Gate: the note-off message as read
+        std::uint8_t offVelocity = 0;
     };
     struct CPendCont {
         bool used = false;
@@ -90,6 +118,11 @@ private:
     };
 
     void reset();
+    // Notes the fault and answers -106.
+    int refuse(Fault fault);
+    // The track's data end inside its delta time or event, or the event cannot be.
+    int cutOff(const CPhLoad& t);
+    int badEvent(const CPhLoad& t);
     int readHeader(const std::uint8_t* data, std::size_t size, std::size_t& offset);
     int readTracks(const std::uint8_t* data, std::size_t size, std::size_t offset);
     int mergeTracks();
@@ -100,7 +133,7 @@ private:
     int readMeta(CPhLoad& t);
     int insertMeta(const tagAEFORM& head, const std::uint8_t* bytes, std::uint32_t length);
     int noteOn(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::uint8_t velocity);
-    int noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key);
+    int noteOff(const CPhLoad& t, std::uint8_t line, std::uint8_t key, std::uint8_t status, std::uint8_t velocity);
     int controller(const CPhLoad& t, std::uint8_t line, std::uint8_t number, std::uint8_t value);
     int CurrentCont(const CPhLoad& t, std::uint8_t line, std::uint8_t pairNumber, bool msbHalf, std::uint8_t value);
     void clearLinePairs(std::uint8_t line);
@@ -121,6 +154,7 @@ private:
         return (std::size_t(line) << 8 ^ key ^ std::size_t(track) * 40503u) % kNoteBuckets;
     }
 
+    Fault m_fault;
     CStream* m_pStream = nullptr;
     CSong* m_song = nullptr;
     std::vector<CPhLoad> m_tracks;

@@ -38,6 +38,11 @@ bool isPairMsb(std::uint8_t controller)
     return controller == 0 || controller == 6 || controller == 99 || controller == 101;
 }
 
+bool isSysExStatus(std::uint8_t byte)
+{
+    return byte == 0xF0 || byte == 0xF7;
+}
+
 constexpr std::uint32_t kLargestDelta = 0x0FFFFFFF;  // what four bytes of a variable-length number hold
 
 } // namespace
@@ -205,9 +210,9 @@ int CSongSv::writePendingOffs(long upTo)
         if (int rc = writeDelta(off.tick); rc != MmsStatus::Ok)
             return rc;
         std::uint8_t* at = room(3);
-        at[0] = static_cast<std::uint8_t>(0x80 | (off.line & 15));
+        at[0] = static_cast<std::uint8_t>(off.status | (off.line & 15));
         at[1] = off.key;
-        at[2] = 0x40;
+        at[2] = off.velocity;
     }
     return MmsStatus::Ok;
 }
@@ -268,8 +273,15 @@ void CSongSv::putNumber(std::uint32_t v)
 // Kept in note-off order: by tick, then by line. Any number of notes may sound at once.
 int CSongSv::queueNoteOff(const tagAEFORM& r)
 {
-    const CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate(),
-                         m_queued++ };
+    CPendNote off{ r.track(), r.line(), foldData(r.noteNumber()), static_cast<long>(r.tick()) + r.gate(),
+                   m_queued++ };
+    // A note-off read from a file is written back as it was read.
+    if (r.noteOffStatus() == 0x90) {
+        off.status = 0x90;
+        off.velocity = 0;
+    } else if (r.noteOffStatus() == 0x80) {
+        off.velocity = r.noteOffVelocity() & 0x7F;
+    }
     m_track->pending.push_back(off);
     std::push_heap(m_track->pending.begin(), m_track->pending.end(), offLater);
     return MmsStatus::Ok;
@@ -441,7 +453,14 @@ int CSongSv::writeMultiRecord(tagAEFORM& head, bool sysEx)
     }
     if (int rc = writeDelta(head.tick()); rc != MmsStatus::Ok)
         return rc;
-    if (sysEx) {
+    if (sysEx && !isSysExStatus(m_payload[0])) {
+        // A payload kept without its first byte (as songs converted by an
+        // earlier version hold the GM System On): the head names that byte.
+        // Written as it stands, it would make the whole file unreadable.
+        put(isSysExStatus(head.u8(tagAEFORM::kPayloadOffset)) ? head.u8(tagAEFORM::kPayloadOffset) : 0xF0);
+        putNumber(static_cast<std::uint32_t>(length));
+        putBytes(m_payload.data(), m_payload.size());
+    } else if (sysEx) {
         put(m_payload[0]);
         putNumber(static_cast<std::uint32_t>(length - 1));
         putBytes(m_payload.data() + 1, m_payload.size() - 1);

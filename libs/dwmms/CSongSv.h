@@ -40,6 +40,8 @@ private:
         std::uint8_t key = 0;
         long tick = 0;
         std::uint64_t queued = 0;  // equal tick and line: the order queued
+        std::uint8_t status = 0x80;  // the note-off message: 0x80 with its velocity, or 0x90 with 0
+        std::uint8_t velocity = 0x40;
     };
     static bool offLater(const CPendNote& a, const CPendNote& b)
     {

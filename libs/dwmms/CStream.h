@@ -85,7 +85,7 @@ public:
     static unsigned short MmsDaEvent(tagAEFORM* r);
 
     // Multi-record events and system exclusive messages.
-    int MmsInsSysEx(tagAEFORM* tmpl, unsigned char* data, long length);
+    int MmsInsSysEx(tagAEFORM* tmpl, const unsigned char* data, long length);
     int MmsInsSysExi(unsigned short line, unsigned short track, unsigned short phraseId, long tick,
                      unsigned char* data, long length);
     int MmsInsMeta(tagAEFORM* tmpl, unsigned char* data, long length);

@@ -66,7 +66,7 @@ int CStream::insertMultiRecord(tagAEFORM head, const unsigned char* data, long l
     return insertContinuations(head, data, length);
 }
 
-int CStream::MmsInsSysEx(tagAEFORM* tmpl, unsigned char* data, long length)
+int CStream::MmsInsSysEx(tagAEFORM* tmpl, const unsigned char* data, long length)
 {
     tagAEFORM head = *tmpl;
     head.setKind(AeKind::SysEx);

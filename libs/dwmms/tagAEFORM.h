@@ -157,6 +157,17 @@ struct tagAEFORM {
     void setNoteNumber(std::uint8_t v) noexcept { bytes[8] = v; }
     std::uint8_t velocity() const noexcept { return bytes[9]; }
     void setVelocity(std::uint8_t v) noexcept { bytes[9] = v; }
+    // How a note read from a file ended there, so that it is written back so:
+    // the status of its note-off message (0x80, or 0x90 for a note-on of
+    // velocity 0; 0 for a note that no file gave, written as 0x80 with 64) and
+    // that message's velocity.
+    std::uint8_t noteOffStatus() const noexcept { return bytes[14]; }
+    std::uint8_t noteOffVelocity() const noexcept { return bytes[15]; }
+    void setNoteOff(std::uint8_t status, std::uint8_t velocity) noexcept
+    {
+        bytes[14] = status;
+        bytes[15] = velocity;
+    }
 
     // Head record of a multi-record event: payload length and vertical position.
     std::int32_t payloadLength() const noexcept { return i32(8); }

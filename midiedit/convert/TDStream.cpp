@@ -5,20 +5,16 @@
 #include "libs/dwmms/SysExMessages.h"
 #include "libs/dwmms/tagAEFORM.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExContinue = 0xF7;
 
-tagAEFORM sysExRecord(std::uint8_t track, std::uint16_t phraseId, std::int32_t tick, std::uint8_t flags)
+tagAEFORM sysExRecord(std::uint8_t track, std::uint16_t phraseId, std::int32_t tick)
 {
     tagAEFORM r{};
     r.setKind(AeKind::SysEx);
     r.setTrack(track);
-    r.setFlags(flags);
     r.setPhraseId(phraseId);
     r.setTick(tick);
     return r;
@@ -37,22 +33,11 @@ int TDStream::insertSysEx(CStream& stream, const std::uint8_t* data, long count,
 {
     if (count < 0 || !data || (data[0] != kSysExStart && data[0] != kSysExContinue))
         return MmsStatus::BadData;
-
-    tagAEFORM head = sysExRecord(track, phraseId, tick, AeFlag::MultiHead);
+    // As the song store keeps every SysEx: the head names the first byte, and
+    // the payload is the whole message, that byte included.
+    tagAEFORM head = sysExRecord(track, phraseId, tick);
     head.setU8(tagAEFORM::kPayloadOffset, data[0]);
-    head.setPayloadLength(static_cast<std::int32_t>(count));
-    if (const int result = stream.MmsInsRec(&head); result < 0)
-        return result;
-
-    const std::uint8_t* rest = data + 1;
-    for (long done = 0; done < count; done += tagAEFORM::kChunkSize) {
-        tagAEFORM piece = sysExRecord(track, phraseId, tick, AeFlag::Continuation);
-        const long size = std::min<long>(tagAEFORM::kChunkSize, count - done);
-        std::copy_n(rest + done, size, piece.bytes + tagAEFORM::kPayloadOffset);
-        if (const int result = stream.MmsInsRec(&piece); result < 0)
-            return result;
-    }
-    return MmsStatus::Ok;
+    return stream.MmsInsSysEx(&head, data, count + 1);
 }
 
 int TDStream::insertGMSystemOn(CStream& stream, std::int32_t tick, std::uint16_t phraseId)

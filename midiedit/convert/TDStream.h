@@ -1,8 +1,9 @@
 #pragma once
 
-// Writes system exclusive events into a song stream in pieces: a head record
-// with the first byte and the count of the bytes after it, then continuation
-// records of ten bytes each. Also writes the five ready-made messages.
+// Writes system exclusive events into a song stream as the song store keeps
+// them: a head record naming the first byte (F0 or F7) and the length of the
+// whole message, then continuation records of ten bytes each holding the
+// message from its first byte on. Also writes the five ready-made messages.
 
 #include <cstdint>
 

@@ -24,6 +24,8 @@
 #include "support/ScoreBuilder.h"
 
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -232,6 +234,56 @@ TEST_F(ScoreViewFilesTest, ASongFileWithTooManyTracksSaysSo)
     EXPECT_EQ(prompter->lastText(), "The MIDI file has too many tracks to be read (at most 256).");
     EXPECT_EQ(document().score.get(), before);
     EXPECT_EQ(view->openFailed, 1);
+}
+
+// A damaged MIDI file is not opened, and the message says what is wrong and
+// where, in the interface's language; the score on screen stays.
+TEST_F(ScoreViewFilesTest, ADamagedSongFileSaysWhatIsWrongAndWhere)
+{
+    startOnScore();
+    const Score* before = document().score.get();
+    std::string good;
+    {
+        const std::filesystem::path path = writeMidiFile("good.mid");
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(good.size(), 53u);  // a header, then one track of 31 bytes from byte 22 on
+    std::string badStatus = good;
+    badStatus[23] = static_cast<char>(0xF4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* english;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {"cut.mid", good.substr(0, 40),
+         "The MIDI file could not be read.\nThe file is cut off at byte 40: track 1 is shorter than its header "
+         "says (18 of 31 bytes).",
+         "MIDIファイルを読み込めませんでした。\nファイルが 40 バイト目で切れています。トラック 1 はヘッダーでは 31 "
+         "バイトですが、18 バイトしかありません。"},
+        {"header.mid", good.substr(0, 14),
+         "The MIDI file could not be read.\nThe file is cut off at byte 14: its header says 1 tracks, but only 0 "
+         "are there.",
+         "MIDIファイルを読み込めませんでした。\nファイルが 14 バイト目で切れています。ヘッダーではトラックが 1 "
+         "個ですが、0 個しかありません。"},
+        {"status.mid", badStatus, "The MIDI file could not be read.\nTrack 1 has a damaged event at byte 23.",
+         "MIDIファイルを読み込めませんでした。\nトラック 1 の 23 バイト目のイベントが壊れています。"},
+        {"riff.mid", "RIFF and more",
+         "The MIDI file could not be read.\nIt is not a Standard MIDI File: it does not begin with \"MThd\".",
+         "MIDIファイルを読み込めませんでした。\n標準MIDIファイルではありません（先頭が「MThd」ではありません）。"},
+    };
+    for (const Case& c : cases) {
+        writeFileBytes(files.file(c.name), c.bytes);
+        EXPECT_FALSE(open(c.name)) << c.name;
+        EXPECT_EQ(prompter->lastText(), c.english) << c.name;
+        platform::StringTable::setLanguage(platform::UiLanguage::Japanese);
+        EXPECT_FALSE(open(c.name)) << c.name;
+        EXPECT_EQ(prompter->lastText(), c.japanese) << c.name;
+        platform::StringTable::setLanguage(platform::UiLanguage::English);
+    }
+    EXPECT_EQ(document().score.get(), before);
 }
 
 TEST_F(ScoreViewFilesTest, AnUnknownKindIsRefusedAndTheDialogAsksAgain)

@@ -346,8 +346,12 @@ TEST_F(SmfReader, LaterEventsCompleteRecordsFarBack)
     }
 }
 
-TEST_F(SmfReader, DamagedFilesGiveBadDataAndNeverReadPastTheirEnd)
+// Every damaged file is refused with -106, never read past its end, and the
+// reader says what was wrong and where: the byte of the file (the track's
+// data begin at 22 in a file of one track) and the track.
+TEST_F(SmfReader, DamagedFilesSayWhatIsWrongAndWhereAndAreNeverReadPastTheirEnd)
 {
+    using F = CSongLd::Fault;
     const Bytes good = smfFile(0, 480, { track({ 0x00, 0x90, 0x3C, 0x40 }) });
     auto withTrack = [](Bytes events) { return smfFile(0, 480, { events }); };
     Bytes chunkTooLong = good;
@@ -358,41 +362,62 @@ TEST_F(SmfReader, DamagedFilesGiveBadDataAndNeverReadPastTheirEnd)
     divisionZero[12] = divisionZero[13] = 0;
     Bytes shortHeader = good;
     shortHeader[7] = 5;
+    // Two tracks, the second from byte 26 on (its 12 bytes of data from 34), cut off inside it.
+    const Bytes two = smfFile(1, 480, { track({}), track({ 0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40 }) });
+    const Bytes twoCut(two.begin(), two.begin() + 40);
+    const Bytes secondDamaged = smfFile(1, 480, { track({}), { 0x00, 0x90, 0x3C } });
     struct Case {
         const char* name;
         Bytes file;
+        F expected;
     };
     const Case cases[] = {
-        { "not a MIDI file", Bytes{ 'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0 } },
-        { "header cut short", Bytes(good.begin(), good.begin() + 12) },
-        { "header length below 6", shortHeader },
-        { "division 0", divisionZero },
-        { "track chunk missing", Bytes(good.begin(), good.begin() + 14) },
-        { "track chunk misnamed", noTrack },
-        { "track longer than the file", chunkTooLong },
-        { "five-byte delta", withTrack({ 0x81, 0x81, 0x81, 0x81, 0x01, 0xC0, 0x01 }) },
-        { "delta cut off", withTrack({ 0x00, 0xC0, 0x01, 0x81 }) },
-        { "event cut off after delta", withTrack({ 0x00, 0xC0, 0x01, 0x00 }) },
-        { "note cut off", withTrack({ 0x00, 0x90, 0x3C }) },
-        { "data without running status", withTrack({ 0x00, 0x3C, 0x40 }) },
-        { "running status cleared by SysEx", withTrack({ 0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x01, 0xF7, 0x00, 0x3C, 0x00 }) },
-        { "system common status", withTrack({ 0x00, 0xF2, 0x00, 0x00 }) },
-        { "real-time status", withTrack({ 0x00, 0xF8 }) },
-        { "SysEx longer than its track", withTrack({ 0x00, 0xF0, 0x7F, 0x41 }) },
-        { "SysEx length cut off", withTrack({ 0x00, 0xF0, 0x81 }) },
-        { "meta longer than its track", withTrack({ 0x00, 0xFF, 0x01, 0x10, 'a' }) },
-        { "meta type cut off", withTrack({ 0x00, 0xFF }) },
-        { "tempo of two bytes", withTrack({ 0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1 }) },
-        { "end of track with data", withTrack({ 0x00, 0xFF, 0x2F, 0x01, 0x00 }) },
-        { "time signature of three bytes", withTrack({ 0x00, 0xFF, 0x58, 0x03, 4, 2, 24 }) },
-        { "tempo of zero", withTrack({ 0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00 }) },
+        { "not a MIDI file", Bytes{ 'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0 }, { F::NotMidi, 0 } },
+        { "header cut short", Bytes(good.begin(), good.begin() + 12), { F::HeaderCutOff, 12 } },
+        { "header length below 6", shortHeader, { F::BadHeader, 4 } },
+        { "division 0", divisionZero, { F::BadHeader, 12 } },
+        { "track chunk missing", Bytes(good.begin(), good.begin() + 14), { F::TracksMissing, 14, 0, 1, 0 } },
+        { "track chunk misnamed", noTrack, { F::NoTrackChunk, 14, 0 } },
+        { "track longer than the file", chunkTooLong, { F::TrackCutOff, 30, 0, 0x40, 8 } },
+        { "file cut off in its second track", twoCut, { F::TrackCutOff, 40, 1, 12, 6 } },
+        { "second track ends inside a note", secondDamaged, { F::EventCutOff, 35, 1 } },
+        { "five-byte delta", withTrack({ 0x81, 0x81, 0x81, 0x81, 0x01, 0xC0, 0x01 }), { F::BadEvent, 22 } },
+        { "delta cut off", withTrack({ 0x00, 0xC0, 0x01, 0x81 }), { F::EventCutOff, 25 } },
+        { "event cut off after delta", withTrack({ 0x00, 0xC0, 0x01, 0x00 }), { F::EventCutOff, 26 } },
+        { "note cut off", withTrack({ 0x00, 0x90, 0x3C }), { F::EventCutOff, 23 } },
+        { "data without running status", withTrack({ 0x00, 0x3C, 0x40 }), { F::BadEvent, 23 } },
+        { "running status cleared by SysEx",
+          withTrack({ 0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x01, 0xF7, 0x00, 0x3C, 0x00 }), { F::BadEvent, 31 } },
+        { "system common status", withTrack({ 0x00, 0xF2, 0x00, 0x00 }), { F::BadEvent, 23 } },
+        { "real-time status", withTrack({ 0x00, 0xF8 }), { F::BadEvent, 23 } },
+        { "SysEx longer than its track", withTrack({ 0x00, 0xF0, 0x7F, 0x41 }), { F::EventCutOff, 23 } },
+        { "SysEx length cut off", withTrack({ 0x00, 0xF0, 0x81 }), { F::EventCutOff, 23 } },
+        { "meta longer than its track", withTrack({ 0x00, 0xFF, 0x01, 0x10, 'a' }), { F::EventCutOff, 23 } },
+        { "meta type cut off", withTrack({ 0x00, 0xFF }), { F::EventCutOff, 23 } },
+        { "tempo of two bytes", withTrack({ 0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1 }), { F::BadEvent, 23 } },
+        { "end of track with data", withTrack({ 0x00, 0xFF, 0x2F, 0x01, 0x00 }), { F::BadEvent, 23 } },
+        { "time signature of three bytes", withTrack({ 0x00, 0xFF, 0x58, 0x03, 4, 2, 24 }), { F::BadEvent, 23 } },
+        { "tempo of zero", withTrack({ 0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00 }), { F::BadEvent, 23 } },
     };
     for (const Case& c : cases) {
         stream.MmsClearStream();
-        EXPECT_EQ(read(c.file), SongStatus::BadFile) << c.name;
+        CSongLd ld;
+        ld.AttachStream(&stream);
+        ld.AttachSong(&song);
+        EXPECT_EQ(ld.ReadImage(c.file.data(), c.file.size()), SongStatus::BadFile) << c.name;
+        const F& got = ld.fault();
+        EXPECT_EQ(got.kind, c.expected.kind) << c.name;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.name;
+        EXPECT_EQ(got.track, c.expected.track) << c.name;
+        EXPECT_EQ(got.expected, c.expected.expected) << c.name;
+        EXPECT_EQ(got.found, c.expected.found) << c.name;
     }
     stream.MmsClearStream();
-    EXPECT_EQ(read(good), 0);
+    CSongLd ld;
+    ld.AttachStream(&stream);
+    ld.AttachSong(&song);
+    EXPECT_EQ(ld.ReadImage(two.data(), two.size()), 0);
+    EXPECT_EQ(ld.fault().kind, F::None);
 }
 
 TEST_F(SmfReader, RecordsBeforeAnErrorStayAndNothingAnotherMidiFileLacksIsInvented)

@@ -188,6 +188,43 @@ TEST_F(SmfWriter, WhatIsWrittenReadsBackAsTheSameRecords)
     EXPECT_EQ(backSong.m_trackCount, 2);
 }
 
+// A file opened and saved again keeps its note-offs: a note-on of velocity 0
+// stays one, a note-off keeps its velocity. A note no file gave ends with the
+// usual note-off of velocity 64.
+TEST_F(SmfWriter, NoteOffsAreWrittenBackAsTheyWereRead)
+{
+    const Bytes events = {
+        0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x90, 0x3C, 0x00,  // ended by a note-on of velocity 0
+        0x00, 0x90, 0x3E, 0x40, 0x83, 0x60, 0x80, 0x3E, 0x05,  // by a note-off of velocity 5
+        0x00, 0x90, 0x40, 0x40, 0x83, 0x60, 0x80, 0x40, 0x00,  // by a note-off of velocity 0
+        0x00, 0xFF, 0x2F, 0x00,
+    };
+    const Bytes source = smfFile(0, 480, { events });
+    CSongLd ld;
+    ld.AttachStream(&stream);
+    ld.AttachSong(&song);
+    ASSERT_EQ(ld.ReadImage(source.data(), source.size()), 0);
+    EXPECT_EQ(write(), source);
+
+    stream.MmsClearStream();
+    insertAt(stream, note(0, 60, 480));
+    EXPECT_EQ(firstTrackEvents(write(0, 480)), (Bytes{ 0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x80, 0x3C, 0x40,
+                                                       0x00, 0xFF, 0x2F, 0x00 }));
+}
+
+// A SysEx kept without its first byte, as earlier conversions stored the GM
+// System On, is still written as a whole message: the head names that byte.
+TEST_F(SmfWriter, ASysExKeptWithoutItsFirstByteIsWrittenWhole)
+{
+    unsigned char rest[] = { 0x7E, 0x7F, 0x09, 0x01, 0xF7 };
+    tagAEFORM head = rec(AeKind::SysEx, 0);
+    head.setU8(4, 0xF0);
+    stream.MmsSeekBottom();
+    ASSERT_EQ(stream.MmsInsSysEx(&head, rest, 5), 0);
+    EXPECT_EQ(firstTrackEvents(write(0, 480)),
+              (Bytes{ 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xFF, 0x2F, 0x00 }));
+}
+
 // Saving must not move a value: the writer's way back from cents and beats per
 // minute is the exact inverse of the reader's way in.
 TEST(SmfValues, EveryBendAndTempoComesBackAsItWasRead)

@@ -83,7 +83,10 @@ protected:
 
 // ---- the SysEx writer ----
 
-TEST_F(ConvertTest, SysExIsWrittenAsAHeadAndTenByteContinuations)
+// The song store's own layout: the head names the first byte and the whole
+// length, and the continuations hold the message from F0 on. The file writer
+// and the player read it so.
+TEST_F(ConvertTest, SysExIsWrittenAsAHeadAndTenByteContinuationsFromItsFirstByte)
 {
     std::vector<std::uint8_t> message(26);
     message[0] = 0xF0;
@@ -96,18 +99,18 @@ TEST_F(ConvertTest, SysExIsWrittenAsAHeadAndTenByteContinuations)
     EXPECT_EQ(all[0].kind(), AeKind::SysEx);
     EXPECT_EQ(all[0].flags(), AeFlag::MultiHead);
     EXPECT_EQ(all[0].u8(4), 0xF0);
-    EXPECT_EQ(all[0].i32(8), 25);
+    EXPECT_EQ(all[0].i32(8), 26);
     EXPECT_EQ(all[0].track(), 3);
     EXPECT_EQ(all[0].phraseId(), 7);
     EXPECT_EQ(all[0].tick(), 960);
-    const int sizes[] = {10, 10, 5};
-    int next = 1;
+    const int sizes[] = {10, 10, 6};
+    std::size_t next = 0;
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(all[i].flags(), AeFlag::Continuation);
         EXPECT_EQ(all[i].tick(), 960);
         for (int b = 0; b < 10; ++b)
-            EXPECT_EQ(all[i].u8(4 + b), b < sizes[i - 1] ? next + b : 0) << "record " << i << " byte " << b;
-        next += sizes[i - 1];
+            EXPECT_EQ(all[i].u8(4 + b), b < sizes[i - 1] ? message[next + b] : 0) << "record " << i << " byte " << b;
+        next += static_cast<std::size_t>(sizes[i - 1]);
     }
 }
 
@@ -138,11 +141,12 @@ TEST_F(ConvertTest, FixedMessagesCarryTheirBytes)
         ASSERT_EQ(c.write(document->stream, 0, 0), 0);
         const auto all = records();
         ASSERT_FALSE(all.empty());
-        std::vector<std::uint8_t> got{all[0].u8(4)};
+        EXPECT_EQ(all[0].u8(4), 0xF0);
+        std::vector<std::uint8_t> got;
         for (std::size_t i = 1; i < all.size(); ++i)
             for (int b = 0; b < 10 && got.size() < c.bytes.size(); ++b)
                 got.push_back(all[i].u8(4 + b));
-        EXPECT_EQ(all[0].i32(8), static_cast<std::int32_t>(c.bytes.size() - 1));
+        EXPECT_EQ(all[0].i32(8), static_cast<std::int32_t>(c.bytes.size()));
         EXPECT_EQ(got, c.bytes);
     }
 }

@@ -1,7 +1,9 @@
 // From braille to sound: a score typed cell by cell is translated by the
 // engine, laid out with the converter bound (so the layout fills the song
 // records), converted into the song and played by the song store's player
-// through the loopback MIDI port on a clock that moves only when told.
+// through the loopback MIDI port on a clock that moves only when told; and
+// written as a Standard MIDI File that the song store and an independent
+// reader (Debian's python3-mido) read back note for note.
 
 #include "midiedit/convert/Convert.h"
 #include "midiedit/convert/ConvertLayoutHooks.h"
@@ -10,6 +12,9 @@
 #include "layout/page/GlLayout.h"
 #include "libs/dwmms/CMessage.h"
 #include "libs/dwmms/CPlayMidi.h"
+#include "libs/dwmms/CSong.h"
+#include "libs/dwmms/CSongLd.h"
+#include "libs/dwmms/CSongSv.h"
 #include "libs/zetseq/ZetSeq32.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -17,7 +22,10 @@
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/ManualClock.h"
 #include "platform/notify/Notify.h"
+#include "platform/process/ProcessRunner.h"
 #include "translate/engine/Trans.h"
+
+#include "support/BrailleMusicPieces.h"
 
 #include "support/FakeEditorView.h"
 #include "support/FakeScoreView.h"
@@ -25,11 +33,15 @@
 #include "support/RecordingPrompter.h"
 #include "support/ScoreBuilder.h"
 #include "support/SongStore.h"
+#include "support/TestFiles.h"
 #include "support/WindowGlView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <tuple>
 #include <string>
@@ -218,6 +230,230 @@ TEST_F(PlaySongTest, ALoneMeasureRepeatPlaysTheMeasureBeforeIt)
     };
     EXPECT_EQ(noteOns(), expected);
     EXPECT_TRUE(prompter->boxes.empty());
+}
+
+// ---- the score as a Standard MIDI File ----
+
+// A sounding note: its track, channel, key, start tick and length in ticks.
+struct SongNote {
+    int track = 0;
+    int channel = 0;
+    int key = 0;
+    long start = 0;
+    long length = 0;
+    friend auto operator<=>(const SongNote&, const SongNote&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SongNote& n)
+{
+    return out << "track " << n.track << " channel " << n.channel << " key " << n.key << " at " << n.start << "+"
+               << n.length;
+}
+
+// The independent reader: Debian's mido lists every note message and SysEx of
+// the file with its track and absolute time; it refuses a file that breaks the format.
+constexpr const char* kMidoLister = R"(import sys, mido
+f = mido.MidiFile(sys.argv[1])
+with open(sys.argv[2], 'w') as out:
+    out.write('division %d\n' % f.ticks_per_beat)
+    for i, track in enumerate(f.tracks):
+        t = 0
+        for m in track:
+            t += m.time
+            if m.type in ('note_on', 'note_off'):
+                out.write('%d %d %s %d %d %d\n' % (i, t, m.type, m.channel, m.note, m.velocity))
+            elif m.type == 'sysex':
+                out.write('%d %d sysex %s\n' % (i, t, ' '.join('%02X' % b for b in m.data)))
+)";
+
+class SongFileTest : public PlaySongTest {
+protected:
+    // Types a piece of tests/data/braille-music.txt, translates and converts it.
+    void convertPiece(const std::string& name)
+    {
+        BrailleMusicPiece piece;
+        bool found = false;
+        std::string keyword;
+        std::string rest;
+        for (const std::string& line : brailleMusicLines()) {
+            if (!splitPieceLine(line, keyword, rest))
+                continue;
+            if (keyword == "fixture") {
+                if (found)
+                    break;
+                found = rest == name;
+                continue;
+            }
+            if (found && !readPieceLine(piece, keyword, rest) && keyword == "expect")
+                expectLines.push_back(rest);
+        }
+        ASSERT_TRUE(found) << name;
+        builder.emplace(piece.partKinds, &document);
+        ScoreBuilder::Codes header = piece.header;
+        header.push_back(codes::LineChange);
+        builder->header(header);
+        for (const std::vector<std::string>& measure : piece.measures) {
+            std::vector<ScoreBuilder::Codes> parts;
+            for (const std::string& cells : measure)
+                parts.push_back(typed(cells));
+            builder->measure(parts);
+        }
+        builder->measure(std::vector<ScoreBuilder::Codes>(piece.partKinds.size(), {codes::LineChange}));
+        builder->layout();
+        ASSERT_NO_FATAL_FAILURE(translateAndConvert(builder->score()));
+    }
+
+    // The notes the piece's "expect" lines give, as they sound: C4 is key 60,
+    // the letters in `sharps` are raised by the key signature; part p is
+    // track p + 1 (the first holds the song's own records) on channel p; ticks
+    // from the first measure's start.
+    std::set<SongNote> expectedNotes(long measureTicks, const std::string& sharps = "")
+    {
+        std::set<SongNote> notes;
+        const long first = builder->score().getMeasure(0).getStartOffset();
+        for (const std::string& line : expectLines) {
+            std::istringstream values(line);
+            std::string where;
+            values >> where;
+            const std::size_t dot = where.find('.');
+            const int measure = std::stoi(where.substr(0, dot));
+            const int part = dot == std::string::npos ? 0 : std::stoi(where.substr(dot + 1));
+            for (std::string note; values >> note;) {
+                if (note[0] == 'R')
+                    continue;
+                static constexpr int kSemitones[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
+                const std::size_t at = note.find('@');
+                const std::size_t plus = note.find('+');
+                int key = 12 * (std::stoi(note.substr(1, at - 1)) + 1) + kSemitones[note[0] - 'A'];
+                if (sharps.find(note[0]) != std::string::npos)
+                    ++key;
+                const long start = first + measure * measureTicks + std::stol(note.substr(at + 1, plus - at - 1));
+                notes.insert({part + 1, part, key, start, std::stol(note.substr(plus + 1))});
+            }
+        }
+        return notes;
+    }
+
+    // Writes the song as the score document saves it.
+    std::filesystem::path writeSong(const std::string& name)
+    {
+        const std::filesystem::path path = folder.file(name);
+        CSong header;
+        CSongSv writer;
+        writer.AttachSong(&header);
+        EXPECT_EQ(writer.AttachStream(&song->stream), 0);
+        EXPECT_EQ(writer.WritePhrase(path.string().c_str(), -1, -1), 0);
+        return path;
+    }
+
+    // The notes of the song store's reading of a file, every note a record with its gate.
+    static std::set<SongNote> storeNotes(const std::filesystem::path& path)
+    {
+        CStream stream;
+        CSong header;
+        CSongLd reader;
+        reader.AttachStream(&stream);
+        reader.AttachSong(&header);
+        EXPECT_EQ(reader.ReadPhrase(path.string().c_str()), 0);
+        std::set<SongNote> notes;
+        for (const tagAEFORM& r : songRecordsOfKind(stream, AeKind::Note))
+            notes.insert({r.track(), r.line() & 15, r.noteNumber(), r.tick(), r.gate()});
+        return notes;
+    }
+
+    // mido's reading of a file: its notes, paired note-on to note-off, and its SysEx messages.
+    std::set<SongNote> midoNotes(const std::filesystem::path& path, std::vector<std::string>& sysEx)
+    {
+        const std::filesystem::path listing = folder.file(path.stem().string() + ".txt");
+        platform::ProcessRunner runner("/usr/bin/python3", {"-c", kMidoLister, path.string(), listing.string()});
+        runner.setTimeLimit(std::chrono::seconds(30));
+        const platform::ProcessResult result = runner.run();
+        EXPECT_EQ(result.end, platform::ProcessEnd::Exited) << "python3 did not run: error " << result.error;
+        EXPECT_EQ(result.exitCode, 0) << "mido refused " << path;
+        std::ifstream in(listing);
+        std::string word;
+        int division = 0;
+        in >> word >> division;
+        EXPECT_EQ(division, 480);
+        std::set<SongNote> notes;
+        std::vector<SongNote> sounding;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream values(line);
+            int track = 0;
+            long time = 0;
+            std::string type;
+            if (!(values >> track >> time >> type))
+                continue;
+            if (type == "sysex") {
+                std::getline(values, word);
+                sysEx.push_back(word);
+                continue;
+            }
+            int channel = 0;
+            int key = 0;
+            int velocity = 0;
+            values >> channel >> key >> velocity;
+            if (type == "note_on" && velocity > 0) {
+                sounding.push_back({track, channel, key, time, 0});
+                continue;
+            }
+            const auto on = std::find_if(sounding.begin(), sounding.end(), [&](const SongNote& n) {
+                return n.track == track && n.channel == channel && n.key == key;
+            });
+            EXPECT_NE(on, sounding.end()) << "a note-off without its note: " << line;
+            if (on == sounding.end())
+                continue;
+            notes.insert({track, channel, key, on->start, time - on->start});
+            sounding.erase(on);
+        }
+        EXPECT_TRUE(sounding.empty()) << "notes never ended";
+        return notes;
+    }
+
+    // The song's closing note (C4 of velocity 1 on track 1 after the last measure) is not music.
+    static std::set<SongNote> withoutEndNote(std::set<SongNote> notes, long endTick)
+    {
+        std::erase_if(notes, [endTick](const SongNote& n) { return n.key == 60 && n.start == endTick && n.length == 480; });
+        return notes;
+    }
+
+    std::optional<ScoreBuilder> builder;
+    std::vector<std::string> expectLines;
+    TempFolder folder;
+};
+
+// A real piece in G major and 3/4: every pitch (the key signature raises F),
+// start and length comes back from the saved file, read by the song store and
+// by mido; the file begins with the GM System On as a whole message.
+TEST_F(SongFileTest, AMinuetSavedAsAMidiFileReadsBackNoteForNote)
+{
+    ASSERT_NO_FATAL_FAILURE(convertPiece(
+        "minuet in G: leaps of a sixth and an octave with their marks, thirds and seconds without"));
+    const std::set<SongNote> expected = expectedNotes(1440, "F");
+    ASSERT_EQ(expected.size(), 32u);
+    const long end = builder->score().getMeasure(8).getStartOffset();
+    const std::filesystem::path path = writeSong("minuet.mid");
+
+    EXPECT_EQ(withoutEndNote(storeNotes(path), end), expected);
+    std::vector<std::string> sysEx;
+    EXPECT_EQ(withoutEndNote(midoNotes(path, sysEx), end), expected);
+    EXPECT_EQ(sysEx, std::vector<std::string>{" 7E 7F 09 01"});
+}
+
+// Two hands: the right hand's melody and the left hand's chords go to their
+// own tracks and channels, and a chord's notes sound together.
+TEST_F(SongFileTest, TwoHandsSavedAsAMidiFileKeepTheirTracksAndChords)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        convertPiece("twinkle for two hands: the left hand in intervals, counted on from the written notes"));
+    const std::set<SongNote> expected = expectedNotes(1920);
+    ASSERT_EQ(expected.size(), 28u);
+    const long end = builder->score().getMeasure(4).getStartOffset();
+    const std::filesystem::path path = writeSong("twinkle.mid");
+
+    EXPECT_EQ(withoutEndNote(storeNotes(path), end), expected);
+    std::vector<std::string> sysEx;
+    EXPECT_EQ(withoutEndNote(midoNotes(path, sysEx), end), expected);
 }
 
 } // namespace
