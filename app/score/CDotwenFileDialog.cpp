@@ -23,8 +23,12 @@ CDotwenFileDialog::CDotwenFileDialog(bool open, const std::string& defaultExtens
     setNameFilter(filter);
     setDefaultSuffix(QString::fromStdString(defaultExtension));
     setAccessibleName(windowTitle().isEmpty() ? QStringLiteral("File") : windowTitle());
+    // The kind offered is that of the name proposed, the document's own, never
+    // one chosen for another document earlier in the run: a hurried Save As
+    // must not turn a braille score into a MIDI file.
     const QStringList filters = nameFilters();
-    if (lastFileType >= 0 && lastFileType < filters.size())
+    lastFileType = typeOfName(fileName);
+    if (lastFileType < filters.size())
         selectNameFilter(filters[lastFileType]);
     if (!fileName.empty())
         selectFile(QString::fromStdString(fileName));
@@ -41,6 +45,15 @@ QString CDotwenFileDialog::scoreFilter()
                                      "MIDIファイル (*.mid);;テキストファイル (*.txt)")
                     : QStringLiteral("Dotwen music file (*.tdm);;Dotwen data file (*.tdo);;NABCC braille (*.brl);;"
                                      "BASE braille (*.bse);;NAB braille (*.nab);;MIDI file (*.mid);;Text file (*.txt)");
+}
+
+int CDotwenFileDialog::typeOfName(const std::string& name)
+{
+    const QString text = QString::fromStdString(name);
+    for (int type = 0; type < static_cast<int>(std::size(kTypeExtensions)); ++type)
+        if (text.endsWith(QLatin1String(kTypeExtensions[type]), Qt::CaseInsensitive))
+            return type;
+    return 0;
 }
 
 QString CDotwenFileDialog::nameForType(const QString& name, int type)

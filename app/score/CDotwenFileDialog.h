@@ -10,7 +10,7 @@
 class CDotwenFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // The index of the file type chosen last, shared by every dialog of the run.
+    // The index of the file type chosen last; each dialog starts it at the type of the name it proposes.
     static int lastFileType;
 
     CDotwenFileDialog(bool open, const std::string& defaultExtension, const std::string& fileName,
@@ -18,6 +18,8 @@ public:
 
     // The filter of the score's save: .tdm, .tdo, .brl, .bse, .nab, .mid, .txt in that order.
     static QString scoreFilter();
+    // The type whose extension the name carries (any case); a name without one is a music file (.tdm).
+    static int typeOfName(const std::string& name);
     // The name with its extension replaced by that of file type `type` (none for other types).
     static QString nameForType(const QString& name, int type);
 

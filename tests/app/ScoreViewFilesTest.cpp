@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 
 #include "app/documents/CDotwenDoc.h"
+#include "app/score/CDotwenFileDialog.h"
 #include "app/score/CDotwenView.h"
 #include "app/shell/CMainFrame.h"
 #include "app/score/ScoreFileDialogs.h"
@@ -22,6 +23,7 @@
 
 #include "support/RecordingConverters.h"
 #include "support/ScoreBuilder.h"
+#include "support/ui/ModalScript.h"
 
 #include <deque>
 #include <fstream>
@@ -392,6 +394,28 @@ TEST_F(ScoreViewFilesTest, AFailedSaveKeepsTheOldFileAndTheDocumentModified)
     EXPECT_FALSE(document().isModified());
     EXPECT_EQ(document().getPathName(), target);
     EXPECT_TRUE(title().starts_with("Dot'wenX - chosen.tdm")) << title();
+}
+
+// After a failed save the save dialog offers the score's own kind, not the
+// kind chosen last in the run: Enter must not turn the braille score into MIDI.
+TEST_F(ScoreViewFilesTest, SaveAsAfterAFailedSaveOffersTheScoresOwnKind)
+{
+    startOnScore();
+    CDotwenFileDialog::lastFileType = 5;  // an earlier dialog of the run chose MIDI
+    const std::filesystem::path gone = files.file("gone") / "score.tdm";
+    document().setPathName(gone.string(), false);
+    document().setModifiedFlag(true);
+    ModalScript script;
+    script.then<CDotwenFileDialog>([](CDotwenFileDialog& dialog) {
+        EXPECT_EQ(dialog.selectedNameFilter(), dialog.nameFilters().front());
+        EXPECT_TRUE(dialog.nameFilters().front().endsWith(QStringLiteral("(*.tdm)")));
+        dialog.reject();
+    });
+    app->mainFrame()->runCommand(57603);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_NE(prompter->lastText().find("could not be saved"), std::string::npos) << prompter->lastText();
+    EXPECT_TRUE(document().isModified());
+    CDotwenFileDialog::lastFileType = 0;
 }
 
 TEST_F(ScoreViewFilesTest, TheProgressWindowIsShownWhileAFileIsReadOrWritten)

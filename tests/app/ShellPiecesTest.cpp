@@ -43,12 +43,26 @@ TEST(CDotwenFileDialog, TypeChangeSwapsTheExtension)
     for (const Case& c : cases)
         EXPECT_EQ(CDotwenFileDialog::nameForType(QString::fromUtf8(c.name), c.type), QString::fromUtf8(c.result));
 
-    CDotwenFileDialog::lastFileType = 5;
     CDotwenFileDialog dialog(false, "tdm", "song", CDotwenFileDialog::scoreFilter());
-    dialog.OnTypeChange(6); // the type chosen last: nothing changes
+    dialog.OnTypeChange(1); // the type offered: nothing changes
+    EXPECT_EQ(CDotwenFileDialog::lastFileType, 0);
+    dialog.OnTypeChange(6);
     EXPECT_EQ(CDotwenFileDialog::lastFileType, 5);
-    dialog.OnTypeChange(7);
-    EXPECT_EQ(CDotwenFileDialog::lastFileType, 6);
+    CDotwenFileDialog::lastFileType = 0;
+}
+
+// Each save dialog offers the kind of the name it proposes (a name without an
+// extension is a music file), whatever kind an earlier dialog of the run chose.
+TEST(CDotwenFileDialog, OffersTheKindOfTheProposedName)
+{
+    const QStringList filters = CDotwenFileDialog(false, "tdm", "", CDotwenFileDialog::scoreFilter()).nameFilters();
+    const std::pair<const char*, int> cases[] = {{"song", 0}, {"song.tdo", 1}, {"PAGES.BSE", 3}, {"song.mid", 5}};
+    for (const auto& [name, type] : cases) {
+        CDotwenFileDialog::lastFileType = 5; // MIDI chosen for another document
+        CDotwenFileDialog dialog(false, "tdm", name, CDotwenFileDialog::scoreFilter());
+        EXPECT_EQ(dialog.selectedNameFilter(), filters[type]) << name;
+        EXPECT_EQ(CDotwenFileDialog::lastFileType, type) << name;
+    }
     CDotwenFileDialog::lastFileType = 0;
 }
 
