@@ -222,3 +222,16 @@ TEST_F(ImportedMusicTranslationTest, AHairpinOnOneNote)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
     expectEveryNote();
 }
+
+TEST_F(ImportedMusicTranslationTest, ToCodaAtTheStartOfAMeasure)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const std::string toCoda = "<direction placement=\"above\"><direction-type><words>To Coda</words></direction-type>"
+                               "<sound tocoda=\"coda\"/></direction>";
+    const std::string flute = "<measure number=\"1\">" + std::string(kFirstAttributes) + note("C", 5, 4, "half")
+        + note("D", 5, 4, "half") + "</measure><measure number=\"2\">" + toCoda + note("E", 5, 4, "half")
+        + note("F", 5, 4, "half") + "</measure><measure number=\"3\">" + note("G", 5, 8, "whole") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+}

@@ -113,3 +113,16 @@ TEST_F(SyntaxCheckTest, ADescriptionCountsTheDotsOfANote)
 }
 
 } // namespace
+
+TEST_F(SyntaxCheckTest, NoBlankBetweenTheNotesOfAMeasure)
+{
+    // A blank after a note is its bar line; words or a jump mark may follow a
+    // space, another note may not (so the coda mark at the start of a measure
+    // is not also a fourth-octave F).
+    const std::string expected = "No blank between notes inside a measure.";
+    for (const SymbolCode after : {kQuarterC, kOctave4, C(eDRest, 0, 2)})
+        expectRejected({kOctave4, kQuarterC, kSpace, after}, expected, 8);
+    expectRejected({kOctave4, kQuarterC, C(eDDot, 0, 0), kSpace, kQuarterC}, expected, 8);
+    expectAccepted({C(eDJumpMark, 0, 4), kSpace, kOctave4, kQuarterC});
+    expectAccepted({kOctave4, kQuarterC, kSpace, C(eDJumpMark, 0, 4)});
+}

@@ -48,6 +48,8 @@ inline constexpr std::string_view kNoNoteBeforeAfterSign = "後記号の前に�
 inline constexpr std::string_view kEndLineKeys = "複縦線はShift+B、終止線はCtrl+Bキーで入力してください";
 inline constexpr std::string_view kNeedlessJoiner = "不要なつなぎの点字があります";
 inline constexpr std::string_view kAfterMeasureNumber = "小節番号の次は番号、マスあけ、または\"３の点\"です";
+inline constexpr Pair kBlankBetweenNotes{"小節の中の音符と音符の間にはマスあけをしません",
+                                         "No blank between notes inside a measure."};
 inline constexpr std::string_view kAfterWholeRest = "全休符の後は小節線、終止線のみです";
 inline constexpr std::string_view kMultiMeasureRest = "全休符でなく、複数小節休み用の記号とします";
 inline constexpr std::string_view kAfterWordSign = "記号開始の後はアルファベットのみです";

@@ -363,6 +363,15 @@ Outcome checkAfterPreviousWord(Check& c)
     if (beforeKind == eDContinue && before->wordColumn() == 0
         && !KindSet{eDRest, eDKey, eDTime, eDSpace, eDChangeLine, eDChangeBlock}.has(kind))
         return c.fail(check_text::kNeedlessJoiner, 8);
+    // A blank after a note is its bar line: within a measure no note, rest
+    // or octave mark follows a space that follows a note (so the coda mark
+    // after the bar is not read as an octave mark and a note).
+    if (KindSet{eDNote, eDRest, eDOctave}.has(kind) && beforeKind == eDSpace
+        && (c.leaf.lineFlags() & (line_bits::kCodeLine | line_bits::kLyricLine)) == 0) {
+        const int noteKind = kindOf(before->previous);
+        if (noteKind == eDNote || noteKind == eDRest || isSuffixKind(noteKind))
+            return c.fail(check_text::kBlankBetweenNotes, 8);
+    }
     if (beforeKind == eDRest && (before->wordColumn() == 0 || before->wordColumn() == 7)) {
         if (kind != eDBarLine && kind != eDEndLine)
             return c.fail(check_text::kAfterWholeRest, 3);
