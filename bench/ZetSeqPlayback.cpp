@@ -12,6 +12,12 @@
 // or with an rtprio limit); the refilling thread has none. A third benchmark
 // times the bare timer thread under the same load: the floor any play on this
 // machine can reach.
+//
+// The fourth plays the first notes after idling: the engine has played once,
+// then stands idle for 10 s with its outputs open and its timer stopped, as
+// between two play commands of a user; then ten notes a sixteenth apart are
+// triggered as the song store triggers play. Three rounds; the lateness of
+// each of the 30 notes against the moment its tick falls due.
 #include "libs/zetseq/ZetSeq32.h"
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/MmTimer.h"
@@ -235,8 +241,72 @@ void BM_BareTimerUnderLoadOnTwoProcessors(benchmark::State& state)
     }
 }
 
+constexpr int kIdleRounds = 3;
+constexpr int kFirstNotes = 10;
+constexpr std::int32_t kSixteenth = 120;
+
+// Plays the first notes once: their lateness in ms, or nothing when the engine would not play.
+std::vector<double> playFirstNotes(platform::MidiLoopback& loopback)
+{
+    loopback.clearSent();
+    if (sqx_ReWindPlay(0) != 0)
+        return {};
+    for (int i = 0; i < kFirstNotes; ++i) {
+        tagAEXPLAYLIST e{};
+        e.tick = i * kSixteenth;
+        e.kind = 0x90;
+        e.data1 = static_cast<std::uint16_t>(60 + i);
+        e.data2 = 100;
+        sqx_InsPlayList(&e);
+    }
+    // The engine's clock starts from this millisecond.
+    const std::int64_t startNs = std::int64_t(platform::MmTimer::timeGetTime()) * 1'000'000;
+    if (sqx_TriggerPlay() != 0)
+        return {};
+    while (sqx_GetPlayMode() == PM_PLAY_CLOCK)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sqx_StopPlay();
+    std::vector<double> lateMs;
+    for (const auto& m : loopback.sent()) {
+        if (m.reset || m.bytes.size() != 3 || m.bytes[0] != 0x90)
+            continue;
+        const std::int32_t tick = (m.bytes[1] - 60) * kSixteenth;
+        lateMs.push_back(double(m.timeNs - startNs - dueMs(tick) * 1'000'000) / 1e6);
+    }
+    return lateMs;
+}
+
+void BM_FirstNotesAfterTenSecondsIdle(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::MidiLoopback loopback(2, 2);
+        loopback.reserve(1000);
+        sqx_InitAeStrm();
+        if (sqx_InitTimer(1) != 0 || sqx_ReadyPlay() != 0 || playFirstNotes(loopback).size() != kFirstNotes) {
+            state.SkipWithError("the engine could not play");
+            return;
+        }
+        std::vector<double> lateMs;
+        for (int round = 0; round < kIdleRounds; ++round) {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            const std::vector<double> late = playFirstNotes(loopback);
+            if (late.size() != kFirstNotes) {
+                state.SkipWithError("not every note was sent");
+                return;
+            }
+            lateMs.insert(lateMs.end(), late.begin(), late.end());
+        }
+        std::sort(lateMs.begin(), lateMs.end());
+        state.counters["median_ms"] = lateMs[lateMs.size() / 2];
+        state.counters["p99_ms"] = lateMs[lateMs.size() * 99 / 100];
+        state.counters["max_ms"] = lateMs.back();
+        state.counters["min_ms"] = lateMs.front();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_FirstNotesAfterTenSecondsIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_BareTimerUnderLoadOnTwoProcessors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlayTenThousandEvents)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PlayUnderLoadOnTwoProcessors)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -36,6 +36,12 @@ void ManualClock::advance(std::uint32_t ms)
     }
 }
 
+void ManualClock::holdUp(std::uint32_t ms)
+{
+    std::lock_guard lock(mutex_);
+    now_ += ms;
+}
+
 int ManualClock::runningTimers()
 {
     std::lock_guard lock(mutex_);

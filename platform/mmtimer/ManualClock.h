@@ -21,6 +21,9 @@ public:
     ManualClock& operator=(const ManualClock&) = delete;
 
     void advance(std::uint32_t ms);
+    // Moves the clock on without running any timer: what a timer thread that
+    // was held up for that long sees at its next callback.
+    void holdUp(std::uint32_t ms);
     void setCapsAvailable(bool available);
     int runningTimers();
 

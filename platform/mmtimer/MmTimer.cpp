@@ -62,6 +62,9 @@ private:
     struct State {
         State(std::int64_t p, TimerCallback c) : period(p), callback(std::move(c)) {}
         std::int64_t period;
+        // When the timer was asked for: its first callback falls on the first
+        // whole period after this, however long the thread takes to start.
+        std::int64_t requested = monotonicNs();
         TimerCallback callback;
         std::atomic<bool> stopping{false};
     };
@@ -99,8 +102,10 @@ private:
     {
         // Deadlines fall on whole periods of the clock, so each tick reads a new
         // millisecond of timeGetTime() and the callbacks see steady 1 ms steps.
+        // They count from the request, not from the thread's start: a caller
+        // that starts its clock with the timer finds the first tick on time.
         const std::int64_t period = state.period;
-        std::int64_t deadline = monotonicNs() / period * period;
+        std::int64_t deadline = state.requested / period * period;
         while (!state.stopping.load()) {
             deadline += period;
             const timespec ts = toTimespec(deadline);

@@ -79,6 +79,37 @@ TEST_F(PlayEngine, EntryBelowTheClockIsSentAtTheNextTick)
     EXPECT_EQ(timedNotes(kMapper), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{101, 0x05C0}}));
 }
 
+// Quarter notes at 120 beats a minute, 500 ms apart. A timer held up for a
+// moment is made up at once; one held up for long (the first play after
+// idling, a thread without real-time priority) pauses the music instead of
+// sending at once what fell due: the notes keep their spacing.
+TEST_F(PlayEngine, AHeldUpTimerPausesTheMusicInsteadOfCrammingIt)
+{
+    struct Case {
+        std::uint32_t heldUpMs;
+        std::vector<std::uint32_t> noteTimes;  // ms after the trigger
+    };
+    const Case cases[] = {
+        {15, {16, 501, 1001, 1501}},      // made up: the first note late, the rest on time
+        {2000, {2001, 2501, 3001, 3501}}, // paused: nothing cramped
+    };
+    for (const Case& c : cases) {
+        loopback.clearSent();
+        const std::uint32_t start = clock.nowMs();
+        ASSERT_EQ(sqx_ReWindPlay(0), 0);
+        for (std::int32_t quarter = 0; quarter < 4; ++quarter)
+            insert(entry(quarter * 480, 0x90, 0, static_cast<std::uint16_t>(60 + quarter), 100));
+        ASSERT_EQ(sqx_TriggerPlay(), 0);
+        clock.holdUp(c.heldUpMs);
+        clock.advance(4000);
+        std::vector<std::uint32_t> times;
+        for (const auto& m : loopback.sent())
+            if (!m.reset && m.bytes.size() == 3 && m.bytes[0] == 0x90)
+                times.push_back(m.timeMs - start);
+        EXPECT_EQ(times, c.noteTimes) << "held up " << c.heldUpMs << " ms";
+    }
+}
+
 TEST_F(PlayEngine, TempoEntryChangesTheRateFromTheNextTick)
 {
     ASSERT_EQ(sqx_ReadyPlay(), 0);

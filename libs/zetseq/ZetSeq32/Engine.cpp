@@ -19,6 +19,14 @@ constexpr std::int32_t kTicksPerClock = 20;
 constexpr double kTicksPerMsPerBpm = 0.008;
 constexpr double kDefaultTempo = 120.0;
 constexpr double kDefaultClickIntervalMs = 500.0;
+// The longest gap between two timer ticks that the play clock makes up at
+// once. A longer gap means the timer thread was held up: the first play after
+// idling while pages of the program and the synthesizer are read back in, a
+// device that kept a message waiting, a thread without real-time priority on
+// a busy machine. Made up at once, it would send everything that fell due
+// meanwhile in one burst, three quarter notes in a fifth of a second; instead
+// the music waits for the hold-up and goes on in time.
+constexpr std::uint32_t kLongestMadeUpMs = 20;
 
 bool isPlaying(std::uint16_t mode) { return mode == PM_PLAY || mode == PM_PLAY_CLOCK || mode == PM_SEEK; }
 
@@ -162,7 +170,9 @@ void Engine::tick()
     const auto elapsed = static_cast<std::int32_t>(now - last);
     if (elapsed > 0) {
         clickMetronome(now);
-        playTick(static_cast<std::uint32_t>(elapsed));
+        const std::uint32_t period = std::max<std::uint32_t>(m_timerPeriod.load(), 1);
+        const auto gap = static_cast<std::uint32_t>(elapsed);
+        playTick(gap > std::max(kLongestMadeUpMs, period) ? period : gap);
     }
     m_reentry.store(false);
 }

@@ -204,6 +204,48 @@ TEST_F(PlaySongTest, ATranslatedScorePlaysItsNotesInOrderAtTheirTimes)
     EXPECT_TRUE(prompter->boxes.empty());
 }
 
+// Played again after a minute of idling, with the timer held up for two
+// seconds as play begins (the pages of the program and the synthesizer read
+// back in): the first measure's notes keep their times after the first one,
+// and the first sounds when the hold-up ends, not before the play command.
+TEST_F(PlaySongTest, AfterIdlingTheFirstNotesKeepTime)
+{
+    ScoreBuilder builder({kStaffPart}, &document);
+    builder.header({makeSymbolCode(eDTime, 0, 8), codes::LineChange});
+    builder.measure({typed("5 1456 156 1246 12456 |")});  // C D E F in quarters
+    builder.measure({typed("5 1345 1236 1256 |")});
+    builder.measure({{codes::LineChange}});
+    builder.layout();
+    ASSERT_NO_FATAL_FAILURE(translateAndConvert(builder.score()));
+    CPlayMidi player(&song->stream);
+    const std::int32_t first = builder.score().getMeasure(0).getStartOffset();
+    ASSERT_EQ(player.MidSeekPlay(first), 0);
+    runServices(player, 5000);
+    ASSERT_EQ(sqx_GetPlayMode(), PM_IDLE);
+
+    runServices(player, 60000);
+    loopback.clearSent();
+    const std::uint32_t command = clock.nowMs();
+    ASSERT_EQ(player.MidSeekPlay(first), 0);
+    // The catch-up of the song's set-up is played and the song goes on.
+    runServices(player, 400);
+    ASSERT_EQ(sqx_GetPlayMode(), PM_PLAY_CLOCK);
+    clock.holdUp(2000);
+    runServices(player, 5000);
+    const auto notes = noteOns();
+    ASSERT_GE(notes.size(), 4u);
+    const std::vector<std::tuple<std::uint32_t, int, int>> firstMeasure{
+        {0, 60, 100}, {500, 62, 100}, {1000, 64, 100}, {1500, 65, 100}};
+    EXPECT_EQ(std::vector(notes.begin(), notes.begin() + 4), firstMeasure);
+    std::uint32_t firstSound = 0;
+    for (const auto& m : loopback.sent())
+        if (!m.reset && m.bytes.size() == 3 && (m.bytes[0] & 0xF0) == 0x90 && m.bytes[2] != 0) {
+            firstSound = m.timeMs - command;
+            break;
+        }
+    EXPECT_EQ(firstSound, 2401u);
+}
+
 // A measure written as the measure-repeat sign alone sounds as the measure
 // before it and takes as long.
 TEST_F(PlaySongTest, ALoneMeasureRepeatPlaysTheMeasureBeforeIt)
