@@ -90,7 +90,8 @@ TEST_F(PlayEngine, AHeldUpTimerPausesTheMusicInsteadOfCrammingIt)
         std::vector<std::uint32_t> noteTimes;  // ms after the trigger
     };
     const Case cases[] = {
-        {15, {16, 501, 1001, 1501}},      // made up: the first note late, the rest on time
+        {45, {46, 501, 1001, 1501}},      // made up: the first note late, the rest on time
+        {60, {61, 561, 1061, 1561}},      // paused: the notes keep their spacing
         {2000, {2001, 2501, 3001, 3501}}, // paused: nothing cramped
     };
     for (const Case& c : cases) {

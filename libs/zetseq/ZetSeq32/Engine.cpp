@@ -25,8 +25,9 @@ constexpr double kDefaultClickIntervalMs = 500.0;
 // device that kept a message waiting, a thread without real-time priority on
 // a busy machine. Made up at once, it would send everything that fell due
 // meanwhile in one burst, three quarter notes in a fifth of a second; instead
-// the music waits for the hold-up and goes on in time.
-constexpr std::uint32_t kLongestMadeUpMs = 20;
+// the music waits for the hold-up and goes on in time. A shorter gap is made
+// up, so that the ordinary jitter of a busy machine does not slow the song.
+constexpr std::uint32_t kLongestMadeUpMs = 50;
 
 bool isPlaying(std::uint16_t mode) { return mode == PM_PLAY || mode == PM_PLAY_CLOCK || mode == PM_SEEK; }
 
