@@ -142,3 +142,41 @@ TEST_F(ZuvoToMusicXmlTest, DocumentsThatCannotBeExportedStopWithALogLine)
         fs::remove(folder.file("out.xml"));
     }
 }
+
+TEST_F(ZuvoToMusicXmlTest, NotesWithoutALengthAreLeftOutWithALogLine)
+{
+    // The last measure was never translated: its notes carry no length.
+    const char* const document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<dotwen>
+  <part-list><score-part id="P1"><part-name print-object="yes">Flute</part-name>
+    <staves><num>1</num><sub-part><chord-order>top</chord-order></sub-part></staves></score-part></part-list>
+  <part id="P1">
+    <measure number="1" _divisions="480" _dur="960">
+      <attribute-all><time><beats _number="2"/><beat-type _number="4"/></time></attribute-all>
+      <attributes/>
+      <hand _staff="1"><melody _dur="960" _voice="10">
+        <note _d-start="0" _d-end="960"><note-type><pitch><step>C</step><octave>5</octave></pitch><type>half</type>
+          <duration>960</duration><staff>1</staff><voice>10</voice></note-type></note>
+      </melody></hand>
+    </measure>
+    <measure number="2" _divisions="480" _dur="0">
+      <hand _staff="1"><melody _dur="0" _voice="10">
+        <note _d-start="0" _d-end="0"><note-type><pitch><step>D</step><octave>5</octave></pitch>
+          <duration>0</duration><staff>1</staff><voice>10</voice></note-type></note>
+      </melody></hand>
+    </measure>
+  </part>
+</dotwen>
+)";
+    const fs::path zuvo = folder.file("untranslated.zuvo");
+    writeFileBytes(zuvo, document);
+    const fs::path out = folder.file("untranslated.xml");
+    const ImportRun run = exportMusicXml(zuvo, out);
+    EXPECT_EQ(run.exit, ToolExit::ConvertedWithErrors) << run.log;
+    EXPECT_NE(run.log.find("Measure 2: notes without a length were left out."), std::string::npos) << run.log;
+    std::vector<ListedNote> notes;
+    ASSERT_TRUE(listMusicXmlNotes(out, notes));
+    ASSERT_EQ(notes.size(), 1U);
+    EXPECT_EQ(notes[0].describe(), "part 1 measure 0 staff 1 at 0: C5 x960");
+    expectValidMusicXml(out);
+}

@@ -671,6 +671,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     std::size_t nextMark = 0;
     int position = 0;
     int measureEnd = 0;
+    bool lengthlessNoted = false;
     for (std::size_t s = 0; s < streams.size(); ++s) {
         const Stream& stream = streams[s];
         if (s > 0 && position > 0) {
@@ -701,8 +702,18 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
                 add(add(out, "forward"), "duration", std::to_string(item.start - position));
                 position = item.start;
             }
-            writeEvent(out, item.element, stream, staves);
             const XmlNode* first = name(item.element) == "chord" ? child(item.element, "note") : item.element;
+            if (first && !isGrace(first) && noteDuration(first) <= 0) {
+                // A note without a length (its measure was never translated)
+                // has no place in time; MusicXML wants a length above zero.
+                if (!lengthlessNoted) {
+                    m_log.note("Measure " + m_measureNumber + ": notes without a length were left out.",
+                        "小節 " + m_measureNumber + "：長さのない音符を省略しました。");
+                    lengthlessNoted = true;
+                }
+                continue;
+            }
+            writeEvent(out, item.element, stream, staves);
             if (first && !isGrace(first))
                 position += noteDuration(first);
             measureEnd = std::max(measureEnd, position);
