@@ -251,6 +251,40 @@ TEST_F(EndToEndImportTest, AKeyAndTimeChangeOfATwoStaffPartHoldsInBothHands)
     }
 }
 
+TEST_F(EndToEndImportTest, AStaffBrailleCannotSetInItsPartBecomesAPartOfItsOwn)
+{
+    // An organ part on three staves: braille sets a part on one staff or two.
+    const std::string organ = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                              "<time><beats>4</beats><beat-type>4</beat-type></time><staves>3</staves>"
+                              "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                              "<clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+                              "<clef number=\"3\"><sign>F</sign><line>4</line></clef></attributes>"
+        + quarters({"E", "F", "G", "A"}, "1") + "<backup><duration>4</duration></backup>"
+        + quarters({"C", "D", "E", "F"}, "2") + "<backup><duration>4</duration></backup>"
+        + quarters({"C", "B", "A", "G"}, "3") + "</measure>";
+    const std::filesystem::path file = scratch.file("organ.xml");
+    writeFileBytes(file, partwiseScore(organ,
+                             "<score-part id=\"P1\"><part-name>Organ</part-name>"
+                             "<part-abbreviation>Org.</part-abbreviation></score-part>"));
+
+    const std::filesystem::path zuvo = scratch.file("organ.zuvo");
+    const ImportRun run = importMusicXml(file, zuvo);
+    EXPECT_EQ(run.exit, zuvoconv::ToolExit::ConvertedWithErrors);
+    EXPECT_NE(run.log.find("Part 1: a braille part has one staff or two; its staves past the second became parts of "
+                           "their own (3 staves)."),
+        std::string::npos)
+        << run.log;
+
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+    std::vector<ListedNote> listed;
+    ASSERT_TRUE(listMusicXmlNotes(file, listed));
+    const Notes expected = notesOfMusicXml(listed);
+    ASSERT_EQ(expected.size(), 3U);
+    EXPECT_EQ(notesOfScore(score()), expected);
+}
+
 namespace {
 
 // Real music typed in the braille music code (from the braille fixtures):

@@ -963,6 +963,42 @@ void markSpans(Part& part)
     }
 }
 
+// A braille part is set on one staff or two (the hands); the staves of a
+// part past its second become parts of their own, one staff each, so that
+// nothing of them is lost. The parts made, in staff order.
+std::vector<Part> splitStavesPastTwo(Part& part)
+{
+    std::vector<Part> made;
+    for (int staff = 2; staff < part.staves; ++staff) {
+        Part own;
+        own.name = part.name + " (" + std::to_string(staff + 1) + ")";
+        own.abbreviation = part.abbreviation; // the same instrument
+        own.midiChannel = part.midiChannel;
+        own.midiProgram = part.midiProgram;
+        own.volume = part.volume;
+        own.pan = part.pan;
+        own.staves = 1;
+        for (Measure& measure : part.measures) {
+            Measure copy = measure;
+            copy.harmonies.clear();
+            copy.staves.clear();
+            if (static_cast<std::size_t>(staff) < measure.staves.size())
+                copy.staves.push_back(std::move(measure.staves[static_cast<std::size_t>(staff)]));
+            else
+                copy.staves.emplace_back();
+            own.measures.push_back(std::move(copy));
+        }
+        made.push_back(std::move(own));
+    }
+    if (part.staves > 2) {
+        part.staves = 2;
+        for (Measure& measure : part.measures)
+            if (measure.staves.size() > 2)
+                measure.staves.resize(2);
+    }
+    return made;
+}
+
 } // namespace
 
 MusicXmlToZuvo::MusicXmlToZuvo(ConversionLog& log, std::set<std::string> deleteTags)
@@ -1065,7 +1101,20 @@ bool MusicXmlToZuvo::readFile(const std::string& path)
         if (!reader.read(partElement))
             return false;
         markSpans(part);
+        const int staves = part.staves;
+        std::vector<Part> split = splitStavesPastTwo(part);
+        if (!split.empty())
+            m_log.note("Part " + std::to_string(number) + ": a braille part has one staff or two; its staves past the "
+                    "second became parts of their own (" + std::to_string(staves) + " staves).",
+                "パート " + std::to_string(number) + "：点字のパートは1段か2段のため、3段目以降を別のパートにしました（"
+                    + std::to_string(staves) + "段）。");
         score.parts.push_back(std::move(part));
+        for (Part& own : split)
+            score.parts.push_back(std::move(own));
+    }
+    if (static_cast<int>(score.parts.size()) > kMaxParts) {
+        m_log.stop("The score has more parts than the import takes.", "パートが多すぎるため、読み込めません。");
+        return false;
     }
     const Part& first = score.parts.front();
     if (!first.measures.empty()) {
