@@ -132,6 +132,8 @@ public:
 
     // ---- Writer lookups and value tables ----
     static int keyAlterOf(int step, int count, int keyType);
+    // The key of the notes written after this key sign.
+    void applyKeySign(const Symbol& key);
     static void clefSignOf(int clef, std::string& sign, int& line, int& octaveChange);
     static std::string fingeringTextOf(const Symbol& sign);
     std::string wordPrefixBraille(const Symbol& word) const;

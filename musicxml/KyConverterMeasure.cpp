@@ -193,6 +193,11 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
     const ScPartMode& mode = partMeasure.getStartMode();
     m_key_count = mode.m_key_count;
     m_key_kind = mode.m_key_kind;
+    // A key signature at the measure's start (before an in-accord's voices
+    // too) holds for every note after it, as the translator reads it.
+    for (int i = 0; i < first && i < static_cast<int>(m_symbol_list.size()); ++i)
+        if (m_symbol_list[static_cast<std::size_t>(i)]->kind() == eDKey)
+            applyKeySign(*m_symbol_list[static_cast<std::size_t>(i)]);
     m_document.setAttribute(melody, "_dur", intToText(mode.m_measure_steps * divisionsPerQuarter(0) / 480));
     m_document.setAttribute(melody, "_voice", intToText(voiceNumber(partMeasure.getPartIndex(), m_voice_counter + 1, 0)));
     if (partMeasure.getMeasureIndex() == 0 && m_score->getPickupFlag())
@@ -249,6 +254,19 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
     }
 }
 
+void KyConverter::applyKeySign(const Symbol& key)
+{
+    // The rows of the key signs as the translator counts them: sharps,
+    // flats, and the naturals that cancel a key.
+    if (key.row() % 3 == 2 || key.row() == 9) {
+        m_key_kind = 2;
+        m_key_count = 0;
+    } else {
+        m_key_kind = key.row() % 3;
+        m_key_count = key.column() + 1;
+    }
+}
+
 void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last)
 {
     for (int b = first; b <= last && b < static_cast<int>(m_symbol_list.size()); ++b) {
@@ -264,6 +282,8 @@ void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int f
             while (consumed + 1 < static_cast<int>(used.size()) && used[static_cast<std::size_t>(consumed + 1)])
                 ++consumed;
             b += consumed;
+        } else if (kind == eDKey) {
+            applyKeySign(symbol);
         } else if (kind == eDClef) {
             writeClefAtNote(false, element, symbol, b);
         } else if (kind == eDHarmony) {

@@ -251,6 +251,36 @@ TEST_F(EndToEndImportTest, AKeyAndTimeChangeOfATwoStaffPartHoldsInBothHands)
     }
 }
 
+TEST_F(EndToEndImportTest, NotesAfterAKeyChangeAreExportedInTheNewKey)
+{
+    // Measure 2 changes to A major: its C and G sound sharp without a sign.
+    const std::string measures = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                 "<time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                                 "</clef></attributes>"
+        + quarters({"C", "G"}) + "</measure><measure number=\"2\"><attributes><key><fifths>3</fifths></key></attributes>"
+        + "<note><pitch><step>C</step><alter>1</alter><octave>4</octave></pitch><duration>1</duration><type>quarter</type>"
+          "</note><note><pitch><step>G</step><alter>1</alter><octave>4</octave></pitch><duration>1</duration>"
+          "<type>quarter</type></note></measure>";
+    const std::filesystem::path file = scratch.file("key.xml");
+    writeFileBytes(file, partwiseScore(measures));
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    ASSERT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+
+    const std::filesystem::path zuvo = scratch.file("key.zuvo");
+    const std::filesystem::path exported = scratch.file("key-out.xml");
+    KyConverter writer(1);
+    ASSERT_EQ(writer.preExportCheck(), 1) << prompter->lastText();
+    ASSERT_TRUE(writer.writeZuvo(zuvo));
+    ASSERT_EQ(exportMusicXml(zuvo, exported).exit, zuvoconv::ToolExit::Converted);
+    std::vector<ListedNote> before, after;
+    ASSERT_TRUE(listMusicXmlNotes(file, before));
+    ASSERT_TRUE(listMusicXmlNotes(exported, after));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].describe(), before[i].describe());
+}
+
 TEST_F(EndToEndImportTest, AStaffBrailleCannotSetInItsPartBecomesAPartOfItsOwn)
 {
     // An organ part on three staves: braille sets a part on one staff or two.
