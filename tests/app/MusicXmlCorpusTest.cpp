@@ -188,16 +188,16 @@ TEST_P(MusicXmlCorpusTest, EveryNoteOfTheScoreSoundsAsWritten)
     ASSERT_TRUE(readMusicXmlSound(exported, exportedSound));
     const std::optional<Imported> again = importAndPlay(exported, exportedSound);
     ASSERT_TRUE(again) << prompter->lastText();
-    EXPECT_EQ(again->notes, imported->notes) << "lost:" << missing(imported->notes, again->notes)
+    EXPECT_TRUE(again->notes == imported->notes) << "lost:" << missing(imported->notes, again->notes)
                                              << "\ngained:" << missing(again->notes, imported->notes);
 }
 
 // The floors are the shares the import reaches now; raise them as it mends.
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlCorpusTest,
-    testing::Values(CorpusFile{"quilter-prelude.xml", 98.8, false}, CorpusFile{"beethoven-urian.xml", 91.1, false},
-        CorpusFile{"schumann-sitz-ich-allein.xml", 61.6, false}, CorpusFile{"reichardt-four-part.xml", 61.3, false},
-        CorpusFile{"brahms-magdalena.xml", 76.7, false}, CorpusFile{"davies-cradle-song.xml", 98.7, false},
-        CorpusFile{"mozart-menuetto.xml", 71.0, false}, CorpusFile{"haydn-fugue.xml", 93.0, false},
+    testing::Values(CorpusFile{"quilter-prelude.xml", 98.8, false}, CorpusFile{"beethoven-urian.xml", 98.5, true},
+        CorpusFile{"schumann-sitz-ich-allein.xml", 61.6, false}, CorpusFile{"reichardt-four-part.xml", 100, false},
+        CorpusFile{"brahms-magdalena.xml", 100, false}, CorpusFile{"davies-cradle-song.xml", 98.7, false},
+        CorpusFile{"mozart-menuetto.xml", 77.5, true}, CorpusFile{"haydn-fugue.xml", 93.3, true},
         CorpusFile{"chord-names.xml", 100, false}, CorpusFile{"repeat-endings.xml", 100, true}),
     [](const testing::TestParamInfo<CorpusFile>& info) {
         std::string name = info.param.name;
