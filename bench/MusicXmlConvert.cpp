@@ -4,13 +4,15 @@
 // to the intermediate document, the export back to MusicXML, the import tool
 // as a program with its command file, and both ends as a user meets them:
 // the import through the converter (tool and readers) into a new score, and
-// a translated 500-measure score exported through the converter (writer and tool).
+// a translated 500-measure score exported through the converter (writer and tool),
+// and the import with the translation of the imported score.
 // Goals: one second each end to end.
 
 #include "ConversionLog.h"
 #include "MusicXmlToZuvo.h"
 #include "ZuvoToMusicXml.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "musicxml/KyConverter.h"
 #include "musicxml/KyOption.h"
@@ -193,6 +195,37 @@ void BM_ImportThroughTheConverter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportThroughTheConverter)->Unit(benchmark::kMillisecond);
+
+// The whole road of an import: the tool, the converter's readers into a new
+// score and the translation of every part-measure, as the program shows the
+// opened file. Goal: one second.
+void BM_ImportAndTranslate(benchmark::State& state)
+{
+    Surroundings surroundings;
+    CurrentScore::Restorer restorer;
+    int untranslated = 0;
+    for (auto _ : state) {
+        Score score;
+        if (!surroundings.import(score)) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        Trans trans;
+        trans.setScore(&score);
+        trans.getUndo().setContext(&score, &surroundings.editor.caret);
+        trans.resetAll();
+        trans.translateScore(&score);
+        state.PauseTiming();
+        untranslated = 0;
+        for (int m = 0; m < score.getMeasureCount(); ++m)
+            for (int p = 0; p < score.getPartCount(); ++p)
+                untranslated += score.getPart(m, p)->getSymbolCount() > 0 && score.getPart(m, p)->isChanged() ? 1 : 0;
+        state.counters["measures"] = score.getMeasureCount();
+        state.ResumeTiming();
+    }
+    state.counters["untranslated"] = untranslated;
+}
+BENCHMARK(BM_ImportAndTranslate)->Unit(benchmark::kMillisecond);
 
 // A translated score typed in braille (TypedMusicScore: 500 measures, two
 // parts of real music) exported as a user exports it.
