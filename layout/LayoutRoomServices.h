@@ -57,6 +57,11 @@ public:
 // The default printer as ink printing sizes its pages.
 class PrinterPages {
 public:
+    // The printable page, in millimetres, that ink printing lays out for when
+    // no default printer answers, so that the print dialog can still offer
+    // another printer or a PDF file.
+    static constexpr gdi::Size kNoPrinterPageMm{199, 286};
+
     virtual ~PrinterPages() = default;
 
     // The printable size of the default printer's page in millimetres; false

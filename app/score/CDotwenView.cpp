@@ -413,7 +413,8 @@ void CDotwenView::paintEvent(QPaintEvent*)
         OnDraw(dc);
     }
     painter.resetTransform();
-    if (m_caretShown && !m_layout->isBrailleOutput())
+    // The print layout shown while a staff print is prepared has no caret.
+    if (m_caretShown && !staffPrintMode && !m_layout->isBrailleOutput())
         painter.fillRect(caretRect(), hasFocus() ? Qt::black : Qt::darkGray);
 }
 

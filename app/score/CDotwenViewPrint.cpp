@@ -8,7 +8,7 @@
 #include "app/score/CDotwenView.h"
 #include "app/output/InkPrinters.h"
 #include "app/output/QtInkPrinters.h"
-#include "layout/LayoutRoomServices.h"
+#include "layout/LayoutStrings.h"
 #include "model/score/ScoreUtilities.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/page/GlLayout.h"
@@ -45,13 +45,6 @@ namespace {
 constexpr int kStaffPrint = 1;
 constexpr int kPrintDirectCommand = 57608;
 constexpr int kPrintPreviewCommand = 57609;
-
-bool hasDefaultPrinter()
-{
-    gdi::Size size;
-    PrinterPages* printer = layout_services::printer().get();
-    return printer && printer->defaultPageSizeMm(size);
-}
 
 } // namespace
 
@@ -185,20 +178,28 @@ bool CDotwenView::OnPreparePrinting(InkPrintInfo& info)
         m_layout->setMusicFontHeight(-(2 * metrics().staffSpace + fineLayout->getRowHeight() / 2));
         m_caret->savePosition(0, 0);
         m_layout->relayout();
+        // The window shows what is about to print, from its top, while the
+        // user is asked (the print command scrolls back afterwards).
+        updateScrollSizes();
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+        viewport()->update();
     } else {
         staffPrintMode = 0;
     }
 
+    // Without a default printer the pages are those of the default page, so
+    // that the print dialog can still print them elsewhere or into a PDF.
+    if (staffPrintMode && fineLayout->usesDefaultPage())
+        platform::MsgBox::show(layout_strings::load(layout_strings::kSetPrinter));
+    if (!m_layout->createPrintPager()) {
+        abandonStaffPrint();
+        return false;
+    }
     info.maxPage = 1;
-    if (hasDefaultPrinter()) {
-        if (!m_layout->createPrintPager()) {
-            abandonStaffPrint();
-            return false;
-        }
-        if (GlPrintPager* pager = printPager()) {
-            pager->setTitle(m_document.getTitle());
-            info.maxPage = pager->countPages();
-        }
+    if (GlPrintPager* pager = printPager()) {
+        pager->setTitle(m_document.getTitle());
+        info.maxPage = pager->countPages();
     }
     info.fromPage = 1;
     info.toPage = info.maxPage;

@@ -73,7 +73,10 @@ public:
 
     // ---- painting ----
     void draw(gdi::DrawContext& dc);
-    void draw(BrailleDevice& device);
+    // Every line of every page into the device. After each page, `afterPage`
+    // (when given) hears how many pages went out; answering false stops there.
+    // Answers the pages that went out.
+    int draw(BrailleDevice& device, const std::function<bool(int pagesDone)>& afterPage = {});
     void setOutput(GlView* view, gdi::DrawContext& dc);
     void setOutput(GlView* view, BrailleDevice& device);
     int isBrailleOutput() const { return m_outputKind >= 0 && m_outputKind <= 2 ? 1 : 0; }

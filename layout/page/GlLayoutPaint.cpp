@@ -30,7 +30,7 @@ void GlLayout::setOutput(GlView* view, BrailleDevice& device)
     m_outputKind = device.outputKind();
 }
 
-void GlLayout::draw(BrailleDevice& device)
+int GlLayout::draw(BrailleDevice& device, const std::function<bool(int pagesDone)>& afterPage)
 {
     const int widths = widthsSpanned();
     setOutput(m_view, device);
@@ -43,14 +43,20 @@ void GlLayout::draw(BrailleDevice& device)
         progress->setTotal(total);
         progress->reset();
     }
-    for (const auto& page : m_pages)
+    int pagesDone = 0;
+    for (const auto& page : m_pages) {
         for (int j = 0; j < page->getLineCount(); ++j)
             if (GlLine* line = page->getLine(j))
                 line->draw(*this, widths);
+        ++pagesDone;
+        if (afterPage && !afterPage(pagesDone))
+            break;
+    }
     // A braille paint ends like any other: nothing it chose stays selected
     // for the next paint.
     restoreDc();
     m_device = nullptr;
+    return pagesDone;
 }
 
 void GlLayout::draw(gdi::DrawContext& dc)
@@ -79,7 +85,9 @@ void GlLayout::draw(gdi::DrawContext& dc)
         if (!drawPageLines(*page, dc, top, bottom, widths))
             break;
 
-    if (!printing && !m_pages.empty()) {
+    // The empty braille rows after the last line belong to the braille view;
+    // the staff print shown on the screen ends with its last system.
+    if (!printing && !m_pages.empty() && !isStaffPrintMode()) {
         const GlLine* last = m_pages.back()->getLastLine();
         if (last)
             drawPageFill(last->getIndexInPage(), last->bottom());

@@ -1,7 +1,6 @@
 #include "layout/print/FineLayout.h"
 
 #include "layout/LayoutRoomServices.h"
-#include "layout/LayoutStrings.h"
 #include "layout/draw/LayoutMetrics.h"
 
 #include "model/lines/ScLayout.h"
@@ -12,7 +11,6 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
-#include "platform/msgbox/MsgBox.h"
 
 #include <algorithm>
 
@@ -74,12 +72,14 @@ int FineLayout::setUp(Score& score, int fixed, int systemsPerPage, int proportio
 
     PrinterPages* printer = layout_services::printer().get();
     gdi::Size page;
-    if (!printer)
-        return 0;
-    if (!printer->defaultPageSizeMm(page)) {
-        printer->reloadDefaults();
-        if (!printer->defaultPageSizeMm(page))
-            return 0;
+    m_defaultPage = false;
+    if (!printer || !printer->defaultPageSizeMm(page)) {
+        if (printer)
+            printer->reloadDefaults();
+        if (!printer || !printer->defaultPageSizeMm(page)) {
+            page = PrinterPages::kNoPrinterPageMm;
+            m_defaultPage = true;
+        }
     }
     m_lineWidth = page.cx * 10 - m_leftMargin - m_rightMargin;
     m_pageHeight = page.cy * 10 - m_topMargin - m_bottomMargin;
@@ -462,10 +462,8 @@ void FineLayout::makePrintLines(ScLayout& layout)
 int layoutForPrint(Score& score, FineLayout& fine, int fixed, int systemsPerPage, int proportional,
                    int measuresPerLine)
 {
-    if (!fine.setUp(score, fixed, systemsPerPage, proportional, measuresPerLine)) {
-        platform::MsgBox::show(layout_strings::load(layout_strings::kSetPrinter));
+    if (!fine.setUp(score, fixed, systemsPerPage, proportional, measuresPerLine))
         return 0;
-    }
     fine.layoutMeasures();
     ScLayout* layout = CurrentScore::score() == &score ? CurrentScore::layout() : nullptr;
     if (!layout)

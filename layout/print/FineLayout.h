@@ -34,8 +34,12 @@ public:
     FineLayout& operator=(const FineLayout&) = delete;
 
     // Stores the settings and the score, reads the page of the default
-    // printer and computes the row heights; 0 when no printer page can be read.
+    // printer (the page of PrinterPages::kNoPrinterPageMm when none answers)
+    // and computes the row heights; answers 1.
     int setUp(Score& score, int fixed, int systemsPerPage, int proportional, int measuresPerLine);
+    // No default printer answered: the layout is made for the page of
+    // PrinterPages::kNoPrinterPageMm, and the print tells the user so.
+    bool usesDefaultPage() const { return m_defaultPage; }
     // Measure widths (written into the score's measures), the measures of
     // each printed line, and the braces.
     void layoutMeasures();
@@ -104,6 +108,7 @@ private:
     int m_printedParts = 0;
     int m_firstPrintedPart = -1;
     int m_keyWidth = 0;
+    bool m_defaultPage = false;
     // Where makeHeaderLines leaves off and makePrintLines goes on.
     int m_page = 0;
     int m_lineInPage = 0;
@@ -112,8 +117,8 @@ private:
 };
 
 // The score view's print preparation of a staff print: the print layout set
-// up on the default printer (message 2834 and 0 without one), the measures
-// laid out, and the current braille line layout rewritten into printed
-// systems; 1 on success.
+// up on the default printer's page (see FineLayout::usesDefaultPage), the
+// measures laid out, and the current braille line layout rewritten into
+// printed systems; 1 on success.
 int layoutForPrint(Score& score, FineLayout& fine, int fixed, int systemsPerPage, int proportional,
                    int measuresPerLine);

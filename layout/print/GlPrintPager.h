@@ -6,6 +6,7 @@
 // wider than the page, else downward), counts the pages for the print dialog,
 // positions itself on a given page and prints the page header.
 
+#include "layout/LayoutRoomServices.h"
 #include "layout/page/PrintPagination.h"
 
 #include <ctime>
@@ -72,8 +73,8 @@ private:
 
     int m_xOffset = 0;
     int m_yOffset = 0;
-    int m_pageWidth = 1990;
-    int m_pageHeight = 2860;
+    int m_pageWidth = PrinterPages::kNoPrinterPageMm.cx * 10;
+    int m_pageHeight = PrinterPages::kNoPrinterPageMm.cy * 10;
     int m_firstColumn = -1;
     int m_lastColumn = -1;
     int m_firstLine = -1;

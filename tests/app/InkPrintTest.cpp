@@ -15,6 +15,7 @@
 #include "app/output/InkPrinters.h"
 #include "app/output/QtInkPrinters.h"
 #include "layout/LayoutRoomServices.h"
+#include "layout/LayoutStrings.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "layout/print/FineLayout.h"
@@ -29,14 +30,18 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 
 namespace {
 
@@ -98,6 +103,25 @@ public:
     PrintedPages printed;
 };
 
+// Sets the system's print dialog to print into the PDF file.
+void choosePdfFile(QPrintDialog& dialog, const std::filesystem::path& pdf)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr);
+    file->setText(QString::fromStdString(pdf.string()));
+}
+
+int pdfPageCount(const std::filesystem::path& pdf)
+{
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator()));
+}
+
 class InkPrintTest : public AppFixture {
 protected:
     // Starts the program on a score of two parts and `measures` measures, a
@@ -141,6 +165,31 @@ protected:
             if (const GlLine* line = layout().findLine(n); line && line->lineY() == pages[page].y)
                 return line;
         return nullptr;
+    }
+
+    // Runs `whileShown` on the modal window of type W once it is shown.
+    template <typename W>
+    void whenModalShown(std::function<void(W&)> whileShown)
+    {
+        auto* timer = new QTimer(view);
+        QObject::connect(timer, &QTimer::timeout, view, [timer, whileShown = std::move(whileShown)] {
+            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            whileShown(*window);
+        });
+        timer->start(10);
+    }
+    // A staff print of two systems of three measures.
+    void useStaffPrint()
+    {
+        ScSPrinterLayout& print = score().getSPrinterLayout();
+        print.m_print_mode = 1;
+        print.m_auto_systems = 1;
+        print.m_auto_measures = 0;
+        print.m_measures_per_line = 3;
     }
 
     FakePrinterPages printerPages;
@@ -284,23 +333,53 @@ TEST_F(InkPrintTest, AStaffPrintTallerThanThePageIsRefused)
     EXPECT_EQ(layout().getHeaderLineCount(), 1);
 }
 
+// Without a default printer the staff print is laid out on the default page:
+// the user is told, the window shows the print layout meanwhile, and the
+// system's print dialog still opens, where a PDF file can be chosen.
+TEST_F(InkPrintTest, WithoutADefaultPrinterThePrintDialogStillMakesAPdf)
+{
+    startOnScore(6);
+    useStaffPrint();
+    printerPages.present = false;
+    view->useInkPrinters(QtInkPrinters::system());
+    const int brailleLines = layout().getLineCount();
+    const QImage brailleView = view->viewport()->grab().toImage();
+
+    int musicLinesWhileTold = -1;
+    prompter->whileShown = [&](const platform::MsgBoxRequest&) { musicLinesWhileTold = layout().getMusicLineCount(); };
+    const std::filesystem::path pdf = renderFolder() / "ink-print-without-printer.pdf";
+    std::filesystem::remove(pdf);
+    QImage shownBehindTheDialog;
+    bool dialogShown = false;
+    whenModalShown<QPrintDialog>([&](QPrintDialog& dialog) {
+        dialogShown = true;
+        EXPECT_EQ(view->staffPrintMode, 1);
+        shownBehindTheDialog = view->viewport()->grab().toImage();
+        shownBehindTheDialog.save(QString::fromStdString((renderFolder() / "ink-print-behind-dialog.png").string()));
+        choosePdfFile(dialog, pdf);
+        dialog.accept();
+    });
+    run(kPrint);
+
+    ASSERT_TRUE(dialogShown);
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(), layout_strings::load(layout_strings::kSetPrinter));
+    EXPECT_EQ(musicLinesWhileTold, 4);  // two systems of two staves
+    EXPECT_NE(shownBehindTheDialog, brailleView);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(pdfPageCount(pdf), 1);
+    // The braille view is back.
+    EXPECT_EQ(view->staffPrintMode, 0);
+    EXPECT_EQ(layout().getLineCount(), brailleLines);
+}
+
 // ---- the preview on the program's own printers ----
 
 class InkPreviewTest : public InkPrintTest {
 protected:
-    // Runs `whileShown` on the preview once it is shown.
     void whenPreviewShown(std::function<void(CDotwenPrintPreview&)> whileShown)
     {
-        auto* timer = new QTimer(view);
-        QObject::connect(timer, &QTimer::timeout, view, [timer, whileShown = std::move(whileShown)] {
-            auto* preview = qobject_cast<CDotwenPrintPreview*>(QApplication::activeModalWidget());
-            if (!preview || !preview->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            whileShown(*preview);
-        });
-        timer->start(10);
+        whenModalShown<CDotwenPrintPreview>(std::move(whileShown));
     }
 };
 

@@ -80,16 +80,24 @@ TEST_F(PrintLayoutTest, PrintedPartsWithoutNotesGetSixteenHalfSpacesAboveAndBelo
     EXPECT_EQ(spread.getRowHeight(), 256 + spare);
 }
 
-TEST_F(PrintLayoutTest, WithoutAPrinterTheLayoutIsRefusedWithAMessage)
+// The print dialog can still print elsewhere: the layout is made for the
+// default page, and the view tells the user (it asks usesDefaultPage).
+TEST_F(PrintLayoutTest, WithoutAPrinterTheLayoutIsMadeForTheDefaultPage)
 {
     makeScore().measure({{BarLine, LineChange}}).measure({});
     printer.present = false;
     auto prompter = RecordingPrompter::install();
-    EXPECT_EQ(layoutForPrint(builder->score(), fine, 1, 4, 0, 4), 0);
+    EXPECT_EQ(layoutForPrint(builder->score(), fine, 1, 4, 0, 4), 1);
     EXPECT_EQ(printer.reloads, 1);
     EXPECT_EQ(printer.asked, 2);
-    ASSERT_EQ(prompter->boxes.size(), 1u);
-    EXPECT_EQ(prompter->lastText(), "Set printer.");
+    EXPECT_TRUE(fine.usesDefaultPage());
+    EXPECT_EQ(fine.paperSize(), (gdi::Size{1990, 2860}));
+    EXPECT_TRUE(prompter->boxes.empty());
+
+    printer.present = true;
+    FineLayout withPrinter;
+    withPrinter.setUp(builder->score(), 1, 4, 0, 4);
+    EXPECT_FALSE(withPrinter.usesDefaultPage());
 }
 
 TEST_F(PrintLayoutTest, BracketsJoinGroupsOfPartsAndBracesJoinPianoHands)

@@ -15,6 +15,8 @@ std::shared_ptr<RecordingPrompter> RecordingPrompter::install()
 
 int RecordingPrompter::ask(const platform::MsgBoxRequest& request)
 {
+    if (whileShown)
+        whileShown(request);
     int answer = platform::defaultAnswerOf(request);
     if (!answers.empty()) {
         answer = answers.front();

@@ -8,6 +8,7 @@
 #include "platform/msgbox/MsgBoxBackend.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
 
     // The answers to give, in order; an answer the box cannot give fails the test.
     std::deque<int> answers;
+    // Runs while a box is shown, before it is answered.
+    std::function<void(const platform::MsgBoxRequest&)> whileShown;
 
     std::vector<Box> boxes;
     std::vector<platform::MbIcon> beeps;
