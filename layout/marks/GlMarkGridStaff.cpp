@@ -41,6 +41,21 @@ int indentOf(const GlL_Music& line)
     return line.isFirstLineOfPart() ? 0 : 5 * metrics().staffSpace;
 }
 
+// Where a printed staff ends: at the print line's end, or, on a line that
+// does not fill it (the last one, whose measures keep their widths), at the
+// line's last bar line.
+int printedStaffEnd(GlLayout& layout, const GlL_Music& line)
+{
+    const int lineEnd = -layout.getLeftAreaWidth() + layout.getPrintLineWidth();
+    const Score* score = CurrentScore::score();
+    if (!score || line.firstMeasure() < 0 || line.lastMeasure() < line.firstMeasure())
+        return lineEnd;
+    int measures = 0;
+    for (int m = line.firstMeasure(); m <= line.lastMeasure() && m < score->getMeasureCount(); ++m)
+        measures += score->getMeasure(m).getFixedCellWidth();
+    return measures > 0 ? std::min(lineEnd, measures) : lineEnd;
+}
+
 void addStaffLines(GlLayout& layout, GlL_Music& line)
 {
     const LayoutMetrics& m = metrics();
@@ -49,7 +64,7 @@ void addStaffLines(GlLayout& layout, GlL_Music& line)
     const int perLine = std::max(1, layout.getCellsPerLine());
     const int cells = perLine * (layout.getLongestLineExtended() / perLine + 2);
     const int x0 = -left + indentOf(line);
-    const int x1 = layout.isStaffPrintMode() ? -left + layout.getPrintLineWidth() : cells * m.cellPitch;
+    const int x1 = layout.isStaffPrintMode() ? printedStaffEnd(layout, line) : cells * m.cellPitch;
     auto mark = lineMark(line);
     for (int i = 0; i < 5; ++i)
         mark->addElem(std::make_unique<GlM_Line>(x0, i * s, x1, i * s));

@@ -148,10 +148,16 @@ void GlSymbolList::drawMarkTexts(GlLayout& layout, gdi::Point& point)
         auto* string = dynamic_cast<GlM_String*>(mark->firstElem());
         if (!string)
             continue;
-        if (string->getText().empty())
+        if (string->getText().empty()) {
             point.x += metrics().textAdvance;
-        else
+        } else if (entry && entry->kind() == eDSpace) {
+            // A blank cell is blank in print: it only moves the text on (its
+            // mark shows the blank as a visible sign under the braille).
+            layout.selectFont(string->getFontKind());
+            point.x += layout.measureText(string->getText()).cx;
+        } else {
             point.x += drawStringAt(layout, *string, point);
+        }
     }
 }
 
