@@ -1,6 +1,8 @@
 #include "TransFixture.h"
 
+#include "model/score/CurrentScore.h"
 #include "model/score/ScPartType.h"
+#include "translate/check/TestGlobal.h"
 #include "model/ModelServices.h"
 #include "platform/profile/Profile.h"
 #include "support/RecordingConverters.h"
@@ -73,6 +75,37 @@ TEST_F(TransCommandsTest, EmbosserLayoutIsStoredAsTheNewDefaultsAndUndone)
     EXPECT_TRUE(editor.modified);
     trans->undo();
     EXPECT_EQ(score().getBPrinterLayout().m_lines, 22);
+}
+
+// Narrower or wider paper moves the page number along with the line's end, so
+// that the page-number line still fits and the embossing check lets it pass.
+TEST_F(TransCommandsTest, ThePageNumberLineIsRefittedWhenThePaperChanges)
+{
+    startSimple();
+    ASSERT_EQ(score().getPageTopCount(), 1);
+    auto topCells = [&] {
+        int cells = 0;
+        for (const auto& symbol : score().getHeader().getPageTopParts()[0]->getSymbols())
+            cells += symbol->kind() == eDChangeLine ? 0 : static_cast<int>(symbol->braille().size());
+        return cells;
+    };
+    auto embossingCheckPasses = [&] {
+        TestGlobal& check = trans->getTestGlobal();
+        check.setScore(&score());
+        check.setLayout(CurrentScore::layout());
+        return check.check(TestGlobal::kPrintCheck) == 1;
+    };
+    ASSERT_EQ(topCells(), 32 - 3);
+
+    for (const int cells : {28, 40, 32}) {
+        SCOPED_TRACE(cells);
+        trans->applyBPrinterLayout(&score(), 5, 0, cells, 22);
+        EXPECT_EQ(topCells(), cells - 3);
+        EXPECT_TRUE(embossingCheckPasses()) << prompter->lastText();
+    }
+    trans->undo();
+    EXPECT_EQ(score().getBPrinterLayout().m_cells, 40);
+    EXPECT_EQ(topCells(), 40 - 3);
 }
 
 TEST_F(TransCommandsTest, ChoosingTheSameLanguageChangesNothing)

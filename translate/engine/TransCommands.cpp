@@ -26,6 +26,33 @@ bool keepsWholeCells(int kind)
     return kind == eDBarLine || kind == eDEndLine || kind == eDChangeLine || kind == eDChangeBlock;
 }
 
+// The page-number line keeps its number as far from the line's end as before
+// when the paper's cells per line change: the blanks just before the number
+// sign grow or shrink by the change (never below none).
+void refitPageTopParts(Score& score, int cellsBefore, int cellsAfter)
+{
+    const int change = cellsAfter - cellsBefore;
+    if (change == 0)
+        return;
+    const DiWord* blank = SymbolDictionary::instance().getEntry(eDSpace, 0, 0);
+    for (const auto& part : score.getHeader().getPageTopParts()) {
+        int numberSign = -1;
+        for (int i = part->getSymbolCount() - 1; i >= 0 && numberSign < 0; --i)
+            if (part->getSymbol(i)->kind() == eDNumberMode)
+                numberSign = i;
+        if (numberSign < 0)
+            continue;
+        if (change > 0) {
+            for (int i = 0; i < change; ++i)
+                part->createSymbol(blank, numberSign);
+        } else {
+            for (int i = 0; i < -change && numberSign > 0 && part->getSymbol(numberSign - 1)->kind() == eDSpace; ++i)
+                part->removeSymbolAt(--numberSign);
+        }
+        part->markChanged();
+    }
+}
+
 } // namespace
 
 // ---- undo and redo ----
@@ -218,11 +245,14 @@ void Trans::applyBPrinterLayout(Score* score, int model, int paper, int cellsPer
         return;
     openStep(*score);
     m_undo.recordBPrinterLayout(score->getBPrinterLayout());
+    m_undo.recordAllHeader(score->getHeader());
     ScBPrinterLayout layout(score->getBPrinterLayout());
+    const int cellsBefore = layout.m_cells;
     layout.setLayout(model, paper, cellsPerLine, linesPerPage);
     // Also the defaults of new scores and the "BPrinterLayout" and
     // "BPrinterColLine" settings.
     score->setBPrinterLayout(layout);
+    refitPageTopParts(*score, cellsBefore, score->getBPrinterLayout().m_cells);
     relayoutAfterEdit(*score, Score::PageTopMeasure);
 }
 
