@@ -43,6 +43,16 @@ struct TranslationLevelChoice {
     int confirmNoBeatFit = 0;
 };
 
+// The window shown while a job goes to the embosser: the pages sent of the
+// pages to send, and Cancel.
+class EmbossProgress {
+public:
+    virtual ~EmbossProgress() = default;
+    // Shows that many pages sent and lets the window paint and hear the user;
+    // false once the user asked to stop.
+    virtual bool pagesSent(int sent) = 0;
+};
+
 class CommandDialogs {
 public:
     virtual ~CommandDialogs() = default;
@@ -70,6 +80,10 @@ public:
     // answers the progress to hand to the readers), closed by `endProgress`.
     virtual FileProgress& beginProgress() = 0;
     virtual void endProgress() = 0;
+    // The window of an embossing job over that many pages, shown by
+    // `beginEmbossing` and closed by `endEmbossing`.
+    virtual EmbossProgress& beginEmbossing(int pages) = 0;
+    virtual void endEmbossing() = 0;
 
     // The global-check result window: shows (or refreshes) the lines. `check`
     // runs the check again from the window; `closed` tells the view it closed.

@@ -8,6 +8,7 @@
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgFileNew.h"
 #include "dialogs/DgFilePrintLayout.h"
+#include "dialogs/DgEmbossProgress.h"
 #include "dialogs/DgFileProgress.h"
 #include "dialogs/DgFileStart.h"
 #include "dialogs/DgInput.h"
@@ -300,6 +301,20 @@ public:
             m_progress->hide();
     }
 
+    EmbossProgress& beginEmbossing(int pages) override
+    {
+        if (!m_embossing)
+            m_embossing = std::make_unique<DgEmbossProgress>(activeParent());
+        m_embossing->begin(pages);
+        return *m_embossing;
+    }
+
+    void endEmbossing() override
+    {
+        if (m_embossing)
+            m_embossing->end();
+    }
+
     void showCheckResults(const std::vector<std::string>& lines, std::function<void()> check,
         std::function<void()> closed) override
     {
@@ -322,6 +337,7 @@ private:
     DgShowTransInfo& m_translationWindow;
     DgTransResult& m_checkResults;
     std::unique_ptr<DgFileProgress> m_progress;
+    std::unique_ptr<DgEmbossProgress> m_embossing;
 };
 
 } // namespace

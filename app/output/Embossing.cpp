@@ -21,7 +21,7 @@
 namespace embossing_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 10> kStrings{{
+constexpr std::array<platform::StringEntry, 12> kStrings{{
     {kNoEmbosser, "点字プリンタが未定です。ファイルメニューの点字印刷の設定で指定してください。",
      "Choose Braille printer."},
     {kComPortNotOpened, "印刷できません。指定のCOMポートを開けません。", "Cannot print Braille. Cannot open the COM port."},
@@ -35,11 +35,14 @@ constexpr std::array<platform::StringEntry, 10> kStrings{{
     {kConfirmPrinterPort,
      "点字プリンタに出力します。点字プリンタの電源がONで、オンライン状態であることを確認してください\n\n出力ポート:  %1\n",
      "Now you can start braille printing. Check the Braille printer power on, and online.\nOutput Port: %1\n"},
-    // The printer port's message exists in Japanese only.
     {kPrinterPortNotOpened, "プリンタポートが開けません。接続を確認してください。",
-     "プリンタポートが開けません。接続を確認してください。"},
+     "Cannot open the printer port. Check the connection."},
     {kEmbossingStopped, "点字プリンタへの出力を中止しました。最後まで出力されていません。\n%1",
      "Braille printing stopped before the end: the embosser did not receive everything.\n%1"},
+    {kEmbossingDone, "点字プリンタへの出力が終わりました。出力したページ数: %1",
+     "Braille printing is done. Pages sent: %1"},
+    {kEmbossingCancelled, "点字プリンタへの出力を中止しました。%2ページ中%1ページまで出力しました。",
+     "Braille printing was cancelled after page %1 of %2."},
 }};
 
 } // namespace
@@ -105,7 +108,7 @@ private:
 
 class ProgressShown {
 public:
-    explicit ProgressShown(EmbossingView& view) : m_view(view) { m_view.showProgress(); }
+    ProgressShown(EmbossingView& view, int pages) : m_view(view) { m_view.showProgress(pages); }
     ~ProgressShown() { m_view.hideProgress(); }
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
@@ -131,6 +134,45 @@ EmbossOutcome reportStopped(const BPrinter& printer)
     platform::MsgBox::show(text(kEmbossingStopped, printer.failureReason()), kErrorCaption, platform::MbButtons::Ok,
         platform::MbIcon::Information);
     return EmbossOutcome::Failed;
+}
+
+// How far a job's pages went.
+struct PagesSent {
+    int sent = 0;
+    bool stopped = false;  // by the user's Cancel
+};
+
+// Sends the pages with the window of the pages sent shown; the user's Cancel
+// stops the job after the page that is going out, so that the embosser ends
+// on a whole page.
+PagesSent sendPages(EmbossingView& view, BPrinter& printer)
+{
+    const int pages = view.pageCount();
+    ProgressShown progress(view, pages);
+    PagesSent result;
+    result.sent = view.paint(printer, [&](int sent) {
+        result.stopped = sent < pages && !view.pagesSent(sent);
+        return !result.stopped && !printer.failed();
+    });
+    if (!result.stopped)
+        view.pagesSent(result.sent);
+    return result;
+}
+
+// The end of a job whose pages were painted: the user hears that it is done,
+// that it was stopped, or why it failed.
+EmbossOutcome reportEnd(EmbossingView& view, const BPrinter& printer, const PagesSent& pages)
+{
+    if (printer.failed())
+        return reportStopped(printer);
+    if (pages.stopped) {
+        platform::MsgBox::show(formatMessage(app_strings::load(kEmbossingCancelled),
+            {std::to_string(pages.sent), std::to_string(view.pageCount())}));
+        return EmbossOutcome::Stopped;
+    }
+    platform::MsgBox::show(text(kEmbossingDone, std::to_string(pages.sent)), platform::MbButtons::Ok,
+        platform::MbIcon::Information);
+    return EmbossOutcome::Sent;
 }
 
 EmbossOutcome embossSerial(EmbossingView& view, platform::PortBackend& ports, int portNumber,
@@ -160,12 +202,9 @@ EmbossOutcome embossSerial(EmbossingView& view, platform::PortBackend& ports, in
     printer.setPort(&stream);
     if (!printer.openPort(&layout))
         return reportStopped(printer);
-    {
-        ProgressShown progress(view);
-        view.paint(printer);
-        printer.close();
-    }
-    return printer.failed() ? reportStopped(printer) : EmbossOutcome::Sent;
+    const PagesSent pages = sendPages(view, printer);
+    printer.close();
+    return reportEnd(view, printer, pages);
 }
 
 EmbossOutcome embossParallel(EmbossingView& view, platform::PortBackend& ports, const ScBPrinterLayout& layout)
@@ -180,14 +219,11 @@ EmbossOutcome embossParallel(EmbossingView& view, platform::PortBackend& ports, 
     }
     PortStream stream(port);
     ParallelBPrinter printer;
-    {
-        ProgressShown progress(view);
-        if (!printer.openStream(&stream, &layout))
-            return printer.failed() ? reportStopped(printer) : EmbossOutcome::Refused;
-        view.paint(printer);
-        printer.close();
-    }
-    return printer.failed() ? reportStopped(printer) : EmbossOutcome::Sent;
+    if (!printer.openStream(&stream, &layout))
+        return printer.failed() ? reportStopped(printer) : EmbossOutcome::Refused;
+    const PagesSent pages = sendPages(view, printer);
+    printer.close();
+    return reportEnd(view, printer, pages);
 }
 
 } // namespace

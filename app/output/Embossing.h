@@ -9,6 +9,7 @@
 #include "app/common/AppSettings.h"
 #include "platform/ports/PortBackend.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,12 +29,19 @@ public:
     // The global check of the current score and layout before embossing;
     // false when it found errors (it has shown them).
     virtual bool checkBeforeEmbossing() = 0;
-    // Shows the progress dialog that the layout advances while the lines go
-    // out, and takes it away again.
-    virtual void showProgress() = 0;
+    // The pages the job sends: the pages of the laid-out document.
+    virtual int pageCount() const = 0;
+    // Shows the window of the pages sent, with its Cancel, and takes it away
+    // again.
+    virtual void showProgress(int pages) = 0;
     virtual void hideProgress() = 0;
-    // Paints the whole document into the printer, as for the screen.
-    virtual void paint(gdi::DrawContext& printer) = 0;
+    // Shows that many pages sent, letting the window paint and hear the
+    // user; false once the user asked to stop.
+    virtual bool pagesSent(int sent) = 0;
+    // Paints the document into the printer page by page, as for the screen;
+    // after each page `afterPage` hears how many pages went out, and false
+    // stops there. Answers the pages that went out.
+    virtual int paint(gdi::DrawContext& printer, const std::function<bool(int sent)>& afterPage) = 0;
     // The braille display gives up its serial port for the job and takes it
     // again afterwards.
     virtual void stopBrailleDisplay() = 0;
@@ -48,6 +56,7 @@ enum class EmbossOutcome {
     Cancelled,   // the user did not confirm
     Refused,     // the embosser model cannot be used on this port
     Failed,      // a write failed: the job stopped and the reason was shown
+    Stopped,     // the user stopped the job between two pages
     Sent,
 };
 
@@ -72,6 +81,8 @@ inline constexpr int kConfirmPrinterPort = 2771;
 // Texts of this program's own.
 inline constexpr int kPrinterPortNotOpened = 61101;
 inline constexpr int kEmbossingStopped = 61102;
+inline constexpr int kEmbossingDone = 61103;
+inline constexpr int kEmbossingCancelled = 61104;
 
 void registerStrings();
 } // namespace embossing_strings

@@ -2,6 +2,7 @@
 
 #include "app/score/CDotwenView.h"
 #include "dialogs/CommandDialogs.h"
+#include "layout/page/BrailleDevice.h"
 #include "layout/page/GlLayout.h"
 #include "model/score/CurrentScore.h"
 #include "platform/locale/Locale.h"
@@ -30,27 +31,39 @@ bool ViewEmbossing::checkBeforeEmbossing()
     return checker.check(1) != 0;
 }
 
-void ViewEmbossing::showProgress()
+int ViewEmbossing::pageCount() const
+{
+    const GlLayout* layout = m_view.layout();
+    return layout ? layout->getPageCount() : 0;
+}
+
+void ViewEmbossing::showProgress(int pages)
 {
     CommandDialogs* dialogs = CommandDialogs::slot.get();
     if (!dialogs || m_progress)
         return;
-    m_progress.emplace(layout_services::progress(), &dialogs->beginProgress());
+    m_progress = &dialogs->beginEmbossing(pages);
 }
 
 void ViewEmbossing::hideProgress()
 {
     if (!m_progress)
         return;
-    m_progress.reset();
+    m_progress = nullptr;
     if (CommandDialogs* dialogs = CommandDialogs::slot.get())
-        dialogs->endProgress();
+        dialogs->endEmbossing();
 }
 
-void ViewEmbossing::paint(gdi::DrawContext& printer)
+bool ViewEmbossing::pagesSent(int sent)
 {
-    if (GlLayout* layout = m_view.layout())
-        layout->draw(printer);
+    return !m_progress || m_progress->pagesSent(sent);
+}
+
+int ViewEmbossing::paint(gdi::DrawContext& printer, const std::function<bool(int sent)>& afterPage)
+{
+    GlLayout* layout = m_view.layout();
+    auto* device = dynamic_cast<BrailleDevice*>(&printer);
+    return layout && device ? layout->draw(*device, afterPage) : 0;
 }
 
 void ViewEmbossing::stopBrailleDisplay()

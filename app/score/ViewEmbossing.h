@@ -2,15 +2,12 @@
 
 // The score view as the braille print command needs it: speaking the
 // command, the global check of the lines, the progress window while the
-// lines go out, the laid-out pages and the braille display's port.
+// pages go out, the laid-out pages and the braille display's port.
 
 #include "app/output/Embossing.h"
-#include "layout/LayoutRoomServices.h"
-#include "platform/seams/ServiceSlot.h"
-
-#include <optional>
 
 class CDotwenView;
+class EmbossProgress;
 
 class ViewEmbossing final : public EmbossingView {
 public:
@@ -21,14 +18,15 @@ public:
 
     bool announce(std::string_view japanese, std::string_view english) override;
     bool checkBeforeEmbossing() override;
-    void showProgress() override;
+    int pageCount() const override;
+    void showProgress(int pages) override;
     void hideProgress() override;
-    void paint(gdi::DrawContext& printer) override;
+    bool pagesSent(int sent) override;
+    int paint(gdi::DrawContext& printer, const std::function<bool(int sent)>& afterPage) override;
     void stopBrailleDisplay() override;
     void restartBrailleDisplay() override;
 
 private:
     CDotwenView& m_view;
-    // The layout advances the shown progress while it paints.
-    std::optional<seams::ServiceSlot<FileProgress>::Scoped> m_progress;
+    EmbossProgress* m_progress = nullptr;
 };

@@ -52,18 +52,31 @@ public:
         ++checks;
         return checkPasses;
     }
-    void showProgress() override
+    int pageCount() const override { return pages; }
+    void showProgress(int total) override
     {
         ++progressShown;
+        progressTotal = total;
         if (onShowProgress)
             onShowProgress();
     }
     void hideProgress() override { ++progressHidden; }
-    void paint(gdi::DrawContext& dc) override
+    bool pagesSent(int sent) override
+    {
+        sentShown.push_back(sent);
+        return sent != cancelAfterPage;
+    }
+    // Each page is one line of one cell, the page's letter.
+    int paint(gdi::DrawContext& dc, const std::function<bool(int)>& afterPage) override
     {
         auto& printer = dynamic_cast<BPrinter&>(dc);
-        for (const char cell : std::string("Ar"))
-            printer.putCell(cell);
+        for (int page = 0; page < pages; ++page) {
+            printer.putCell(static_cast<char>('A' + page));
+            printer.putCell('r');
+            if (!afterPage(page + 1))
+                return page + 1;
+        }
+        return pages;
     }
     void stopBrailleDisplay() override
     {
@@ -74,6 +87,10 @@ public:
 
     bool keyInquiry = false;
     bool checkPasses = true;
+    int pages = 1;
+    int cancelAfterPage = -1;  // the user presses Cancel when this page is shown sent
+    int progressTotal = 0;
+    std::vector<int> sentShown;
     std::function<void()> onShowProgress;
     std::vector<std::string> spoken;
     int checks = 0;
@@ -182,7 +199,7 @@ TEST_F(EmbossingTest, ASerialJobSetsTheLineConfirmsItAndSendsTheWholeJob)
     EXPECT_EQ(ports.record.statesSet[1], line);
     EXPECT_EQ(ports.record.purges, 1);
 
-    ASSERT_EQ(prompter->boxes.size(), 1u);
+    ASSERT_GE(prompter->boxes.size(), 1u);
     EXPECT_EQ(prompter->boxes[0].request.text, serialConfirmation("/dev/ttyS2", line));
     EXPECT_EQ(prompter->boxes[0].request.buttons, platform::MbButtons::OkCancel);
     EXPECT_EQ(ports.record.written, kEscEsc + "F00" + kEscEsc + "F00" + "A\r\n" + "\f" + kEscEsc + "F00");
@@ -190,6 +207,37 @@ TEST_F(EmbossingTest, ASerialJobSetsTheLineConfirmsItAndSendsTheWholeJob)
     EXPECT_EQ(view.progressShown, 1);
     EXPECT_EQ(view.progressHidden, 1);
     expectDisplayBack();
+    // The user hears that the job is done.
+    ASSERT_EQ(prompter->boxes.size(), 2u);
+    EXPECT_EQ(prompter->lastText(), formatMessage(app_strings::load(embossing_strings::kEmbossingDone), {"1"}));
+}
+
+// The window shows the pages sent of the pages to send; Cancel stops the job
+// after the page that was going out, and the job ends as a whole job does.
+TEST_F(EmbossingTest, CancelStopsTheJobCleanlyBetweenPages)
+{
+    usePort(0);
+    view.pages = 3;
+    prompter->answers = {platform::IDOK};
+    EXPECT_EQ(run(), EmbossOutcome::Sent);
+    EXPECT_EQ(view.progressTotal, 3);
+    EXPECT_EQ(view.sentShown, (std::vector<int>{1, 2, 3}));
+    const std::string start = kEscEsc + "F00" + kEscEsc + "F00";
+    const std::string end = "\f" + kEscEsc + "F00";
+    EXPECT_EQ(ports.record.written, start + "A\r\nB\r\nC\r\n" + end);
+    EXPECT_EQ(prompter->lastText(), formatMessage(app_strings::load(embossing_strings::kEmbossingDone), {"3"}));
+
+    ports.record = {};
+    view.sentShown.clear();
+    view.cancelAfterPage = 1;
+    prompter->answers = {platform::IDOK};
+    EXPECT_EQ(run(), EmbossOutcome::Stopped);
+    EXPECT_EQ(view.sentShown, std::vector<int>{1});
+    EXPECT_EQ(ports.record.written, start + "A\r\n" + end);
+    EXPECT_EQ(ports.record.closes, 1);
+    EXPECT_EQ(view.progressHidden, view.progressShown);
+    EXPECT_EQ(prompter->lastText(),
+        formatMessage(app_strings::load(embossing_strings::kEmbossingCancelled), {"1", "3"}));
 }
 
 TEST_F(EmbossingTest, TheConfirmationShowsThePortAndTheLineAsTheDriverTookIt)
@@ -280,10 +328,20 @@ TEST_F(EmbossingTest, APortThatCannotBeOpenedIsReportedWithTheSystemsReason)
         app_strings::load(embossing_strings::kComPortNotOpened) + "\n/dev/ttyS0: Permission denied");
     expectDisplayBack();
 
+    // The printer port's message in both languages.
     usePort(platform::EmbosserPort::kPrinterPort);
-    prompter->answers = {platform::IDOK};
-    EXPECT_EQ(run(), EmbossOutcome::NotOpened);
-    EXPECT_EQ(prompter->lastText(), "プリンタポートが開けません。接続を確認してください。\n/dev/lp0: Permission denied");
+    const std::pair<platform::UiLanguage, std::string> cases[] = {
+        {platform::UiLanguage::Japanese, "プリンタポートが開けません。接続を確認してください。"},
+        {platform::UiLanguage::English, "Cannot open the printer port. Check the connection."},
+    };
+    const platform::UiLanguage before = platform::StringTable::language();
+    for (const auto& [language, text] : cases) {
+        platform::StringTable::setLanguage(language);
+        prompter->answers = {platform::IDOK};
+        EXPECT_EQ(run(), EmbossOutcome::NotOpened);
+        EXPECT_EQ(prompter->lastText(), text + "\n/dev/lp0: Permission denied");
+    }
+    platform::StringTable::setLanguage(before);
 }
 
 TEST_F(EmbossingTest, AFailedWriteStopsTheJobAndIsReportedOnce)

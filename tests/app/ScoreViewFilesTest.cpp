@@ -79,6 +79,8 @@ public:
         return *this;
     }
     void endProgress() override { ++closed; }
+    EmbossProgress& beginEmbossing(int) override { return m_noEmbossing; }
+    void endEmbossing() override {}
     void showCheckResults(const std::vector<std::string>&, std::function<void()>, std::function<void()>) override {}
     void closeCheckResults() override {}
     void toggleTranslationWindow() override {}
@@ -93,6 +95,11 @@ public:
     int closed = 0;
     int steps = 0;
     std::vector<int> totals;
+
+private:
+    struct : EmbossProgress {
+        bool pagesSent(int) override { return true; }
+    } m_noEmbossing;
 };
 
 class ScoreViewFilesTest : public AppFixture {

@@ -5,6 +5,8 @@
 #include "AppFixture.h"
 
 #include "app/common/AppSettings.h"
+#include "app/common/AppStrings.h"
+#include "app/output/Embossing.h"
 #include "app/score/CDWSplitter.h"
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
@@ -23,6 +25,7 @@
 #include "model/lines/ScSPrinterLayout.h"
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
+#include "model/score/SharedUtilities.h"
 #include "model/symbols/Symbol.h"
 #include "platform/gdi/QtDrawContext.h"
 #include "platform/gdi/RecordingDrawContext.h"
@@ -637,7 +640,7 @@ TEST_F(ScoreViewTest, BrailleDisplaySettingsShowTheStoredRealtimeMove)
 
 // The dialogs room's command dialogs as a test scripts them: each call is
 // recorded by name and answers `accept` with the scripted values.
-class RecordingCommandDialogs : public CommandDialogs, public FileProgress {
+class RecordingCommandDialogs : public CommandDialogs, public FileProgress, public EmbossProgress {
 public:
     bool chooseInputMethod(int& code, std::string& userKeys) override
     {
@@ -693,6 +696,17 @@ public:
         return *this;
     }
     void endProgress() override { calls.push_back("endProgress"); }
+    EmbossProgress& beginEmbossing(int pages) override
+    {
+        calls.push_back("beginEmbossing " + std::to_string(pages));
+        return *this;
+    }
+    void endEmbossing() override { calls.push_back("endEmbossing"); }
+    bool pagesSent(int sent) override
+    {
+        sentPages.push_back(sent);
+        return true;
+    }
     void showCheckResults(const std::vector<std::string>&, std::function<void()>, std::function<void()>) override {}
     void closeCheckResults() override {}
     void toggleTranslationWindow() override
@@ -715,6 +729,7 @@ public:
     bool translationWindowShown = false;
     int total = 0;
     int steps = 0;
+    std::vector<int> sentPages;
     std::vector<std::string> calls;
 };
 
@@ -820,10 +835,12 @@ TEST_F(BraillePrintViewTest, BraillePrintSendsTheLaidOutPagesWithTheProgressShow
     const std::string end = "\f\x1b\x1b" "F00";
     ASSERT_GE(sent.size(), end.size());
     EXPECT_EQ(sent.substr(sent.size() - end.size()), end);
-    EXPECT_EQ(commandDialogs.calls, (std::vector<std::string>{"beginProgress", "endProgress"}));
-    EXPECT_GT(commandDialogs.total, 0);
-    EXPECT_EQ(layout_services::progress().get(), nullptr);
-    EXPECT_EQ(prompter->boxes.size(), 1u);
+    // The window of the pages sent, and the user told the job is done.
+    EXPECT_EQ(commandDialogs.calls, (std::vector<std::string>{"beginEmbossing 1", "endEmbossing"}));
+    EXPECT_EQ(commandDialogs.sentPages, std::vector<int>{1});
+    ASSERT_EQ(prompter->boxes.size(), 2u);
+    EXPECT_EQ(prompter->lastText(),
+        formatMessage(app_strings::load(embossing_strings::kEmbossingDone), {"1"}));
 }
 
 TEST_F(BraillePrintViewTest, BraillePrintOfLinesWiderThanTheEmbossersRefusesWithTheCheck)

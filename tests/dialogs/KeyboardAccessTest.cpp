@@ -24,6 +24,7 @@
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgFileNew.h"
 #include "dialogs/DgFilePrintLayout.h"
+#include "dialogs/DgEmbossProgress.h"
 #include "dialogs/DgFileProgress.h"
 #include "dialogs/DgFileStart.h"
 #include "dialogs/DgInput.h"
@@ -147,6 +148,7 @@ std::vector<DialogCase> allDialogs()
                 return dialog;
             }},
         {"DgFileProgress", [] { return std::make_unique<DgFileProgress>(); }, false},
+        {"DgEmbossProgress", [] { return std::make_unique<DgEmbossProgress>(); }, false},
         {"DgJump", [] { return std::make_unique<DgJump>(); }},
         {"DgTransResult", [] { return std::make_unique<DgTransResult>(); }},
         {"DgTransGrobalCheckOption", [] { return std::make_unique<DgTransGrobalCheckOption>(); }},

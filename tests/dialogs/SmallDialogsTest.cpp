@@ -1,5 +1,6 @@
 #include "dialogs/DgEditReflectPartChange.h"
 #include "dialogs/DgFilePrintLayout.h"
+#include "dialogs/DgEmbossProgress.h"
 #include "dialogs/DgFileProgress.h"
 #include "dialogs/DgInput.h"
 #include "dialogs/DgJump.h"
@@ -19,8 +20,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -204,6 +209,32 @@ TEST_F(SmallDialogs, ProgressWithoutATotalShowsNothing)
         progress.step();
     EXPECT_EQ(progress.bar()->value(), 1);
     progress.reject(); // nothing to cancel
+}
+
+TEST_F(SmallDialogs, EmbossingProgressShowsThePagesSentAndCancelStopsTheJob)
+{
+    DgEmbossProgress progress;
+    progress.begin(200);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_TRUE(progress.pagesSent(1));
+    EXPECT_EQ(progress.pagesLabel()->text(), "1 of 200 pages sent");
+    EXPECT_EQ(progress.bar()->maximum(), 200);
+    EXPECT_EQ(progress.bar()->value(), 1);
+    EXPECT_EQ(progress.focusWidget(), progress.cancelButton());
+    progress.cancelButton()->click();
+    EXPECT_FALSE(progress.pagesSent(2));
+    EXPECT_EQ(progress.bar()->value(), 2);
+    progress.end();
+    EXPECT_FALSE(progress.isVisible());
+
+    // A new job starts uncancelled; Escape cancels like the button.
+    UiLanguage japanese(platform::UiLanguage::Japanese);
+    DgEmbossProgress again;
+    again.begin(3);
+    EXPECT_EQ(again.pagesLabel()->text(), "3ページ中0ページを出力しました");
+    EXPECT_TRUE(again.pagesSent(1));
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_FALSE(again.pagesSent(2));
 }
 
 TEST_F(SmallDialogs, AlarmShowsTheStoredSetting)
