@@ -3,6 +3,7 @@
 #include "dialogs/DialogKit.h"
 #include "dialogs/KeyBindingRows.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,8 +28,12 @@ public:
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         const QString row = plain.text;
+        // The row's background and focus without its text: the base class
+        // would read the text from the model again, so the style draws it.
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget* widget = plain.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         QTextOption textOption;
         textOption.setTabStopDistance(kTabStop);
         painter->save();

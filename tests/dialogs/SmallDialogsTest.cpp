@@ -275,6 +275,71 @@ TEST_F(SmallDialogs, KeyListShowsTheRowsOfTheUsersLanguage)
     EXPECT_EQ(dialog.list(1074)->item(15)->text(), "全体演奏\t\t\tF4");
 }
 
+namespace {
+
+// A canvas that records the texts painted on it.
+class TextRecordingDevice : public QPaintDevice {
+public:
+    class Engine : public QPaintEngine {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.push_back(item.text()); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QStringList& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 400;
+        case PdmHeight: return 100;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    mutable Engine m_engine;
+};
+
+} // namespace
+
+// Each row of the key list is painted once, selected or not.
+TEST_F(SmallDialogs, KeyListPaintsEachRowOnce)
+{
+    DgKeyBinding dialog;
+    dialog.show();
+    QListWidget* list = dialog.list(1038);
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        const QModelIndex index = list->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualRect(index);
+        if (selected)
+            option.state |= QStyle::State_Selected;
+        option.widget = list;
+        TextRecordingDevice canvas;
+        {
+            QPainter painter(&canvas);
+            list->itemDelegate()->paint(&painter, option, index);
+        }
+        EXPECT_EQ(canvas.texts().join(QString()).count(QStringLiteral("file new")), 1) << canvas.texts().join('|').toStdString();
+    }
+}
+
 TEST_F(SmallDialogs, CheckBoxMessageBoxesTellWhetherTheBoxWasTicked)
 {
     DgMessageBoxWithCheck box;
