@@ -47,14 +47,13 @@ constexpr std::array<platform::StringEntry, 45> kStrings{{
     {kSongNotWritten, "MIDIファイルを書き込めませんでした。（エラー %1）",
      "The MIDI file could not be written (error %1)."},
     {kFileKindUnknown, "この種類のファイルは開けません。", "Files of this kind cannot be opened."},
-    // The layout question exists in Japanese only.
     {kLayoutQuestion,
      "ファイルに書かれている点字プリンタの設定と、ドットウェンに設定されている点字プリンタの設定が異なります。\n"
      "ファイル：%1マス, %2行\nドットウェン：%3マス, %4行\n"
      "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。",
-     "ファイルに書かれている点字プリンタの設定と、ドットウェンに設定されている点字プリンタの設定が異なります。\n"
-     "ファイル：%1マス, %2行\nドットウェン：%3マス, %4行\n"
-     "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。"},
+     "The braille printer setting written in the file differs from the braille printer setting of Dotwen.\n"
+     "File: %1 cells, %2 lines\nDotwen: %3 cells, %4 lines\n"
+     "Press Yes to take the braille printer setting of the file, or No to keep the current setting of Dotwen."},
     {kFileKindNotSaved, "この種類のファイルには楽譜を保存できません。", "Scores cannot be saved as files of this kind."},
     {kSaveFailed, "保存できませんでした。\n%1", "The file could not be saved.\n%1"},
     {kSongStoreUnavailable, "演奏データの記憶域を使えません。今回は演奏、録音と MIDI ファイルが使えません。",

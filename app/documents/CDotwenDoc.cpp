@@ -355,8 +355,10 @@ bool CDotwenDoc::saveArchive(const std::string& path, int kind)
             written = false;
         }
         if (!written) {
+            const std::string reason = archive.failureReason();
             if (!reported)
-                platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSaveFailed), {path}),
+                platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kSaveFailed),
+                                           {reason.empty() ? path : path + "\n" + reason}),
                     platform::MbButtons::Ok, platform::MbIcon::Warning);
             return false;
         }

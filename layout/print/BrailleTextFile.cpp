@@ -37,9 +37,8 @@ public:
     {
         if (!m_reason.empty())
             return false;
-        errno = 0;
         if (!m_file.write(m_buffer.data(), m_buffer.size())) {
-            m_reason = std::strerror(errno != 0 ? errno : EIO);
+            m_reason = std::strerror(m_file.errorNumber() != 0 ? m_file.errorNumber() : EIO);
             return false;
         }
         m_buffer.clear();
@@ -67,9 +66,8 @@ bool saveBrailleText(const std::filesystem::path& file, BrailleTextKind kind, Gl
     const ScBPrinterLayout& printerLayout, int pageCount, std::string& failureReason)
 {
     platform::AtomicOutputFile output;
-    errno = 0;
     if (!output.create(file)) {
-        failureReason = std::strerror(errno != 0 ? errno : EIO);
+        failureReason = std::strerror(output.errorNumber() != 0 ? output.errorNumber() : EIO);
         return false;
     }
     TextFileStream stream(output);
@@ -87,9 +85,8 @@ bool saveBrailleText(const std::filesystem::path& file, BrailleTextKind kind, Gl
         failureReason = printer.failed() ? printer.failureReason() : stream.failureReason();
         return false;
     }
-    errno = 0;
     if (!output.commit()) {
-        failureReason = std::strerror(errno != 0 ? errno : EIO);
+        failureReason = std::strerror(output.errorNumber() != 0 ? output.errorNumber() : EIO);
         return false;
     }
     return true;

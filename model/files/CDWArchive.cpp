@@ -15,10 +15,12 @@
 
 namespace {
 
-// Texts that exist only in Japanese.
-constexpr const char* kWriteErrorText = "ファイル出力エラーが発生しました。";
-constexpr const char* kNewerVersionText =
+constexpr std::string_view kWriteErrorJapanese = "ファイル出力エラーが発生しました。";
+constexpr std::string_view kWriteErrorEnglish = "An error occurred while writing the file.";
+constexpr std::string_view kNewerVersionJapanese =
     "現在のバージョンより新しいバージョンで作成したファイルは、読込めません。\nドットウェンを再起動してください";
+constexpr std::string_view kNewerVersionEnglish =
+    "A file made by a newer version of Dotwen cannot be read.\nPlease restart Dotwen.";
 
 // The stored classes, by class id, with the versions this program writes.
 // Entry 30 repeats the name of entry 29; no record of class 30 exists.
@@ -205,7 +207,7 @@ int CDWArchive::openMusicFile(const std::filesystem::path& path)
     // A newer program's file is refused with its own message, so that one
     // open both tests the version and reads the file.
     if (!isReadableVersion(untilNul(fileVersion()))) {
-        platform::MsgBox::show(kNewerVersionText);
+        platform::MsgBox::show(platform::localeText(kNewerVersionJapanese, kNewerVersionEnglish));
         m_input.close();
         return 0;
     }
@@ -289,6 +291,12 @@ bool CDWArchive::flushAndClose(platform::FileLock* keep)
     return m_output.commit(keep);
 }
 
+std::string CDWArchive::failureReason() const
+{
+    const int error = m_output.errorNumber();
+    return error != 0 ? std::strerror(error) : std::string();
+}
+
 bool CDWArchive::finishDataPart()
 {
     // The data part ends with a newline unless it filled its last 512-byte
@@ -298,7 +306,8 @@ bool CDWArchive::finishDataPart()
         writeBytes("\n", 1);
     flushBuffer();
     if (m_writeFailed) {
-        platform::MsgBox::show(kWriteErrorText);
+        platform::MsgBox::show(std::string(platform::localeText(kWriteErrorJapanese, kWriteErrorEnglish)) + "\n"
+                               + m_path.string() + "\n" + failureReason());
         return false;
     }
     if (!isMusicFile())

@@ -109,6 +109,9 @@ public:
     // closes the file (true). With `keep`, the written file stays locked
     // for as long as the lock is held (a backup in use).
     bool flushAndClose(platform::FileLock* keep = nullptr);
+    // Why the save failed, as the system says it ("Permission denied", "No
+    // space left on device"); empty while nothing failed.
+    std::string failureReason() const;
 
     // ---- the score (defined with the score records) ----
     // The score of the file, with the song part of a music file read into the
@@ -116,7 +119,7 @@ public:
     // score is then the one before the call.
     std::unique_ptr<Score> readScore();
     // Writes the score and, for a music file, the song. False when a write
-    // failed ("ファイル出力エラーが発生しました。" is shown); throws
+    // failed (the write error is shown, with the path and the reason); throws
     // ArchiveWriteError when the score holds a text the format cannot store
     // or a list longer than its stored count can hold.
     bool writeScore(Score& score);

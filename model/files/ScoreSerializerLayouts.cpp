@@ -9,6 +9,7 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,14 @@ constexpr double kMetricScale = 1000.0;
 // The layout index stored for a score that is not the current one.
 constexpr int kDefaultLayoutIndex = 1;
 
-constexpr const char* kLayoutQuestion =
+constexpr std::string_view kLayoutQuestionJapanese =
     "ファイルに書かれている点字プリンタの設定と、ドットウェンに設定されている点字プリンタの設定が異なります。\n"
     "ファイル：%s, %dマス, %d行\nドットウェン：%s, %dマス, %d行\n"
     "ファイル中の点字プリンタ設定を読み込む場合は「はい」を、現在のドットウェンの点字プリンタ設定のままにする場合は「いいえ」を押してください。";
+constexpr std::string_view kLayoutQuestionEnglish =
+    "The braille printer setting written in the file differs from the braille printer setting of Dotwen.\n"
+    "File: %s, %d cells, %d lines\nDotwen: %s, %d cells, %d lines\n"
+    "Press Yes to take the braille printer setting of the file, or No to keep the current setting of Dotwen.";
 
 std::string modelName(int model)
 {
@@ -38,7 +43,7 @@ std::string fillQuestion(const std::vector<std::string>& values)
 {
     std::string text;
     std::size_t next = 0;
-    const std::string_view pattern = kLayoutQuestion;
+    const std::string_view pattern = platform::localeText(kLayoutQuestionJapanese, kLayoutQuestionEnglish);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd')) {
             text += next < values.size() ? values[next++] : std::string();

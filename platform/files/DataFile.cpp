@@ -127,6 +127,21 @@ void FileLock::release()
         ::close(std::exchange(fd_, -1));
 }
 
+namespace {
+
+// A file that exists and may not be written: it is not replaced, even where
+// the folder would allow it. A file without any write permission counts as
+// read-only for every user, the superuser too.
+bool isReadOnly(const fs::path& target)
+{
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0)
+        return false;
+    return ::access(target.c_str(), W_OK) != 0 || (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0);
+}
+
+} // namespace
+
 AtomicOutputFile::~AtomicOutputFile()
 {
     discard();
@@ -135,13 +150,19 @@ AtomicOutputFile::~AtomicOutputFile()
 bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> newFileMode)
 {
     discard();
-    removeStaleTemporariesOf(target);
     target_ = target;
     failed_ = true;
+    error_ = 0;
+    if (isReadOnly(target)) {
+        error_ = EACCES;
+        return false;
+    }
+    removeStaleTemporariesOf(target);
     for (int attempt = 0; attempt < kCreateTries && fd_ < 0; ++attempt) {
         temporary_ = target.string() + std::string(kTemporaryMark) + "XXXXXX";
         const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
         if (fd < 0) {
+            error_ = errno;
             temporary_.clear();
             return false;
         }
@@ -157,8 +178,10 @@ bool AtomicOutputFile::create(const fs::path& target, std::optional<unsigned> ne
             temporary_.clear();
         }
     }
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        error_ = EAGAIN;
         return false;
+    }
     failed_ = false;
     // Keep the permissions of the file being replaced (mkostemp makes 0600):
     // of that file itself, not of what a link there points to, and only its
@@ -186,6 +209,7 @@ bool AtomicOutputFile::write(const void* bytes, std::size_t size)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
+            error_ = count < 0 ? errno : ENOSPC;
             failed_ = true;
             return false;
         }
@@ -205,6 +229,8 @@ bool AtomicOutputFile::commit(FileLock* keep)
     FileLock lock;
     lock.fd_ = std::exchange(fd_, -1);
     if (failed_ || ::fsync(lock.fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        if (error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
         ::unlink(temporary_.c_str());
         temporary_.clear();
         failed_ = true;

@@ -68,15 +68,19 @@ public:
     AtomicOutputFile(const AtomicOutputFile&) = delete;
     AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
-    // Creates the temporary file; false when the folder cannot take it. A
-    // replaced target keeps its own permission bits (a link in its place
-    // lends none); a new one gets `newFileMode`, or the usual mode under the
-    // user's umask when none is given.
+    // Creates the temporary file; false when the folder cannot take it, or
+    // when the target exists and may not be written (a read-only file is not
+    // replaced). A replaced target keeps its own permission bits (a
+    // link in its place lends none); a new one gets `newFileMode`, or the
+    // usual mode under the user's umask when none is given.
     bool create(const std::filesystem::path& target, std::optional<unsigned> newFileMode = std::nullopt);
     bool isOpen() const { return fd_ >= 0; }
     // False once any write failed; later writes are then ignored.
     bool write(const void* bytes, std::size_t size);
     bool failed() const { return failed_; }
+    // The system's error number of the first failure (create, write or
+    // commit); 0 while nothing failed.
+    int errorNumber() const { return error_; }
     // Replaces the target by the written file; false (target untouched) when
     // any write failed or the file could not be completed. With `keep`, the
     // lock of the written file passes to it and stays on the target, with no
@@ -88,6 +92,7 @@ public:
 private:
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
     std::filesystem::path target_;
     std::string temporary_;
 };

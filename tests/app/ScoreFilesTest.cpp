@@ -4,9 +4,13 @@
 #include "app/documents/FileKinds.h"
 #include "app/documents/ScoreFiles.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/locale/Locale.h"
+#include "platform/strings/StringTable.h"
 #include "layout/LayoutFixture.h"
 #include "model/score/CurrentScore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -131,6 +135,36 @@ TEST_F(ScoreFilesTest, ArchivesBecomeTheDocumentsFile)
     EXPECT_FALSE(document->isModified());
 }
 
+// A read-only file is not replaced, and the user is told why, with the path,
+// in the interface's language.
+TEST_F(ScoreFilesTest, AReadOnlyTargetIsKeptAndTheMessageSaysWhy)
+{
+    struct Case {
+        platform::UiLanguage language;
+        const char* name;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {platform::UiLanguage::English, "read-only.tdo", "The file could not be saved."},
+        {platform::UiLanguage::English, "read-only.brl", "The file could not be saved."},
+        {platform::UiLanguage::Japanese, "read-only.tdm", "保存できませんでした。"},
+        {platform::UiLanguage::Japanese, "read-only.bse", "保存できませんでした。"},
+    };
+    const platform::UiLanguage before = platform::StringTable::language();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::StringTable::setLanguage(c.language);
+        const auto target = files.file(c.name);
+        writeFileBytes(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        EXPECT_FALSE(save(c.name));
+        EXPECT_EQ(prompter->lastText(), std::string(c.text) + "\n" + target.string() + "\n" + std::strerror(EACCES));
+        EXPECT_EQ(readFileBytes(target), "old");
+        EXPECT_TRUE(document->isModified());
+    }
+    platform::StringTable::setLanguage(before);
+}
+
 TEST_F(ScoreFilesTest, RefusedAndFailedSavesKeepTheOldFile)
 {
     const auto brl = files.file("kept.brl");
@@ -217,7 +251,8 @@ TEST_F(ScoreFilesTest, ANewerMusicFileIsRefusedWithItsOwnMessageByTheOneOpen)
     Score* before = document->score.get();
     EXPECT_FALSE(document->OnOpenDocument(files.file("newer.tdm").string()));
     ASSERT_EQ(prompter->boxes.size(), 1u) << "the newer-version message alone, not also 'broken'";
-    EXPECT_NE(prompter->lastText().find("新しいバージョン"), std::string::npos);
+    EXPECT_NE(prompter->lastText().find(platform::isJapaneseLocale() ? "新しいバージョン" : "newer version"),
+        std::string::npos);
     EXPECT_EQ(document->score.get(), before);
 }
 

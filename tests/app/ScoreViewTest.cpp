@@ -849,7 +849,9 @@ TEST_F(BraillePrintViewTest, BraillePrintOfLinesWiderThanTheEmbossersRefusesWith
     run(42549);
     EXPECT_TRUE(ports.record.opened.empty());
     ASSERT_EQ(prompter->boxes.size(), 1u);
-    EXPECT_NE(prompter->lastText().find(test_global_texts::kRefusePrinter), std::string::npos) << prompter->lastText();
+    const test_global_texts::Pair& refusal = test_global_texts::kRefusePrinter;
+    EXPECT_NE(prompter->lastText().find(platform::localeText(refusal.japanese, refusal.english)), std::string::npos)
+        << prompter->lastText();
 }
 
 // A speech engine that is still speaking for a few questions.

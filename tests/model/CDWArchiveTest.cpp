@@ -223,6 +223,8 @@ TEST(CDWArchive, ProbeRefusesNewerVersions)
 {
     auto prompter = RecordingPrompter::install();
     TempFolder folder;
+    ScopedEnvironment environment;
+    environment.set("LC_ALL", "ja_JP.UTF-8");
     const std::pair<const char*, int> cases[] = { { "4.961", 0 }, { "4.96", 1 }, { "4.90", 1 }, { "4.9", 1 } };
     for (const auto& [version, expected] : cases) {
         SCOPED_TRACE(version);
@@ -235,6 +237,14 @@ TEST(CDWArchive, ProbeRefusesNewerVersions)
     ASSERT_EQ(prompter->boxes.size(), 1u);
     EXPECT_EQ(prompter->lastText(),
         "現在のバージョンより新しいバージョンで作成したファイルは、読込めません。\nドットウェンを再起動してください");
+
+    // The same refusal in English.
+    environment.set("LC_ALL", "C");
+    writeFileBytes(folder.file("p.tdm"), "DotwenMusicFile\n4.961,FVersion=4.60,D5.0495\n31\n");
+    CDWArchive probe(nullptr);
+    probe.setProbe(true);
+    EXPECT_EQ(probe.openMusicFile(folder.file("p.tdm")), 0);
+    EXPECT_EQ(prompter->lastText(), "A file made by a newer version of Dotwen cannot be read.\nPlease restart Dotwen.");
 }
 
 // The data part is written in 512-byte records: it gets a closing newline
@@ -552,37 +562,52 @@ TEST(CDWArchive, OpeningRemovesWhatKilledSavesLeftButNotASaveInProgress)
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"other.tdo.~a1b2c3", "score.tdo"}));
 }
 
+// The write error names the file and the system's reason, in the user's language.
 TEST(CDWArchive, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
-    auto prompter = RecordingPrompter::install();
-    TempFolder folder;
-    const auto target = folder.file("full.tdo");
-    writeFileBytes(target, "old contents");
-    // A file size limit makes the disk "full" after 1000 bytes.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    bool finished = true;
-    bool closed = true;
-    {
-        CDWArchive out(nullptr);
-        if (out.createDataFile(target) == 1) {
-            for (int i = 0; i < 100; ++i)
-                out.writeToken(std::string(50, 'w'));
-            finished = out.finishDataPart();
-            closed = out.flushAndClose();
+    struct Case {
+        const char* locale;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "ファイル出力エラーが発生しました。"},
+        {"C", "An error occurred while writing the file."},
+    };
+    ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        environment.set("LC_ALL", c.locale);
+        auto prompter = RecordingPrompter::install();
+        TempFolder folder;
+        const auto target = folder.file("full.tdo");
+        writeFileBytes(target, "old contents");
+        // A file size limit makes the disk "full" after 1000 bytes.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = 1000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        bool finished = true;
+        bool closed = true;
+        {
+            CDWArchive out(nullptr);
+            if (out.createDataFile(target) == 1) {
+                for (int i = 0; i < 100; ++i)
+                    out.writeToken(std::string(50, 'w'));
+                finished = out.finishDataPart();
+                closed = out.flushAndClose();
+            }
         }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(finished);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(prompter->lastText(), std::string(c.text) + "\n" + target.string() + "\n" + std::strerror(EFBIG));
+        EXPECT_EQ(readFileBytes(target), "old contents");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()),
+            1);
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(finished);
-    EXPECT_FALSE(closed);
-    EXPECT_EQ(prompter->lastText(), "ファイル出力エラーが発生しました。");
-    EXPECT_EQ(readFileBytes(target), "old contents");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(CDWArchive, NumbersReadTheSameUnderADecimalCommaLocale)

@@ -13,6 +13,7 @@
 #include "support/FixtureDictionary.h"
 #include "support/MemorySong.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScoreBuilder.h"
 #include "support/ScoreSnapshot.h"
 #include "support/TestFiles.h"
@@ -427,18 +428,30 @@ TEST(ScoreArchive, ADifferentEmbosserLayoutAsksWhichToKeep)
     score->getBPrinterLayout().setLayout(2, 1, 30, 20);
     const ScBPrinterLayout& saved = score->getBPrinterLayout();
     save(*score, folder.file("emboss.tdo"));
-    const std::string fileText = "ファイル：ESA721, " + std::to_string(saved.m_cells) + "マス, "
-        + std::to_string(saved.m_lines) + "行\nドットウェン：";
+    const std::string cells = std::to_string(saved.m_cells);
+    const std::string lines = std::to_string(saved.m_lines);
     const BPrinterSettings current = currentBPrinterSettings();
-    for (const int answer : { platform::IDNO, platform::IDYES }) {
+    struct Case {
+        const char* locale;
+        int answer;
+        std::string fileText;
+    };
+    const Case cases[] = {
+        { "ja_JP.UTF-8", platform::IDNO, "ファイル：ESA721, " + cells + "マス, " + lines + "行\nドットウェン：" },
+        { "C", platform::IDYES, "File: ESA721, " + cells + " cells, " + lines + " lines\nDotwen: " },
+    };
+    ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        environment.set("LC_ALL", c.locale);
         auto prompter = RecordingPrompter::install();
-        prompter->answers = { answer };
+        prompter->answers = { c.answer };
         auto copy = load(folder.file("emboss.tdo"));
         ASSERT_EQ(prompter->boxes.size(), 1u);
-        EXPECT_NE(prompter->lastText().find(fileText), std::string::npos) << prompter->lastText();
+        EXPECT_NE(prompter->lastText().find(c.fileText), std::string::npos) << prompter->lastText();
         const ScBPrinterLayout& layout = copy->getBPrinterLayout();
-        EXPECT_EQ(layout.m_cells, answer == platform::IDYES ? saved.m_cells : current.cells);
-        EXPECT_EQ(layout.m_model, answer == platform::IDYES ? 2 : current.model);
+        EXPECT_EQ(layout.m_cells, c.answer == platform::IDYES ? saved.m_cells : current.cells);
+        EXPECT_EQ(layout.m_model, c.answer == platform::IDYES ? 2 : current.model);
     }
 }
 

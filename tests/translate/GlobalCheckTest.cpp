@@ -154,19 +154,36 @@ TEST_F(GlobalCheckTest, CellsPastTheSixteenOfTheOutputMaskAreCounted)
     EXPECT_EQ(TestGlobal::lineCellCount(score(), firstMusicLine()), 20);
 }
 
+// The refusal box, whole, in the user's language: the lines too wide, what
+// cannot be done, and what to do.
 TEST_F(GlobalCheckTest, PrintingAndFileChecksRefuseTooWideLines)
 {
     begin().measure({repeated(kEighthC, 34) + Codes{codes::LineChange}});
     start();
-    EXPECT_EQ(check.check(TestGlobal::kPrintCheck), 0);
-    ASSERT_EQ(prompter->boxes.size(), 1U);
-    EXPECT_EQ(prompter->lastText(),
-              "Page    1, Line   2, Measure    1, Part  1 :2 columns over from the limit.\n"
-              "点字プリンタ出力できません。\n"
-              "点字印刷の設定で指定したマス数以内で改行・段がえを行ってください。");
-    EXPECT_EQ(check.check(TestGlobal::kFileCheck), 0);
-    EXPECT_NE(prompter->lastText().find("\nファイル出力できません。\n"), std::string::npos);
-    EXPECT_EQ(prompter->lastText().find("点字プリンタ"), std::string::npos);
+    struct Case {
+        const char* locale;
+        int mode;
+        std::string text;
+    };
+    const std::string englishLine = "Page    1, Line   2, Measure    1, Part  1 :2 columns over from the limit.\n";
+    const std::string englishAdvice =
+        "Change lines or blocks so that no line is longer than the cells per line set in the Braille Printer Setting.";
+    const std::string japaneseLine = "   1ページ、第  2行、   1小節目、 1パート目：2マスはみ出しています。\n";
+    const std::string japaneseAdvice = "点字印刷の設定で指定したマス数以内で改行・段がえを行ってください。";
+    const Case cases[] = {
+        {"C", TestGlobal::kPrintCheck, englishLine + "Cannot print braille.\n" + englishAdvice},
+        {"C", TestGlobal::kFileCheck, englishLine + "Cannot write the file.\n" + englishAdvice},
+        {"ja_JP.UTF-8", TestGlobal::kPrintCheck, japaneseLine + "点字プリンタ出力できません。\n" + japaneseAdvice},
+        {"ja_JP.UTF-8", TestGlobal::kFileCheck, japaneseLine + "ファイル出力できません。\n" + japaneseAdvice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.mode));
+        environment.set("LC_ALL", c.locale);
+        prompter->boxes.clear();
+        EXPECT_EQ(check.check(c.mode), 0);
+        ASSERT_EQ(prompter->boxes.size(), 1U);
+        EXPECT_EQ(prompter->lastText(), c.text);
+    }
     EXPECT_TRUE(editor.checkResults.empty());
 }
 

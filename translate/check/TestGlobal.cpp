@@ -181,8 +181,9 @@ void TestGlobal::refuse(int mode) const
     std::string text;
     for (const TestGlobalError& message : m_messages)
         text += message.text + "\n";
-    text += mode == kPrintCheck ? texts::kRefusePrinter : texts::kRefuseFile;
-    text += texts::kRefuseAdvice;
+    const texts::Pair& line = mode == kPrintCheck ? texts::kRefusePrinter : texts::kRefuseFile;
+    text += platform::localeText(line.japanese, line.english);
+    text += platform::localeText(texts::kRefuseAdvice.japanese, texts::kRefuseAdvice.english);
     platform::MsgBox::show(text);
 }
 

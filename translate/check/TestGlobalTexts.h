@@ -2,8 +2,7 @@
 
 // The texts of the global check: the position prefixes, the summary, the
 // refusal box before embossing or writing a braille file, and the message of
-// every rule, each as a Japanese and English pair (the refusal lines exist in
-// Japanese only and are shown in both languages).
+// every rule, each as a Japanese and English pair.
 
 #include <string_view>
 
@@ -19,9 +18,11 @@ inline constexpr Pair kPrefixWithMeasure{"%4dページ、第%3d行、%4d小節�
 inline constexpr Pair kPrefix{"%4dページ、第%3d行：", "Page %4d, Line %3d :"};
 inline constexpr Pair kSummary{"☆エラー %d, 警告 %d", "Error: %d, Warning: %d"};
 
-inline constexpr std::string_view kRefusePrinter = "点字プリンタ出力できません。\n";
-inline constexpr std::string_view kRefuseFile = "ファイル出力できません。\n";
-inline constexpr std::string_view kRefuseAdvice = "点字印刷の設定で指定したマス数以内で改行・段がえを行ってください。";
+inline constexpr Pair kRefusePrinter{"点字プリンタ出力できません。\n", "Cannot print braille.\n"};
+inline constexpr Pair kRefuseFile{"ファイル出力できません。\n", "Cannot write the file.\n"};
+inline constexpr Pair kRefuseAdvice{
+    "点字印刷の設定で指定したマス数以内で改行・段がえを行ってください。",
+    "Change lines or blocks so that no line is longer than the cells per line set in the Braille Printer Setting."};
 
 // Rules, by number.
 inline constexpr Pair kLineTooWide{"%dマスはみ出しています。", "%d columns over from the limit."};
