@@ -36,7 +36,7 @@ constexpr std::array<platform::StringEntry, 17> kStrings{{
      "The file is cut off at byte %1, inside its header."},
     {kSongBadHeader, "ヘッダーの %1 バイト目の値が壊れています。", "Its header is damaged at byte %1."},
     {kSongTracksMissing, "ファイルが %1 バイト目で切れています。ヘッダーではトラックが %2 個ですが、%3 個しかありません。",
-     "The file is cut off at byte %1: its header says %2 tracks, but only %3 are there."},
+     "The file is cut off at byte %1: its header gives a track count of %2, but the file holds %3."},
     {kSongNoTrackChunk, "トラック %1 がありません（%2 バイト目がトラックの始まりではありません）。",
      "Track %1 is missing: no track begins at byte %2."},
     {kSongTrackCutOff,

@@ -273,8 +273,8 @@ TEST_F(ScoreViewFilesTest, ADamagedSongFileSaysWhatIsWrongAndWhere)
          "MIDIファイルを読み込めませんでした。\nファイルが 40 バイト目で切れています。トラック 1 はヘッダーでは 31 "
          "バイトですが、18 バイトしかありません。"},
         {"header.mid", good.substr(0, 14),
-         "The MIDI file could not be read.\nThe file is cut off at byte 14: its header says 1 tracks, but only 0 "
-         "are there.",
+         "The MIDI file could not be read.\nThe file is cut off at byte 14: its header gives a track count of 1, "
+         "but the file holds 0.",
          "MIDIファイルを読み込めませんでした。\nファイルが 14 バイト目で切れています。ヘッダーではトラックが 1 "
          "個ですが、0 個しかありません。"},
         {"status.mid", badStatus, "The MIDI file could not be read.\nTrack 1 has a damaged event at byte 23.",
