@@ -1581,8 +1581,10 @@ void KyConverter::readLyric(XmlElement* element)
             fromPrevious = true;
         }
     }
+    // The translator reads each lyric part-measure from the line's own mode:
+    // the text of the measure before sets none for this one.
     int mode = japanese ? 3 : 2;
-    if (scanned) {
+    if (scanned && !fromPrevious) {
         for (int i = scanned->getSymbolCount() - 1; i >= 0; --i) {
             const Symbol* symbol = scanned->getSymbol(i);
             const int k = symbol->kind();
@@ -1595,7 +1597,9 @@ void KyConverter::readLyric(XmlElement* element)
             showUnsupportedLyricSign(symbol->m_word ? symbol->m_word->text : std::string());
         }
     }
-    ScPart* modeTarget = scanned ? scanned : target;
+    // A mode sign goes where the text it opens goes: left at the end of the
+    // measure before, it would open nothing there.
+    ScPart* modeTarget = target;
     const DiWord* first = entries.front();
     const bool kanaWord = first->kind() == eDKana && entries.size() > 1;
     if (!fromPrevious && first->kind() == eDLetter)

@@ -281,6 +281,32 @@ TEST_F(EndToEndImportTest, NotesAfterAKeyChangeAreExportedInTheNewKey)
         EXPECT_EQ(after[i].describe(), before[i].describe());
 }
 
+TEST_F(EndToEndImportTest, LyricsWithVerseNumbersAndNumbersBeforeWordsTranslate)
+{
+    // "1. Sleep," opens the verse as notation programs write it, with a
+    // no-break space; a number
+    // ends measure 2 and words follow in measure 3.
+    const auto sung = [](const char* step, const char* syllabic, const char* text) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>1</duration>"
+            + "<type>quarter</type><lyric number=\"1\"><syllabic>" + syllabic + "</syllabic><text>" + text
+            + "</text></lyric></note>";
+    };
+    const std::string measures = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                 "<time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                                 "</clef></attributes>"
+        + sung("C", "single", "1.\u00A0Sleep,") + sung("D", "begin", "ba") + "</measure><measure number=\"2\">"
+        + sung("E", "end", "by") + sung("F", "single", "3") + "</measure><measure number=\"3\">"
+        + sung("G", "single", "la") + sung("A", "single", "la") + "</measure>";
+    const std::filesystem::path file = scratch.file("verses.xml");
+    writeFileBytes(file, partwiseScore(measures));
+    const ImportRun run = importMusicXml(file, scratch.file("verses.zuvo"));
+    EXPECT_NE(run.log.find("the verse number \"1.\" before the lyrics was left out."), std::string::npos) << run.log;
+
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+}
+
 TEST_F(EndToEndImportTest, AStaffBrailleCannotSetInItsPartBecomesAPartOfItsOwn)
 {
     // An organ part on three staves: braille sets a part on one staff or two.

@@ -644,6 +644,20 @@ void PartReader::readLyric(const XmlNode* element, Event& event)
         }
     if (words.empty())
         return;
+    // A verse number before the words ("1. Sleep"): each verse is a lyric
+    // line of its own in braille, whose text has no place for the number.
+    // Notation programs often set a no-break space after it.
+    const std::size_t digits = words.find_first_not_of("0123456789");
+    if (digits > 0 && digits != std::string::npos && (words[digits] == '.' || words[digits] == ')')) {
+        std::size_t text = digits + 1;
+        while (text < words.size() && (words[text] == ' ' || words.compare(text, 2, "\xC2\xA0") == 0))
+            text += words[text] == ' ' ? 1 : 2;
+        if (text > digits + 1 && text < words.size()) {
+            note("the verse number \"" + words.substr(0, digits + 1) + "\" before the lyrics was left out.",
+                "歌詞の前の番号「" + words.substr(0, digits + 1) + "」を省略しました。");
+            words.erase(0, text);
+        }
+    }
     const std::string numberText = attribute(element, "number");
     int number = parseInt(numberText, 0);
     if (number < 1 || number > 99 || numberText.find_first_not_of("0123456789") != std::string::npos) {
