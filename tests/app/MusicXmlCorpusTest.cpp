@@ -43,7 +43,7 @@ struct CorpusFile {
 std::ostream& operator<<(std::ostream& out, const CorpusFile& file) { return out << file.name; }
 
 // What one import gave: the song's notes placed as the MusicXML reader places
-// them, and what stayed untranslated.
+// them, and what stayed untranslated (header lines and part-measures).
 struct Imported {
     std::vector<SoundingNote> notes;
     int untranslated = 0;
@@ -94,6 +94,12 @@ protected:
         Imported imported;
         imported.questions = static_cast<int>(prompter->boxes.size());
         Score& score = *app->scoreDocument->score;
+        int line = 0;
+        for (const auto& header : score.getHeader().getHeaderParts()) {
+            ++line;
+            if (header->isChanged() && imported.untranslated++ == 0)
+                imported.firstUntranslated = "header line " + std::to_string(line);
+        }
         for (int m = 0; m < score.getMeasureCount(); ++m)
             for (int p = 0; p < score.getPartCount(); ++p) {
                 const ScPart* part = score.getPart(m, p);
@@ -195,7 +201,7 @@ TEST_P(MusicXmlCorpusTest, EveryNoteOfTheScoreSoundsAsWritten)
 // The floors are the shares the import reaches now; raise them as it mends.
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlCorpusTest,
     testing::Values(CorpusFile{"quilter-prelude.xml", 98.8, false}, CorpusFile{"beethoven-urian.xml", 98.5, true},
-        CorpusFile{"schumann-sitz-ich-allein.xml", 61.6, false}, CorpusFile{"reichardt-four-part.xml", 100, false},
+        CorpusFile{"schumann-sitz-ich-allein.xml", 61.6, false}, CorpusFile{"reichardt-four-part.xml", 100, true},
         CorpusFile{"brahms-magdalena.xml", 100, false}, CorpusFile{"davies-cradle-song.xml", 98.7, false},
         CorpusFile{"mozart-menuetto.xml", 77.5, true}, CorpusFile{"haydn-fugue.xml", 93.3, true},
         CorpusFile{"chord-names.xml", 100, false}, CorpusFile{"repeat-endings.xml", 100, true}),
