@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -388,6 +391,49 @@ void GlLine::draw(GlLayout& root, int widths)
     }
 }
 
+namespace {
+
+// The label in rows of at most `width`: the whole label when it fits, else
+// broken between words, and inside a word that is wider alone (a Japanese
+// label has no blanks), at a character's start.
+std::vector<std::string> labelRows(GlLayout& root, const std::string& label, int width)
+{
+    if (root.measureText(label).cx <= width)
+        return {label};
+    std::vector<std::string> rows;
+    std::string row;
+    auto fits = [&](const std::string& text) { return root.measureText(text).cx <= width; };
+    std::size_t at = 0;
+    while (at < label.size()) {
+        const std::size_t end = std::min(label.find(' ', at), label.size());
+        const std::string word = label.substr(at, end - at);
+        at = end + 1;
+        if (word.empty())
+            continue;
+        if (const std::string longer = row.empty() ? word : row + " " + word; fits(longer)) {
+            row = longer;
+            continue;
+        }
+        if (!row.empty())
+            rows.push_back(std::exchange(row, std::string()));
+        for (std::size_t c = 0; c < word.size();) {
+            std::size_t next = c + 1;
+            while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
+                ++next;
+            const std::string piece = word.substr(c, next - c);
+            if (!row.empty() && !fits(row + piece))
+                rows.push_back(std::exchange(row, std::string()));
+            row += piece;
+            c = next;
+        }
+    }
+    if (!row.empty())
+        rows.push_back(row);
+    return rows;
+}
+
+} // namespace
+
 void GlLine::drawLabel(GlLayout& root)
 {
     const Score* score = CurrentScore::score();
@@ -421,15 +467,22 @@ void GlLine::drawLabel(GlLayout& root)
     const LayoutMetrics& m = metrics();
     root.selectPen(5);
     root.selectFont(7);
-    const int width = root.measureText(label).cx;
-    const int left = -width - 2 * m.staffSpace;
-    if (names.m_assignmentFlag) {
-        const int underline = m_brailleY + m.brailleFontHeight + m.brailleFontHeight / 6;
-        root.selectPen(0);
-        root.drawLineClamped(left, underline, left + width, underline);
-        root.selectPen(5);
+    // A label wider than the room left of the braille goes on in rows below.
+    const std::vector<std::string> rows =
+        labelRows(root, label, root.getLeftAreaWidth() + m.leftMargin - 2 * m.staffSpace);
+    const int rowHeight = root.measureText(label).cy;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const int width = root.measureText(rows[k]).cx;
+        const int left = -width - 2 * m.staffSpace;
+        const int y = m_brailleY + m.brailleFontHeight + static_cast<int>(k) * rowHeight;
+        if (names.m_assignmentFlag) {
+            const int underline = y + m.brailleFontHeight / 6;
+            root.selectPen(0);
+            root.drawLineClamped(left, underline, left + width, underline);
+            root.selectPen(5);
+        }
+        root.drawTextBox(left, y, rows[k], false);
     }
-    root.drawTextBox(left, m_brailleY + m.brailleFontHeight, label, false);
 }
 
 void GlLine::drawRules(GlLayout& root, int widths)

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -117,15 +119,27 @@ void formatPartLabel(std::string& out, int kind, int clef, int chordDirection, i
     const std::string chord = chordDirection == 0 ? labelString(model_strings::kLabelChordFromLower)
                               : chordDirection == 1 ? labelString(model_strings::kLabelChordFromUpper)
                                                     : std::string();
+    std::vector<std::string> pieces{prefix};
     switch (kind) {
     case kStaffPart:
     case kOldStaffPart:
-        out = prefix + clefText(clef) + chord + (finger ? labelString(model_strings::kLabelFinger) : std::string()) +
-              (strings ? labelString(model_strings::kLabelStringSymbol) : std::string());
+        pieces.insert(pieces.end(), {clefText(clef), chord,
+            finger ? labelString(model_strings::kLabelFinger) : std::string(),
+            strings ? labelString(model_strings::kLabelStringSymbol) : std::string()});
         break;
     case kPianoRightHand:
-    case kPianoLeftHand: out = prefix + clefText(clef) + chord; break;
-    default: out = prefix; break;
+    case kPianoLeftHand: pieces.insert(pieces.end(), {clefText(clef), chord}); break;
+    default: break;
+    }
+    // Japanese writes the pieces together; English words need a blank between them.
+    const bool japanese = platform::StringTable::language() == platform::UiLanguage::Japanese;
+    out.clear();
+    for (const std::string& piece : pieces) {
+        if (piece.empty())
+            continue;
+        if (!out.empty() && !japanese)
+            out += ' ';
+        out += piece;
     }
 }
 

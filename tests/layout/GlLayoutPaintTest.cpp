@@ -192,6 +192,8 @@ TEST_F(GlLayoutPaintTest, TheLabelNamesTheLineAndCountsOnlyOutputLines)
 {
     makeScore().header({codes::letter(0), LineChange}).header({codes::letter(1), LineChange}).lines(1);
     builder->score().getPart(-1, 0)->getSymbol(1)->m_output_mask = 0;
+    // A short part label, on one row (a long one: the next test).
+    builder->score().getPartType(0)->m_label = "P1";
     GlLayout& layout = relayout();
     ASSERT_FALSE(builder->score().getTempLineNames().m_lines.empty());
     gdi::RecordingDrawContext dc;
@@ -212,6 +214,35 @@ TEST_F(GlLayoutPaintTest, TheLabelNamesTheLineAndCountsOnlyOutputLines)
     gdi::RecordingDrawContext measure;
     measure.selectFont(last.font);
     EXPECT_EQ(last.points[0].x + measure.textExtent(last.text).cx, logicalX(-2 * 16));
+}
+
+// A label wider than the room left of the braille (an English part label)
+// goes on in rows below its first, each within the room, none lost.
+TEST_F(GlLayoutPaintTest, ALongLabelIsBrokenIntoRowsThatStayLeftOfTheBraille)
+{
+    makeScore().lines(1);
+    builder->score().getPartType(0)->m_label = "Part-1 G-clef Chord from Lower Finger string symbol";
+    GlLayout& layout = relayout();
+    gdi::RecordingDrawContext dc;
+    layout.draw(dc);
+    std::vector<DrawCall> rows;
+    for (const DrawCall& call : dc.callsOf(DrawCall::Kind::Text))
+        if (call.font.face == gdi::FontFace::Gothic && call.points[0].x < logicalX(0)
+            && call.points[0].y >= logicalY(layout.findLine(1)->brailleY()))
+            rows.push_back(call);
+    ASSERT_GE(rows.size(), 2u);
+    std::string words;
+    gdi::RecordingDrawContext measure;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        words += (k ? " " : "") + rows[k].text;
+        EXPECT_GE(rows[k].points[0].x, logicalX(-layout.getLeftAreaWidth() - metrics().leftMargin)) << rows[k].text;
+        measure.selectFont(rows[k].font);
+        EXPECT_EQ(rows[k].points[0].x + measure.textExtent(rows[k].text).cx, logicalX(-2 * 16)) << rows[k].text;
+        if (k > 0) {
+            EXPECT_GT(rows[k].points[0].y, rows[k - 1].points[0].y);
+        }
+    }
+    EXPECT_EQ(words, "Line:2 Part:1 Part-1 G-clef Chord from Lower Finger string symbol");
 }
 
 TEST_F(GlLayoutPaintTest, RulesFrameEachLineAndTheEmptyPageContinuesBelowTheDocument)

@@ -174,7 +174,7 @@ TEST_F(ScoreUtilitiesTest, ResetPartTypeGetsTheDefaultLabelAndNames)
     type.reset();
     EXPECT_EQ(type.m_kind, kStaffPart);
     EXPECT_EQ(type.m_clef, 0);
-    EXPECT_EQ(type.m_label, "Part-1G-clefChord from LowerFingerstring symbol");
+    EXPECT_EQ(type.m_label, "Part-1 G-clef Chord from Lower Finger string symbol");
     EXPECT_EQ(type.m_info.m_part_name, "part1");
     EXPECT_EQ(type.m_strings, 1);
 }

@@ -74,9 +74,14 @@ TEST(SharedUtilities, PartLabelsByKind)
     formatPartLabel(label, kLyricPart, 0, 0, 2, 1, 1);
     EXPECT_EQ(label, "Lyric-2");
     formatPartLabel(label, kOldStaffPart, 14, 5, 3, 0, 0);
-    EXPECT_EQ(label, "Part-3Percussion");
+    EXPECT_EQ(label, "Part-3 Percussion");
     formatPartLabel(label, kStaffPart, 17, 0, 1, 0, 0);
-    EXPECT_EQ(label, "Part-1Chord from Lower");
+    EXPECT_EQ(label, "Part-1 Chord from Lower");
+    // The English pieces of a new score's part stand apart.
+    formatPartLabel(label, kStaffPart, 0, 0, 1, 1, 1);
+    EXPECT_EQ(label, "Part-1 G-clef Chord from Lower Finger string symbol");
+    formatPartLabel(label, kPianoRightHand, 0, 1, 1, 1, 1);
+    EXPECT_EQ(label, "Piano R-1 G-clef Chord from Upper");
 }
 
 TEST(SharedUtilities, StaffSymbolWidths)
