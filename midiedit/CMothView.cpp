@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -216,6 +217,17 @@ platform::WindowHandle CMothView::noticeWindow()
             *this);
     }
     return m_noticeWindow;
+}
+
+int CMothView::GetLineHeight() const
+{
+    const std::uint32_t generation = CUsrFont::generation();
+    if (m_measuredLineHeight == 0 || generation != m_measuredGeneration) {
+        m_measuredGeneration = generation;
+        m_measuredLineHeight =
+            std::max(MidiViewCore::GetLineHeight(), QFontMetrics(QtScaleCanvas::viewFont()).height() + 2);
+    }
+    return m_measuredLineHeight;
 }
 
 int CMothView::virtualKey(int qtKey)

@@ -58,6 +58,11 @@ public:
     // The Virtual key of a Qt key; 0 for keys the views do not know.
     static int virtualKey(int qtKey);
 
+    // The font's height plus 2 pixels: the height of the font as drawn here
+    // (ascent and descent), never less than the height the settings ask for,
+    // so that a row shows the descenders of its text.
+    int GetLineHeight() const override;
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -96,5 +101,8 @@ private:
     QToolButton* m_horzButtons[2] = {nullptr, nullptr};
     QToolButton* m_vertButtons[2] = {nullptr, nullptr};
     QRect m_sizeBoxRect;
+    // The line height measured for the font of that generation.
+    mutable std::uint32_t m_measuredGeneration = 0;
+    mutable int m_measuredLineHeight = 0;
     platform::WindowHandle m_noticeWindow = 0;
 };

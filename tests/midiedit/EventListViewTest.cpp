@@ -9,6 +9,8 @@
 #include "libs/dwmms/WorkBuffer.h"
 #include "midiedit/CStepView.h"
 #include "midiedit/MidiEditState.h"
+#include "midiedit/QtScaleCanvas.h"
+#include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/EventListTables.h"
 #include "midiedit/core/ScaleCanvas.h"
 #include "midiedit/document/CDwScrDoc.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -341,6 +344,7 @@ struct RecordingCanvas : ScaleCanvas {
     void drawText(const gdi::Rect& rect, std::string_view text, TextAlign, gdi::Color) override
     {
         texts.emplace_back(rect.right, std::string(text));
+        textRects.push_back(rect);
     }
     void fillRect(const gdi::Rect&, gdi::Color) override {}
     gdi::Size textExtent(std::string_view text) const override { return {static_cast<int>(text.size()) * 8, 14}; }
@@ -353,6 +357,7 @@ struct RecordingCanvas : ScaleCanvas {
     };
     std::vector<L> lines;
     std::vector<std::pair<int, std::string>> texts;
+    std::vector<gdi::Rect> textRects;
     bool hasText(std::string_view t) const
     {
         return std::any_of(texts.begin(), texts.end(), [&](const auto& p) { return p.second == t; });
@@ -399,6 +404,43 @@ TEST_F(EventListTest, RowsShowTheSongsRecordsAtTheirColumns)
     const int noteRight = view->columnAt(Group::Note, 0)->right;
     EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
         [&](const auto& p) { return p.first == noteRight && p.second == "   60"; }));
+}
+
+// A row holds the whole height of its font, descenders too ("ProgChange"
+// keeps the tail of its g), whatever size the user chose.
+TEST_F(EventListTest, EachRowHoldsItsTextsWholeHeight)
+{
+    tagAEFORM program{};
+    program.setKind(AeKind::ProgramChange);
+    program.setU8(4, 25);
+    {
+        std::scoped_lock lock(song());
+        long t = 0;
+        song().MmsSeekTickLast(&t);
+        song().MmsInsRec(&program);
+    }
+    struct Chooser : UsrFontChooser {
+        long height = 0;
+        bool choose(UsrLogFont& font) override
+        {
+            font.height = height;
+            return true;
+        }
+    } chooser;
+    openView();
+    for (const long height : {-15L, -12L, -24L}) {
+        SCOPED_TRACE(height);
+        chooser.height = height;
+        ASSERT_TRUE(CUsrFont::chooseFont(chooser));
+        RecordingCanvas canvas;
+        view->updateRect = view->area;
+        view->drawList(canvas);
+        const auto at = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+            [](const auto& p) { return p.second == "ProgChange"; });
+        ASSERT_NE(at, canvas.texts.end());
+        const gdi::Rect& row = canvas.textRects[static_cast<std::size_t>(at - canvas.texts.begin())];
+        EXPECT_GE(row.bottom - row.top, QFontMetrics(QtScaleCanvas::viewFont()).height());
+    }
 }
 
 struct MainFrame : QObject {
