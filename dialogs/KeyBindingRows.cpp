@@ -88,3 +88,44 @@ const std::array<KeyBindingTopic, 5> kKeyBindingTopics = {{
     {1074, "読み上げ、演奏", "Screen Reader, Play", kJapaneseSpeech, kEnglishSpeech},
     {1096, "カレット移動", "Caret Move", kJapaneseCaret, kEnglishCaret},
 }};
+
+namespace {
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+KeyBindingRow splitKeyBindingRow(std::string_view row)
+{
+    std::size_t cut = row.find('\t');
+    std::size_t keyAt = cut == std::string_view::npos ? std::string_view::npos : row.find_first_not_of('\t', cut);
+    if (cut == std::string_view::npos) {
+        cut = row.rfind("  ");
+        if (cut == std::string_view::npos)
+            cut = row.rfind(' ');
+        keyAt = cut == std::string_view::npos ? std::string_view::npos : row.find_first_not_of(' ', cut);
+    }
+    if (cut == std::string_view::npos || keyAt == std::string_view::npos)
+        return {row, {}};
+    return {withoutTrailingBlanks(row.substr(0, cut)), row.substr(keyAt)};
+}
+
+std::string commonKeyName(std::string_view key)
+{
+    constexpr std::string_view kWidePlus = "＋";
+    std::string out;
+    for (std::size_t i = 0; i < key.size() && key[i] != '(' && !key.substr(i).starts_with(" ("); ++i) {
+        if (key.substr(i).starts_with(kWidePlus)) {
+            out += '+';
+            i += kWidePlus.size() - 1;
+        } else {
+            out += key[i];
+        }
+    }
+    return std::string(withoutTrailingBlanks(out));
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct KeyBindingTopic {
@@ -16,3 +17,17 @@ struct KeyBindingTopic {
 };
 
 extern const std::array<KeyBindingTopic, 5> kKeyBindingTopics;
+
+// One row split into its action (without the blanks that line its key up)
+// and its key. A row without a tab keeps its key after its last run of two
+// blanks, or after its last blank.
+struct KeyBindingRow {
+    std::string_view action;
+    std::string_view key;
+};
+KeyBindingRow splitKeyBindingRow(std::string_view row);
+
+// A key as both languages' rows name it: without the Japanese name in
+// brackets after it ("Ctrl+↑(上矢印)" is "Ctrl+↑"), with a plain plus for the
+// full-width one.
+std::string commonKeyName(std::string_view key);

@@ -14,6 +14,7 @@
 #include "app/common/KeyCodes.h"
 #include "app/shell/ToolbarIcons.h"
 #include "dialogs/DgQuantize.h"
+#include "dialogs/HelpAnchors.h"
 #include "model/score/SharedUtilities.h"
 #include "platform/paths/Paths.h"
 #include "platform/speech/Zorod.h"
@@ -721,12 +722,16 @@ void CMainFrame::WinHelp(std::uintptr_t, int command)
             platform::MbButtons::Ok, platform::MbIcon::Warning);
         return;
     }
-    QUrl url = QUrl::fromLocalFile(QString::fromStdString(help.string()));
+    HelpPlace place = HelpPlace::Contents;
     if (command == 4)
-        url.setFragment(QStringLiteral("search"));
+        place = HelpPlace::Search;
     else if (command == 11)
-        url.setFragment(QStringLiteral("index"));
+        place = HelpPlace::Index;
     else if (command != 1 && command != 3)
         return;
+    // The page opens at the section of the interface's language.
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(help.string()));
+    const bool japanese = platform::StringTable::language() == platform::UiLanguage::Japanese;
+    url.setFragment(QString::fromStdString(helpAnchor(japanese, place)));
     QDesktopServices::openUrl(url);
 }
