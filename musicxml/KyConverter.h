@@ -342,9 +342,7 @@ public:
     void readBassStep(XmlElement* element);
     void readBassAlter(XmlElement* element);
     void readDegree(XmlElement* element);
-    void readDegreeType(XmlElement* element);
-    void readDegreeAlter(XmlElement* element);
-    void readDegreeValue(XmlElement* element);
+    void appendDegreeNumber(const std::string& text);
     void readHarmonyKind(XmlElement* element);
     void readHarmonyRoot(XmlElement* element);
     void readRootStep(XmlElement* element);

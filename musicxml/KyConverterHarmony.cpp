@@ -3,6 +3,7 @@
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/score/ScPart.h"
+#include "model/symbols/Symbol.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int kSharpColumn = 4;
 constexpr int kFlatColumn = 5;
 constexpr int kAddColumn = 9;
+constexpr int kOpenBracketColumn = 11;
+constexpr int kCloseBracketColumn = 12;
 constexpr int kBassColumn = 13;
 constexpr int kFirstStepColumn = 15;  // C; D to B follow
 // The letters s and u (kind eDLetter, row 0) of a suspended chord's "sus".
@@ -189,31 +192,35 @@ void KyConverter::appendHarmonyAlteration(const std::string& text)
 
 void KyConverter::readDegree(XmlElement* element)
 {
-    static constexpr std::array<ElementHandler, 3> kTable { {
-        { "degree-type", &KyConverter::readDegreeType },
-        { "degree-alter", &KyConverter::readDegreeAlter },
-        { "degree-value", &KyConverter::readDegreeValue },
-    } };
     if (m_document.getAttribute(element, "print-object") == "no")
         return;
-    dispatchFirstChildren<KyConverter>(*this, kTable, m_document, element);
-}
-
-void KyConverter::readDegreeType(XmlElement* element)
-{
-    // Two added degrees in one chord name are written without the sign.
-    if (m_document.getText(element) == "add" && m_add_degree_count <= 1)
+    const auto textOf = [&](const char* name) {
+        const XmlElement* child = m_document.getChildElement(element, name);
+        return child ? m_document.getText(child) : std::string();
+    };
+    const std::string alter = textOf("degree-alter");
+    // An added degree that is altered is a tension (the flat ninth of a
+    // seventh chord) and is written as such, without the sign of an added
+    // note; after a number the sign would read as more digits, so there it
+    // goes in brackets.
+    const bool altered = alter == "1" || alter == "-1";
+    const bool addSign = textOf("degree-type") == "add" && !altered && m_add_degree_count <= 1;
+    const Symbol* last = m_current_part && m_current_part->getSymbolCount() > 0
+        ? m_current_part->getSymbol(m_current_part->getSymbolCount() - 1)
+        : nullptr;
+    const bool bracketed = addSign && last && last->kind() == eDNumber;
+    if (bracketed)
+        appendSign(eDHarmony, 0, kOpenBracketColumn);
+    if (addSign)
         appendSign(eDHarmony, 0, kAddColumn);
+    appendHarmonyAlteration(alter);
+    appendDegreeNumber(textOf("degree-value"));
+    if (bracketed)
+        appendSign(eDHarmony, 0, kCloseBracketColumn);
 }
 
-void KyConverter::readDegreeAlter(XmlElement* element)
+void KyConverter::appendDegreeNumber(const std::string& text)
 {
-    appendHarmonyAlteration(m_document.getText(element));
-}
-
-void KyConverter::readDegreeValue(XmlElement* element)
-{
-    const std::string text = m_document.getText(element);
     for (const DegreeNumber& number : kDegreeNumbers) {
         if (number.text != text)
             continue;

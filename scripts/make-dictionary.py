@@ -790,8 +790,10 @@ def build():
         chords.append((STEPS_EN[step], STEPS_EN[step], "6 " + LETTER_DOTS[STEPS_EN[step].lower()], STEPS_EN[step]))
     for n in range(1, 8):
         chords.append((f"和声{n}", f"harmonic analysis {n}", "6 46 " + LOWER_DIGITS[n], None))
-    chords += [("トニカ", "tonic", "6 2345", "T"), ("ドミナント", "dominant", "6 145", "D"),
-               ("サブドミナント", "subdominant", "6 234", "S"),
+    # The functions are written as the degrees are, so that the dominant's D
+    # is not the root D.
+    chords += [("トニカ", "tonic", "6 46 2345", "T"), ("ドミナント", "dominant", "6 46 145", "D"),
+               ("サブドミナント", "subdominant", "6 46 234", "S"),
                ("コードパート", "chord part", "456 14 125", None), ("コード記号", "chord sign", "456 1346", None)]
     assert len(chords) == 34
     for c, (ja, en, dots, text) in enumerate(chords):

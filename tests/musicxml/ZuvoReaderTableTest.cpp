@@ -150,9 +150,15 @@ TEST_F(ZuvoReaderTableTest, ChordNamesGoToTheChordPartAsTheirSigns)
         { "bass step before its alteration", root("E") + kind("minor")
               + "<bass><bass-alter>-1</bass-alter><bass-step>B</bass-step></bass>",
             { chordSign(17), chordSign(0), chordSign(13), chordSign(21), chordSign(5) }, {} },
-        { "degree type, alteration, value", root("C") + kind("dominant")
+        { "an added degree that is altered is a tension", root("C") + kind("dominant")
               + "<degree><degree-value>9</degree-value><degree-alter>1</degree-alter><degree-type>add</degree-type></degree>",
-            { chordSign(15), kNumber, digit(7), chordSign(9), chordSign(4), kNumber, digit(9) }, {} },
+            { chordSign(15), kNumber, digit(7), chordSign(4), kNumber, digit(9) }, {} },
+        { "an added degree after a number is bracketed", root("C") + kind("major-sixth", "6")
+              + "<degree><degree-value>9</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+            { chordSign(15), kNumber, digit(6), chordSign(11), chordSign(9), kNumber, digit(9), chordSign(12) }, {} },
+        { "an added degree after a sign", root("C") + kind("major", "Madd9")
+              + "<degree><degree-value>9</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+            { chordSign(15), chordSign(1), chordSign(9), kNumber, digit(9) }, {} },
         { "two added degrees", root("C") + kind("dominant")
               + "<degree><degree-value>9</degree-value><degree-type>add</degree-type></degree>"
                 "<degree><degree-value>11</degree-value><degree-type>add</degree-type></degree>",

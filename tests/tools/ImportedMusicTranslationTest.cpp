@@ -57,17 +57,22 @@ PlacedNotes notesOfMusicXml(const std::vector<ListedNote>& listed)
     return notes;
 }
 
+// The signs of a part-measure as "kind/row/column" each.
+std::string signsOf(const ScPart& part)
+{
+    std::string text;
+    for (const auto& s : part.getSymbols())
+        text += (text.empty() ? "" : " ") + std::to_string(s->kind()) + "/" + std::to_string(s->row()) + "/"
+            + std::to_string(s->column());
+    return text;
+}
+
 std::string dumpScore(const Score& score)
 {
     std::string text;
     for (int m = 0; m < score.getMeasureCount(); ++m)
-        for (int p = 0; p < score.getPartCount(); ++p) {
-            text += "m" + std::to_string(m) + " p" + std::to_string(p) + ":";
-            for (const auto& s : score.getPart(m, p)->getSymbols())
-                text += " " + std::to_string(s->kind()) + "/" + std::to_string(s->row()) + "/"
-                    + std::to_string(s->column());
-            text += "\n";
-        }
+        for (int p = 0; p < score.getPartCount(); ++p)
+            text += "m" + std::to_string(m) + " p" + std::to_string(p) + ": " + signsOf(*score.getPart(m, p)) + "\n";
     return text;
 }
 
@@ -234,4 +239,44 @@ TEST_F(ImportedMusicTranslationTest, ToCodaAtTheStartOfAMeasure)
         + note("F", 5, 4, "half") + "</measure><measure number=\"3\">" + note("G", 5, 8, "whole") + "</measure>";
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
     expectEveryNote();
+}
+
+namespace imported_music {
+
+std::string harmony(const char* root, int alter, const char* kind, const char* text, const std::string& degrees = {})
+{
+    return std::string("<harmony><root><root-step>") + root + "</root-step>"
+        + (alter ? "<root-alter>" + std::to_string(alter) + "</root-alter>" : std::string()) + "</root><kind text=\""
+        + text + "\">" + kind + "</kind>" + degrees + "</harmony>";
+}
+
+std::string degree(int value, int alter, const char* type)
+{
+    return "<degree><degree-value>" + std::to_string(value) + "</degree-value><degree-alter>" + std::to_string(alter)
+        + "</degree-alter><degree-type>" + type + "</degree-type></degree>";
+}
+
+} // namespace imported_music
+
+TEST_F(ImportedMusicTranslationTest, ChordSymbolsWithAddedAndAlteredDegrees)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Lead</part-name></score-part>";
+    const std::string lead = "<measure number=\"1\">" + std::string(kFirstAttributes)
+        + harmony("G", 0, "dominant", "7(b9)", degree(9, -1, "add")) + note("G", 4, 4, "half")
+        + harmony("C", 0, "dominant", "7(#9)", degree(9, 1, "add")) + note("E", 4, 4, "half")
+        + "</measure><measure number=\"2\">" + harmony("F", 0, "major", "add9", degree(9, 0, "add"))
+        + note("F", 4, 4, "half") + harmony("B", -1, "dominant", "7(b5)", degree(5, -1, "alter"))
+        + note("D", 4, 4, "half") + "</measure><measure number=\"3\">"
+        + harmony("D", 0, "minor-seventh", "m7add11", degree(11, 0, "add")) + note("E", 4, 4, "half")
+        + harmony("C", 0, "major-sixth", "6add9", degree(9, 0, "add")) + note("F", 4, 4, "half") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { lead })));
+    expectEveryNote();
+    // An altered tension is its alteration and number; an added degree after
+    // a number goes in brackets ("(", "add", the number, ")"); a root D is D.
+    EXPECT_EQ(signsOf(partMeasure(0, 1)),
+        "63/0/19 55/0/0 56/0/7 63/0/5 55/0/0 56/0/9 63/0/15 55/0/0 56/0/7 63/0/4 55/0/0 56/0/9 39/0/0");
+    EXPECT_EQ(signsOf(partMeasure(2, 1)),
+        "63/0/16 63/0/0 55/0/0 56/0/7 63/0/11 63/0/9 55/0/0 56/0/1 56/0/1 63/0/12 "
+        "63/0/15 55/0/0 56/0/6 63/0/11 63/0/9 55/0/0 56/0/9 63/0/12 39/0/0");
 }
