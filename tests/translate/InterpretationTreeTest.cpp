@@ -185,7 +185,7 @@ TEST_F(TreeTest, ClosingANoteGroupKeepsOneSnapshotPerNote)
     after.closeNoteGroup();
     after.closeNoteGroup();
     ASSERT_EQ(after.restModes.size(), 1U);
-    EXPECT_EQ(after.restModes[0]->leaf, note);
+    EXPECT_EQ(after.restModes.newest()->leaf, note);
     EXPECT_EQ(after.state.diMode().pendingSigns, 0U);
 }
 

@@ -112,6 +112,41 @@ TEST_F(SyntaxCheckTest, ADescriptionCountsTheDotsOfANote)
     note->symbol = nullptr;
 }
 
+// Text in a music line is a header line's when its lines open with 4 or 6
+// blanks: each line after a line change, and the first line of the first
+// part's first measure or else the line after the first change with 4. "_"
+// is a blank, "/" a line change, "a" a letter, "n" a note.
+TEST_F(SyntaxCheckTest, AnIndentedHeaderLineIsToldByTheBlanksOpeningEachLine)
+{
+    struct Case {
+        const char* path;
+        int measure;
+        bool indented;
+    };
+    const Case cases[] = {
+        {"____a", 0, true},      {"______a", 0, true},     {"___a", 0, false},     {"____a", 1, false},
+        {"/____a", 1, true},     {"/______a", 1, false},   {"____/______a", 0, true}, {"/____/____a", 1, true},
+        {"/____/_____a", 1, false}, {"/______/____a", 1, false}, {"/a____a", 1, false}, {"/__n__a", 1, true},
+        {"/____a/", 1, false},   {"", 1, false},
+    };
+    const std::pair<char, SymbolCode> words[] = {
+        {'_', kSpace}, {'/', C(eDChangeLine, 0, 0)}, {'a', C(eDLetter, 0, 0)}, {'n', kQuarterC}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<TrLeaf>> path;
+        for (const char* p = c.path; *p != '\0'; ++p)
+            for (const auto& [letter, code] : words)
+                if (letter == *p)
+                    path.push_back(std::make_unique<TrLeaf>(entry(code), 0, 0, c.measure,
+                                                            path.empty() ? nullptr : path.back().get()));
+        TrLeaf last(entry(C(eDLetter, 0, 1)), 0, 0, c.measure, path.empty() ? nullptr : path.back().get());
+        EXPECT_EQ(last.isIndentedHeaderLine(), c.indented) << c.path << " in measure " << c.measure;
+        // The answer is kept with each leaf; asking again on the way gives the same.
+        if (!path.empty()) {
+            EXPECT_EQ(path.back()->isIndentedHeaderLine(), TrLeaf(*path.back()).isIndentedHeaderLine()) << c.path;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(SyntaxCheckTest, NoBlankBetweenTheNotesOfAMeasure)

@@ -34,11 +34,19 @@ bool isNoteOrRest(const Symbol& symbol)
 }
 
 // Visits every path end of the tree (children before brothers): the kind-1
-// branches whose path has no continuation.
+// branches whose path has no continuation. The walk keeps its own list of
+// the branches still to see, as a reading may be thousands of words long.
 template <typename Visit>
 void visitPathEnds(TrBranch* first, Visit&& visit)
 {
-    for (TrBranch* branch = first; branch != nullptr; branch = branch->getBrother()) {
+    std::vector<TrBranch*> toSee;
+    if (first != nullptr)
+        toSee.push_back(first);
+    while (!toSee.empty()) {
+        TrBranch* branch = toSee.back();
+        toSee.pop_back();
+        if (branch->getBrother() != nullptr)
+            toSee.push_back(branch->getBrother());
         auto* path = dynamic_cast<TrBranch*>(branch->getChild());
         if (path == nullptr)
             continue;
@@ -48,8 +56,22 @@ void visitPathEnds(TrBranch* first, Visit&& visit)
         if (path->getBrother() == nullptr)
             visit(*branch, *leaf);
         else
-            visitPathEnds(path->getBrother(), visit);
+            toSee.push_back(path->getBrother());
     }
+}
+
+std::size_t chainLength(const TrBranch* first)
+{
+    std::size_t length = 0;
+    for (const TrBranch* branch = first; branch != nullptr; branch = branch->getBrother())
+        ++length;
+    return length;
+}
+
+// The cell of a leaf's last braille character.
+int lastCellOf(const TrLeaf& leaf)
+{
+    return leaf.column + static_cast<int>(leaf.word->braille.size()) - 1;
 }
 
 } // namespace
@@ -118,6 +140,11 @@ bool TrPart::translate()
 {
     if (score == nullptr || part == nullptr)
         return false;
+    if (braille.size() > kMaxCells) {
+        refuseOversized(tr_texts::format(tr_texts::kTooLongToTranslate,
+                                         {std::to_string(braille.size()), std::to_string(kMaxCells)}));
+        return false;
+    }
     if (!checkSpaceAfterEndLine()) {
         rollBack();
         return false;
@@ -130,11 +157,16 @@ bool TrPart::translate()
     }
     if (TransInfoSink* info = TranslateServices::translationInfo.get())
         info->clear();
+    m_liveEnds.clear();
     root.reset();
     m_resultItems.clear();
     root = std::make_unique<TrBranch>(TrBranch::Branch,
                                       std::make_unique<TrBranch>(TrBranch::EmptyPath, nullptr, nullptr), nullptr);
-    buildTree();
+    if (!buildTree()) {
+        cellMarks.clear();
+        refuseOversized(tr_texts::load(tr_texts::kTooManyReadings));
+        return false;
+    }
     if (!interpret()) {
         cellMarks.clear();
         rollBack();
@@ -172,9 +204,34 @@ bool TrPart::checkSpaceAfterEndLine()
     return false;
 }
 
-void TrPart::buildTree()
+void TrPart::refuseOversized(const std::string& text)
 {
+    if (TransInfoSink* info = TranslateServices::translationInfo.get())
+        info->clear();
+    m_liveEnds.clear();
+    root.reset();
+    m_resultItems.clear();
+    reportResultItem(text);
+    goAhead = 0;
+    if (interactive != 0)
+        reportError(locationLine() + text);
+    rollBack();
+}
+
+bool TrPart::buildTree()
+{
+    m_leafCount = 0;
     const int cells = static_cast<int>(braille.size());
+    // Where the run of cells open to a word ends, seen from each cell: the
+    // next cell of a pre-recognised word, or the end.
+    m_runEnds.assign(braille.size(), cells);
+    for (int i = cells - 1; i >= 0; --i) {
+        const auto mark = cellMarks[static_cast<std::size_t>(i)].mark;
+        if (mark == TrCellMark::WordStart || mark == TrCellMark::WordRest)
+            m_runEnds[static_cast<std::size_t>(i)] = i;
+        else if (i + 1 < cells)
+            m_runEnds[static_cast<std::size_t>(i)] = m_runEnds[static_cast<std::size_t>(i + 1)];
+    }
     for (int i = 0; i < cells; ++i) {
         const TrCellMark& mark = cellMarks[static_cast<std::size_t>(i)];
         if (mark.mark == TrCellMark::WordRest)
@@ -189,17 +246,15 @@ void TrPart::buildTree()
         }
         if (chain)
             attachCandidates(std::move(chain), i);
+        if (m_leafCount > kMaxLeaves)
+            return false;
     }
+    return true;
 }
 
 std::unique_ptr<TrBranch> TrPart::candidatesAt(int cell)
 {
-    const int cells = static_cast<int>(braille.size());
-    int runEnd = cell;
-    while (runEnd < cells && cellMarks[static_cast<std::size_t>(runEnd)].mark != TrCellMark::WordStart
-           && cellMarks[static_cast<std::size_t>(runEnd)].mark != TrCellMark::WordRest)
-        ++runEnd;
-    const int available = runEnd - cell;
+    const int available = m_runEnds[static_cast<std::size_t>(cell)] - cell;
 
     std::unique_ptr<TrBranch> first;
     TrBranch* last = nullptr;
@@ -237,18 +292,40 @@ void TrPart::attachCandidates(std::unique_ptr<TrBranch> chain, int cell)
     auto* emptyPath = dynamic_cast<TrBranch*>(root->getChild());
     if (emptyPath->getBrother() == nullptr) {
         // Only the first cell starts a reading; a reading never skips cells.
-        if (cell == 0)
+        if (cell == 0) {
+            m_leafCount += chainLength(chain.get());
             root->attachContinuations(chain->cloneBranch(), state);
+            m_liveEnds.clear();
+            keepAcceptedEnds(emptyPath->getBrother(), m_liveEnds);
+        }
         return;
     }
-    std::vector<TrBranch*> ends;
-    visitPathEnds(emptyPath->getBrother(), [&](TrBranch& branch, TrLeaf& leaf) {
-        if (leaf.getResult() == TrLeaf::Accepted && leaf.word != nullptr
-            && leaf.column + static_cast<int>(leaf.word->braille.size()) - 1 == cell - 1)
-            ends.push_back(&branch);
-    });
-    for (TrBranch* end : ends)
-        end->attachContinuations(chain->cloneBranch(), state);
+    // The readings that end just before the cell take the candidates; those
+    // that end further on wait for their cell, and those that end earlier
+    // can never go on. The list stays in the tree's order.
+    std::vector<TrBranch*> waiting;
+    waiting.reserve(m_liveEnds.size());
+    const std::size_t candidates = chainLength(chain.get());
+    for (TrBranch* end : m_liveEnds) {
+        const int last = lastCellOf(*end->pathLeaf());
+        if (last == cell - 1) {
+            m_leafCount += candidates;
+            end->attachContinuations(chain->cloneBranch(), state);
+            keepAcceptedEnds(dynamic_cast<TrBranch*>(end->getChild())->getBrother(), waiting);
+        } else if (last >= cell) {
+            waiting.push_back(end);
+        }
+    }
+    m_liveEnds = std::move(waiting);
+}
+
+void TrPart::keepAcceptedEnds(TrBranch* first, std::vector<TrBranch*>& ends)
+{
+    for (TrBranch* branch = first; branch != nullptr; branch = branch->getBrother()) {
+        const TrLeaf* leaf = branch->pathLeaf();
+        if (leaf != nullptr && leaf->getResult() == TrLeaf::Accepted && leaf->word != nullptr)
+            ends.push_back(branch);
+    }
 }
 
 // ---- the reading ----
@@ -265,15 +342,16 @@ int TrPart::countInterpretations(TrLeaf*& chosenEnd)
             ++count;
             chosenEnd = &leaf;
             state.copyFrom(leaf.state);
-            for (const auto& restMode : leaf.restModes)
-                if (restMode->leaf != nullptr)
-                    restMode->leaf->state.partMode.assign(*restMode->partMode);
+            leaf.restModes.forEach([](const TrRestLeafMode& restMode) {
+                if (restMode.leaf != nullptr)
+                    restMode.leaf->state.partMode.assign(*restMode.partMode);
+            });
             for (TrLeaf* l = &leaf; l != nullptr; l = l->previous)
                 l->setResult(TrLeaf::Chosen);
             return;
         }
         if (leaf.getResult() == TrLeaf::Rejected && leaf.word != nullptr)
-            furthestCell = std::max(furthestCell, leaf.column + static_cast<int>(leaf.word->braille.size()) - 1);
+            furthestCell = std::max(furthestCell, lastCellOf(leaf));
     });
     return count;
 }
@@ -353,7 +431,7 @@ std::string TrPart::collectFailureReasons() const
     visitPathEnds(emptyPath->getBrother(), [&](TrBranch&, TrLeaf& leaf) {
         if (leaf.getResult() != TrLeaf::Rejected || leaf.word == nullptr)
             return;
-        if (leaf.column + static_cast<int>(leaf.word->braille.size()) - 1 == furthestCell)
+        if (lastCellOf(leaf) == furthestCell)
             reasons += leaf.getText() + "\r\n";
     });
     return reasons;
@@ -526,12 +604,17 @@ void TrPart::joinLyricBeatGroups()
 
 void TrPart::carryCellOutputMask()
 {
+    // The new symbols cover the cells one after another, as the old ones
+    // did: one walk over both.
     std::vector<std::pair<int, Symbol*>> newCells;  // first cell offset of each new symbol
     int offset = 0;
     for (const auto& symbol : part->getSymbols()) {
-        newCells.emplace_back(offset, symbol.get());
-        offset += static_cast<int>(symbol->braille().size());
+        const int length = static_cast<int>(symbol->braille().size());
+        if (length > 0)
+            newCells.emplace_back(offset, symbol.get());
+        offset += length;
     }
+    std::size_t covering = 0;
     offset = 0;
     for (const auto& old : oldSymbols) {
         if (old->m_translate == 0)
@@ -539,15 +622,18 @@ void TrPart::carryCellOutputMask()
         const int length = static_cast<int>(old->braille().size());
         for (int c = 0; c < length && c < 16; ++c) {
             const int cell = offset + c;
-            for (const auto& [start, symbol] : newCells) {
-                const int newLength = static_cast<int>(symbol->braille().size());
-                if (cell >= start && cell < start + newLength && cell - start < 16) {
-                    const auto bit = static_cast<std::uint16_t>(1u << (cell - start));
-                    if ((old->m_output_mask & (1u << c)) != 0)
-                        symbol->m_output_mask |= bit;
-                    else
-                        symbol->m_output_mask &= static_cast<std::uint16_t>(~bit);
-                }
+            while (covering < newCells.size()
+                   && cell >= newCells[covering].first + static_cast<int>(newCells[covering].second->braille().size()))
+                ++covering;
+            if (covering == newCells.size() || cell < newCells[covering].first)
+                continue;
+            const auto& [start, symbol] = newCells[covering];
+            if (cell - start < 16) {
+                const auto bit = static_cast<std::uint16_t>(1u << (cell - start));
+                if ((old->m_output_mask & (1u << c)) != 0)
+                    symbol->m_output_mask |= bit;
+                else
+                    symbol->m_output_mask &= static_cast<std::uint16_t>(~bit);
             }
         }
         offset += length;

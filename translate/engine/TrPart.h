@@ -45,6 +45,11 @@ public:
     // Values of mode.
     static constexpr int kNormalMode = 0;
     static constexpr int kKeepMode = 1;
+    // The most cells one part-measure or line may hold to be translated, and
+    // the most readings (leaves) one translation may weigh: far beyond any
+    // music, and within a second and some tens of megabytes.
+    static constexpr std::size_t kMaxCells = 16384;
+    static constexpr std::size_t kMaxLeaves = 200000;
 
     TrPart() = default;
     virtual ~TrPart();
@@ -90,9 +95,14 @@ private:
     void findFixedWords(const std::vector<SymbolCode>& codes, bool excludeLetterText);
     bool markWordInRun(std::vector<TrCellMark>& marks, const DiWord& word, int& runStart, int runEnd);
     bool continueVoiceModes();
-    void buildTree();
+    // False when the readings grew past kMaxLeaves (the tree is left unfinished).
+    bool buildTree();
+    // Refuses the part-measure with the text, as a translation that failed.
+    void refuseOversized(const std::string& text);
     std::unique_ptr<TrBranch> candidatesAt(int cell);
     void attachCandidates(std::unique_ptr<TrBranch> chain, int cell);
+    // Appends the branches of the chain whose leaf was accepted.
+    static void keepAcceptedEnds(TrBranch* first, std::vector<TrBranch*>& ends);
     bool interpret();
     int countInterpretations(TrLeaf*& chosenEnd);
     void buildSymbols(TrLeaf* chosenEnd);
@@ -190,7 +200,14 @@ private:
     std::vector<std::int16_t> cellTags;
     TrState state;
     std::unique_ptr<TrBranch> root;
+    // The path ends of accepted readings that may still go on (ending at
+    // the cell before the one being read or later), in the tree's order.
+    std::vector<TrBranch*> m_liveEnds;
+    // The leaves the tree has been given.
+    std::size_t m_leafCount = 0;
     std::vector<TrCellMark> cellMarks;
+    // For each cell, the cell where its run of free cells ends (buildTree).
+    std::vector<int> m_runEnds;
     double graceValue = 0.0;
     int furthestCell = 0;
     int interactive = 0;

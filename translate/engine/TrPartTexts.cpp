@@ -7,7 +7,7 @@
 namespace tr_texts {
 namespace {
 
-constexpr std::array<platform::StringEntry, 28> kStrings{{
+constexpr std::array<platform::StringEntry, 30> kStrings{{
     {kInputTillBar,
      "第%1パート、第%2小節： 小節線、複縦線、または終止線まで入力してから翻訳してください。\n"
      "\\小節線はBキー、複縦線はShift+Bキー、終止線はCtrl+Bキー、\n"
@@ -56,6 +56,10 @@ constexpr std::array<platform::StringEntry, 28> kStrings{{
     {kHideErrors, "今後、翻訳エラーを非表示にしますか？\n（翻訳→翻訳結果表示レベル設定で、元に戻せます）",
      "Would you like to hide translation errors from now on? \n (You can restore by menu [Translation result "
      "display level setting])"},
+    {kTooLongToTranslate, "%1マスあり、一度に翻訳できる%2マスを超えているため、翻訳しません。",
+     "These %1 cells are more than the %2 cells that can be translated at once, so they are not translated."},
+    {kTooManyReadings, "解釈の候補が多すぎるため、翻訳しません。",
+     "These brailles can be read in too many ways, so they are not translated."},
 }};
 
 } // namespace

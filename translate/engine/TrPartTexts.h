@@ -39,6 +39,9 @@ inline constexpr int kReasonFromColumn = 3226;
 inline constexpr int kCannotTranslateFromColumn = 3227;
 inline constexpr int kOrEarlierMistaken = 3228;
 inline constexpr int kHideErrors = 3232;
+// Texts of this program's own.
+inline constexpr int kTooLongToTranslate = 63101;   // more cells than a part-measure may hold
+inline constexpr int kTooManyReadings = 63102;      // more readings than a translation may weigh
 
 // Registers the texts above (once, at start-up).
 void registerStrings();

@@ -646,24 +646,57 @@ int TrLeaf::checkSyntax()
 
 bool TrLeaf::isIndentedHeaderLine() const
 {
+    // Every line after a line change opens with 4 or 6 blanks, and the first
+    // line of the first part's header with 4 or 6, or the line after the
+    // first change with 4.
+    const LineIndents& indents = lineIndents();
+    auto indented = [](int blanks) { return blanks == 4 || blanks == 6; };
+    if (indents.lineIndex >= 1 && (!indented(indents.current) || !indents.laterLinesIndented))
+        return false;
+    const int firstLine = indents.lineIndex == 0 ? indents.current : indents.firstLine;
+    if (partIndex == 0 && measureIndex == 0 && indented(firstLine))
+        return true;
+    const int secondLine = indents.lineIndex == 1 ? indents.current : indents.secondLine;
+    return indents.lineIndex >= 1 && secondLine == 4;
+}
+
+TrLeaf::LineIndents TrLeaf::nextIndents(const LineIndents& before, int kind)
+{
     constexpr KindSet kSignatureKinds{eDKey, eDTime, eDTempoNote, eDLetter, eDKana, eDNumberMode, eDNumber,
                                       eDPracticeNumber};
-    int spaces = 0;
-    int remembered = -1;
-    for (const TrLeaf* leaf = this; leaf != nullptr; leaf = leaf->previous) {
-        const int kind = kindOf(leaf);
-        if (kind == eDSpace) {
-            ++spaces;
-        } else if (kind == eDChangeLine || kind == eDChangeBlock) {
-            if (spaces != 4 && spaces != 6)
-                return false;
-            remembered = spaces;
-            spaces = 0;
-        } else if (kSignatureKinds.has(kind)) {
-            spaces = 0;
-        }
+    LineIndents after = before;
+    after.known = true;
+    if (kind == eDSpace) {
+        if (!after.signatureSeen)
+            ++after.current;
+    } else if (kind == eDChangeLine || kind == eDChangeBlock) {
+        if (after.lineIndex == 0)
+            after.firstLine = after.current;
+        else if (after.current != 4 && after.current != 6)
+            after.laterLinesIndented = false;
+        if (after.lineIndex == 1)
+            after.secondLine = after.current;
+        ++after.lineIndex;
+        after.current = 0;
+        after.signatureSeen = false;
+    } else if (kSignatureKinds.has(kind)) {
+        after.signatureSeen = true;
     }
-    if (partIndex == 0 && measureIndex == 0 && (spaces == 4 || spaces == 6))
-        return true;
-    return remembered == 4;
+    return after;
+}
+
+const TrLeaf::LineIndents& TrLeaf::lineIndents() const
+{
+    if (m_indents.known)
+        return m_indents;
+    // The leaves before that have not counted yet, counted from the first on.
+    std::vector<const TrLeaf*> uncounted;
+    for (const TrLeaf* leaf = this; leaf != nullptr && !leaf->m_indents.known; leaf = leaf->previous)
+        uncounted.push_back(leaf);
+    for (auto it = uncounted.rbegin(); it != uncounted.rend(); ++it) {
+        const TrLeaf* leaf = *it;
+        const LineIndents before = leaf->previous != nullptr ? leaf->previous->m_indents : LineIndents{};
+        leaf->m_indents = nextIndents(before, kindOf(leaf));
+    }
+    return m_indents;
 }

@@ -2,6 +2,8 @@
 
 #include "translate/tree/TrLeaf.h"
 
+#include <vector>
+
 TrBranch::TrBranch(int kind_, std::unique_ptr<Tree> child, std::unique_ptr<TrBranch> brother)
     : kind(kind_), m_child(std::move(child)), m_brother(std::move(brother))
 {
@@ -9,13 +11,26 @@ TrBranch::TrBranch(int kind_, std::unique_ptr<Tree> child, std::unique_ptr<TrBra
 
 TrBranch::~TrBranch()
 {
-    // Alternatives are released one after another rather than each inside
-    // the destructor of the one before it.
-    std::unique_ptr<TrBranch> next = std::move(m_brother);
-    while (next) {
-        std::unique_ptr<TrBranch> after = std::move(next->m_brother);
-        next.reset();
-        next = std::move(after);
+    // A reading of thousands of words is a chain of thousands of branches:
+    // they are released one after another from a list rather than each
+    // inside the destructor of the one before it.
+    std::vector<std::unique_ptr<TrBranch>> pending;
+    releaseBranchesInto(pending);
+    while (!pending.empty()) {
+        std::unique_ptr<TrBranch> next = std::move(pending.back());
+        pending.pop_back();
+        next->releaseBranchesInto(pending);
+    }
+}
+
+void TrBranch::releaseBranchesInto(std::vector<std::unique_ptr<TrBranch>>& pending)
+{
+    if (m_brother)
+        pending.push_back(std::move(m_brother));
+    // Only a branch holds a path; paths hold leaves.
+    if (kind == Branch && dynamic_cast<TrBranch*>(m_child.get()) != nullptr) {
+        pending.emplace_back();
+        pending.back().reset(static_cast<TrBranch*>(m_child.release()));
     }
 }
 

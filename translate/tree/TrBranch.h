@@ -9,6 +9,7 @@
 #include "translate/tree/Tree.h"
 
 #include <memory>
+#include <vector>
 
 class TrBranch : public Tree {
 public:
@@ -36,6 +37,9 @@ public:
     TrLeaf* pathLeaf() const;
 
 private:
+    // Moves the branches this one owns (its brother, a branch child) to the end of `pending`.
+    void releaseBranchesInto(std::vector<std::unique_ptr<TrBranch>>& pending);
+
     int kind;
     std::unique_ptr<Tree> m_child;
     std::unique_ptr<TrBranch> m_brother;

@@ -73,8 +73,7 @@ int TrLeaf::analyse(TrLeaf* previousLeaf, const TrState& start)
     restModes.clear();
     if (previous != nullptr) {
         state.copyFrom(previous->state);
-        for (const auto& mode : previous->restModes)
-            restModes.push_back(std::make_unique<TrRestLeafMode>(mode->leaf, *mode->partMode));
+        restModes = previous->restModes;
     } else {
         state.copyFrom(start);
     }
@@ -212,10 +211,13 @@ void TrLeaf::closeNoteGroup()
 {
     TrLeaf* note = findNoteOrRest();
     if (note != nullptr) {
-        for (const auto& mode : restModes)
-            if (mode->leaf == note)
-                return;
-        restModes.push_back(std::make_unique<TrRestLeafMode>(note, state.partMode));
+        // The entries name the notes of the reading in its order, and the
+        // note found is the reading's latest: when it has an entry, that
+        // entry is the newest.
+        const TrRestLeafMode* newest = restModes.newest();
+        if (newest != nullptr && newest->leaf == note)
+            return;
+        restModes.add(note, state.partMode);
     }
     state.afterGroupClosed();
 }

@@ -52,7 +52,11 @@ public:
     // ---- tree operations ----
     int getPreviousKind() const override;
     bool isAtEnd(int endColumn) const override;
-    void setPrevious(TrLeaf* leaf) override { previous = leaf; }
+    void setPrevious(TrLeaf* leaf) override
+    {
+        previous = leaf;
+        m_indents.known = false;
+    }
     std::unique_ptr<TrLeaf> cloneLeaf() const override;
     // Analyses the leaf after `previousLeaf` (after `start` when there is
     // none); 1 when the reading is accepted.
@@ -161,9 +165,25 @@ public:
     TrState state;
     std::int8_t result = NotAnalysed;
     std::int32_t column = 0;
-    std::vector<std::unique_ptr<TrRestLeafMode>> restModes;
+    TrRestModes restModes;
 
 private:
+    // The blanks that open each line of the reading up to this leaf (those
+    // before the line's first signature, text or number sign), kept with
+    // the leaf and made from the leaf before's, so that the question whether
+    // a header line is indented costs the same at every leaf.
+    struct LineIndents {
+        bool known = false;
+        bool signatureSeen = false;      // in the current line
+        bool laterLinesIndented = true;  // every finished line after the first change opened with 4 or 6 blanks
+        int lineIndex = 0;               // line changes so far
+        int current = 0;                 // the current line's opening blanks so far
+        int firstLine = 0;               // the reading's first line (finished)
+        int secondLine = -1;             // the line after the first change (finished)
+    };
+    const LineIndents& lineIndents() const;
+    static LineIndents nextIndents(const LineIndents& before, int kind);
+
     void afterAcceptance();
     // Reports the leaf with a rejection message (ignored when accepted).
     void report(const std::string& message);
@@ -176,6 +196,7 @@ private:
     int handleText(int kind, int& message);
 
     bool m_marksLaterParts = false;
+    mutable LineIndents m_indents;
 };
 
 // The kind of a leaf's word; eDUndef for no leaf or a leaf without a word.

@@ -558,6 +558,9 @@ constexpr std::size_t kMessageBytes = 255;
 
 std::string clampToMessageBuffer(std::string text)
 {
+    // A text's code-page form is never longer than its UTF-8 form.
+    if (text.size() <= kMessageBytes)
+        return text;
     while (platform::cp932Length(text) > kMessageBytes) {
         std::size_t end = text.size() - 1;
         while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
