@@ -280,3 +280,18 @@ TEST_F(ImportedMusicTranslationTest, ChordSymbolsWithAddedAndAlteredDegrees)
         "63/0/16 63/0/0 55/0/0 56/0/7 63/0/11 63/0/9 55/0/0 56/0/1 56/0/1 63/0/12 "
         "63/0/15 55/0/0 56/0/6 63/0/11 63/0/9 55/0/0 56/0/9 63/0/12 39/0/0");
 }
+
+TEST_F(ImportedMusicTranslationTest, SixteenthsBeforeTiedEighths)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const std::string attributes = "<attributes><divisions>4</divisions><key><fifths>0</fifths></key>"
+                                   "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                   "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    const std::string flute = "<measure number=\"1\">" + attributes + note("C", 5, 1, "16th") + note("D", 5, 1, "16th")
+        + note("E", 5, 2, "eighth", "<tie type=\"start\"/><notations><tied type=\"start\"/></notations>")
+        + note("E", 5, 2, "eighth", "<tie type=\"stop\"/><notations><tied type=\"stop\"/></notations>")
+        + note("F", 5, 2, "eighth") + note("G", 5, 4, "quarter") + note("A", 5, 4, "quarter") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+}

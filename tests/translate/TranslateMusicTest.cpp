@@ -29,6 +29,35 @@ TEST_F(TranslationTest, FourQuartersInFourFourTakeA480Each)
     EXPECT_EQ(partMeasure(0).getEndMode().m_octave, 4);
 }
 
+// A 16th followed by eighth signs may be the braille grouping of 16ths or a
+// 16th before plain eighths: the measure's length decides.
+TEST_F(TranslationTest, EighthSignsAfterASixteenthAreGroupedOnlyWhenTheMeasureSaysSo)
+{
+    struct Case {
+        const char* name;
+        const char* cells;
+        std::vector<NoteResult> notes;
+    };
+    const Case cases[] = {
+        {"a beat of 16ths written as a 16th and three eighth signs", "5 13456 15 124 1245 1256 246 2456 |",
+         {N(0, 4, 0, 120), N(1, 4, 120, 120), N(2, 4, 240, 120), N(3, 4, 360, 120), N(4, 4, 480, 480),
+          N(5, 4, 960, 480), N(6, 4, 1440, 480)}},
+        {"two 16ths before tied eighths", "5 13456 1356 124 4 14 124 1245 1256 246 |",
+         {N(0, 4, 0, 120), N(1, 4, 120, 120), N(2, 4, 240, 240), N(2, 4, 480, 240), N(3, 4, 720, 240),
+          N(4, 4, 960, 480), N(5, 4, 1440, 480)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter->boxes.clear();
+        begin({kStaffPart}, {kTime44});
+        typeMeasure({c.cells});
+        start();
+        translate();
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        EXPECT_EQ(notes(0), c.notes);
+    }
+}
+
 TEST_F(TranslationTest, ValueClassesAndTicks)
 {
     struct Case {

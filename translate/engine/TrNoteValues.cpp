@@ -497,6 +497,12 @@ bool TrPart::tryGroupedRun(std::size_t tableIndex)
         m_noteTables[index].addCandidate(candidate);
         noteTableFlags[index] = -1;
     }
+    // The same signs may be plain values that happen to follow a short note
+    // (a 16th before eighths): the measure's length decides between the two
+    // readings, and the grouping is taken when both fill the measure.
+    addPlainCandidates(first);
+    for (std::size_t index : run)
+        addPlainCandidates(m_noteTables[index]);
     return true;
 }
 
