@@ -4,10 +4,9 @@
 // every note of the song moves, from -120 to 120.
 
 #include "dialogs/DgDialog.h"
+#include "dialogs/RangeSpinBox.h"
 
 #include <string>
-
-class QSpinBox;
 
 class DgArgPitch : public DgDialog {
     Q_OBJECT
@@ -20,7 +19,7 @@ public:
     // The amount, read on OK.
     int amount = 0;
 
-    QSpinBox* amountBox() const { return m_amount; }
+    RangeSpinBox* amountBox() const { return m_amount; }
     // The message for an amount that is no whole number in the range.
     static std::string rangeMessage();
 
@@ -30,5 +29,5 @@ protected:
 private:
     void onOk();
 
-    QSpinBox* m_amount;
+    RangeSpinBox* m_amount;
 };

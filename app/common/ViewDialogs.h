@@ -157,6 +157,8 @@ public:
     // The time signature dialog: the column of the chosen signature.
     virtual DialogOutcome timeSignature(int& column) = 0;
     virtual DialogOutcome tempo(TempoChoice& choice) = 0;
+    // The tempo at the first measure: in the tempo shown, out the one chosen.
+    virtual DialogOutcome firstTempo(unsigned&) { return DialogOutcome::NotAvailable; }
     // The typed-text dialog in mode 1 (music symbols), 2 (alphabet) or 3 (kana).
     virtual DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) = 0;
 

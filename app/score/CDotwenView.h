@@ -211,6 +211,7 @@ public:
     void onLyrics(const ScoreCommand& command);
     void onChordName(const ScoreCommand& command);
     void onChangeAllPitch(const ScoreCommand& command);
+    void onFirstTempo(const ScoreCommand& command);
     void onTextInput(const ScoreCommand& command);
     // editing and translation
     void onUndo(const ScoreCommand& command);

@@ -225,6 +225,15 @@ void CDotwenView::onChangeAllPitch(const ScoreCommand&)
         m_trans.changeAllPitch(&m_document, amount);
 }
 
+void CDotwenView::onFirstTempo(const ScoreCommand&)
+{
+    // The tempo is asked for, but the score does not take it yet.
+    unsigned tempo = 0;
+    ViewDialogs* dialogs = AppServices::dialogs.get();
+    if (handleDialog(dialogs ? dialogs->firstTempo(tempo) : DialogOutcome::NotAvailable))
+        platform::MsgBox::show("Sorry, Not Support Yet!!");
+}
+
 void CDotwenView::onTextInput(const ScoreCommand& command)
 {
     static constexpr std::string_view kSpoken[] = {

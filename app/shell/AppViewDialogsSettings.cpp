@@ -19,6 +19,7 @@
 #include "dialogs/DgPartProp.h"
 #include "dialogs/DgPartPropSimple.h"
 #include "dialogs/DgPin.h"
+#include "dialogs/DgTempo.h"
 #include "dialogs/DgTrackSelect.h"
 #include "dialogs/SignatureLists.h"
 #include "model/lines/ScBPrinterLayout.h"
@@ -209,6 +210,16 @@ DialogOutcome AppViewDialogs::backup(int& interval)
     const DialogOutcome outcome = outcomeOf(dialog);
     if (outcome == DialogOutcome::Ok)
         interval = dialog.count;
+    return outcome;
+}
+
+DialogOutcome AppViewDialogs::firstTempo(unsigned& tempo)
+{
+    DgTempo dialog(activeParent());
+    dialog.tempo = tempo;
+    const DialogOutcome outcome = outcomeOf(dialog);
+    if (outcome == DialogOutcome::Ok)
+        tempo = dialog.tempo;
     return outcome;
 }
 

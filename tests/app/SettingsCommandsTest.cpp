@@ -13,6 +13,7 @@
 #include "dialogs/DgEditHeaderCheck.h"
 #include "dialogs/DgEditStart.h"
 #include "dialogs/DgPartProp.h"
+#include "dialogs/DgTempo.h"
 #include "dialogs/DialogServices.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int kBraillePrinter = 42474;
 constexpr int kBackup = 42531;
 constexpr int kPartTone = 42633;
+constexpr int kFirstTempo = 42626;
 constexpr int kGeneralSettings = 42798;
 
 void press(QWidget& dialog, int id)
@@ -159,4 +161,23 @@ TEST_F(SettingsCommandsTest, GeneralSettingsWarnFirstWhenHeaderLinesWouldBeLost)
     script.then<DgEditStart>([](DgEditStart& page) { page.reject(); });
     run(kGeneralSettings);
     EXPECT_EQ(script.remaining(), 0);
+}
+
+TEST_F(SettingsCommandsTest, FirstTempoIsAskedForAndAnsweredAsNotSupported)
+{
+    startOnScore();
+    const bool modified = app->scoreDocument->isModified();
+    ModalScript script;
+    script.then<DgTempo>([](DgTempo& dialog) {
+        dialog.tempoBox()->findChild<QLineEdit*>()->setText("96");
+        press(dialog, 1);
+    });
+    script.then<DgTempo>([](DgTempo& dialog) { press(dialog, 2); });
+    run(kFirstTempo);
+    ASSERT_EQ(prompter->boxes.size(), 1u);
+    EXPECT_EQ(prompter->lastText(), "Sorry, Not Support Yet!!");
+    run(kFirstTempo);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(prompter->boxes.size(), 1u) << "a cancelled dialog says nothing";
+    EXPECT_EQ(app->scoreDocument->isModified(), modified);
 }
