@@ -31,6 +31,7 @@
 #include "translate/TranslateServices.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -168,6 +169,13 @@ public:
         : m_translationWindow(translationWindow), m_checkResults(checkResults)
     {
     }
+    ~QtCommandDialogs() override
+    {
+        delete m_progress.data();
+        delete m_embossing.data();
+    }
+    QtCommandDialogs(const QtCommandDialogs&) = delete;
+    QtCommandDialogs& operator=(const QtCommandDialogs&) = delete;
 
     bool chooseInputMethod(int& code, std::string& userKeys) override
     {
@@ -288,8 +296,10 @@ public:
 
     FileProgress& beginProgress() override
     {
+        // The window it was first shown over owns it; when that window goes
+        // first, so does the progress (the same for the embossing's).
         if (!m_progress)
-            m_progress = std::make_unique<DgFileProgress>(activeParent());
+            m_progress = new DgFileProgress(activeParent());
         m_progress->reset();
         m_progress->show();
         return *m_progress;
@@ -304,7 +314,7 @@ public:
     EmbossProgress& beginEmbossing(int pages) override
     {
         if (!m_embossing)
-            m_embossing = std::make_unique<DgEmbossProgress>(activeParent());
+            m_embossing = new DgEmbossProgress(activeParent());
         m_embossing->begin(pages);
         return *m_embossing;
     }
@@ -336,8 +346,8 @@ public:
 private:
     DgShowTransInfo& m_translationWindow;
     DgTransResult& m_checkResults;
-    std::unique_ptr<DgFileProgress> m_progress;
-    std::unique_ptr<DgEmbossProgress> m_embossing;
+    QPointer<DgFileProgress> m_progress;
+    QPointer<DgEmbossProgress> m_embossing;
 };
 
 } // namespace

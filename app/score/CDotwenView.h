@@ -92,6 +92,10 @@ public:
     // Set when an open was cancelled or failed (the new-score wizard reads it).
     int openFailed = 0;
 
+    // Converts every part (-1) or one part of the score into the document's
+    // song; the MIDI windows show the new song.
+    void scoreToMidi(int part);
+
     // ---- opening and saving ----
     // Asks for a file (MusicXML only with `importOnly`, after its import
     // options) and opens it into the document; true when a file was opened.

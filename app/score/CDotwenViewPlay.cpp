@@ -84,6 +84,14 @@ void CDotwenView::onPlayFromCaret(const ScoreCommand& command)
     reportPlayOutcome(outcome);
 }
 
+void CDotwenView::scoreToMidi(int part)
+{
+    setCommandFlag();
+    playback::ScoreSongDocument song(m_document);
+    playback::scoreToMidi(song, part, m_caret.get());
+    m_document.songChanged = 0;
+}
+
 void CDotwenView::onStopPlay(const ScoreCommand&)
 {
     playback::ScoreSongDocument song(m_document);

@@ -152,6 +152,7 @@ void CDotwenView::createShortcuts()
         if (keys.isEmpty())
             continue;
         auto* action = new QAction(this);
+        action->setData(command.id);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         const int id = command.id;

@@ -37,8 +37,12 @@ namespace {
 
 CDotwenApp* s_instance = nullptr;
 
+constexpr int kDictionary = 42406;
 // Commands whose rule is "no print preview".
-constexpr int kPreviewRuled[] = {57600, 57601, 57603, 57604, 57664, 57665, 42618, 42631, 42593, 42406};
+constexpr int kPreviewRuled[] = {57600, 57601, 57603, 57604, 57664, 57665, 42618, 42631, 42593, kDictionary};
+// Of those, the ones whose handlers lie elsewhere: MIDI Port, speech on/off
+// and power user mode in the main frame, the dictionary in the score frame.
+constexpr int kFrameHandled[] = {42618, 42631, 42593, kDictionary};
 
 } // namespace
 
@@ -290,6 +294,7 @@ void CDotwenApp::createMidiFrame(int kind)
 {
     CDocTemplate& t = kind == kListWindowKind ? listTemplate : pianoRollTemplate;
     QMdiSubWindow* frame = t.createFrame(*scoreDocument);
+    m_mainFrame->bindMidiWindowKeys(*frame);
     m_mainFrame->mdiArea()->addSubWindow(frame);
     (kind == kListWindowKind ? listFrame : pianoRollFrame) = frame;
     frame->show();
@@ -366,8 +371,6 @@ bool CDotwenApp::commandState(int id, bool& enabled) const
             enabled = previewActive == 0;
             if (id == 57603 || id == 57604)
                 enabled = enabled && scoreDocument != nullptr;
-            if (id == 42618 || id == 42593 || id == 42406)
-                enabled = false; // their handlers belong to windows not built yet
             return true;
         }
     switch (id) {
@@ -379,7 +382,7 @@ bool CDotwenApp::commandState(int id, bool& enabled) const
         enabled = scoreDocument != nullptr;
         return true;
     case 42587:
-        enabled = false; // the conversion of the score into the song is not built yet
+        enabled = previewActive == 0 && scoreDocument != nullptr;
         return true;
     case 42617:
         enabled = scoreFrame != nullptr;
@@ -398,6 +401,10 @@ bool CDotwenApp::onCommand(int id)
     bool enabled = false;
     if (!commandState(id, enabled))
         return false;
+    // The main frame runs these; the application gives only their rule.
+    for (int frameCommand : kFrameHandled)
+        if (frameCommand == id)
+            return false;
     if (!enabled)
         return true;
     switch (id) {
@@ -539,7 +546,11 @@ void CDotwenApp::onAppExit()
     emit exitRequested(0);
 }
 
-void CDotwenApp::onScoreToMidi() {}
+void CDotwenApp::onScoreToMidi()
+{
+    if (scoreFrame)
+        scoreFrame->scoreView()->scoreToMidi(-1);
+}
 
 void CDotwenApp::onListWindow()
 {

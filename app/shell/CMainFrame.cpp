@@ -9,6 +9,7 @@
 #include "app/common/CommandTexts.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreCommands.h"
+#include "midiedit/CMidiPortDlg.h"
 #include "midiedit/CMothView.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "app/common/KeyCodes.h"
@@ -94,10 +95,42 @@ constexpr int kSpeechCommand = 42631;
 constexpr int kQuantizeCommand = 42632;
 constexpr int kPowerUserOn = 42593;
 constexpr int kPowerUserOff = 42592;
+constexpr int kMidiPort = 42618;
+constexpr int kMidiUndo = 42622;
+constexpr int kMidiCut = 42623;
+constexpr int kMidiCopy = 42624;
+constexpr int kMidiPaste = 42625;
 constexpr int kHelpContents = 57666;
 constexpr int kHelpSearch = 57668;
 constexpr int kHelpIndex = 57671;
 constexpr int kHelpContext = 57669;
+
+// A key of a window's accelerator table and the command it runs.
+struct WindowKey {
+    const char* key; // Qt's key name
+    int command;
+};
+
+// The keys of the MIDI windows that the main frame's menus only show: the
+// score window's view owns the same keys (Ctrl+M is its own command there).
+constexpr WindowKey kMidiWindowKeys[] = {
+    {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+S", 57603}, {"Ctrl+Z", kMidiUndo}, {"Ctrl+X", kMidiCut},
+    {"Ctrl+C", kMidiCopy}, {"Ctrl+V", kMidiPaste}, {"Ctrl+M", 42587},
+};
+// The keys of the main window while no document exists (menu 105).
+constexpr WindowKey kNoDocumentKeys[] = {{"Ctrl+N", 57600}, {"Ctrl+O", 57601}};
+
+// A command whose key belongs to a window's own table: the main frame's
+// menu entry shows the key, and the window runs it.
+bool isWindowKeyCommand(int id)
+{
+    if (score_commands::find(id))
+        return true;
+    for (const WindowKey& key : kMidiWindowKeys)
+        if (key.command == id)
+            return true;
+    return false;
+}
 
 // A menu entry: a command, a separator (0), or a submenu with its texts.
 struct MenuItem {
@@ -257,6 +290,9 @@ CMainFrame::CMainFrame(CDotwenApp& app, QWidget* parent) : QMainWindow(parent), 
     setTitleText(QString::fromStdString(app_strings::load(app_strings::kUntitled)));
     createStatusBar();
     createToolBars();
+    for (const WindowKey& key : kNoDocumentKeys)
+        m_noDocumentKeys.push_back(addWindowKey(*this, QKeySequence(QString::fromLatin1(key.key)), key.command,
+            Qt::WindowShortcut));
     setFrameMenu(kMenuNoDocument);
     setAcceptDrops(true);
     resize(1024, 768);
@@ -292,9 +328,10 @@ QAction* CMainFrame::action(int id)
     a->setStatusTip(plainText(text));
     if (!accelerator.isEmpty()) {
         a->setShortcut(QKeySequence(accelerator));
-        // The score window's keys belong to its view: here they are shown
-        // (and read to the screen reader) and work only inside an open menu.
-        if (score_commands::find(id))
+        // The keys of the score window belong to its view and those of the
+        // MIDI windows to their frames: here they are shown (and read to the
+        // screen reader) and work only inside an open menu.
+        if (isWindowKeyCommand(id))
             a->setShortcutContext(Qt::WidgetShortcut);
     }
     connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
@@ -302,11 +339,36 @@ QAction* CMainFrame::action(int id)
     return a;
 }
 
+QAction* CMainFrame::addWindowKey(QWidget& window, const QKeySequence& key, int id, Qt::ShortcutContext context)
+{
+    auto* a = new QAction(&window);
+    a->setData(id);
+    a->setShortcut(key);
+    a->setShortcutContext(context);
+    // The command decides whether it may run when the key is pressed.
+    connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    window.addAction(a);
+    return a;
+}
+
+void CMainFrame::bindMidiWindowKeys(QWidget& midiFrame)
+{
+    for (const WindowKey& key : kMidiWindowKeys)
+        addWindowKey(midiFrame, QKeySequence(QString::fromLatin1(key.key)), key.command,
+            Qt::WidgetWithChildrenShortcut);
+}
+
 void CMainFrame::setFrameMenu(int menuId)
 {
     m_menuId = menuId;
     QMenuBar* bar = menuBar();
+    // The menus go later: the command that changes the menu may run from one of them.
+    for (QAction* entry : bar->actions())
+        if (QMenu* menu = entry->menu())
+            menu->deleteLater();
     bar->clear();
+    for (QAction* key : m_noDocumentKeys)
+        key->setEnabled(menuId == kMenuNoDocument);
     for (const MenuLayout& menuLayout : menuOf(menuId)) {
         QMenu* menu = bar->addMenu(uiText(menuLayout.japanese, menuLayout.english));
         fillMenu(*this, menu, menuLayout.commands);
@@ -407,6 +469,12 @@ CTenjiFrame* CMainFrame::activeScoreFrame() const
     return m_app.scoreFrame.data();
 }
 
+CMothView* CMainFrame::currentMidiView() const
+{
+    const QMdiSubWindow* current = m_mdi->currentSubWindow();
+    return current ? qobject_cast<CMothView*>(current->widget()) : nullptr;
+}
+
 CMothView* CMainFrame::activeMidiView() const
 {
     // The current window, not the active one: a tool window may have the focus.
@@ -473,8 +541,22 @@ void CMainFrame::runCommand(int id)
             return;
         }
     }
-    if (!m_app.onCommand(id) && !runToolCommand(id))
-        handleFrameCommand(id);
+    // The view of a MIDI window on top runs its own commands first (its
+    // region's Cut, Copy and Paste on the standard toolbar).
+    if (CMothView* view = currentMidiView(); view && MidiViewCore::isViewCommand(id)) {
+        bool enabled = false;
+        bool checked = false;
+        if (view->commandState(id, enabled, checked) && enabled)
+            view->runCommand(id);
+        updateCommandUI();
+        return;
+    }
+    if (!m_app.onCommand(id) && !runToolCommand(id)) {
+        // The application gives the rule of some of the frame's commands.
+        bool enabled = true;
+        if (!m_app.commandState(id, enabled) || enabled)
+            handleFrameCommand(id);
+    }
     updateCommandUI();
 }
 
@@ -499,8 +581,74 @@ void CMainFrame::runQuantize()
         record.writeMinStep(dialog.step);
 }
 
+void CMainFrame::runMidiPorts()
+{
+    CMidiPortDlg dialog(this);
+    dialog.exec();
+}
+
+bool CMainFrame::midiEditState(int id, bool& enabled) const
+{
+    CMothView* view = activeMidiView();
+    switch (id) {
+    case kMidiUndo:
+        enabled = view && view->updateUndoCommand();
+        return true;
+    case kMidiCut:
+    case kMidiCopy:
+        enabled = view && view->updateRegionCommand();
+        return true;
+    case kMidiPaste:
+        enabled = view && view->updatePasteCommand();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::runMidiEdit(int id)
+{
+    bool enabled = false;
+    if (!midiEditState(id, enabled))
+        return false;
+    if (!enabled)
+        return true;
+    CMothView* view = activeMidiView();
+    switch (id) {
+    case kMidiUndo:
+        view->editUndo();
+        break;
+    case kMidiCut:
+        view->editCut();
+        break;
+    case kMidiCopy:
+        view->editCopy();
+        break;
+    case kMidiPaste:
+        view->editPaste();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CMainFrame::isFrameCommandEnabled(int id) const
+{
+    bool enabled = false;
+    if (midiEditState(id, enabled))
+        return enabled;
+    bool checkable = false;
+    isFrameCommandChecked(id, checkable);
+    // The toolbar commands and those without an update rule are always enabled.
+    return checkable || id == kPowerUserOff || id == kQuantizeCommand || id == kHelpContents || id == kHelpSearch
+        || id == kHelpIndex || id == kHelpContext;
+}
+
 bool CMainFrame::handleFrameCommand(int id)
 {
+    if (runMidiEdit(id))
+        return true;
     const bool small = AppSettings::instance().toolBarSmall != 0;
     for (int i = 0; i < 6; ++i)
         if (kSymbolBarCommands[i] == id) {
@@ -527,6 +675,9 @@ bool CMainFrame::handleFrameCommand(int id)
         return true;
     case kQuantizeCommand:
         runQuantize();
+        return true;
+    case kMidiPort:
+        runMidiPorts();
         return true;
     case kPowerUserOn:
         setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiSimple);
@@ -578,10 +729,17 @@ bool CMainFrame::isFrameCommandChecked(int id, bool& checkable) const
 void CMainFrame::updateCommandUI()
 {
     CTenjiFrame* scoreFrame = activeScoreFrame();
+    CMothView* midiView = currentMidiView();
     for (auto& [id, a] : m_actions) {
         bool enabled = false;
         bool viewCheckable = false;
         bool viewChecked = false;
+        if (midiView && MidiViewCore::isViewCommand(id)) {
+            midiView->commandState(id, enabled, viewChecked);
+            a->setCheckable(false);
+            a->setEnabled(enabled);
+            continue;
+        }
         if (scoreFrame
             && (scoreFrame->scoreView()->commandState(id, enabled, viewCheckable, viewChecked)
                 || scoreFrame->commandState(id, enabled, viewCheckable, viewChecked))) {
@@ -594,9 +752,7 @@ void CMainFrame::updateCommandUI()
         if (const int tool = CToolDialog::toolOfCommand(id); tool >= 0) {
             enabled = m_app.scoreDocument && isToolBuilt(tool);
         } else if (!m_app.commandState(id, enabled)) {
-            bool unused = false;
-            enabled = isFrameCommandChecked(id, unused) || unused || id == kPowerUserOff || id == kHelpContents
-                || id == kHelpSearch || id == kHelpIndex || id == kHelpContext;
+            enabled = isFrameCommandEnabled(id);
         }
         bool checkable = false;
         const bool checked = isFrameCommandChecked(id, checkable);
@@ -676,6 +832,22 @@ bool CMainFrame::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
+// In the list window S marks the region's start and E its end at the
+// cursor (F9 is the speech key there); the key then goes on as usual.
+void CMainFrame::markListRegion(const QKeyEvent& key)
+{
+    if (!m_app.listFrame || m_mdi->activeSubWindow() != m_app.listFrame
+        || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return;
+    auto* view = qobject_cast<CMothView*>(m_app.listFrame->widget());
+    if (!view)
+        return;
+    if (key.key() == Qt::Key_S)
+        view->markRegionStart();
+    else if (key.key() == Qt::Key_E)
+        view->markRegionEnd();
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
     // Ctrl+F4 never closes a child window.
@@ -686,6 +858,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress && watched == QApplication::focusWidget())
+        markListRegion(*static_cast<QKeyEvent*>(e));
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -23,6 +23,8 @@ class QMdiSubWindow;
 class QToolBar;
 class QLabel;
 class QMenu;
+class QKeySequence;
+class QKeyEvent;
 class CDotwenView;
 class CTenjiFrame;
 class CMothView;
@@ -56,6 +58,9 @@ public:
     // Handles one notice at once; answers its result.
     std::intptr_t handleMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+    // The keys of a MIDI window's accelerator table, on its frame.
+    void bindMidiWindowKeys(QWidget& midiFrame);
+
     // The action of a command id (made on first use).
     QAction* action(int id);
     // Runs a command as its menu entry or button would.
@@ -70,6 +75,8 @@ public:
     // The view of the current MIDI window, else of the list window, else of
     // the piano roll; null when no MIDI window is open.
     CMothView* activeMidiView() const;
+    // The view of the MIDI window on top; null when another window is.
+    CMothView* currentMidiView() const;
     // The MIDI tools and the windows Ctrl+Tab goes round.
     CToolDialog& tools() { return m_tools; }
     CRotateWnd& rotation() { return m_rotation; }
@@ -89,14 +96,23 @@ protected:
 
 private:
     void createToolBars();
+    // A key of a window's own table that runs a command of this frame.
+    QAction* addWindowKey(QWidget& window, const QKeySequence& key, int id, Qt::ShortcutContext context);
     void createStatusBar();
     bool handleFrameCommand(int id);
+    // Whether the frame may run its command now; false for commands it does not have.
+    bool isFrameCommandEnabled(int id) const;
     void runQuantize();
+    void runMidiPorts();
+    // The Edit commands of the MIDI windows on the region of the active MIDI view.
+    bool runMidiEdit(int id);
+    bool midiEditState(int id, bool& enabled) const;
     bool isFrameCommandChecked(int id, bool& checkable) const;
     void showBarsOfStoredSize();
     bool runToolCommand(int id);
     bool isToolBuilt(int tool);
     void windowListNotice(std::uintptr_t window, std::intptr_t what);
+    void markListRegion(const QKeyEvent& key);
 
     CDotwenApp& m_app;
     QMdiArea* m_mdi;
@@ -107,6 +123,7 @@ private:
     QLabel* m_caretPane = nullptr;
     QLabel* m_chordPane = nullptr;
     int m_menuId = 0;
+    std::vector<QAction*> m_noDocumentKeys;
     // Declared last: the tools close their windows before the frame's bars go.
     CToolDialog m_tools{this};
     CRotateWnd m_rotation;

@@ -15,18 +15,6 @@ tagAEPAGE* CGlobal::m_pPage = nullptr;
 CGlobal mms;
 CAeMain mq;
 
-namespace {
-
-// The engine's devices and tempo are reset and a 1 ms timer period is chosen;
-// no timer runs yet.
-void initSequencer()
-{
-    sqx_InitAeStrm();
-    sqx_InitTimer(1);
-}
-
-} // namespace
-
 CAeMain::CAeMain()
 {
     ProcessAttach();
@@ -41,6 +29,12 @@ void CAeMain::ProcessAttach()
 {
     mms.GlobalInit();
     initSequencer();
+}
+
+void CAeMain::initSequencer()
+{
+    sqx_InitAeStrm();
+    sqx_InitTimer(1);
 }
 
 void CAeMain::ProcessDetach()

@@ -12,6 +12,9 @@ public:
 
     static void ProcessAttach();
     static void ProcessDetach();
+    // The engine's devices and tempo are reset and a 1 ms timer period is
+    // chosen; no timer runs yet.
+    static void initSequencer();
 };
 
 extern CAeMain mq;

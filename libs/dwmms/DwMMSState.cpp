@@ -1,5 +1,6 @@
 #include "libs/dwmms/DwMMSState.h"
 
+#include "libs/dwmms/CAeMain.h"
 #include "libs/dwmms/CMessage.h"
 #include "libs/dwmms/CPlayMidi.h"
 #include "libs/dwmms/CRecMidi.h"
@@ -9,6 +10,8 @@ void DwMMSState::reset()
 {
     // The sequencer first: its service threads call into the controllers.
     zetseq::ZetSeqState::reset();
+    // As the library's load left it: a timer period chosen, so that play can start.
+    CAeMain::initSequencer();
     GetPlayMidi()->AttachStream(nullptr);
     GetRecMidi()->AttachStream(nullptr);
     CMessage().InitMessage();

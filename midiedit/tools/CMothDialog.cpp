@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QObject> s_mainFrame;
@@ -22,7 +24,8 @@ QPointer<QObject> s_mainFrame;
 // the tool before its own handling.
 class ToolWindow : public QDialog {
 public:
-    explicit ToolWindow(CMothDialog& owner) : m_owner(&owner) {}
+    // A tool window stays above the main window it belongs to.
+    ToolWindow(CMothDialog& owner, QWidget* mainWindow) : QDialog(mainWindow, Qt::Tool), m_owner(&owner) {}
 
     void detach() { m_owner = nullptr; }
     // Sees the keys of every control before the control does.
@@ -79,6 +82,43 @@ private:
     CMothDialog* m_owner;
 };
 
+QWidget* mainWindow()
+{
+    return qobject_cast<QWidget*>(s_mainFrame.data());
+}
+
+constexpr int kToolGap = 8;
+
+// A tool window the user has not placed yet opens in a column down the main
+// window's right edge, below the tool windows already open; a full column
+// starts another to its left.
+void placeBesideOpenTools(QWidget& window, const QWidget& frame)
+{
+    window.adjustSize();
+    const QRect area = frame.geometry();
+    const QSize size = window.size();
+    QList<QRect> taken;
+    for (const ToolWindow* other : frame.findChildren<ToolWindow*>(Qt::FindDirectChildrenOnly))
+        if (other != &window && other->isVisible())
+            taken.push_back(other->frameGeometry());
+    const int top = area.top() + kToolGap;
+    QPoint at(area.right() - size.width() - kToolGap, top);
+    for (qsizetype step = 0; step < 4 * (taken.size() + 1); ++step) {
+        const QRect candidate(at, size);
+        const auto hit = std::find_if(taken.begin(), taken.end(),
+            [&candidate](const QRect& rect) { return rect.intersects(candidate); });
+        if (hit == taken.end())
+            break;
+        at.setY(hit->bottom() + 1 + kToolGap);
+        if (at.y() + size.height() > area.bottom()) {
+            at = QPoint(at.x() - size.width() - kToolGap, top);
+            if (at.x() < area.left())
+                break; // no room left: the last place tried
+        }
+    }
+    window.move(at);
+}
+
 } // namespace
 
 CMothDialog::CMothDialog(int templateId, std::string caption, std::string windowName, int toolNumber)
@@ -114,17 +154,17 @@ int CMothDialog::toggleWindow(CMothView* toolView, MidiSongDocument* toolDocumen
     view = toolView;
     document = toolDocument;
     isOpen = 1;
-    auto* window = new ToolWindow(*this);
+    auto* window = new ToolWindow(*this, mainWindow());
     window->setWindowTitle(QString::fromStdString(m_caption));
     window->setAccessibleName(QString::fromStdString(m_caption));
     m_window = window;
     onInitDialog(*window);
     window->watchControls();
-    if (!windowName.empty()) {
-        CUsrProfile& profile = CUsrProfile::instance();
-        if (profile.readPosition(windowName))
-            window->move(profile.left, profile.top);
-    }
+    CUsrProfile& profile = CUsrProfile::instance();
+    if (!windowName.empty() && profile.readPosition(windowName))
+        window->move(profile.left, profile.top);
+    else if (const QWidget* frame = mainWindow())
+        placeBesideOpenTools(*window, *frame);
     window->show();
     postToMainFrame(kWindowList, windowHandle(), ToolNotice::Created);
     return 1;
@@ -134,7 +174,7 @@ int CMothDialog::runModal(CMothView* toolView, MidiSongDocument* toolDocument)
 {
     view = toolView;
     document = toolDocument;
-    QDialog window;
+    QDialog window(mainWindow());
     window.setWindowTitle(QString::fromStdString(m_caption));
     window.setAccessibleName(QString::fromStdString(m_caption));
     onInitDialog(window);

@@ -158,3 +158,23 @@ TEST_F(MidiToolWiringTest, PositionNoticesReachTheRegionPointer)
     EXPECT_EQ(region.rowTick[CRegionPtrDlg::Thru], 3840);
     EXPECT_GT(region.rows[CRegionPtrDlg::Thru].measure, region.rows[CRegionPtrDlg::From].measure);
 }
+
+TEST_F(MidiToolWiringTest, ToolWindowsStayAboveTheMainWindowSideBySide)
+{
+    frame->setGeometry(0, 0, 1024, 768);
+    run(42404); // the play panel
+    run(42403); // the on-screen keyboard
+    run(42620); // the metronome
+    std::vector<QWidget*> windows{toolWindow(8), toolWindow(7), toolWindow(9)};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        ASSERT_NE(windows[i], nullptr);
+        SCOPED_TRACE(windows[i]->windowTitle().toStdString());
+        // A window of the main window: it does not drop behind it when the main window is clicked.
+        EXPECT_EQ(windows[i]->parentWidget(), frame);
+        EXPECT_EQ(windows[i]->windowType(), Qt::Tool);
+        EXPECT_TRUE(frame->geometry().intersects(windows[i]->frameGeometry()));
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(windows[i]->frameGeometry().intersects(windows[j]->frameGeometry()))
+                << "over " << windows[j]->windowTitle().toStdString();
+    }
+}
