@@ -302,9 +302,21 @@ bool TrPart::checkTies(std::string& text)
                 pendingChordMain = link != nullptr ? findScoreSymbol(*link) : &note;
             } else if (tie != nullptr) {
                 mode.addStartSymbol(ScStartSymbolInfo(tie->code, 0, note.m_id));
-                if (interval && tie->row() == 1)
+                if (interval && tie->column() == 1) {
+                    // The chord tie after a chord's last interval ties every
+                    // note of the chord.
+                    for (std::size_t j = index; j-- > 0;) {
+                        const Symbol* before = m_leaves[j]->wordKind() == eDNote ? m_leaves[j]->symbol : nullptr;
+                        if (before == nullptr)
+                            continue;
+                        mode.addStartSymbol(ScStartSymbolInfo(tie->code, 0, before->m_id));
+                        if (before->column() <= 8)
+                            break;
+                    }
+                } else if (interval && tie->row() == 1) {
                     if (const Symbol* main = findScoreSymbol(*link))
                         mode.addStartSymbol(ScStartSymbolInfo(tie->code, 0, main->m_id));
+                }
             }
         } else if (pendingArpeggio != nullptr && !(interval && link != nullptr && pendingChordMain != nullptr
                                                    && *link == pendingChordMain->m_id)) {
