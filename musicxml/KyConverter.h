@@ -134,6 +134,8 @@ public:
     static int keyAlterOf(int step, int count, int keyType);
     // The key of the notes written after this key sign.
     void applyKeySign(const Symbol& key);
+    // The blank that follows a double or final bar line in the next measure.
+    void blankAfterEndLine();
     static void clefSignOf(int clef, std::string& sign, int& line, int& octaveChange);
     static std::string fingeringTextOf(const Symbol& sign);
     std::string wordPrefixBraille(const Symbol& word) const;

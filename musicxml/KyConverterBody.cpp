@@ -717,7 +717,19 @@ void KyConverter::readBarlineFermata(XmlElement*)
 void KyConverter::readDoubleBarline(XmlElement*)
 {
     appendSign(eDEndLine, 0, 0);
-    append(nextMeasurePart(), eDSpace, 0, 0);
+    blankAfterEndLine();
+}
+
+void KyConverter::blankAfterEndLine()
+{
+    // The blank comes first in the next measure, before a mark ("Fine") that
+    // the same hand put there already.
+    ScPart* next = nextMeasurePart();
+    const DiWord* blank = entryAt(eDSpace, 0, 0);
+    if (next && blank && next->getSymbolCount() > 0 && next->getSymbol(0)->kind() != eDSpace)
+        next->createSymbol(blank, 0);
+    else
+        append(next, eDSpace, 0, 0);
 }
 
 void KyConverter::readFinalBarline(XmlElement*)
@@ -728,7 +740,7 @@ void KyConverter::readFinalBarline(XmlElement*)
         appendSign(eDBarLine, 0, 0);
     else
         appendSign(eDEndLine, 0, 1);
-    append(nextMeasurePart(), eDSpace, 0, 0);
+    blankAfterEndLine();
 }
 
 void KyConverter::readJumpMark(XmlElement* element)

@@ -307,6 +307,25 @@ TEST_F(EndToEndImportTest, LyricsWithVerseNumbersAndNumbersBeforeWordsTranslate)
     EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
 }
 
+TEST_F(EndToEndImportTest, FineAfterTheLastNotesComesAfterTheDoubleBarAndItsBlank)
+{
+    // A piano piece that ends with "Fine" over its last notes.
+    const std::string measures = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                 "<time><beats>2</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                 "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                 "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>"
+        + quarters({"C", "D"}, "1") + "<backup><duration>2</duration></backup>" + quarters({"E", "C"}, "2")
+        + "</measure><measure number=\"2\">" + quarters({"E", "C"}, "1") + "<backup><duration>2</duration></backup>"
+        + quarters({"C", "C"}, "2")
+        + "<direction placement=\"above\"><direction-type><words>Fine</words></direction-type><staff>1</staff>"
+          "</direction><barline location=\"right\"><bar-style>light-light</bar-style></barline></measure>";
+    const std::filesystem::path file = scratch.file("fine.xml");
+    writeFileBytes(file, partwiseScore(measures, "<score-part id=\"P1\"><part-name>Piano</part-name></score-part>"));
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+}
+
 TEST_F(EndToEndImportTest, AStaffBrailleCannotSetInItsPartBecomesAPartOfItsOwn)
 {
     // An organ part on three staves: braille sets a part on one staff or two.
