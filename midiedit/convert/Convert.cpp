@@ -12,8 +12,11 @@
 #include "model/dictionary/SymbolCode.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyRest.h"
+#include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <array>
 #include <bit>
 #include <mutex>
@@ -155,16 +158,28 @@ void Convert::layoutMeasureTicks()
     if (!m_score || m_score->getMeasureCount() == 0)
         return;
     const auto& measures = m_score->getMeasures();
+    int lastLength = 0;
     for (std::size_t m = 1; m < measures.size(); ++m) {
         const ScMeasure& previous = *measures[m - 1];
         double end = 0.0;
         for (const auto& part : previous.parts()) {
-            if (!part || part->isChanged())
+            if (!part)
                 continue;
+            if (part->isChanged()) {
+                // Its notes are left out; the measure keeps its time, that
+                // of its time signature (or of the measure before it).
+                if (part->getSymbolCount() > 0) {
+                    const int steps = part->getStartMode().m_measure_steps;
+                    end = std::max(end, static_cast<double>(steps > 0 ? steps : lastLength));
+                }
+                continue;
+            }
             const ScPart* repeated = repeatedMeasureOf(*part);
             end = std::max(end, soundingEnd(repeated ? *repeated : *part));
         }
-        measures[m]->setStartOffset(previous.getStartOffset() + static_cast<int>(end + 0.5));
+        const int length = static_cast<int>(end + 0.5);
+        measures[m]->setStartOffset(previous.getStartOffset() + length);
+        lastLength = length;
     }
 }
 
@@ -468,7 +483,42 @@ int Convert::convertScore(int part)
     writeEndOfTrack(end, 1);
     for (const auto& type : m_score->getPartTypes())
         writeEndOfTrack(end, type->m_track);
+    reportUntranslated(part);
     return 1;
+}
+
+void Convert::reportUntranslated(int part) const
+{
+    using namespace convert_state;
+    constexpr std::size_t kMostNamed = 10;
+    const auto filled = [](int id, std::initializer_list<std::string> values) {
+        std::string text = platform::StringTable::load(id);
+        char mark[] = "%1";
+        for (const std::string& value : values) {
+            if (const std::size_t at = text.find(mark); at != std::string::npos)
+                text.replace(at, 2, value);
+            ++mark[1];
+        }
+        return text;
+    };
+    std::string places;
+    std::size_t count = 0;
+    for (const auto& measure : m_score->getMeasures())
+        for (const auto& p : measure->parts()) {
+            if (!p || (part != -1 && p->getPartIndex() != part) || p->getSymbolCount() == 0 || !p->isChanged())
+                continue;
+            if (++count > kMostNamed)
+                continue;
+            const int shown = p->getMeasureIndex() + (m_score->getPickupFlag() != 0 ? 0 : 1);
+            if (!places.empty())
+                places += platform::StringTable::load(kUntranslatedSeparator);
+            places += filled(kUntranslatedPlace, {std::to_string(p->getPartIndex() + 1), std::to_string(shown)});
+        }
+    if (count == 0)
+        return;
+    if (count > kMostNamed)
+        places += filled(kUntranslatedMore, {std::to_string(count - kMostNamed)});
+    platform::MsgBox::show(filled(kUntranslatedAsRests, {places}));
 }
 
 int Convert::writeSymbol(Symbol& symbol)

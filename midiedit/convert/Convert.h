@@ -40,10 +40,12 @@ public:
     // writing converter empties the song streams and the score's song records.
     void setDocument(SongDocument& document);
     // Sets the start tick of every measure after the first from the longest
-    // translated part of the measure before it.
+    // translated part of the measure before it; a part-measure left
+    // untranslated lasts its measure's length in silence.
     void layoutMeasureTicks();
     // Writes the song from the filled records: 1; 0 when there is nothing to
     // convert (no score, no measures, a lyric or chord-name part chosen).
+    // A notice names the part-measures left untranslated, which sound as rests.
     int convertScore(int part);
     // The first insertion error of this conversion, 0 when none.
     int firstError() const { return m_firstError; }
@@ -111,6 +113,7 @@ private:
     std::uint8_t velocityOf(const Symbol& symbol) const;
     std::int32_t measureStart(int measure) const;
     void noteError(int result);
+    void reportUntranslated(int part) const;
     void writeTempo(Symbol& symbol, ScPart& part);
     void writePlaceholder(Symbol& symbol, ScPart& part);
     void collectText(Symbol& symbol, ScPart& part, std::uint8_t kind);

@@ -9,9 +9,14 @@
 namespace convert_state {
 namespace {
 
-constexpr std::array<platform::StringEntry, 1> kStrings{{
+constexpr std::array<platform::StringEntry, 5> kStrings{{
     {kRepeatNotConverted, "リピート1回目等はMIDIエディタで未サポートのため、消去されます",
      "Repeat symbols cannot convert to MIDI."},
+    {kUntranslatedAsRests, "翻訳されていない小節は、休みとして演奏します：%1",
+     "Measures that are not translated play as rests: %1"},
+    {kUntranslatedPlace, "第%1パート第%2小節", "part %1 measure %2"},
+    {kUntranslatedSeparator, "、", ", "},
+    {kUntranslatedMore, "ほか%1箇所", " and %1 more"},
 }};
 
 bool g_repeatReported = false;

@@ -106,7 +106,7 @@ protected:
         playback::ScoreSongDocument song(*app->scoreDocument);
         if (!playback::scoreToMidi(song, -1, nullptr))
             return false;
-        std::vector<std::int32_t> starts;
+        starts.clear();
         for (int m = 0; m < score.getMeasureCount(); ++m)
             starts.push_back(score.getMeasure(m).getStartOffset());
         sounding.clear();
@@ -127,6 +127,7 @@ protected:
 
     MusicXmlSound written;
     std::vector<SoundingNote> sounding;
+    std::vector<std::int32_t> starts; // of the measures in the song
     std::optional<ScopedSongStore> store { std::in_place, "ImportedScoreSongTest" };
 };
 
@@ -147,4 +148,38 @@ TEST_F(ImportedScoreSongTest, ATiedChordHoldsEveryNote)
     ASSERT_TRUE(openAndPlay(songPiece(partList, { flute }))) << prompter->lastText();
     EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
     EXPECT_EQ(notesText(sounding), notesText(written.notes));
+}
+
+TEST_F(ImportedScoreSongTest, AnUntranslatedMeasureSoundsAsARestOfItsLength)
+{
+    // The second measure's triplet lacks its third note: the measure cannot
+    // be translated, and the measures after it keep their time.
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+                                 "<score-part id=\"P2\"><part-name>Cello</part-name></score-part>";
+    const std::string triplet = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                                "</time-modification>";
+    const auto tripletNote = [&](const char* step) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>4</duration>"
+            + "<voice>1</voice><type>eighth</type>" + triplet + "</note>";
+    };
+    const std::string attributes = "<attributes><divisions>6</divisions><key><fifths>0</fifths></key>"
+                                   "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                   "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    const auto wholeMeasures = [&](const char* first, const char* third, const std::string& second) {
+        return "<measure number=\"1\">" + attributes + songNote(first, 4, 24, "whole") + "</measure><measure number=\"2\">"
+            + second + "</measure><measure number=\"3\">" + songNote(third, 4, 24, "whole") + "</measure>";
+    };
+    const std::string flute = wholeMeasures("C", "E", tripletNote("D") + tripletNote("E") + songNote("F", 4, 16, "half"));
+    const std::string cello = wholeMeasures("G", "B", tripletNote("A") + tripletNote("B") + songNote("C", 5, 16, "half"));
+    ASSERT_TRUE(openAndPlay(songPiece(partList, { flute, cello }))) << prompter->lastText();
+    ASSERT_FALSE(prompter->boxes.empty());
+    EXPECT_EQ(prompter->lastText(), "Measures that are not translated play as rests: part 1 measure 2, part 2 measure 2");
+    ASSERT_GE(starts.size(), 3U);
+    EXPECT_EQ(starts[1] - starts[0], 1920);
+    EXPECT_EQ(starts[2] - starts[1], 1920) << "the measure left out keeps its time";
+    std::vector<SoundingNote> kept;
+    for (const SoundingNote& note : written.notes)
+        if (note.measure != 1)
+            kept.push_back(note);
+    EXPECT_EQ(notesText(sounding), notesText(kept));
 }

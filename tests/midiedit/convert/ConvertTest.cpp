@@ -53,7 +53,8 @@ protected:
     }
     Symbol& sign(ScPart& p, int kind, int row, int column) { return *p.createSymbol(entry(kind, row, column)); }
 
-    // Binds, fills every note's record as the layout would, and converts.
+    // Binds, fills the records of every translated part-measure as the
+    // layout would, and converts.
     int convert(int chosenPart = -1, int transposition = 0)
     {
         Convert c(true);
@@ -62,6 +63,8 @@ protected:
         for (const auto& m : score().getMeasures())
             for (const auto& p : m->parts())
                 for (const auto& s : p->getSymbols()) {
+                    if (p->isChanged())
+                        break;
                     if (s->kind() == eDNote)
                         c.setNoteNotation(*s, nullptr, transposition);
                     else if (s->kind() == eDRest)
@@ -273,14 +276,30 @@ TEST_F(ConvertTest, APickupQuarterMovesTheSecondMeasureTo480)
     EXPECT_EQ(score().getMeasure(1).getStartOffset(), 480);
 }
 
-TEST_F(ConvertTest, AChangedPartCountsNothingTowardsTheMeasureLength)
+// A part-measure left untranslated sounds as a rest of its measure's length
+// (its time signature's, else the measure's before it), and the conversion
+// names it.
+TEST_F(ConvertTest, AnUntranslatedPartMeasureLastsItsMeasureInSilence)
 {
+    builder->measure({{}}).measure({{}});
+    for (int m = 2; m < 4; ++m)
+        part(m).setFlags(0);
     note(part(0), 0, 4, 0, 960);
     part(0).setFlags(ScPart::kChangedFlag);
-    Convert c(true);
-    c.setDocument(*document);
-    c.layoutMeasureTicks();
-    EXPECT_EQ(score().getMeasure(1).getStartOffset(), 0);
+    part(0).getStartMode().m_measure_steps = 1440;
+    note(part(1), 0, 4, 0, 480);
+    part(1).setFlags(ScPart::kChangedFlag);
+    note(part(2), 2, 4, 0, 1440);
+    note(part(3), 4, 4, 0, 1440);
+    ASSERT_EQ(convert(), 1);
+    EXPECT_EQ(score().getMeasure(1).getStartOffset(), 1440);
+    EXPECT_EQ(score().getMeasure(2).getStartOffset(), 2880);
+    EXPECT_EQ(score().getMeasure(3).getStartOffset(), 4320);
+    const auto notes = recordsOfKind(AeKind::Note);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front().tick(), 2880) << "the E of the third measure sounds first";
+    ASSERT_EQ(prompter->boxes.size(), 1U);
+    EXPECT_EQ(prompter->lastText(), "Measures that are not translated play as rests: part 1 measure 1, part 1 measure 2");
 }
 
 TEST_F(ConvertTest, ALyricPartOrNoMeasuresConvertsNothing)
