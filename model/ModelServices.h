@@ -30,7 +30,6 @@
 #include <vector>
 
 class Score;
-class ScAllLayout;
 class Symbol;
 
 // ---- Handles ----
@@ -243,17 +242,6 @@ public:
     virtual const Symbol* lastSymbolOfLine(const Score& score, const Symbol& symbol) const = 0;
 };
 
-// The process-wide structural editor, made with the layouts of every score and
-// deleted with them (editing room). File readers make scores of their own
-// beside the current one, so each call stands for one score.
-class ScoreServices {
-public:
-    virtual ~ScoreServices() = default;
-
-    virtual void createEditScore(ScAllLayout& layouts) = 0;
-    virtual void deleteEditScore() = 0;
-};
-
 // The views of the score documents (application).
 class ViewServices {
 public:
@@ -289,7 +277,6 @@ public:
 // while it is installed.
 struct ModelServices {
     static inline seams::ServiceSlot<LayoutServices> layout;
-    static inline seams::ServiceSlot<ScoreServices> editScore;
     static inline seams::ServiceSlot<ViewServices> views;
     // The song of the current document, which the automatic backup writes with the score.
     static inline seams::ServiceSlot<SongServices> currentSong;

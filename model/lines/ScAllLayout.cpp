@@ -1,13 +1,10 @@
 #include "model/lines/ScAllLayout.h"
 
 #include "model/score/CurrentScore.h"
-#include "model/ModelServices.h"
 
 ScAllLayout::ScAllLayout()
 {
     CurrentScore::reset();
-    if (ScoreServices* services = ModelServices::editScore.get())
-        services->createEditScore(*this);
     for (ScLayout& layout : m_layouts)
         layout.setRange(0, 0, 1);
 }
@@ -18,6 +15,4 @@ ScAllLayout::~ScAllLayout()
     for (const ScLayout& layout : m_layouts)
         if (current == &layout)
             CurrentScore::set(nullptr, -1, nullptr);
-    if (ScoreServices* services = ModelServices::editScore.get())
-        services->deleteEditScore();
 }

@@ -2,8 +2,9 @@
 
 // The five line layouts of a score; layout 1 is the one in use, layouts 0 and
 // 1 are set up together, 2 to 4 serve the part-measures' layout masks and undo.
-// Making the block resets the process-wide current score state and creates the
-// process-wide structural editor; destroying it clears both.
+// Making the block resets the process-wide current score state; destroying it
+// clears the current score when it was this block's. The structural editor
+// serves the process on its own and acts on whichever score is current.
 
 #include "model/lines/ScLayout.h"
 
