@@ -1,5 +1,7 @@
 #include "app/shell/AppViewDialogs.h"
 
+#include "app/shell/CDotwenApp.h"
+
 #include "dialogs/CommandDialogs.h"
 #include "dialogs/DgEditChangePart.h"
 #include "dialogs/PaletteDialogs.h"
@@ -43,6 +45,7 @@ namespace {
 // assignment, as the view opens them through their templates.
 constexpr int kKeyBindingTemplate = 470;
 constexpr int kReflectPartTemplate = 2983;
+constexpr int kPrintSetupCommand = 57606;
 
 DialogOutcome outcome(bool accepted)
 {
@@ -233,7 +236,6 @@ DialogOutcome AppViewDialogs::transLevel(TransLevelChoice& choice)
     return DialogOutcome::Ok;
 }
 
-// The printer setup button has nothing behind it yet, so it does nothing.
 DialogOutcome AppViewDialogs::printLayout(PrintLayoutChoice& layout)
 {
     CommandDialogs* dialogs = CommandDialogs::slot.get();
@@ -241,7 +243,12 @@ DialogOutcome AppViewDialogs::printLayout(PrintLayoutChoice& layout)
         return DialogOutcome::NotAvailable;
     PrintLayoutValues values{layout.printMode, layout.autoMeasures, layout.autoSystems, layout.measuresPerLine,
         layout.systemsPerPage};
-    if (!dialogs->printLayout(values, selectPrintParts, {}))
+    // "Print Setting" sends the application's printer setup command.
+    const auto printSetup = [this] {
+        if (m_app)
+            m_app->onCommand(kPrintSetupCommand);
+    };
+    if (!dialogs->printLayout(values, selectPrintParts, printSetup))
         return DialogOutcome::Cancelled;
     layout = PrintLayoutChoice{values.printKind, values.autoMeasuresPerLine, values.measuresPerLine,
         values.autoBlocksPerPage, values.blocksPerPage};

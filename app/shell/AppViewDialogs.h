@@ -15,6 +15,7 @@
 
 #include <QPointer>
 
+class CDotwenApp;
 class CDotwenView;
 class DgEasyPaste;
 class Score;
@@ -61,6 +62,10 @@ public:
     // automatic layout dialog's button opens them).
     void braillePrinterSettings();
 
+    // The application whose commands the dialogs' buttons send (the print
+    // layout's "Print Setting" sends the printer setup); none while it does not exist.
+    void useApplication(CDotwenApp* app) { m_app = app; }
+
 private:
     // The score window the easy copy and paste windows work on.
     static CDotwenView* currentView();
@@ -71,6 +76,7 @@ private:
     // Made on first use as windows of the main frame, and gone with it.
     QPointer<DgEasyCopy> m_easyCopy;
     QPointer<DgEasyPaste> m_easyPaste;
+    CDotwenApp* m_app = nullptr;
 
     // The settings dialogs opened through their templates (key signature, braille printer ...).
     DialogOutcome settingsEntry(int templateId, ScoreEditing& editing, int argument);

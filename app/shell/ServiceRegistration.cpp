@@ -157,6 +157,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
     layout_services::notices().install(&s_layoutNotices);
+    s_dialogs.useApplication(&app);
     AppServices::dialogs.install(&s_dialogs);
     DialogHost::slot.install(&s_dialogHost);
     layout_services::converter().install(&s_convertHooks);
@@ -184,6 +185,7 @@ void unregisterServices()
         layout_services::notices().reset();
     if (AppServices::dialogs.get() == &s_dialogs)
         AppServices::dialogs.reset();
+    s_dialogs.useApplication(nullptr);
     if (DialogHost::slot.get() == &s_dialogHost)
         DialogHost::slot.reset();
     if (layout_services::converter().get() == &s_convertHooks)
