@@ -2,6 +2,7 @@
 
 #include "platform/locale/Locale.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <unordered_map>
@@ -65,6 +66,20 @@ bool StringTable::contains(int id)
     TableState& s = state();
     std::scoped_lock lock(s.mutex);
     return s.texts.contains(id);
+}
+
+std::vector<int> StringTable::ids()
+{
+    TableState& s = state();
+    std::vector<int> numbers;
+    {
+        std::scoped_lock lock(s.mutex);
+        numbers.reserve(s.texts.size());
+        for (const auto& [id, texts] : s.texts)
+            numbers.push_back(id);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 StringTable::UnknownIdHandler StringTable::setUnknownIdHandler(UnknownIdHandler handler)

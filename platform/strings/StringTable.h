@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,8 @@ public:
     static std::string load(int id);
     static std::string load(int id, UiLanguage language);
     static bool contains(int id);
+    // Every number that has a text, in increasing order.
+    static std::vector<int> ids();
 
     // Called with every number load() finds no text for, before it answers "".
     // Every table is registered when the program starts, so an unknown number

@@ -29,6 +29,9 @@ void ModalScript::poll()
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible() || (m_last && dialog == m_last.data()))
         return;
+    for (const auto& passes : m_passing)
+        if (passes(*dialog))
+            return;
     m_last = dialog;
     if (m_steps.empty()) {
         unexpected(*dialog);

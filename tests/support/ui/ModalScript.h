@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QDialog;
 
@@ -34,6 +35,13 @@ public:
         });
     }
 
+    // Dialogs of type T come and go without a step (a progress window).
+    template <class T>
+    void letPass()
+    {
+        m_passing.push_back([](QDialog& dialog) { return qobject_cast<T*>(&dialog) != nullptr; });
+    }
+
     int remaining() const { return static_cast<int>(m_steps.size()); }
 
 private:
@@ -41,6 +49,7 @@ private:
     void poll();
 
     std::deque<Step> m_steps;
+    std::vector<std::function<bool(QDialog&)>> m_passing;
     QTimer m_timer;
     QPointer<QDialog> m_last; // the dialog the last step ran on, while it lives
 };
