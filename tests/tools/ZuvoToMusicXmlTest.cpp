@@ -180,3 +180,52 @@ TEST_F(ZuvoToMusicXmlTest, NotesWithoutALengthAreLeftOutWithALogLine)
     EXPECT_EQ(notes[0].describe(), "part 1 measure 0 staff 1 at 0: C5 x960");
     expectValidMusicXml(out);
 }
+
+TEST_F(ZuvoToMusicXmlTest, ATieStopsOnTheNoteWhereTheTiedNoteEnds)
+{
+    // The upper voice ties its G over the bar; the lower voice has a G of its
+    // own in the first measure, which the tie must pass by.
+    const char* const document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<dotwen>
+  <part-list><score-part id="P1"><part-name print-object="yes">Flute</part-name>
+    <staves><num>1</num><sub-part><chord-order>top</chord-order></sub-part></staves></score-part></part-list>
+  <part id="P1">
+    <measure number="1" _divisions="480" _dur="960">
+      <attribute-all><time><beats _number="2"/><beat-type _number="4"/></time></attribute-all>
+      <attributes/>
+      <hand _staff="1"><melody _dur="960" _voice="10">
+        <note _d-start="0" _d-end="960"><note-type><pitch><step>G</step><octave>4</octave></pitch><type>half</type>
+          <duration>960</duration><staff>1</staff><voice>10</voice></note-type><suffix><tie/></suffix></note>
+        <in-accord _voice="20">
+          <note _d-start="0" _d-end="480"><note-type><pitch><step>E</step><octave>4</octave></pitch><type>quarter</type>
+            <duration>480</duration><staff>1</staff><voice>20</voice></note-type></note>
+          <note _d-start="480" _d-end="960"><note-type><pitch><step>G</step><octave>4</octave></pitch><type>quarter</type>
+            <duration>480</duration><staff>1</staff><voice>20</voice></note-type></note>
+        </in-accord>
+      </melody></hand>
+    </measure>
+    <measure number="2" _divisions="480" _dur="960">
+      <hand _staff="1"><melody _dur="960" _voice="10">
+        <note _d-start="0" _d-end="960"><note-type><pitch><step>G</step><octave>4</octave></pitch><type>half</type>
+          <duration>960</duration><staff>1</staff><voice>10</voice></note-type></note>
+      </melody></hand>
+    </measure>
+  </part>
+</dotwen>
+)";
+    const fs::path zuvo = folder.file("tie.zuvo");
+    writeFileBytes(zuvo, document);
+    const fs::path out = folder.file("tie.xml");
+    ASSERT_EQ(exportMusicXml(zuvo, out).exit, ToolExit::Converted);
+    std::vector<ListedNote> notes;
+    ASSERT_TRUE(listMusicXmlNotes(out, notes));
+    std::vector<std::string> described;
+    for (const ListedNote& note : notes)
+        described.push_back(note.describe());
+    EXPECT_EQ(described, (std::vector<std::string>{
+                             "part 1 measure 0 staff 1 at 0: E4 x480",
+                             "part 1 measure 0 staff 1 at 0: G4 x960 tie>",
+                             "part 1 measure 0 staff 1 at 480: G4 x480",
+                             "part 1 measure 1 staff 1 at 0: G4 x960 >tie",
+                         }));
+}

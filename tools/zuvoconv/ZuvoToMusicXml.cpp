@@ -159,7 +159,11 @@ private:
     XmlOutput& m_out;
     ConversionLog& m_log;
     std::map<std::size_t, KeyTime> m_global; // signatures of the score's header lines, by measure
-    std::set<std::string> m_ties;             // pitches tied over, by staff and pitch
+    // Pitches tied over, by staff and pitch: where the tied note ends, in
+    // steps from the part's start; the note of that pitch starting there
+    // takes the tie's stop.
+    std::map<std::string, long> m_ties;
+    long m_measureStart = 0;
     std::map<int, bool> m_slurOpen;           // by voice
     std::map<int, bool> m_slurEnds;           // the open slur ends at the voice's next note
     std::map<int, bool> m_glissandoOpen;
@@ -337,6 +341,7 @@ void Exporter::writePart(XmlOutput::Element* root, const XmlNode* part, const st
     m_current = KeyTime {};
     m_clefs.assign(static_cast<std::size_t>(staves), "");
     m_ties.clear();
+    m_measureStart = 0;
     m_slurOpen.clear();
     m_slurEnds.clear();
     m_glissandoOpen.clear();
@@ -726,7 +731,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     }
     for (; nextMark < marks.size(); ++nextMark)
         marks[nextMark].write(out, marks[nextMark].start - position);
-    (void)measureEnd;
+    m_measureStart += std::max(measureEnd, toInt(attribute(measure, "_dur"), 0));
 
     if (repeatBackward || !rightStyle.empty() || fermata) {
         XmlOutput::Element* barline = add(out, "barline");
@@ -854,12 +859,17 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
     bool tieStop = false;
     bool tieStart = false;
     if (!tieKey.empty()) {
-        tieStop = m_ties.erase(tieKey) > 0;
+        const XmlNode* timed = chordMember ? first : note;
+        const long start = m_measureStart + eventStart(timed);
+        if (const auto open = m_ties.find(tieKey); open != m_ties.end() && open->second == start) {
+            tieStop = true;
+            m_ties.erase(open);
+        }
         if (suffix && !children(suffix, "tie").empty())
             tieStart = true;
         tieStart = tieStart || chordTie;
         if (tieStart)
-            m_ties.insert(tieKey);
+            m_ties[tieKey] = start + noteDuration(timed);
     }
     if (tieStop)
         set(add(out, "tie"), "type", "stop");
