@@ -111,4 +111,10 @@ bool MidiOut::reset()
     return true;
 }
 
+bool MidiOut::failed(bool wait)
+{
+    std::lock_guard lock(mutex_);
+    return backend_->failed(wait);
+}
+
 } // namespace platform

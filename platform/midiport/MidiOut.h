@@ -23,6 +23,10 @@ public:
     virtual bool send(const unsigned char* bytes, std::size_t length) = 0;
     // Silences the device (the notes it may hold).
     virtual void reset() = 0;
+    // Whether a device that opened at once and gets ready afterwards failed
+    // to get ready; with `wait`, waits until it knows, else answers what is
+    // known now.
+    virtual bool failed(bool /*wait*/) { return false; }
 };
 
 // The length of the message that starts with this status byte (1 to 3).
@@ -47,6 +51,8 @@ public:
     bool unprepareHeader(MidiHeader* header);
     bool longMsg(MidiHeader* header);
     bool reset();
+    // The device turned out unusable after it opened (see MidiOutBackend::failed).
+    bool failed(bool wait);
 
 private:
     std::mutex mutex_;

@@ -4,11 +4,27 @@
 
 #include <fluidsynth.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
 
 namespace platform {
 namespace {
 std::atomic<SynthAudio> chosenAudio{SynthAudio::Driver};
+// Set when a synthesizer's load failed, cleared when one succeeds.
+std::atomic<bool> lastLoadFailed{false};
+
+std::mutex soundFontMutex;
+std::string chosenSoundFont;
+
+std::string soundFont()
+{
+    std::lock_guard lock(soundFontMutex);
+    return chosenSoundFont.empty() ? std::string(generalMidiSoundFont) : chosenSoundFont;
+}
 
 // FluidSynth logs to stderr by default; the synthesizer's own messages are not ours to show.
 void silenceFluidLog()
@@ -26,27 +42,68 @@ void setSynthAudio(SynthAudio audio) { chosenAudio.store(audio); }
 
 SynthAudio synthAudio() { return chosenAudio.load(); }
 
+void setSynthSoundFont(std::string path)
+{
+    std::lock_guard lock(soundFontMutex);
+    chosenSoundFont = std::move(path);
+    lastLoadFailed.store(false);
+}
+
 std::unique_ptr<SynthMidiOut> SynthMidiOut::create(SynthAudio audio)
 {
     silenceFluidLog();
     installAlsaErrorHandler();
+    const std::string font = soundFont();
+    if (::access(font.c_str(), R_OK) != 0)
+        return nullptr;
     std::unique_ptr<SynthMidiOut> out(new SynthMidiOut);
-    out->settings_ = new_fluid_settings();
-    if (out->settings_ == nullptr)
-        return nullptr;
-    out->synth_ = new_fluid_synth(out->settings_);
-    if (out->synth_ == nullptr || fluid_synth_sfload(out->synth_, generalMidiSoundFont, 1) == FLUID_FAILED)
-        return nullptr;
-    if (audio == SynthAudio::Driver) {
-        out->audio_ = new_fluid_audio_driver(out->settings_, out->synth_);
-        if (out->audio_ == nullptr)
-            return nullptr;
+    if (lastLoadFailed.load()) {
+        const bool loaded = out->load(audio, font);
+        out->finishLoad(loaded);
+        return loaded ? std::move(out) : nullptr;
     }
+    SynthMidiOut* self = out.get();
+    out->loader_ = std::thread([self, audio, font] { self->finishLoad(self->load(audio, font)); });
     return out;
+}
+
+bool SynthMidiOut::load(SynthAudio audio, const std::string& font)
+{
+    settings_ = new_fluid_settings();
+    if (settings_ == nullptr)
+        return false;
+    synth_ = new_fluid_synth(settings_);
+    if (synth_ == nullptr || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED)
+        return false;
+    if (audio == SynthAudio::Driver) {
+        audio_ = new_fluid_audio_driver(settings_, synth_);
+        if (audio_ == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void SynthMidiOut::finishLoad(bool loaded)
+{
+    lastLoadFailed.store(!loaded);
+    {
+        std::lock_guard lock(loadMutex_);
+        loadState_ = loaded ? LoadState::Ready : LoadState::Failed;
+    }
+    loadDone_.notify_all();
+}
+
+bool SynthMidiOut::ready() const
+{
+    std::unique_lock lock(loadMutex_);
+    loadDone_.wait(lock, [this] { return loadState_ != LoadState::Loading; });
+    return loadState_ == LoadState::Ready;
 }
 
 SynthMidiOut::~SynthMidiOut()
 {
+    if (loader_.joinable())
+        loader_.join();
     if (audio_ != nullptr)
         delete_fluid_audio_driver(audio_);
     if (synth_ != nullptr)
@@ -55,9 +112,17 @@ SynthMidiOut::~SynthMidiOut()
         delete_fluid_settings(settings_);
 }
 
+bool SynthMidiOut::failed(bool wait)
+{
+    if (wait)
+        return !ready();
+    std::lock_guard lock(loadMutex_);
+    return loadState_ == LoadState::Failed;
+}
+
 bool SynthMidiOut::send(const unsigned char* bytes, std::size_t length)
 {
-    if (length == 0)
+    if (length == 0 || !ready())
         return false;
     const unsigned char status = bytes[0];
     if (status == 0xF0) {
@@ -103,8 +168,12 @@ bool SynthMidiOut::send(const unsigned char* bytes, std::size_t length)
     return result == FLUID_OK || (status & 0xF0) == 0x80 || (status & 0xF0) == 0x90;
 }
 
-void SynthMidiOut::reset() { fluid_synth_all_sounds_off(synth_, -1); }
+void SynthMidiOut::reset()
+{
+    if (ready())
+        fluid_synth_all_sounds_off(synth_, -1);
+}
 
-int SynthMidiOut::activeVoices() const { return fluid_synth_get_active_voice_count(synth_); }
+int SynthMidiOut::activeVoices() const { return ready() ? fluid_synth_get_active_voice_count(synth_) : 0; }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/state/PlatformState.h"
 
+#include "platform/midiport/SynthMidiOut.h"
 #include "platform/os/OsVersion.h"
 #include "platform/speech/Zorod.h"
 #include "platform/msgbox/MsgBox.h"
@@ -15,6 +16,7 @@ void PlatformState::reset()
     Zorod::resetState();
     MsgBox::setBeforeShow({});
     reportWindows9xForTests(false);
+    setSynthSoundFont({});
 }
 
 } // namespace platform

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -113,6 +116,28 @@ TEST(SynthMidiOut, PlaysGeneralMidiWithoutASoundDevice)
     EXPECT_TRUE(synth->send(note, 3));
     EXPECT_GT(synth->activeVoices(), 0);
     synth->reset();
+}
+
+// A SoundFont that is there but no SoundFont: the synthesizer opens, its load
+// fails on its own thread, and the next one loads before it opens and fails.
+TEST(SynthMidiOut, ALoadThatFailsAfterOpeningFailsTheNextOpening)
+{
+    const auto font = std::filesystem::temp_directory_path() / ("dotwen-not-a-soundfont-" + std::to_string(::getpid()) + ".sf2");
+    std::ofstream(font) << "RIFF, but nothing of a SoundFont";
+    platform::setSynthSoundFont(font.string());
+    auto first = platform::SynthMidiOut::create(platform::SynthAudio::None);
+    ASSERT_TRUE(first);
+    const unsigned char note[] = {0x90, 60, 100};
+    EXPECT_FALSE(first->send(note, 3));
+    EXPECT_TRUE(first->failed(true));
+    EXPECT_FALSE(platform::SynthMidiOut::create(platform::SynthAudio::None));
+    std::filesystem::remove(font);
+    EXPECT_FALSE(platform::SynthMidiOut::create(platform::SynthAudio::None)) << "no SoundFont to read";
+
+    platform::setSynthSoundFont({});
+    auto good = platform::SynthMidiOut::create(platform::SynthAudio::None);
+    ASSERT_TRUE(good);
+    EXPECT_FALSE(good->failed(true));
 }
 
 } // namespace

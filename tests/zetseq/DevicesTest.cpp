@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,22 @@ TEST_F(Devices, TheMapperIsTheBuiltInSynthesizer)
     EXPECT_EQ(sqx_GetPortOut(1), 0); // -100: not used, never opened
     EXPECT_EQ(sqx_AllNoteOff(0), 0);
     EXPECT_EQ(sqx_CloseMidiOut(), 0);
+}
+
+// The synthesizer opens at once and loads afterwards: a load that failed is
+// answered at the next request, as a synthesizer that would not open.
+TEST_F(Devices, ASynthesizerThatFailsToLoadFailsTheNextPlay)
+{
+    const auto font = std::filesystem::temp_directory_path() / ("dotwen-not-a-soundfont-" + std::to_string(::getpid()) + ".sf2");
+    std::ofstream(font) << "RIFF, but nothing of a SoundFont";
+    platform::setSynthSoundFont(font.string());
+    ASSERT_EQ(sqx_ReadyPlay(), 0);
+    EXPECT_EQ(sqx_GetPortOut(0), 1);
+    EXPECT_EQ(sqx_ReadySeekPlay(0), SQX_ERR_MIDIOUT);
+    EXPECT_EQ(sqx_GetPortOut(0), 0);
+    EXPECT_EQ(sqx_GetPlayMode(), PM_CLOSED);
+    std::filesystem::remove(font);
+    platform::setSynthSoundFont({});
 }
 
 TEST_F(Devices, UnknownDeviceNumbersFailToOpen)

@@ -402,6 +402,7 @@ void Engine::stopOutputsAndSilence()
 
 int Engine::ReadyPlay()
 {
+    closeFailedOutputs(true);
     switch (m_playMode.load()) {
     case PM_CLOSED:
         if (const int result = OpenMidiOut(); result != 0)
@@ -473,6 +474,7 @@ int Engine::readySeekFromIdle(std::int32_t tick, bool rewind)
 
 int Engine::readySeek(std::int32_t tick, bool rewind)
 {
+    closeFailedOutputs(!rewind);
     const std::uint16_t mode = m_playMode.load();
     if (mode == PM_CLOSED) {
         if (const int result = OpenMidiOut(); result != 0)
@@ -516,6 +518,7 @@ int Engine::TriggerLoop()
 
 int Engine::ImmdPlay()
 {
+    closeFailedOutputs(true);
     switch (m_playMode.load()) {
     case PM_CLOSED:
         if (const int result = OpenMidiOut(); result != 0)
@@ -650,6 +653,7 @@ void Engine::InitMetronome()
 
 int Engine::StartMetronome()
 {
+    closeFailedOutputs(true);
     const std::uint16_t mode = m_playMode.load();
     if (mode == PM_CLOSED) {
         if (const int result = OpenMidiOut(); result != 0)

@@ -112,6 +112,12 @@ private:
     void timerSend(int port, std::uint32_t message);
     // Replaces an output; the one it replaces is let go of only after the timer is out of its tick.
     void setOutput(int port, std::shared_ptr<platform::MidiOut> out);
+    // Outputs that opened at once but failed to get ready afterwards (the
+    // built-in synthesizer) are closed while idle, so that the next request
+    // opens them again and answers their failure. With `wait`, waits for
+    // outputs still getting ready: a request that sounds needs them; a
+    // rewind does not.
+    void closeFailedOutputs(bool wait);
     void settleSysEx(SysExSlot& slot);
     void freeSysEx(SysExSlot& slot);
     void clickMetronome(std::uint32_t now);

@@ -114,6 +114,17 @@ int Engine::OpenMidiOut()
     return first != 0 ? first : second;
 }
 
+void Engine::closeFailedOutputs(bool wait)
+{
+    if (m_playMode.load() != PM_IDLE)
+        return;
+    for (int port = 0; port < 2; ++port)
+        if (auto out = m_outOpen[static_cast<std::size_t>(port)].load() ? output(port) : nullptr; out && out->failed(wait)) {
+            CloseMidiOut();
+            return;
+        }
+}
+
 int Engine::CloseMidiIn()
 {
     std::lock_guard lock(m_portMutex);
