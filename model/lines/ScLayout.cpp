@@ -18,6 +18,15 @@ std::unique_ptr<UndoObj> ScLayout::clone() const
     return std::make_unique<ScLayout>(*this);
 }
 
+void ScLayout::restoreSettings(const Settings& settings)
+{
+    m_setUp = settings.setUp;
+    m_spare = settings.spare;
+    m_layoutMode = settings.layoutMode;
+    m_partCount = settings.partCount;
+    m_option.m_value = settings.option;
+}
+
 void ScLayout::setRange(int setUp, int partCount, int layoutMode)
 {
     m_setUp = setUp;

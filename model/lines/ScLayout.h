@@ -42,6 +42,20 @@ public:
     std::unique_ptr<UndoObj> clone() const override;
     void assign(const ScLayout& other) { *this = other; }
 
+    // The layout's own values without its lines, which are cut from the
+    // score: what an undo step keeps of the layout that the next build cuts
+    // again. The lines kept and the places the score notes as they are put
+    // back bring the lines up to date.
+    struct Settings {
+        int setUp = 0;
+        int spare = 1;
+        int layoutMode = 1;
+        int partCount = 0;
+        int option = 0;
+    };
+    Settings settings() const { return {m_setUp, m_spare, m_layoutMode, m_partCount, m_option.m_value}; }
+    void restoreSettings(const Settings& settings);
+
     void setRange(int setUp, int partCount, int layoutMode);
     void clear();
     void clearBlocks()

@@ -127,6 +127,12 @@ void Score::selectLayout(int target, const ScLayout& snapshot, int index)
     m_layouts[target].assign(snapshot);
 }
 
+void Score::selectLayout(int index, const ScLayout::Settings& settings)
+{
+    CurrentScore::setLayout(index, &m_layouts[index]);
+    m_layouts[index].restoreSettings(settings);
+}
+
 ScoreView* Score::getView() const
 {
     const ViewServices* views = ModelServices::views.get();

@@ -83,6 +83,8 @@ public:
     ScLayout& getLayout(int index) { return m_layouts[index]; }
     const ScLayout& getLayout(int index) const { return m_layouts[index]; }
     void selectLayout(int target, const ScLayout& snapshot, int index);
+    // Makes layout `index` current with the settings given, keeping its lines.
+    void selectLayout(int index, const ScLayout::Settings& settings);
     ScoreDocument* getDocument() const { return m_document; }
     void setDocument(ScoreDocument* document) { m_document = document; }
     // The first braille view of the owning document; null without a document,

@@ -94,6 +94,14 @@ void URIEAllHeader::restore(Score& score, int, int) const
 
 // ---- a line layout ----
 
+URIELayout::URIELayout(int target, const ScLayout& layout, int layoutIndex)
+    : m_target(target)
+    , m_settings(layout.settings())
+    , m_layout(target == layoutIndex ? nullptr : std::make_unique<ScLayout>(layout))
+    , m_layoutIndex(layoutIndex)
+{
+}
+
 std::unique_ptr<URInfoElem> URIELayout::captureInverse(Score&, int, int) const
 {
     const ScLayout* current = CurrentScore::layout();
@@ -104,7 +112,10 @@ std::unique_ptr<URInfoElem> URIELayout::captureInverse(Score&, int, int) const
 
 void URIELayout::restore(Score& score, int, int) const
 {
-    score.selectLayout(m_target, *m_layout, m_layoutIndex);
+    if (m_layout)
+        score.selectLayout(m_target, *m_layout, m_layoutIndex);
+    else
+        score.selectLayout(m_layoutIndex, m_settings);
 }
 
 // ---- a part type ----

@@ -66,17 +66,21 @@ private:
     std::unique_ptr<ScAllHeader> m_header;
 };
 
+// A line layout put back into layout `target`, with layout `layoutIndex` made
+// current. When the two are one, the layout is built again right after the
+// step is applied, from its own lines and the places the score noted as the
+// step put them back: the step keeps the layout's settings alone. Otherwise
+// it keeps a copy of the whole layout.
 class URIELayout : public URInfoElem {
 public:
-    URIELayout(int target, const ScLayout& layout, int layoutIndex)
-        : m_target(target), m_layout(std::make_unique<ScLayout>(layout)), m_layoutIndex(layoutIndex)
-    {
-    }
+    URIELayout(int target, const ScLayout& layout, int layoutIndex);
     std::unique_ptr<URInfoElem> captureInverse(Score& score, int captureCount, int countNow) const override;
     void restore(Score& score, int captureCount, int countNow) const override;
+    bool keepsWholeLayout() const { return m_layout != nullptr; }
 
 private:
     int m_target;
+    ScLayout::Settings m_settings;
     std::unique_ptr<ScLayout> m_layout;
     int m_layoutIndex;
 };
