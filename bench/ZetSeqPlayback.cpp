@@ -9,9 +9,11 @@
 // processors, where eight threads of its own spin at normal priority for the
 // whole play, beside the thread that refills the list. The timer thread asks
 // for a real-time priority (it gets it when the process may have one, as root
-// or with an rtprio limit); the refilling thread has none. A third benchmark
-// times the bare timer thread under the same load: the floor any play on this
-// machine can reach.
+// or with an rtprio limit, and otherwise asks RealtimeKit); the refilling
+// thread has none. Each benchmark's label names the priority the timer got.
+// A third benchmark times the bare timer thread under the same load: the
+// floor any play on this machine can reach. bench/run-playback-as-user.sh
+// runs them as an ordinary user with RealtimeKit answering.
 //
 // The fourth plays the first notes after idling: the engine has played once,
 // then stands idle for 10 s with its outputs open and its timer stopped, as
@@ -37,6 +39,21 @@ namespace {
 
 constexpr int kEventCount = 10'000;
 constexpr std::uint64_t kRatePerMs = 4123168560u; // 0.96 ticks per ms in 32.32, as the engine computes it
+
+const char* priorityName(platform::TimerPriority priority)
+{
+    switch (priority) {
+    case platform::TimerPriority::RealTime:
+        return "real-time";
+    case platform::TimerPriority::RealtimeKit:
+        return "real-time from RealtimeKit";
+    case platform::TimerPriority::NormalNoService:
+        return "normal: no RealtimeKit";
+    case platform::TimerPriority::NormalRefused:
+        return "normal: RealtimeKit refused";
+    }
+    return "";
+}
 
 // The first millisecond of play at which the engine's clock reaches the tick.
 std::int64_t dueMs(std::int32_t tick)
@@ -177,6 +194,7 @@ void playTenThousandEvents(benchmark::State& state)
         state.counters["cpu_ms_per_s"] = double(cpuNs) / 1e6 / playSeconds;
         state.counters["play_s"] = playSeconds;
         state.counters["late_10ms"] = double(lateMs.end() - std::upper_bound(lateMs.begin(), lateMs.end(), 10.0));
+        state.SetLabel(priorityName(platform::MmTimer::lastTimerPriority()));
     }
 }
 
@@ -238,6 +256,7 @@ void BM_BareTimerUnderLoadOnTwoProcessors(benchmark::State& state)
         state.counters["p99_ms"] = lateMs[lateMs.size() * 99 / 100];
         state.counters["max_ms"] = lateMs.back();
         state.counters["late_10ms"] = double(lateMs.end() - std::upper_bound(lateMs.begin(), lateMs.end(), 10.0));
+        state.SetLabel(priorityName(platform::MmTimer::lastTimerPriority()));
     }
 }
 

@@ -6,7 +6,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 45> kStrings{{
+constexpr std::array<platform::StringEntry, 47> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -75,6 +75,16 @@ constexpr std::array<platform::StringEntry, 45> kStrings{{
      "Playing cannot start: the play timer cannot be started."},
     {kPlayNotStarted, "演奏を始められませんでした。", "Playing could not be started."},
     {kPlayNotConverted, "楽譜を演奏データに変換できませんでした。", "The score could not be converted for playing."},
+    {kPlayTimingNoRealtimeKit,
+     "演奏のタイミングが乱れることがあります。このユーザーにはリアルタイム優先度が許されておらず、それを与える "
+     "RealtimeKit サービス (rtkit) も応答しません。ほかのプログラムが忙しいと音が遅れます。",
+     "Playback timing may waver: this user may not use real-time priority, and no RealtimeKit service (rtkit) "
+     "answers to grant it. Notes come late while other programs are busy."},
+    {kPlayTimingRefused,
+     "演奏のタイミングが乱れることがあります。このユーザーにはリアルタイム優先度が許されておらず、RealtimeKit "
+     "サービス (rtkit) もそれを断りました。ほかのプログラムが忙しいと音が遅れます。",
+     "Playback timing may waver: this user may not use real-time priority, and the RealtimeKit service (rtkit) "
+     "refused it. Notes come late while other programs are busy."},
 }};
 
 } // namespace

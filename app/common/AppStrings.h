@@ -61,6 +61,9 @@ inline constexpr int kPlayNoSynthesizer = 61015;
 inline constexpr int kPlayNoTimer = 61016;
 inline constexpr int kPlayNotStarted = 61017;
 inline constexpr int kPlayNotConverted = 61018;
+// Why playing may come late: told once a run when the play timer got no real-time priority.
+inline constexpr int kPlayTimingNoRealtimeKit = 61019;
+inline constexpr int kPlayTimingRefused = 61020;
 
 // A text in the user-interface language.
 std::string load(int id);

@@ -7,6 +7,7 @@
 #include "app/score/CDotwenView.h"
 #include "app/output/Playback.h"
 #include "app/score/ScoreCommands.h"
+#include "app/voice/DeviceNotices.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"
 #include "platform/msgbox/MsgBox.h"
@@ -14,13 +15,16 @@
 
 namespace {
 
-// A play that could not start tells the user why; playing itself is silent.
+// A play that could not start tells the user why; one that started says
+// nothing, unless its timing may waver (once a run).
 void reportPlayOutcome(playback::PlayOutcome outcome)
 {
     using playback::PlayOutcome;
     int text = 0;
     switch (outcome) {
     case PlayOutcome::Playing:
+        device_notices::tellWhenPlayTimingMayWaver();
+        return;
     case PlayOutcome::NothingToPlay:
         return;
     case PlayOutcome::NoSongStore:

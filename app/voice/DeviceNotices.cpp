@@ -2,6 +2,7 @@
 
 #include "app/common/AppStrings.h"
 #include "app/common/ApplicationShell.h"
+#include "platform/mmtimer/MmTimer.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/speech/Zorod.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct Told {
     bool speech = false;
     bool display = false;
+    bool playTiming = false;
 };
 
 Told& told()
@@ -40,6 +42,21 @@ bool tellWhenSpeechIsOff()
     // screen reader (or a program driving this one) is not stopped by it.
     told().speech = true;
     shell->setMessageText(app_strings::load(app_strings::kSpeechUnavailable));
+    return true;
+}
+
+bool tellWhenPlayTimingMayWaver()
+{
+    using platform::TimerPriority;
+    ApplicationShell* shell = AppServices::shell.get();
+    const TimerPriority priority = platform::MmTimer::lastTimerPriority();
+    if (!shell || told().playTiming || priority == TimerPriority::RealTime || priority == TimerPriority::RealtimeKit)
+        return false;
+    // In the status bar, as the speech notice: the music plays on.
+    told().playTiming = true;
+    shell->setMessageText(app_strings::load(priority == TimerPriority::NormalRefused
+                                                ? app_strings::kPlayTimingRefused
+                                                : app_strings::kPlayTimingNoRealtimeKit));
     return true;
 }
 

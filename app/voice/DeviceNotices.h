@@ -1,8 +1,8 @@
 #pragma once
 
 // The notices of a speech engine or a braille display that cannot be
-// reached: each is told once a run, where a screen reader reads it, and the
-// program goes on without the device.
+// reached, and of a play timer without real-time priority: each is told once
+// a run, where a screen reader reads it, and the program goes on.
 
 namespace device_notices {
 
@@ -13,6 +13,9 @@ bool tellWhenSpeechIsOff();
 // Tells in a message box that the braille display switched on in the
 // settings cannot be reached. True when the notice was shown now.
 bool tellDisplayNotReached();
+// Tells in the status bar that playing may come late, and why, when the play
+// timer runs at normal priority. True when the notice was shown now.
+bool tellWhenPlayTimingMayWaver();
 // Lets every notice be told again (tests start each case afresh).
 void forgetTold();
 

@@ -88,4 +88,16 @@ void ManualClock::kill(std::uint32_t id)
     timers_.erase(id);
 }
 
+TimerPriority ManualClock::lastPriority()
+{
+    std::lock_guard lock(mutex_);
+    return priority_;
+}
+
+void ManualClock::setPriority(TimerPriority priority)
+{
+    std::lock_guard lock(mutex_);
+    priority_ = priority;
+}
+
 } // namespace platform

@@ -32,6 +32,9 @@ public:
     bool getCaps(TimerCaps& caps) override;
     std::uint32_t start(std::uint32_t periodMs, TimerCallback callback) override;
     void kill(std::uint32_t id) override;
+    TimerPriority lastPriority() override;
+    // The priority every timer of this clock reports.
+    void setPriority(TimerPriority priority);
 
 private:
     struct Timer {
@@ -44,6 +47,7 @@ private:
     std::uint32_t now_;
     std::uint32_t nextId_ = 1;
     bool capsAvailable_ = true;
+    TimerPriority priority_ = TimerPriority::RealTime;
     std::map<std::uint32_t, std::shared_ptr<Timer>> timers_;
 };
 

@@ -1,12 +1,17 @@
 #include "platform/mmtimer/MmTimer.h"
 
+#include "platform/mmtimer/RealtimeKit.h"
+
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <future>
 #include <mutex>
 
 namespace platform {
@@ -34,17 +39,29 @@ timespec toTimespec(std::int64_t ns)
 // The thread is created at a real-time priority, which keeps the callback on
 // time under load: a thread that raised its own priority would first have to
 // be scheduled among all the busy threads of normal priority, and the first
-// callbacks would come late. Without the privilege it runs at normal priority.
+// callbacks would come late. Without the privilege (an ordinary user) the
+// thread starts at normal priority and, before its first callback, asks
+// RealtimeKit for the same priority; the timer starts once it has the answer.
 class PeriodicThread {
 public:
     PeriodicThread(std::uint32_t periodMs, TimerCallback callback)
         : state_(std::make_shared<State>(std::int64_t(periodMs) * nsPerMs, std::move(callback)))
     {
-        started_ = start(true) || start(false);
+        if (start(true)) {
+            started_ = true;
+            priority_ = TimerPriority::RealTime;
+            return;
+        }
+        std::future<TimerPriority> answer = state_->priority.get_future();
+        state_->askRealtimeKit = true;
+        started_ = start(false);
+        if (started_)
+            priority_ = answer.get();
     }
     ~PeriodicThread() { stop(); }
 
     bool started() const { return started_; }
+    TimerPriority priority() const { return priority_; }
 
     void stop()
     {
@@ -67,7 +84,11 @@ private:
         std::int64_t requested = monotonicNs();
         TimerCallback callback;
         std::atomic<bool> stopping{false};
+        bool askRealtimeKit = false;
+        std::promise<TimerPriority> priority;
     };
+
+    static int realTimePriority() { return sched_get_priority_min(SCHED_FIFO) + 10; }
 
     bool start(bool realTime)
     {
@@ -76,7 +97,7 @@ private:
             return false;
         if (realTime) {
             sched_param param{};
-            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+            param.sched_priority = realTimePriority();
             pthread_attr_setinheritsched(&attr, PTHREAD_EXPLICIT_SCHED);
             pthread_attr_setschedpolicy(&attr, SCHED_FIFO);
             pthread_attr_setschedparam(&attr, &param);
@@ -100,6 +121,13 @@ private:
 
     static void run(State& state)
     {
+        if (state.askRealtimeKit) {
+            const auto thread = static_cast<pid_t>(::syscall(SYS_gettid));
+            const realtime_kit::Answer answer = realtime_kit::makeThreadRealtime(thread, realTimePriority());
+            state.priority.set_value(answer == realtime_kit::Answer::Granted       ? TimerPriority::RealtimeKit
+                                     : answer == realtime_kit::Answer::Refused     ? TimerPriority::NormalRefused
+                                                                                   : TimerPriority::NormalNoService);
+        }
         // Deadlines fall on whole periods of the clock, so each tick reads a new
         // millisecond of timeGetTime() and the callbacks see steady 1 ms steps.
         // They count from the request, not from the thread's start: a caller
@@ -123,6 +151,7 @@ private:
     std::shared_ptr<State> state_;
     pthread_t thread_{};
     bool started_ = false;
+    TimerPriority priority_ = TimerPriority::NormalNoService;
 };
 
 class RealTimer : public TimerBackend {
@@ -147,6 +176,7 @@ public:
         auto timer = std::make_unique<PeriodicThread>(periodMs, std::move(callback));
         if (!timer->started())
             return 0;
+        lastPriority_.store(timer->priority());
         std::lock_guard lock(mutex_);
         const std::uint32_t id = nextId_++;
         timers_.emplace(id, std::move(timer));
@@ -167,7 +197,10 @@ public:
         timer->stop();
     }
 
+    TimerPriority lastPriority() override { return lastPriority_.load(); }
+
 private:
+    std::atomic<TimerPriority> lastPriority_{TimerPriority::RealTime};
     std::mutex mutex_;
     std::uint32_t nextId_ = 1;
     std::map<std::uint32_t, std::unique_ptr<PeriodicThread>> timers_;
@@ -199,6 +232,7 @@ std::uint32_t setEvent(std::uint32_t periodMs, TimerCallback callback)
     return backend().start(periodMs, std::move(callback));
 }
 void killEvent(std::uint32_t id) { backend().kill(id); }
+TimerPriority lastTimerPriority() { return backend().lastPriority(); }
 TimerBackend* useBackend(TimerBackend* b) { return selected.exchange(b, std::memory_order_acq_rel); }
 } // namespace MmTimer
 

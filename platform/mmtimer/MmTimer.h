@@ -18,6 +18,17 @@ struct TimerCaps {
 
 using TimerCallback = std::function<void()>;
 
+// The priority the thread of a periodic timer runs at. A process that may
+// use real-time scheduling makes the thread real-time; an ordinary user's
+// asks RealtimeKit; without either the thread runs at normal priority, and
+// busy programs can hold it up.
+enum class TimerPriority {
+    RealTime,         // made real-time by the process itself
+    RealtimeKit,      // made real-time by RealtimeKit
+    NormalNoService,  // normal: no real-time scheduling allowed, and no RealtimeKit answers
+    NormalRefused,    // normal: no real-time scheduling allowed, and RealtimeKit refused
+};
+
 class TimerBackend {
 public:
     virtual ~TimerBackend() = default;
@@ -29,6 +40,8 @@ public:
     // Stops the timer; when it returns, its callback is not running and will not run again
     // (unless called from the callback itself).
     virtual void kill(std::uint32_t id) = 0;
+    // The priority of the last timer started.
+    virtual TimerPriority lastPriority() = 0;
 };
 
 namespace MmTimer {
@@ -37,6 +50,8 @@ std::int64_t timeNs();
 bool getDevCaps(TimerCaps& caps);
 std::uint32_t setEvent(std::uint32_t periodMs, TimerCallback callback);
 void killEvent(std::uint32_t id);
+// The priority of the last timer started (RealTime before any).
+TimerPriority lastTimerPriority();
 
 // Selects the backend (nullptr: the real one) and returns the one selected before.
 // The backend must outlive its use.

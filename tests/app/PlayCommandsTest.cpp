@@ -11,6 +11,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/score/CTenjiFrame.h"
 #include "app/output/Playback.h"
+#include "app/voice/DeviceNotices.h"
 #include "app/common/ViewDialogs.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
@@ -18,6 +19,7 @@
 #include "model/score/Score.h"
 #include "dialogs/DgPartProp.h"
 #include "dialogs/DgPartPropSimple.h"
+#include "platform/mmtimer/ManualClock.h"
 
 #include "support/ui/ModalScript.h"
 
@@ -30,6 +32,7 @@ constexpr int kPartQuick = 42952;
 constexpr int kUndo = 57643;
 constexpr int kPlayFromCaret = 42538;
 constexpr int kPlayCaretPart = 42664;
+constexpr int kStopPlay = 42487;
 
 // The part sound dialogs as a test scripts them; every other dialog is absent.
 class PartSoundDialogs final : public ViewDialogs {
@@ -223,3 +226,28 @@ TEST_F(PlayCommandsTest, QuickSettingsStoreProgramAndVolumeAsOneUndoStep)
 }
 
 } // namespace
+
+// A play whose timer runs at normal priority tells once a run, in the status
+// bar, that its timing may waver and why; a real-time timer tells nothing.
+TEST_F(PlayCommandsTest, PlayingWithoutRealTimePriorityIsToldOnceWithWhy)
+{
+    startOnScore();
+    platform::ManualClock clock;
+    const auto playFromCaret = [&] {
+        app->mainFrame()->messagePane()->clear();
+        caretTo(GlLine::kMusicLine, 0);
+        run(kPlayFromCaret);
+        run(kStopPlay);
+        EXPECT_TRUE(prompter->boxes.empty());
+        return app->mainFrame()->messagePane()->text().toStdString();
+    };
+    clock.setPriority(platform::TimerPriority::RealtimeKit);
+    EXPECT_EQ(playFromCaret(), "");
+    clock.setPriority(platform::TimerPriority::NormalRefused);
+    EXPECT_EQ(playFromCaret(), "Playback timing may waver: this user may not use real-time priority, and the "
+                               "RealtimeKit service (rtkit) refused it. Notes come late while other programs are busy.");
+    EXPECT_EQ(playFromCaret(), "") << "told once a run";
+    device_notices::forgetTold();
+    clock.setPriority(platform::TimerPriority::NormalNoService);
+    EXPECT_NE(playFromCaret().find("no RealtimeKit service (rtkit) answers"), std::string::npos);
+}
