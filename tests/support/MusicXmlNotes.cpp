@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -76,6 +77,16 @@ struct OpenTie {
     long end;
 };
 
+bool hasArticulation(const xc::DOMElement* note, std::initializer_list<const char*> names)
+{
+    for (const xc::DOMElement* notations : children(note, "notations"))
+        for (const xc::DOMElement* articulations : children(notations, "articulations"))
+            for (const char* name : names)
+                if (child(articulations, name))
+                    return true;
+    return false;
+}
+
 class PartReader {
 public:
     PartReader(int part, std::vector<SoundingNote>& notes) : m_part(part), m_notes(notes) {}
@@ -141,7 +152,9 @@ private:
                 return;
             }
         }
-        m_notes.push_back(SoundingNote{m_part, measure, onset, key, duration});
+        // A staccato note sounds a quarter of its value, as the program plays it.
+        const bool staccato = hasArticulation(element, {"staccato", "staccatissimo", "spiccato"});
+        m_notes.push_back(SoundingNote{m_part, measure, onset, key, staccato && !tieStart ? duration / 4 : duration});
         if (tieStart)
             m_ties[{key, voice}] = OpenTie{m_notes.size() - 1, at + duration};
     }

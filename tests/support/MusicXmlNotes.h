@@ -6,8 +6,9 @@
 // starts in (in file order, from 0), its onset in that measure and its length
 // in steps of 480 per quarter, and its MIDI key. Divisions, backup and
 // forward, chords, voices and staves are followed; tied notes sound as one
-// note from the first; grace and cue notes, which take no time of the
-// measure, and rests are left out.
+// note from the first, and a staccato note sounds a quarter of its value;
+// grace and cue notes, which take no time of the measure, and rests are left
+// out.
 
 #include <filesystem>
 #include <string>
