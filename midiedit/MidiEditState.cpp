@@ -1,6 +1,6 @@
 #include "midiedit/MidiEditState.h"
 
-#include "midiedit/convert/ConvertState.h"
+#include "midiedit/preview/PreviewState.h"
 #include "midiedit/core/MidiCoreState.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "midiedit/insert/InsertTexts.h"
@@ -25,17 +25,17 @@ void reset()
 {
     CDwScrDoc::resetUntitledCounter();
     midicore_state::reset();
-    convert_state::reset();
+    preview_state::reset();
 }
 
 std::vector<std::string> leftovers()
 {
-    return convert_state::leftovers();
+    return preview_state::leftovers();
 }
 
 void registerStrings()
 {
-    convert_state::registerStrings();
+    preview_state::registerStrings();
     insert_texts::registerStrings();
     tool_texts::registerStrings();
     platform::StringTable::registerStrings(kStrings);

@@ -39,6 +39,9 @@ public:
     // Binds to the document's score and sets the score's converter link; a
     // writing converter empties the song streams and the score's song records.
     void setDocument(SongDocument& document);
+    // Binds to a score for the note rules alone (pitch, placement): no song,
+    // no converter link, nothing of the score changed.
+    void useScore(Score* score) { m_score = score; }
     // Sets the start tick of every measure after the first from the longest
     // translated part of the measure before it; a part-measure left
     // untranslated lasts its measure's length in silence.
