@@ -1,6 +1,7 @@
 #include "app/output/QtInkPrinters.h"
 
 #include "app/output/CDotwenPrintPreview.h"
+#include "layout/ui/QtPrinterPages.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -36,9 +37,17 @@ gdi::DrawContext* QtPageSink::beginPage(gdi::Point offset)
     return &*m_dc;
 }
 
-std::unique_ptr<InkPageSink> QtInkPrinters::choosePrinter(int lastPage, bool direct, int& first, int& last)
+std::unique_ptr<QPrinter> QtInkPrinters::makePrinter() const
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_choice)
+        m_choice->applyTo(*printer);
+    return printer;
+}
+
+std::unique_ptr<InkPageSink> QtInkPrinters::choosePrinter(int lastPage, bool direct, int& first, int& last)
+{
+    std::unique_ptr<QPrinter> printer = makePrinter();
     first = 1;
     last = lastPage;
     if (!direct) {
@@ -57,10 +66,10 @@ std::unique_ptr<InkPageSink> QtInkPrinters::choosePrinter(int lastPage, bool dir
 
 bool QtInkPrinters::preview(int lastPage, const std::function<void(InkPageSink&)>& paint, bool& settings)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, lastPage);
+    const std::unique_ptr<QPrinter> printer = makePrinter();
+    printer->setFromTo(1, lastPage);
     settings = false;
-    CDotwenPrintPreview dialog(&printer, [&settings] { settings = true; }, QApplication::activeWindow());
+    CDotwenPrintPreview dialog(printer.get(), [&settings] { settings = true; }, QApplication::activeWindow());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) {
         QtPageSink sink(*target);
         paint(sink);

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QtPrinterPages;
 
 // The pages of a paged device (a printer, the preview's printer, a PDF
 // writer) drawn through the QPainter canvas.
@@ -41,4 +42,12 @@ public:
 
     // The one the program prints through.
     static QtInkPrinters& system();
+    // The print dialogs and the preview start on this printer's choice; none
+    // starts them on the system's default printer.
+    void usePrinterChoice(const QtPrinterPages* choice) { m_choice = choice; }
+
+private:
+    std::unique_ptr<QPrinter> makePrinter() const;
+
+    const QtPrinterPages* m_choice = nullptr;
 };

@@ -292,6 +292,9 @@ public:
     void printPreviewWithLayout();
     // Prints through a test's printers instead of the system's.
     void useInkPrinters(InkPrinters& printers) { m_inkPrinters = &printers; }
+    // The printer setup chose a printer: a staff print pager there is pages
+    // for its page from now on.
+    void printerChosen();
 
     // Says that a command is not available yet (spoken and shown).
     static void tellNotAvailable();

@@ -273,6 +273,12 @@ void CDotwenView::abandonStaffPrint()
     updateScrollSizes();
 }
 
+void CDotwenView::printerChosen()
+{
+    if (GlPrintPager* pager = printPager())
+        pager->readPrinterPageSize();
+}
+
 GlPrintPager* CDotwenView::printPager() const
 {
     return m_layout ? dynamic_cast<GlPrintPager*>(m_layout->getPrintPager()) : nullptr;

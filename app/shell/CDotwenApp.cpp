@@ -13,6 +13,7 @@
 #include "app/score/ScoreViewAccessible.h"
 #include "app/voice/DeviceNotices.h"
 #include "app/shell/ServiceRegistration.h"
+#include "layout/ui/QtPrinterPages.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/files/Backup.h"
 #include "model/lines/ScBPrinterLayout.h"
@@ -502,9 +503,16 @@ std::optional<std::string> CDotwenApp::chooseOpenPath()
 
 void CDotwenApp::onFilePrintSetup()
 {
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
+    programPrinter().applyTo(printer);
     QPrintDialog dialog(&printer, m_mainFrame.get());
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The choice holds for the rest of the run; the staff print is paged
+    // for the chosen page from now on.
+    programPrinter().choose(printer);
+    if (scoreFrame)
+        scoreFrame->scoreView()->printerChosen();
 }
 
 void CDotwenApp::onAppAbout()

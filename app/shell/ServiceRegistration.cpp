@@ -11,6 +11,7 @@
 #include "layout/page/ModelLayoutAdapter.h"
 #include "layout/ui/QtPrinterPages.h"
 #include "app/output/Playback.h"
+#include "app/output/QtInkPrinters.h"
 #include "midiedit/convert/ConvertLayoutHooks.h"
 #include "musicxml/KyMusicXmlServices.h"
 #include "model/ModelServices.h"
@@ -156,6 +157,7 @@ void registerServices(CDotwenApp& app)
     ModelServices::views.install(&s_views);
     ModelServices::layout.install(&s_layout);
     layout_services::printer().install(&s_printerPages);
+    QtInkPrinters::system().usePrinterChoice(&s_printerPages);
     layout_services::notices().install(&s_layoutNotices);
     s_dialogs.useApplication(&app);
     AppServices::dialogs.install(&s_dialogs);
@@ -181,6 +183,8 @@ void unregisterServices()
         ModelServices::layout.reset();
     if (layout_services::printer().get() == &s_printerPages)
         layout_services::printer().reset();
+    QtInkPrinters::system().usePrinterChoice(nullptr);
+    s_printerPages.forgetChoice();
     if (layout_services::notices().get() == &s_layoutNotices)
         layout_services::notices().reset();
     if (AppServices::dialogs.get() == &s_dialogs)
@@ -202,4 +206,9 @@ void unregisterServices()
         TranslateServices::settings.reset();
     s_editorSettings.reset();
     s_song.reset();
+}
+
+QtPrinterPages& programPrinter()
+{
+    return s_printerPages;
 }
