@@ -45,10 +45,14 @@ bool isHeaderOrPageTop(const ScPart* part)
     return part && (part->getMeasureIndex() == -1 || part->getMeasureIndex() == -2);
 }
 
+// The place of a sign among the signs of one note or rest; a rest stands
+// where a note does, before its dots and the signs that follow it.
 float orderValue(const DiWord* word)
 {
     if (!word)
         return 0.0F;
+    if (word->kind() == eDRest)
+        return SymbolDictionary::instance().getKind(eDNote).order;
     return word->kind() == eDContinue ? kContinueOrder : word->getKindOrder();
 }
 

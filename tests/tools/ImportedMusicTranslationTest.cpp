@@ -295,3 +295,18 @@ TEST_F(ImportedMusicTranslationTest, SixteenthsBeforeTiedEighths)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
     expectEveryNote();
 }
+
+TEST_F(ImportedMusicTranslationTest, ADottedRestBeforeASixteenth)
+{
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const std::string attributes = "<attributes><divisions>4</divisions><key><fifths>1</fifths></key>"
+                                   "<time><beats>4</beats><beat-type>4</beat-type></time>"
+                                   "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    const std::string dottedRest = "<note><rest/><duration>3</duration><voice>1</voice><type>eighth</type><dot/></note>";
+    const std::string flute = "<measure number=\"1\">" + attributes + note("D", 4, 4, "quarter")
+        + note("G", 4, 3, "eighth", "<dot/>") + note("B", 4, 1, "16th") + note("D", 5, 4, "quarter") + dottedRest
+        + note("B", 4, 1, "16th") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+}
