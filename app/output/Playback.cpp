@@ -1,5 +1,6 @@
 #include "app/output/Playback.h"
 
+#include "app/common/ApplicationShell.h"
 #include "app/documents/CDotwenDoc.h"
 #include "layout/LayoutRoomServices.h"
 #include "libs/dwmms/CDevice.h"
@@ -84,6 +85,7 @@ bool scoreToMidi(SongDocument& document, int part, CaretMan* caret)
     score->updateFirstMeasureLength();
     int result = 0;
     int error = 0;
+    std::string notice;
     {
         Convert converter(true);
         converter.setDocument(document);
@@ -93,6 +95,7 @@ bool scoreToMidi(SongDocument& document, int part, CaretMan* caret)
             layout->relayout();
         result = converter.convertScore(part);
         error = converter.firstError();
+        notice = converter.untranslatedNotice(part);
         score->setConverter(nullptr);
     }
     if (auto* song = dynamic_cast<ScoreSongDocument*>(&document))
@@ -100,6 +103,9 @@ bool scoreToMidi(SongDocument& document, int part, CaretMan* caret)
     document.updateAllViews();
     if (caret && caret->hasSavedPosition())
         caret->restorePosition();
+    // Where a screen reader reads it; the music plays on.
+    if (ApplicationShell* shell = AppServices::shell.get(); shell && !notice.empty())
+        shell->setMessageText(notice);
     return result == 1 && error == 0;
 }
 

@@ -12,7 +12,6 @@
 #include "model/dictionary/SymbolCode.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyRest.h"
-#include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 
 #include <algorithm>
@@ -483,11 +482,10 @@ int Convert::convertScore(int part)
     writeEndOfTrack(end, 1);
     for (const auto& type : m_score->getPartTypes())
         writeEndOfTrack(end, type->m_track);
-    reportUntranslated(part);
     return 1;
 }
 
-void Convert::reportUntranslated(int part) const
+std::string Convert::untranslatedNotice(int part) const
 {
     using namespace convert_state;
     constexpr std::size_t kMostNamed = 10;
@@ -503,6 +501,8 @@ void Convert::reportUntranslated(int part) const
     };
     std::string places;
     std::size_t count = 0;
+    if (!m_score)
+        return places;
     for (const auto& measure : m_score->getMeasures())
         for (const auto& p : measure->parts()) {
             if (!p || (part != -1 && p->getPartIndex() != part) || p->getSymbolCount() == 0 || !p->isChanged())
@@ -515,10 +515,10 @@ void Convert::reportUntranslated(int part) const
             places += filled(kUntranslatedPlace, {std::to_string(p->getPartIndex() + 1), std::to_string(shown)});
         }
     if (count == 0)
-        return;
+        return {};
     if (count > kMostNamed)
         places += filled(kUntranslatedMore, {std::to_string(count - kMostNamed)});
-    platform::MsgBox::show(filled(kUntranslatedAsRests, {places}));
+    return filled(kUntranslatedAsRests, {places});
 }
 
 int Convert::writeSymbol(Symbol& symbol)

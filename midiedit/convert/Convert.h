@@ -48,8 +48,11 @@ public:
     void layoutMeasureTicks();
     // Writes the song from the filled records: 1; 0 when there is nothing to
     // convert (no score, no measures, a lyric or chord-name part chosen).
-    // A notice names the part-measures left untranslated, which sound as rests.
     int convertScore(int part);
+    // The notice that names the part-measures of the part (-1: of every part)
+    // that the song leaves out as they are not translated, sounding as rests;
+    // empty when there are none.
+    std::string untranslatedNotice(int part) const;
     // The first insertion error of this conversion, 0 when none.
     int firstError() const { return m_firstError; }
 
@@ -116,7 +119,6 @@ private:
     std::uint8_t velocityOf(const Symbol& symbol) const;
     std::int32_t measureStart(int measure) const;
     void noteError(int result);
-    void reportUntranslated(int part) const;
     void writeTempo(Symbol& symbol, ScPart& part);
     void writePlaceholder(Symbol& symbol, ScPart& part);
     void collectText(Symbol& symbol, ScPart& part, std::uint8_t kind);

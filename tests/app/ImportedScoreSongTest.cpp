@@ -9,6 +9,7 @@
 #include "app/output/Playback.h"
 #include "app/score/CDotwenView.h"
 #include "app/score/CTenjiFrame.h"
+#include "app/shell/CMainFrame.h"
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/convert/Convert.h"
 #include "model/score/CurrentScore.h"
@@ -172,8 +173,8 @@ TEST_F(ImportedScoreSongTest, AnUntranslatedMeasureSoundsAsARestOfItsLength)
     const std::string flute = wholeMeasures("C", "E", tripletNote("D") + tripletNote("E") + songNote("F", 4, 16, "half"));
     const std::string cello = wholeMeasures("G", "B", tripletNote("A") + tripletNote("B") + songNote("C", 5, 16, "half"));
     ASSERT_TRUE(openAndPlay(songPiece(partList, { flute, cello }))) << prompter->lastText();
-    ASSERT_FALSE(prompter->boxes.empty());
-    EXPECT_EQ(prompter->lastText(), "Measures that are not translated play as rests: part 1 measure 2, part 2 measure 2");
+    EXPECT_EQ(app->mainFrame()->messagePane()->text().toStdString(),
+        "Measures that are not translated play as rests: part 1 measure 2, part 2 measure 2");
     ASSERT_GE(starts.size(), 3U);
     EXPECT_EQ(starts[1] - starts[0], 1920);
     EXPECT_EQ(starts[2] - starts[1], 1920) << "the measure left out keeps its time";

@@ -232,6 +232,11 @@ TEST_F(PlayCommandsTest, QuickSettingsStoreProgramAndVolumeAsOneUndoStep)
 TEST_F(PlayCommandsTest, PlayingWithoutRealTimePriorityIsToldOnceWithWhy)
 {
     startOnScore();
+    // Measures counted as translated, so that the pane tells of the timing
+    // alone and not of measures left out of the song.
+    for (int m = 0; m < score().getMeasureCount(); ++m)
+        for (int p = 0; p < score().getPartCount(); ++p)
+            score().getPart(m, p)->setFlags(0);
     platform::ManualClock clock;
     const auto playFromCaret = [&] {
         app->mainFrame()->messagePane()->clear();

@@ -77,11 +77,13 @@ protected:
                 c.convertAttribute(*s, *p);
         const int result = c.convertScore(chosenPart);
         error = c.firstError();
+        notice = c.untranslatedNotice(chosenPart);
         return result;
     }
 
     std::unique_ptr<ScoreBuilder> builder;
     int error = 0;
+    std::string notice;
 };
 
 // ---- the SysEx writer ----
@@ -298,8 +300,13 @@ TEST_F(ConvertTest, AnUntranslatedPartMeasureLastsItsMeasureInSilence)
     const auto notes = recordsOfKind(AeKind::Note);
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.front().tick(), 2880) << "the E of the third measure sounds first";
-    ASSERT_EQ(prompter->boxes.size(), 1U);
-    EXPECT_EQ(prompter->lastText(), "Measures that are not translated play as rests: part 1 measure 1, part 1 measure 2");
+    EXPECT_EQ(notice, "Measures that are not translated play as rests: part 1 measure 1, part 1 measure 2");
+    ASSERT_EQ(convert(), 1);
+    EXPECT_EQ(notice, "Measures that are not translated play as rests: part 1 measure 1, part 1 measure 2");
+    for (int m = 0; m < 4; ++m)
+        part(m).setFlags(0);
+    ASSERT_EQ(convert(), 1);
+    EXPECT_EQ(notice, "");
 }
 
 TEST_F(ConvertTest, ALyricPartOrNoMeasuresConvertsNothing)
