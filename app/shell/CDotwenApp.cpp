@@ -386,7 +386,7 @@ bool CDotwenApp::commandState(int id, bool& enabled) const
         enabled = previewActive == 0 && scoreDocument != nullptr;
         return true;
     case 42617:
-        enabled = scoreFrame != nullptr;
+        enabled = !scoreFrame.isNull(); // without a cast: the frame may be on its way out
         return true;
     case 57650:
     case 57651:

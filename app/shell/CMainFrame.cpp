@@ -298,7 +298,7 @@ CMainFrame::CMainFrame(CDotwenApp& app, QWidget* parent) : QMainWindow(parent), 
     resize(1024, 768);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         // The menu bar follows the window: the score's menus or the MIDI menus.
-        if (window && window == m_app.scoreFrame.data())
+        if (qobject_cast<CTenjiFrame*>(window))
             setFrameMenu(kMenuScore);
         else if (qobject_cast<CMothView*>(window ? window->widget() : nullptr) && m_menuId == kMenuScore)
             setFrameMenu(kMenuMidiExtended);
@@ -464,9 +464,9 @@ void CMainFrame::toggleToolBarSize()
 
 CTenjiFrame* CMainFrame::activeScoreFrame() const
 {
-    if (!m_app.scoreFrame || m_mdi->activeSubWindow() != m_app.scoreFrame)
-        return nullptr;
-    return m_app.scoreFrame.data();
+    // By the window's own class: a score frame being taken down, which
+    // activates the next window, is one no longer.
+    return qobject_cast<CTenjiFrame*>(m_mdi->activeSubWindow());
 }
 
 CMothView* CMainFrame::currentMidiView() const
@@ -680,10 +680,10 @@ bool CMainFrame::handleFrameCommand(int id)
         runMidiPorts();
         return true;
     case kPowerUserOn:
-        setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiSimple);
+        setFrameMenu(activeScoreFrame() ? kMenuScore : kMenuMidiSimple);
         return true;
     case kPowerUserOff:
-        setFrameMenu(m_app.scoreFrame && m_mdi->activeSubWindow() == m_app.scoreFrame ? kMenuScore : kMenuMidiExtended);
+        setFrameMenu(activeScoreFrame() ? kMenuScore : kMenuMidiExtended);
         return true;
     case kHelpContents:
         WinHelp(0, 3);
@@ -811,7 +811,7 @@ std::intptr_t CMainFrame::handleMessage(std::uint32_t message, std::uintptr_t wP
         showBarsOfStoredSize();
         return 0;
     case kScoreViewUnfocused:
-        if (!m_app.scoreFrame || m_mdi->activeSubWindow() != m_app.scoreFrame) {
+        if (!activeScoreFrame()) {
             const bool small = AppSettings::instance().toolBarSmall != 0;
             for (int i = kFirstSymbolBar; i < kBarCount; ++i)
                 bar(small, i)->setVisible(false);
