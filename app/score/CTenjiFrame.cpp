@@ -85,16 +85,20 @@ bool CTenjiFrame::commandState(int id, bool& enabled, bool& checkable, bool& che
 {
     checkable = false;
     checked = false;
+    const ApplicationShell* application = AppServices::shell.get();
+    const bool noPreview = !application || application->getPreviewActive() == 0;
     switch (id) {
     case kDictionaryCommand:
+        // The application's rule too: not while the print preview is shown.
+        enabled = isScoreViewActive() && noPreview;
+        return true;
     case kChordPalette:
     case kOctavePalette:
     case kSlurPalette:
         enabled = isScoreViewActive();
         return true;
     case kTransInfoCommand: {
-        const ApplicationShell* application = AppServices::shell.get();
-        enabled = !application || application->getPreviewActive() == 0;
+        enabled = noPreview;
         const ViewDialogs* dialogs = AppServices::dialogs.get();
         checkable = true;
         checked = dialogs && dialogs->isModelessShown(kTransInfoCommand);

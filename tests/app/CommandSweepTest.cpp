@@ -828,6 +828,21 @@ TEST_F(CommandSweepTest, EveryKeyOfEachWindowRunsItsCommand)
 }
 
 
+TEST_F(CommandSweepTest, WhileThePrintPreviewIsShownItsCommandsAreGreyed)
+{
+    startOnScore();
+    application().showListWindow(1);
+    const std::vector<int> ruled{kNew, kOpen, 57603, 57604, 57664, kExit, 42618, 42631, kPowerUserOn, 42406, 42587};
+    for (QMdiSubWindow* window : {static_cast<QMdiSubWindow*>(application().scoreFrame), application().listFrame.data()}) {
+        activate(window);
+        application().setPreviewActive(1);
+        for (int id : ruled)
+            EXPECT_FALSE(frame().action(id)->isEnabled()) << id << " " << window->windowTitle().toStdString();
+        application().setPreviewActive(0);
+        EXPECT_TRUE(frame().action(kOpen)->isEnabled());
+    }
+}
+
 TEST_F(CommandSweepTest, CommandsGreyedByTheScoresStateRunOnceItAllowsThem)
 {
     startOnScore();
