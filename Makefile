@@ -29,21 +29,26 @@ program: configure
 run: program
 	./$(BUILD)/bin/Dotwen
 
+# Each run fails when a test did not run (scripts/check-skipped-tests.py).
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml
+	./scripts/check-skipped-tests.py $(BUILD)/ctest-junit.xml
 
 # The sanitizer builds: every test under ASan+UBSan, the threaded rooms under TSan.
 test-sanitize: deps
 	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_WERROR=ON -DDOTWEN_SANITIZE=ON -DDOTWEN_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
-		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+		ctest --test-dir build-asan --output-on-failure -j $(JOBS) --output-junit $(CURDIR)/build-asan/ctest-junit.xml
+	./scripts/check-skipped-tests.py --sanitizer build-asan/ctest-junit.xml
 
 test-tsan: deps
 	cmake -S . -B build-tsan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DDOTWEN_WERROR=ON -DDOTWEN_TSAN=ON -DDOTWEN_BENCH=OFF
 	cmake --build build-tsan -j $(JOBS) --target zetseq_tests dwmms_tests platform_tests platform_ui_tests
 	TSAN_OPTIONS=suppressions=$(CURDIR)/tests/tsan.supp \
-		ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L 'zetseq|dwmms|platform'
+		ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L 'zetseq|dwmms|platform' \
+		--output-junit $(CURDIR)/build-tsan/ctest-junit.xml
+	./scripts/check-skipped-tests.py --sanitizer build-tsan/ctest-junit.xml
 
 # The libFuzzer targets of the file readers (clang); run one with ./build-fuzz/bin/fuzz_<Name>
 fuzz: deps

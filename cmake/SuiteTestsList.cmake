@@ -37,7 +37,9 @@ foreach(suite IN LISTS suites)
     set_tests_properties("${suite}" PROPERTIES
         WORKING_DIRECTORY "${suite_directory}"
         LABELS "${suite_labels}"
-        ENVIRONMENT "${suite_environment}")
+        ENVIRONMENT "${suite_environment}"
+        # The line the test main prints when tests were skipped and none failed.
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\] [0-9]+ tests? skipped, none failed")
     if(suite_cost)
         set_tests_properties("${suite}" PROPERTIES COST "${suite_cost}")
     endif()

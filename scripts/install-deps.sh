@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages Dotwen needs to build, test and run, when missing.
-# Safe to run again: does nothing when every package is present.
+# Safe to run again: does nothing when every package is present. The last
+# line is what the screen-reader tests need: a virtual display with a window
+# manager, key presses, a private session bus and the accessibility bus, and
+# the Python bindings the runner reads the accessibility tree with.
 set -eu
 
 PACKAGES="cmake ninja-build g++ lld pkg-config ccache
@@ -9,7 +12,8 @@ librtmidi-dev libasound2-dev libfluidsynth-dev libsdl2-dev timgm6mb-soundfont
 libspeechd-dev libbrlapi-dev libxerces-c-dev libxml2-utils libdbus-1-dev dbus-daemon
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 fonts-freefont-otf fonts-ipafont-gothic lilypond-fonts locales
-python3-mido"
+python3-mido
+xvfb openbox x11-utils xdotool dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0"
 
 missing=""
 for p in $PACKAGES; do

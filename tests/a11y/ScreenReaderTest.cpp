@@ -1,13 +1,15 @@
 // What a screen reader gets from the running program: Dotwen started on a
-// small score on a virtual display with the desktop's accessibility bus, a
-// cell typed and the caret moved, and its accessibility tree and events read
-// back. Runs where the machine has the display and accessibility packages;
-// elsewhere the tests are skipped and say what is missing.
+// small score on a virtual display with its own session and accessibility
+// buses (tests/a11y/runner, whose packages scripts/install-deps.sh installs),
+// a cell typed and the caret moved, and its accessibility tree and events
+// read back. The program runs once for the whole suite, so every test of it
+// belongs to this one suite (ctest starts one process per suite).
 
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 
 #include "support/FixtureDictionary.h"
+#include "support/RenderFolder.h"
 #include "support/ScoreBuilder.h"
 #include "support/TestFiles.h"
 
@@ -16,11 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -29,19 +29,20 @@ namespace {
 // The runner's exit status when a tool it needs is not installed.
 constexpr int kRunnerToolMissing = 3;
 
-std::filesystem::path runnerPath()
-{
-    if (const char* chosen = std::getenv("DOTWEN_A11Y_RUNNER"); chosen && *chosen)
-        return chosen;
-    return DOTWEN_A11Y_RUNNER;
-}
-
 QJsonObject readJson(const std::filesystem::path& file)
 {
     QFile in(QString::fromStdString(file.string()));
     if (!in.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(in.readAll()).object();
+}
+
+QJsonObject step(const char* kind, const char* key = nullptr, const QJsonValue& value = {})
+{
+    QJsonObject out{{QStringLiteral("do"), QString::fromLatin1(kind)}};
+    if (key)
+        out.insert(QString::fromLatin1(key), value);
+    return out;
 }
 
 // The first object of the role below `node`, depth first.
@@ -58,51 +59,87 @@ std::optional<QJsonObject> findRole(const QJsonObject& node, const QString& role
 // One run of the program under the screen-reader runner, shared by the tests.
 class ScreenReaderRun {
 public:
-    static ScreenReaderRun& instance()
+    static const ScreenReaderRun& instance()
     {
-        static ScreenReaderRun run;
+        static const ScreenReaderRun run;
         return run;
     }
 
-    // Why the run could not be made here; empty when it was made.
-    std::string skipReason;
     std::string failure;
-    std::filesystem::path out;
+    QJsonObject report;
+
+    QJsonObject snap(const char* name) const
+    {
+        return report.value(QStringLiteral("snaps")).toObject().value(QString::fromLatin1(name)).toObject();
+    }
+    // The index of the first step of that kind (and name) in the plan.
+    int stepIndex(const char* kind, const char* name = nullptr) const
+    {
+        for (int i = 0; i < m_steps.size(); ++i) {
+            const QJsonObject s = m_steps[i].toObject();
+            if (s.value(QStringLiteral("do")).toString() == QString::fromLatin1(kind)
+                && (!name || s.value(QStringLiteral("name")).toString() == QString::fromLatin1(name)))
+                return i;
+        }
+        return -1;
+    }
+    // The events of one step: type and source, in order.
+    std::vector<QJsonObject> events(int stepIndex, const QString& type) const
+    {
+        std::vector<QJsonObject> out;
+        for (const QJsonValue& value : report.value(QStringLiteral("events")).toArray()) {
+            const QJsonObject event = value.toObject();
+            if (event.value(QStringLiteral("step")).toInt() == stepIndex
+                && event.value(QStringLiteral("type")).toString() == type)
+                out.push_back(event);
+        }
+        return out;
+    }
 
 private:
     ScreenReaderRun()
     {
-        const std::filesystem::path runner = runnerPath();
-        if (runner.empty() || !std::filesystem::exists(runner)) {
-            skipReason = "the screen-reader runner run-a11y.sh was not found (set DOTWEN_A11Y_RUNNER)";
-            return;
-        }
-        out = m_folder.file("out");
         const std::filesystem::path score = m_folder.file("score.tdo");
         if (!writeScore(score)) {
             failure = "the test score could not be written";
             return;
         }
-        // Start, type one cell (dot 1), move the caret one cell left.
-        const QStringList arguments{QStringLiteral("-o"), QString::fromStdString(out.string()),
-            QStringLiteral("--snap"), QStringLiteral("start"), QStringLiteral("--type"), QStringLiteral("f"),
-            QStringLiteral("--snap"), QStringLiteral("typed"), QStringLiteral("--key"), QStringLiteral("Left"),
-            QStringLiteral("--"), QStringLiteral(DOTWEN_PROGRAM), QString::fromStdString(score.string())};
+        m_steps = {step("snap", "name", QStringLiteral("start")), step("type", "text", QStringLiteral("f")),
+            step("snap", "name", QStringLiteral("typed")), step("key", "keys", QStringLiteral("Left")),
+            step("snap", "name", QStringLiteral("moved"))};
+        const QJsonObject plan{
+            {QStringLiteral("program"),
+                QJsonArray{QStringLiteral(DOTWEN_PROGRAM), QString::fromStdString(score.string())}},
+            {QStringLiteral("cwd"), QString::fromStdString(m_folder.path().string())},
+            // The interface in English.
+            {QStringLiteral("env"), QJsonObject{{QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}}},
+            {QStringLiteral("steps"), m_steps}};
+        const std::filesystem::path planFile = m_folder.file("plan.json");
+        writeFileBytes(planFile, QJsonDocument(plan).toJson().toStdString());
+        // Kept beside the test program for a look when a check fails.
+        const std::filesystem::path reportFile = renderFolder() / "screen-reader-report.json";
+        std::filesystem::remove(reportFile);
+
         QProcess process;
-        process.start(QString::fromStdString(runner.string()), arguments);
-        if (!process.waitForFinished(180'000)) {
+        process.start(QStringLiteral(DOTWEN_SYSTEM_PYTHON),
+            {QStringLiteral(DOTWEN_A11Y_RUNNER), QString::fromStdString(planFile.string()),
+                QString::fromStdString(reportFile.string())});
+        if (!process.waitForFinished(600'000)) {
             process.kill();
             process.waitForFinished();
             failure = "the runner did not finish in time";
             return;
         }
         const std::string errors = process.readAllStandardError().toStdString();
-        if (process.exitCode() == kRunnerToolMissing && errors.find("missing:") != std::string::npos) {
-            skipReason = "the machine lacks the screen-reader packages: " + errors;
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            failure = process.exitCode() == kRunnerToolMissing
+                ? "the screen-reader packages are missing; scripts/install-deps.sh installs them:\n" + errors
+                : "the runner failed with status " + std::to_string(process.exitCode()) + ":\n" + errors;
             return;
         }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            failure = "the runner failed with status " + std::to_string(process.exitCode()) + ":\n" + errors;
+        report = readJson(reportFile);
+        if (report.isEmpty())
+            failure = "the runner wrote no report";
     }
 
     bool writeScore(const std::filesystem::path& path)
@@ -121,21 +158,26 @@ private:
     }
 
     TempFolder m_folder;
+    QJsonArray m_steps;
 };
 
-// One run of the program (it takes a while) serves every check.
-TEST(ScreenReaderTest, ReadsThePositionFollowsOneFocusAndHearsEachMoveOnce)
+const ScreenReaderRun& run()
 {
-    const ScreenReaderRun& run = ScreenReaderRun::instance();
-    if (!run.skipReason.empty())
-        GTEST_SKIP() << run.skipReason;
-    ASSERT_TRUE(run.failure.empty()) << run.failure;
-    const std::filesystem::path& out = run.out;
+    const ScreenReaderRun& shared = ScreenReaderRun::instance();
+    EXPECT_TRUE(shared.failure.empty()) << shared.failure;
+    return shared;
+}
 
-    // The caret pane of the status bar is named by the position it shows.
-    for (const char* snap : {"start-tree.json", "typed-tree.json"}) {
-        const std::optional<QJsonObject> bar = findRole(
-            readJson(out / snap).value(QStringLiteral("application")).toObject(), QStringLiteral("status bar"));
+const QString kScoreText = QStringLiteral("text \"Score Window\"");
+
+TEST(ScreenReaderTest, TheCaretPaneNamesThePositionAndTheScoreHasTheOnlyFocus)
+{
+    const ScreenReaderRun& r = run();
+    ASSERT_TRUE(r.failure.empty());
+    for (const char* snap : {"start", "typed", "moved"}) {
+        // The caret pane of the status bar is named by the position it shows.
+        const std::optional<QJsonObject> bar
+            = findRole(r.snap(snap).value(QStringLiteral("tree")).toObject(), QStringLiteral("status bar"));
         ASSERT_TRUE(bar) << snap;
         std::optional<QJsonObject> caretPane;
         for (const QJsonValue& child : bar->value(QStringLiteral("children")).toArray())
@@ -145,37 +187,47 @@ TEST(ScreenReaderTest, ReadsThePositionFollowsOneFocusAndHearsEachMoveOnce)
         const QString name = caretPane->value(QStringLiteral("name")).toString();
         EXPECT_TRUE(name.contains(QStringLiteral("page")) && name.contains(QStringLiteral("col")))
             << snap << ": " << name.toStdString();
-    }
 
-    // One object has the focus: the score's text, not its frame or viewport as well.
-    for (const char* snap : {"start-tree.json", "typed-tree.json", "tree.json"}) {
-        const QJsonArray focused = readJson(out / snap).value(QStringLiteral("focused")).toArray();
+        // One object has the focus: the score's text, not its frame or viewport as well.
+        const QJsonArray focused = r.snap(snap).value(QStringLiteral("focused")).toArray();
         ASSERT_EQ(focused.size(), 1) << snap << ": " << QJsonDocument(focused).toJson().toStdString();
-        EXPECT_TRUE(focused[0].toString().endsWith(QStringLiteral("> text \"Score Window\""))) << snap;
+        EXPECT_TRUE(focused[0].toString().endsWith(QStringLiteral("> ") + kScoreText)) << snap;
     }
+}
 
-    // A typed cell is one insertion and one caret move; each move one caret event.
-    QFile events(QString::fromStdString((out / "events.txt").string()));
-    ASSERT_TRUE(events.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QRegularExpression caret(QStringLiteral("object:text-caret-moved: text \"Score Window\".* caret=(\\d+)$"));
-    const QRegularExpression insertion(
-        QStringLiteral("object:text-changed:insert: text \"Score Window\".* length=(\\d+)"));
-    std::vector<int> carets;
-    std::vector<int> insertedLengths;
-    while (!events.atEnd()) {
-        const QString line = QString::fromUtf8(events.readLine()).trimmed();
-        if (const auto m = caret.match(line); m.hasMatch())
-            carets.push_back(m.captured(1).toInt());
-        else if (const auto i = insertion.match(line); i.hasMatch())
-            insertedLengths.push_back(i.captured(1).toInt());
-    }
-    // The whole text when the window comes up, then the one typed cell.
-    ASSERT_EQ(insertedLengths.size(), 2u);
-    EXPECT_EQ(insertedLengths[1], 1);
-    // Where the caret starts, one cell on after typing, back by Left.
-    ASSERT_EQ(carets.size(), 3u);
-    EXPECT_EQ(carets[1], carets[0] + 1);
-    EXPECT_EQ(carets[2], carets[0]);
+// The caret offset of the score's text in a snapshot.
+int scoreCaret(const QJsonObject& node)
+{
+    if (node.value(QStringLiteral("role")).toString() == QStringLiteral("text")
+        && node.value(QStringLiteral("name")).toString() == QStringLiteral("Score Window"))
+        return node.value(QStringLiteral("caret")).toInt(-1);
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        if (const int caret = scoreCaret(child.toObject()); caret >= 0)
+            return caret;
+    return -1;
+}
+
+// A detail of the score text's events of one type in one step, in order.
+std::vector<int> scoreEvents(const ScreenReaderRun& r, int stepIndex, const char* type, const char* detail)
+{
+    std::vector<int> out;
+    for (const QJsonObject& event : r.events(stepIndex, QString::fromLatin1(type)))
+        if (event.value(QStringLiteral("source")).toString() == kScoreText)
+            out.push_back(event.value(QString::fromLatin1(detail)).toInt());
+    return out;
+}
+
+TEST(ScreenReaderTest, ATypedCellIsOneInsertionAndEachMoveOneCaretEvent)
+{
+    const ScreenReaderRun& r = run();
+    ASSERT_TRUE(r.failure.empty());
+    const int start = scoreCaret(r.snap("start").value(QStringLiteral("tree")).toObject());
+    ASSERT_GE(start, 0);
+    // Typing dot 1 inserts one cell and moves the caret one cell on; Left goes back.
+    const int typing = r.stepIndex("type");
+    EXPECT_EQ(scoreEvents(r, typing, "object:text-changed:insert", "detail2"), std::vector<int>{1});
+    EXPECT_EQ(scoreEvents(r, typing, "object:text-caret-moved", "detail1"), std::vector<int>{start + 1});
+    EXPECT_EQ(scoreEvents(r, r.stepIndex("key"), "object:text-caret-moved", "detail1"), std::vector<int>{start});
 }
 
 } // namespace

@@ -106,8 +106,8 @@ TEST(AlsaMidi, NoPortsIsAnAnswerNotAFailure)
 
 TEST(SynthMidiOut, PlaysGeneralMidiWithoutASoundDevice)
 {
-    if (!std::filesystem::exists(platform::generalMidiSoundFont))
-        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    ASSERT_TRUE(std::filesystem::exists(platform::generalMidiSoundFont))
+        << "timgm6mb-soundfont is missing; scripts/install-deps.sh installs it";
     auto synth = platform::SynthMidiOut::create(platform::SynthAudio::None);
     ASSERT_TRUE(synth);
     const unsigned char program[] = {0xC0, 0};

@@ -1,6 +1,7 @@
 #include "platform/profile/IniFile.h"
 #include "platform/profile/Profile.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -277,12 +278,16 @@ int unreadableOutcomeUnprivileged(const fs::path& root, const fs::path& folder, 
 
 TEST_F(ProfileTest, AFileWithoutReadPermissionGivesDefaultsAndIsNeverOverwritten)
 {
+    // The unprivileged reader must reach the settings folder: it lies in
+    // /tmp, whatever private temporary folder the tests were given.
+    ScopedEnvironment temporary;
+    temporary.set("TMPDIR", "/tmp");
+    const TempSettingsFolder reachable;
     const fs::path file = Profile::applicationFile();
     writeText(file, "[Settings]\nAlarm=0\n");
     fs::permissions(file, fs::perms::none);
-    const int outcome = unreadableOutcomeUnprivileged(folder.root(), folder.configFolder(), file);
-    if (outcome == 8)
-        GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder " << folder.root();
+    const int outcome = unreadableOutcomeUnprivileged(reachable.root(), reachable.configFolder(), file);
+    ASSERT_NE(outcome, 8) << "an unprivileged user cannot reach " << reachable.root();
     ASSERT_NE(outcome, 16) << "the child could not become an unprivileged user";
     EXPECT_EQ(outcome & 1, 1) << "the value was read from a file the reader may not read";
     EXPECT_EQ(outcome & 2, 2) << "a write to a file the reader may not read was reported done";

@@ -3,6 +3,7 @@
 // made without a display, with the Qt backends installed as the program does.
 #include "platform/ui/QtBackends.h"
 #include "support/GlobalStateListener.h"
+#include "support/SkippedTests.h"
 #include "support/TestDefaults.h"
 
 #include <gtest/gtest.h>
@@ -18,5 +19,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::installQtBackends();
     installTestDefaults();
-    return RUN_ALL_TESTS();
+    return reportSkippedTests(RUN_ALL_TESTS());
 }

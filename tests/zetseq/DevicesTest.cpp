@@ -25,8 +25,8 @@ protected:
 
 TEST_F(Devices, TheMapperIsTheBuiltInSynthesizer)
 {
-    if (!std::filesystem::exists(platform::generalMidiSoundFont))
-        GTEST_SKIP() << "timgm6mb-soundfont is not installed";
+    ASSERT_TRUE(std::filesystem::exists(platform::generalMidiSoundFont))
+        << "timgm6mb-soundfont is missing; scripts/install-deps.sh installs it";
     ASSERT_EQ(sqx_ReadyPlay(), 0);
     EXPECT_EQ(sqx_GetPortOut(0), 1);
     EXPECT_EQ(sqx_GetPortOut(1), 0); // -100: not used, never opened

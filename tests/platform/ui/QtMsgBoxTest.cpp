@@ -1,6 +1,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/ui/QtMsgBox.h"
 #include "support/RecordingSpeech.h"
+#include "support/SkippedTests.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(QtMsgBoxTest, EnterChoosesTheDefaultButtonAndEscapeCancels)
 TEST_F(QtMsgBoxTest, ABoxAskedFromAWorkerThreadIsShownOnTheUiThread)
 {
 #if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the hand-over goes through Qt's event queue, which ThreadSanitizer cannot see into";
+    DOTWEN_SKIP_UNDER_SANITIZER("the hand-over goes through Qt's event queue, which ThreadSanitizer cannot see into");
 #endif
     whenBoxIsShown([](QMessageBox& box) {
         EXPECT_EQ(box.thread(), qApp->thread());
