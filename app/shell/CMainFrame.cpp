@@ -22,6 +22,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -277,6 +278,20 @@ void fillMenu(CMainFrame& frame, QMenu* menu, const std::vector<MenuItem>& items
     QObject::connect(menu, &QMenu::aboutToShow, &frame, [&frame] { frame.updateCommandUI(); });
 }
 
+// A screen reader's entry of a menu item is made once per action, with the
+// menu that first showed it; when that menu goes, the entry of an action that
+// lives on in a new menu is read without a name. The entries are dropped with
+// their menu and made afresh for the new one.
+void forgetMenuEntries(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (QMenu* submenu = action->menu())
+            forgetMenuEntries(submenu);
+        if (QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(action))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(entry));
+    }
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CDotwenApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
@@ -364,8 +379,10 @@ void CMainFrame::setFrameMenu(int menuId)
     QMenuBar* bar = menuBar();
     // The menus go later: the command that changes the menu may run from one of them.
     for (QAction* entry : bar->actions())
-        if (QMenu* menu = entry->menu())
+        if (QMenu* menu = entry->menu()) {
+            forgetMenuEntries(menu);
             menu->deleteLater();
+        }
     bar->clear();
     for (QAction* key : m_noDocumentKeys)
         key->setEnabled(menuId == kMenuNoDocument);

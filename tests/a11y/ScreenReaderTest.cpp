@@ -45,6 +45,52 @@ QJsonObject step(const char* kind, const char* key = nullptr, const QJsonValue& 
     return out;
 }
 
+QJsonObject menu(std::initializer_list<const char*> path)
+{
+    QJsonArray entries;
+    for (const char* name : path)
+        entries.append(QString::fromUtf8(name));
+    return step("menu", "path", entries);
+}
+
+// Roles a user acts on: with an empty name a screen reader says only the role.
+bool isInteractive(const QJsonObject& node)
+{
+    static const QStringList kRoles{QStringLiteral("push button"), QStringLiteral("toggle button"),
+        QStringLiteral("check box"), QStringLiteral("radio button"), QStringLiteral("combo box"), QStringLiteral("text"),
+        QStringLiteral("password text"), QStringLiteral("spin button"), QStringLiteral("slider"),
+        QStringLiteral("menu item"), QStringLiteral("check menu item"), QStringLiteral("radio menu item"),
+        QStringLiteral("page tab"), QStringLiteral("list"), QStringLiteral("tree"), QStringLiteral("table"),
+        QStringLiteral("tree table"), QStringLiteral("link"), QStringLiteral("dial")};
+    return kRoles.contains(node.value(QStringLiteral("role")).toString())
+        || node.value(QStringLiteral("states")).toArray().contains(QStringLiteral("focusable"));
+}
+
+QString labelOf(const QJsonObject& node)
+{
+    return node.value(QStringLiteral("role")).toString() + QStringLiteral(" \"")
+        + node.value(QStringLiteral("name")).toString() + QLatin1Char('"');
+}
+
+// Where the controls of a tree that a screen reader would read without a
+// name lie: no name of their own and no label.
+void collectUnnamed(const QJsonObject& node, const QString& trail, std::vector<std::string>& out)
+{
+    const QString here = trail.isEmpty() ? labelOf(node) : trail + QStringLiteral(" > ") + labelOf(node);
+    if (isInteractive(node) && node.value(QStringLiteral("name")).toString().isEmpty()
+        && !node.contains(QStringLiteral("labelledBy")))
+        out.push_back(here.toStdString());
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        collectUnnamed(child.toObject(), here, out);
+}
+
+std::vector<std::string> unnamed(const QJsonObject& tree)
+{
+    std::vector<std::string> out;
+    collectUnnamed(tree, {}, out);
+    return out;
+}
+
 // The first object of the role below `node`, depth first.
 std::optional<QJsonObject> findRole(const QJsonObject& node, const QString& role)
 {
@@ -106,7 +152,8 @@ private:
         }
         m_steps = {step("snap", "name", QStringLiteral("start")), step("type", "text", QStringLiteral("f")),
             step("snap", "name", QStringLiteral("typed")), step("key", "keys", QStringLiteral("Left")),
-            step("snap", "name", QStringLiteral("moved"))};
+            step("snap", "name", QStringLiteral("moved")), menu({"Window", "MIDI List Window(E)"}),
+            menu({"Window", "Score Window(B)"}), step("snap", "name", QStringLiteral("back"))};
         const QJsonObject plan{
             {QStringLiteral("program"),
                 QJsonArray{QStringLiteral(DOTWEN_PROGRAM), QString::fromStdString(score.string())}},
@@ -193,6 +240,16 @@ TEST(ScreenReaderTest, TheCaretPaneNamesThePositionAndTheScoreHasTheOnlyFocus)
         ASSERT_EQ(focused.size(), 1) << snap << ": " << QJsonDocument(focused).toJson().toStdString();
         EXPECT_TRUE(focused[0].toString().endsWith(QStringLiteral("> ") + kScoreText)) << snap;
     }
+}
+
+TEST(ScreenReaderTest, EveryControlOfTheMainWindowIsNamedAlsoAfterTheMenusChange)
+{
+    const ScreenReaderRun& r = run();
+    ASSERT_TRUE(r.failure.empty());
+    // The menus are made anew when another window comes to the top.
+    for (const char* snap : {"start", "back"})
+        EXPECT_EQ(unnamed(r.snap(snap).value(QStringLiteral("tree")).toObject()), std::vector<std::string>{})
+            << snap;
 }
 
 // The caret offset of the score's text in a snapshot.
