@@ -25,7 +25,7 @@ class GlMark_Attr;
 class GlMark_Note;
 class ScPart;
 class ScPartType;
-class SymbolID;
+struct SymbolID;
 
 class GlMarkBuilder : public StaffMarkBuilder {
 public:

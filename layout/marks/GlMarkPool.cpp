@@ -67,7 +67,7 @@ void GlMarkPool::deallocate(void* block, std::size_t bytes) noexcept
     if (!block)
         return;
     if (bytes == 0 || bytes > kLargest) {
-        ::operator delete(block, bytes);
+        ::operator delete(block);
         return;
     }
     if (GlMarkPool* pool = local())

@@ -690,6 +690,11 @@ void CSongLd::applyAmends()
 }
 
 // Records are read in time order, so each goes to the end of the stream.
+long CSongLd::lastPos() const
+{
+    return m_stored + static_cast<long>(m_batch.size());
+}
+
 int CSongLd::insert(tagAEFORM& r)
 {
     m_batch.push_back(r);

@@ -145,7 +145,7 @@ private:
     int flush();
     int toBottom();
     // The position of the record added last: the records go to the end.
-    long lastPos() const { return m_stored + static_cast<long>(m_batch.size()); }
+    long lastPos() const;
     // Records read wait in a batch of this many, appended to the stream at once.
     static constexpr std::size_t kBatchRecords = 4096;
     static constexpr std::size_t kNoteBuckets = std::size_t{1} << 16;
