@@ -77,10 +77,21 @@ struct ToolRunFiles {
 
 // How a tool run ended.
 struct ToolRunResult {
-    enum class End { Finished, NotStarted, TimedOut, Cancelled };
+    // Finished: the tool ended by itself with an exit code; Crashed: a
+    // signal ended it.
+    enum class End { Finished, Crashed, NotStarted, TimedOut, Cancelled };
     End end = End::NotStarted;
     int exitCode = -1;  // the result kind when Finished: 0 converted, 1 with errors, 2 stopped
+    int signal = 0;     // the signal when Crashed
+    // What the tool wrote on its standard output and error, bounded.
+    std::string output;
+    std::size_t outputDropped = 0;
     bool finished() const { return end == End::Finished; }
+    // The tool ended by itself or crashed: it has a log to show.
+    bool ended() const { return end == End::Finished || end == End::Crashed; }
+    // The tool converted (exit 0, or 1 with what it left out in its log):
+    // only then is what it wrote taken.
+    bool converted() const { return end == End::Finished && (exitCode == 0 || exitCode == 1); }
 };
 
 class KyConverter {
@@ -195,11 +206,20 @@ public:
     // earlier run left as this run's output or log is removed first. A tool
     // that cannot start or runs too long is reported to the user here.
     ToolRunResult runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress);
-    // The log's lines, split at CR LF; a last line without CR LF is kept.
+    // The log's lines, split at CR LF; a last line without CR LF is kept. A
+    // line is cut after kMaxLogLineBytes, and the lines after kMaxLogLines
+    // are counted in a last line.
     static std::vector<std::string> splitLogLines(std::string_view bytes);
-    // Reads the log (at most kMaxLogBytes) and shows it with the result kind in the result dialog.
-    void showToolLog(int resultKind, const std::string& title, const std::filesystem::path& log);
+    // Reads the log (at most kMaxLogBytes) and shows it in the result dialog
+    // with the run's result kind: after a line that says how the tool ended
+    // when it ended otherwise than with 0, 1 or 2, and before what it wrote
+    // on its outputs.
+    void showToolLog(const ToolRunResult& run, const std::string& title, const std::filesystem::path& log);
     static constexpr std::size_t kMaxLogBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxLogLineBytes = 4096;
+    static constexpr std::size_t kMaxLogLines = 10000;
+    // What a tool's standard output and error may add to its log.
+    static constexpr std::size_t kMaxToolOutputBytes = 64 * 1024;
 
     // ---- The export ----
     // The key of the section "Settings" that the export command file reads.

@@ -339,11 +339,11 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
     if (writeExportCommandFile(files.commandFile, files.zuvoIn, toolOutput, files.log, folder) == 0)
         return {};
     m_last_tool_run = runTool(ConversionTool::Export, files, progress);
-    if (!m_last_tool_run.finished())
+    if (!m_last_tool_run.ended())
         return {};
     prependStemWarning(files.log);
-    showToolLog(m_last_tool_run.exitCode, toolLogTitle(ConversionTool::Export), files.log);
-    if (m_last_tool_run.exitCode == 0 || m_last_tool_run.exitCode == 1)
+    showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::Export), files.log);
+    if (m_last_tool_run.converted())
         moveIntoPlace(toolOutput, target);
     return target;
 }

@@ -137,11 +137,14 @@ int KyConverter::preImportDotwen(const std::string& path, const KyOption& option
         const fs::path folder = toolProgram(ConversionTool::Import).parent_path();
         if (writeImportCommandFile(files.commandFile, files.zuvoOut, path, files.log, folder, options) == 0)
             return 0;
-        // The run removes what an earlier one left, so only this run's result is read.
+        // The run removes what an earlier one left, so only this run's result
+        // is read, and only when the tool says it converted.
         const ToolRunResult run = runTool(ConversionTool::Import, files, progress);
-        if (!run.finished())
+        if (!run.ended())
             return 0;
-        showToolLog(run.exitCode, toolLogTitle(ConversionTool::Import), files.log);
+        showToolLog(run, toolLogTitle(ConversionTool::Import), files.log);
+        if (!run.converted())
+            return 0;
     }
     return parseAndPreScan(toRead);
 }

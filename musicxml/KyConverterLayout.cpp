@@ -83,10 +83,11 @@ std::string KyConverter::runLayoutTool(ToolProgress* progress)
     if (!writeLayoutCommandFile(files.commandFile, files.zuvoIn, files.zuvoOut, files.log, m_option_copy->getLayoutText()))
         return {};
     m_last_tool_run = runTool(ConversionTool::AutoLayout, files, progress);
-    if (!m_last_tool_run.finished())
+    if (!m_last_tool_run.ended())
         return {};
-    showToolLog(m_last_tool_run.exitCode, toolLogTitle(ConversionTool::AutoLayout), files.log);
-    return files.zuvoOut.string();
+    showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::AutoLayout), files.log);
+    // A laid-out document is read only from a tool that says it converted.
+    return m_last_tool_run.converted() ? files.zuvoOut.string() : std::string();
 }
 
 void KyConverter::autoLayout(const KyOption* options, ToolProgress* progress)

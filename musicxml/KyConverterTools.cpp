@@ -11,6 +11,7 @@
 #include "platform/profile/Profile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -158,6 +159,7 @@ ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& file
     if (tool == ConversionTool::Import)
         runner.setWorkingFolder(program.parent_path());
     runner.setTimeLimit(std::chrono::seconds(toolTimeLimitSeconds()));
+    runner.captureOutput(kMaxToolOutputBytes);
 
     platform::ProcessResult process;
     {
@@ -166,6 +168,8 @@ ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& file
     }
 
     ToolRunResult result;
+    result.output = std::move(process.output);
+    result.outputDropped = process.outputDropped;
     switch (process.end) {
     case platform::ProcessEnd::NotStarted:
         result.end = ToolRunResult::End::NotStarted;
@@ -179,9 +183,12 @@ ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& file
         result.end = ToolRunResult::End::Cancelled;
         break;
     case platform::ProcessEnd::Exited:
-    case platform::ProcessEnd::Signalled:
         result.end = ToolRunResult::End::Finished;
         result.exitCode = process.exitCode;
+        break;
+    case platform::ProcessEnd::Signalled:
+        result.end = ToolRunResult::End::Crashed;
+        result.signal = process.signal;
         break;
     }
     return result;
@@ -190,33 +197,109 @@ ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& file
 std::vector<std::string> KyConverter::splitLogLines(std::string_view bytes)
 {
     std::vector<std::string> lines;
+    std::size_t left = 0;
+    const auto add = [&](std::string_view line) {
+        if (lines.size() >= kMaxLogLines) {
+            ++left;
+            return;
+        }
+        if (line.size() > kMaxLogLineBytes) {
+            // Cut before a character that would not fit whole.
+            std::size_t end = kMaxLogLineBytes;
+            while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+                --end;
+            lines.push_back(ansiToUtf8(line.substr(0, end)) + "…");
+            return;
+        }
+        lines.push_back(ansiToUtf8(line));
+    };
     std::size_t start = 0;
     for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos; end = bytes.find("\r\n", start)) {
-        lines.push_back(ansiToUtf8(bytes.substr(start, end - start)));
+        add(bytes.substr(start, end - start));
         start = end + 2;
     }
     if (start < bytes.size())
-        lines.push_back(ansiToUtf8(bytes.substr(start)));
+        add(bytes.substr(start));
+    if (left > 0)
+        lines.push_back(platform::isJapaneseLocale() ? "ほか " + std::to_string(left) + " 行"
+                                                     : "and " + std::to_string(left) + " more lines");
     return lines;
 }
 
-void KyConverter::showToolLog(int resultKind, const std::string& title, const fs::path& log)
+namespace {
+
+// How a run that did not end with 0, 1 or 2 ended, as the user reads it.
+std::string endingLine(const ToolRunResult& run)
+{
+    if (run.end == ToolRunResult::End::Crashed) {
+        const char* name = ::sigabbrev_np(run.signal);
+        return musicxml_strings::format(musicxml_strings::kToolSignalled,
+            { name != nullptr ? "SIG" + std::string(name) : std::to_string(run.signal) });
+    }
+    if (run.exitCode < 0 || run.exitCode > 2)
+        return musicxml_strings::format(musicxml_strings::kToolExitCode, { std::to_string(run.exitCode) });
+    return {};
+}
+
+// The lines of what the tool wrote on its outputs, under their heading.
+std::vector<std::string> outputLines(const ToolRunResult& run)
+{
+    std::vector<std::string> lines;
+    if (run.output.empty() && run.outputDropped == 0)
+        return lines;
+    lines.push_back(musicxml_strings::load(musicxml_strings::kToolOutput));
+    std::string text = run.output;
+    for (char& c : text)
+        if (c == '\0')
+            c = ' ';
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        for (std::string& piece : KyConverter::splitLogLines(line))
+            lines.push_back(std::move(piece));
+        start = end + 1;
+    }
+    if (run.outputDropped > 0)
+        lines.push_back(
+            musicxml_strings::format(musicxml_strings::kToolOutputCut, { std::to_string(run.outputDropped) }));
+    return lines;
+}
+
+} // namespace
+
+void KyConverter::showToolLog(const ToolRunResult& run, const std::string& title, const fs::path& log)
 {
     std::string bytes;
-    std::ifstream file(log, std::ios::binary);
-    char block[1024];
-    while (file && bytes.size() < kMaxLogBytes) {
-        file.read(block, sizeof block);
-        bytes.append(block, static_cast<std::size_t>(file.gcount()));
+    {
+        platform::InputFile file;
+        if (file.open(log)) {
+            char block[1024];
+            while (bytes.size() < kMaxLogBytes) {
+                const long got = file.read(block, sizeof block);
+                if (got <= 0)
+                    break;
+                bytes.append(block, static_cast<std::size_t>(got));
+            }
+        }
     }
     if (bytes.size() > kMaxLogBytes)
         bytes.resize(kMaxLogBytes);
 
     ToolLog shown;
-    shown.outcome = resultKind;
+    shown.outcome = run.finished() ? run.exitCode : -1;
     shown.title = title;
     shown.logFile = log.string();
-    shown.lines = splitLogLines(bytes);
+    if (const std::string ending = endingLine(run); !ending.empty())
+        shown.lines.push_back(ending);
+    for (std::string& line : splitLogLines(bytes))
+        shown.lines.push_back(std::move(line));
+    for (std::string& line : outputLines(run))
+        shown.lines.push_back(std::move(line));
     if (ToolResults* results = musicxml_services::results().get())
         results->showToolLog(shown);
 }

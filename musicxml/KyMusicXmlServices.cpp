@@ -55,7 +55,7 @@ public:
     {
         const std::string written = m_converter.exportMusicXml(path, musicxml_services::progress().get());
         const ToolRunResult& run = m_converter.lastToolRun();
-        if (written.empty() || !run.finished() || (run.exitCode != 0 && run.exitCode != 1)) {
+        if (written.empty() || !run.converted()) {
             reason.clear();
             return false;
         }

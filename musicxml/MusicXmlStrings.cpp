@@ -1,5 +1,6 @@
 #include "musicxml/MusicXmlStrings.h"
 
+#include "model/score/SharedUtilities.h"
 #include "platform/strings/StringTable.h"
 
 #include <array>
@@ -7,7 +8,7 @@
 namespace musicxml_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 6> kStrings { {
+constexpr std::array<platform::StringEntry, 10> kStrings { {
     // The program goes on after an import that could not be read: the text
     // says nothing of ending it.
     { kIntermediateUnreadable, "中間ファイルが生成できませんでした。", "An intermediate file could not be created." },
@@ -19,6 +20,10 @@ constexpr std::array<platform::StringEntry, 6> kStrings { {
     { kToolNotStarted, "変換ツールを起動できませんでした。\n", "The conversion tool could not be started.\n" },
     { kToolTimedOut, "変換ツールが制限時間内に終わらなかったため、中止しました。",
         "The conversion tool did not finish in its time limit and was stopped." },
+    { kToolExitCode, "変換ツールが終了コード %1 で終わりました。", "The conversion tool ended with exit code %1." },
+    { kToolSignalled, "変換ツールがシグナル %1 で異常終了しました。", "The conversion tool was ended by signal %1." },
+    { kToolOutput, "変換ツールの出力:", "The conversion tool wrote:" },
+    { kToolOutputCut, "（ほか %1 バイトは省略しました）", "(%1 more bytes left out)" },
 } };
 
 constexpr std::array<platform::StringEntry, 9> kExportCheckStrings { {
@@ -58,6 +63,11 @@ void registerStrings()
 std::string load(int id)
 {
     return platform::StringTable::load(id);
+}
+
+std::string format(int id, std::initializer_list<std::string_view> args)
+{
+    return formatMessage(load(id), args);
 }
 
 } // namespace musicxml_strings

@@ -2,7 +2,9 @@
 
 // The string-table texts that the MusicXML converter shows.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace musicxml_strings {
 
@@ -23,8 +25,14 @@ inline constexpr int kNoteRepeats = 3277;
 inline constexpr int kToolNotStarted = 61201;  // the conversion tool could not be started
 inline constexpr int kToolTimedOut = 61202;    // the conversion tool ran past its time limit
 inline constexpr int kNotBuiltYet = 61203;     // a conversion this version cannot do yet
+inline constexpr int kToolExitCode = 61204;    // the tool ended with an exit code of its own (%1)
+inline constexpr int kToolSignalled = 61205;   // the tool was ended by a signal (%1 its name)
+inline constexpr int kToolOutput = 61206;      // the heading of what the tool wrote on its outputs
+inline constexpr int kToolOutputCut = 61207;   // %1 bytes of those outputs left out
 
 void registerStrings();
 std::string load(int id);
+// The text of `id` with %1, %2 ... replaced.
+std::string format(int id, std::initializer_list<std::string_view> args);
 
 } // namespace musicxml_strings

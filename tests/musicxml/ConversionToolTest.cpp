@@ -226,11 +226,15 @@ TEST(ConversionToolLog, TheLogIsShownWithItsOutcomeEvenWhenMissing)
     KyConverter converter(1);
 
     writeFileBytes(folder.file("log.txt"), "line 1\r\nline 2");
-    converter.showToolLog(3, "title", folder.file("log.txt"));
-    converter.showToolLog(0, "other", folder.file("missing.txt"));
+    ToolRunResult run;
+    run.end = ToolRunResult::End::Finished;
+    run.exitCode = 2;
+    converter.showToolLog(run, "title", folder.file("log.txt"));
+    run.exitCode = 0;
+    converter.showToolLog(run, "other", folder.file("missing.txt"));
 
     ASSERT_EQ(results.shown.size(), 2U);
-    EXPECT_EQ(results.shown[0].outcome, 3);
+    EXPECT_EQ(results.shown[0].outcome, 2);
     EXPECT_EQ(results.shown[0].title, "title");
     EXPECT_EQ(results.shown[0].logFile, folder.file("log.txt").string());
     EXPECT_EQ(results.shown[0].lines, (std::vector<std::string> { "line 1", "line 2" }));

@@ -251,3 +251,65 @@ TEST_F(ImportFlowTest, SyllablesGoToTheirLyricPartWithWordAndModeSigns)
             text += symbol->m_word->text;
     EXPECT_EQ(text, "today");
 }
+
+// The import tool writes a readable document and a log, says something on
+// its outputs and then ends in each way a tool may: the document is taken
+// only from a tool that says it converted; the log is shown with a line
+// saying how any other ending came about, and with what the tool wrote.
+TEST_F(ImportFlowTest, TheDocumentIsTakenOnlyFromAToolThatSaysItConverted)
+{
+    class RecordingResults : public ToolResults {
+    public:
+        void showToolLog(const ToolLog& log) override { shown.push_back(log); }
+        std::vector<ToolLog> shown;
+    };
+    const fs::path program = KyConverter::toolProgram(ConversionTool::Import);
+    fs::create_directories(program.parent_path());
+    const fs::path document = scratch.file("document.xml");
+    writeText(document, partListDocument({ 1 }));
+    const auto toolEnding = [&](const std::string& ending) {
+        return "zuvo=$(sed -n 's|.*<ZUVO>\\(.*\\)</ZUVO>.*|\\1|p' \"$1\")\n"
+               "log=$(sed -n 's|.*<Log>\\(.*\\)</Log>.*|\\1|p' \"$1\")\n"
+               "cp '" + document.string() + "' \"$zuvo\"\nprintf 'a line of the log\\r\\n' > \"$log\"\n"
+               "echo 'said on the error output' >&2\n" + ending;
+    };
+    struct Case {
+        const char* ending;
+        bool imported;
+        int outcome;
+        std::string endingLine;
+    };
+    const Case cases[] = {
+        { "exit 0", true, 0, "" },
+        { "exit 1", true, 1, "" },
+        { "exit 2", false, 2, "" },
+        { "exit 3", false, 3, musicxml_strings::format(musicxml_strings::kToolExitCode, { "3" }) },
+        { "kill -SEGV $$", false, -1, musicxml_strings::format(musicxml_strings::kToolSignalled, { "SIGSEGV" }) },
+        { "kill -KILL $$", false, -1, musicxml_strings::format(musicxml_strings::kToolSignalled, { "SIGKILL" }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        FakeTool tool(program, toolEnding(c.ending));
+        RecordingResults results;
+        auto installed = musicxml_services::results().scopedInstall(results);
+        begin({ kStaffPart, kStaffPart });
+        typeMeasure({ "5 13456 |", "5 13456 |" });
+        score().makeCurrent();
+        prompter->boxes.clear();
+        std::string reason;
+        auto converter = musicxml_services::converters().makeConverter(false, false);
+        EXPECT_EQ(converter->importMusicXml(scratch.file("any.xml").string(), reason), c.imported);
+        EXPECT_EQ(score().getPartCount(), c.imported ? 1 : 2);
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        ASSERT_EQ(results.shown.size(), 1U);
+        const ToolLog& shown = results.shown.front();
+        EXPECT_EQ(shown.outcome, c.outcome);
+        std::vector<std::string> expected;
+        if (!c.endingLine.empty())
+            expected.push_back(c.endingLine);
+        expected.push_back("a line of the log");
+        expected.push_back(musicxml_strings::load(musicxml_strings::kToolOutput));
+        expected.push_back("said on the error output");
+        EXPECT_EQ(shown.lines, expected);
+    }
+}

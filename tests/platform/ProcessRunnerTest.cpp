@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <string>
 #include <chrono>
 #include <filesystem>
 
@@ -123,6 +125,72 @@ TEST(ProcessRunnerTest, TheWatcherCancelsARunningProgram)
 TEST(ProcessRunnerTest, AProgramKilledByASignalIsNotAnExit)
 {
     TempFolder folder;
-    FakeTool tool(folder.file("tool"), "kill -KILL $$");
-    EXPECT_EQ(ProcessRunner(tool.program(), {}).run().end, ProcessEnd::Signalled);
+    FakeTool tool(folder.file("tool"), "kill -SEGV $$");
+    const platform::ProcessResult result = ProcessRunner(tool.program(), {}).run();
+    EXPECT_EQ(result.end, ProcessEnd::Signalled);
+    EXPECT_EQ(result.signal, SIGSEGV);
+}
+
+// The processes a program leaves behind: one in its process group, one in a
+// session of its own, and one that a detached process started and left
+// orphaned; each writes its number into a file and sleeps, and must be gone
+// (ended and collected) once the run is over, however the program ended.
+TEST(ProcessRunnerTest, NothingTheProgramStartedOutlivesTheRun)
+{
+    TempFolder folder;
+    const std::string leave = "sh -c 'echo $$ > " + folder.file("grouped").string() + "; exec sleep 30' &\n"
+        "setsid sh -c 'echo $$ > " + folder.file("detached").string() + "; exec sleep 30' &\n"
+        "setsid sh -c 'sh -c \"echo \\$\\$ > " + folder.file("orphaned").string()
+        + "; exec sleep 30\" & exit 0' &\n"
+        "while [ ! -s " + folder.file("grouped").string() + " ] || [ ! -s " + folder.file("detached").string()
+        + " ] || [ ! -s " + folder.file("orphaned").string() + " ]; do sleep 0.01; done\n";
+    struct Case {
+        const char* name;
+        std::string ending;
+        ProcessEnd end;
+    };
+    const Case cases[] = {
+        { "exits", "exit 0", ProcessEnd::Exited },
+        { "runs past its limit", std::string(FakeTool::kHang), ProcessEnd::TimedOut },
+    };
+    for (const Case& c : cases) {
+        for (const char* name : { "grouped", "detached", "orphaned" })
+            fs::remove(folder.file(name));
+        FakeTool tool(folder.file("tool"), leave + c.ending);
+        ProcessRunner runner(tool.program(), {});
+        runner.setTimeLimit(3s);
+        EXPECT_EQ(runner.run().end, c.end) << c.name;
+        for (const char* name : { "grouped", "detached", "orphaned" }) {
+            const std::string number = readFileBytes(folder.file(name));
+            ASSERT_FALSE(number.empty()) << c.name << ": " << name;
+            const pid_t pid = static_cast<pid_t>(std::stol(number));
+            EXPECT_EQ(::kill(pid, 0), -1) << c.name << ": the " << name << " process is still there";
+            EXPECT_EQ(errno, ESRCH);
+        }
+    }
+}
+
+TEST(ProcessRunnerTest, TheOutputIsCapturedBoundedWithoutHoldingTheProgramUp)
+{
+    TempFolder folder;
+    {
+        FakeTool tool(folder.file("tool"), "echo out; echo err >&2; echo \"run=$DOTWEN_TOOL_RUN\"; exit 3");
+        ProcessRunner runner(tool.program(), {});
+        runner.captureOutput(1000);
+        const platform::ProcessResult result = runner.run();
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.output.substr(0, 8), "out\nerr\n");
+        EXPECT_GT(result.output.size(), std::string("out\nerr\nrun=\n").size()) << "the run's mark is set";
+        EXPECT_EQ(result.outputDropped, 0U);
+    }
+    // Ten megabytes on the standard error: the first kilobyte kept, the
+    // rest read and counted.
+    FakeTool flood(folder.file("flood"), "head -c 10485760 /dev/zero >&2; exit 0");
+    ProcessRunner runner(flood.program(), {});
+    runner.captureOutput(1024);
+    runner.setTimeLimit(20s);
+    const platform::ProcessResult result = runner.run();
+    EXPECT_EQ(result.end, ProcessEnd::Exited);
+    EXPECT_EQ(result.output, std::string(1024, '\0'));
+    EXPECT_EQ(result.outputDropped, 10485760U - 1024U);
 }
