@@ -135,12 +135,15 @@ private:
 
 namespace {
 
-// The largest document read: far above any score's intermediate document.
-constexpr std::uint64_t kMaxDocumentBytes = 256ULL * 1024 * 1024;
 
-// Entity expansions allowed in one parse: far above what a real document
-// holds, far below what an expansion attack needs.
-constexpr XMLSize_t kEntityExpansionLimit = 10000;
+// Entities: an internal entity's replacement text may hold this many
+// characters, and one parse may expand entities this many times (the nested
+// ones counted too). Each expansion adds at most one replacement text, so
+// together they bound what expansion adds to a document by bytes, at 4
+// million characters: far above what a real document declares, far below
+// what an expansion attack needs.
+constexpr std::size_t kMaxEntityText = 4096;
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
 
 // Elements nested deeper than this make the document unreadable: no score
 // document comes near it, and the readers walk the tree recursively.
@@ -154,7 +157,7 @@ bool readDocumentBytes(const std::string& path, std::string& bytes, std::string&
         error = "Error at file \"" + path + "\": the file cannot be opened.\n";
         return false;
     }
-    if (file.size() > kMaxDocumentBytes) {
+    if (file.size() > XmlDocument::kMaxDocumentBytes) {
         error = "Error at file \"" + path + "\": the file is too large.\n";
         return false;
     }
@@ -257,7 +260,11 @@ class XmlWriter {
 public:
     // Writes into `out`; with a `file`, `out` is a buffer passed on to the
     // file whenever it fills.
-    explicit XmlWriter(std::string& out, platform::AtomicOutputFile* file = nullptr) : m_out(out), m_file(file) {}
+    explicit XmlWriter(std::string& out, platform::AtomicOutputFile* file = nullptr,
+                       std::uint64_t maxBytes = XmlDocument::kMaxDocumentBytes)
+        : m_out(out), m_file(file), m_maxBytes(maxBytes)
+    {
+    }
 
     bool write(const XmlNode& document)
     {
@@ -266,8 +273,7 @@ public:
             if (!writeNode(*child, 0))
                 return false;
         newLine();
-        flush();
-        return true;
+        return flush();
     }
 
     const std::string& error() const { return m_error; }
@@ -332,7 +338,7 @@ private:
         m_out += element.name();
         m_out += '>';
         if (m_file && m_out.size() >= kFileChunk)
-            flush();
+            return flush();
         return true;
     }
 
@@ -435,12 +441,20 @@ private:
         return false;
     }
 
-    void flush()
+    // Passes the buffer to the file; false when the document grows past
+    // what the program reads.
+    bool flush()
     {
+        m_written += m_out.size();
+        if (m_written > m_maxBytes) {
+            m_error = "the document is larger than " + std::to_string(m_maxBytes) + " bytes";
+            return false;
+        }
         if (!m_file)
-            return;
+            return true;
         m_file->write(m_out.data(), m_out.size());
         m_out.clear();
+        return true;
     }
 
     void newLine()
@@ -456,6 +470,8 @@ private:
     std::string& m_out;
     platform::AtomicOutputFile* m_file;
     std::string m_error;
+    std::uint64_t m_maxBytes;
+    std::uint64_t m_written = 0;
     int m_line = 0;
     bool m_lineFeedInText = false;
 };
@@ -511,6 +527,16 @@ public:
 
     void startCDATA() override { flushText(XmlNode::Type::Text); }
     void endCDATA() override { flushText(XmlNode::Type::CData, true); }
+    void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override
+    {
+        if (XMLString::stringLen(value) <= kMaxEntityText)
+            return;
+        std::string text = "the entity \"";
+        xml_text::appendUtf8(text, std::u16string_view(name));
+        text += "\" is longer than " + std::to_string(kMaxEntityText) + " characters";
+        throw SAXException(Utf16(text).get());
+    }
+
     void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { m_inDtd = true; }
     void endDTD() override { m_inDtd = false; }
 
@@ -700,6 +726,7 @@ bool XmlDocument::parseFile(const std::string& path)
             parser->setProperty(XMLUni::fgXercesSecurityManager, &security);
             parser->setContentHandler(&builder);
             parser->setLexicalHandler(&builder);
+            parser->setDeclarationHandler(&builder);
             parser->setErrorHandler(&errors);
             const Utf16 systemId(path);
             MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId.get());
@@ -742,7 +769,7 @@ bool XmlDocument::writeText(std::string& text)
     return false;
 }
 
-bool XmlDocument::writeFile(const std::string& path)
+bool XmlDocument::writeFile(const std::string& path, std::uint64_t maxBytes)
 {
     m_lastError.clear();
     if (!m_document)
@@ -752,7 +779,7 @@ bool XmlDocument::writeFile(const std::string& path)
     if (written) {
         std::string buffer;
         buffer.reserve(2 * 64 * 1024);
-        XmlWriter writer(buffer, &file);
+        XmlWriter writer(buffer, &file, maxBytes);
         written = writer.write(*m_document);
         if (!written)
             m_lastError = "An error occurred creating the document: " + writer.error();

@@ -107,6 +107,10 @@ using XmlNodeList = std::vector<XmlNode*>;
 
 class XmlDocument {
 public:
+    // The largest document read or written: far above any score's
+    // intermediate document.
+    static constexpr std::uint64_t kMaxDocumentBytes = 256ULL * 1024 * 1024;
+
     XmlDocument();
     ~XmlDocument();
     XmlDocument(const XmlDocument&) = delete;
@@ -122,8 +126,9 @@ public:
     // through a temporary file that replaces `path` only when complete.
     // Paths are UTF-8 and read and written by the program itself. A text
     // holding a character XML cannot carry (a control character other than
-    // tab, line feed and carriage return) fails the write, naming the element.
-    bool writeFile(const std::string& path);
+    // tab, line feed and carriage return) fails the write, naming the element,
+    // and so does a document larger than `maxBytes`.
+    bool writeFile(const std::string& path, std::uint64_t maxBytes = kMaxDocumentBytes);
     // The text `writeFile` writes; false, with `lastError` set, when a text
     // cannot be written.
     bool writeText(std::string& text);

@@ -106,6 +106,44 @@ TEST_F(XmlDocumentTest, UnreadableDocumentsFailWithAClearError)
     EXPECT_TRUE(parse("<fine/>"));
 }
 
+// What entities add to a document is bounded by bytes: an entity's text is
+// at most 4,096 characters, and a parse expands at most 1,000 entities, in
+// texts and attribute values alike; each bound passed refuses the document.
+TEST_F(XmlDocumentTest, EntitiesAddAtMostTheirBoundToADocument)
+{
+    const auto withEntity = [](std::size_t entityText, int uses, bool inAttribute) {
+        std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY big \"" + std::string(entityText, 'x')
+            + "\">]>\n<a";
+        std::string references;
+        for (int i = 0; i < uses; ++i)
+            references += "&big;";
+        return inAttribute ? text + " v=\"" + references + "\"/>" : text + ">" + references + "</a>";
+    };
+    ASSERT_TRUE(parse(withEntity(4096, 1000, false)));
+    EXPECT_EQ(document.getText(document.getRootElement()).size(), 4096U * 1000U);
+    document.close();
+    ASSERT_TRUE(parse(withEntity(4096, 1000, true)));
+    EXPECT_EQ(document.getAttribute(document.getRootElement(), "v").size(), 4096U * 1000U);
+    document.close();
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "an entity's text too long", withEntity(4097, 1, false), "\"big\" is longer than 4096" },
+        { "too many expansions in a text", withEntity(10, 1001, false), "" },
+        { "too many expansions in an attribute", withEntity(10, 1001, true), "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parse(c.text)) << c.name;
+        EXPECT_FALSE(document.hasDocument()) << c.name;
+        EXPECT_FALSE(document.lastError().empty()) << c.name;
+        EXPECT_NE(document.lastError().find(c.why), std::string::npos) << c.name << ": " << document.lastError();
+    }
+}
+
 TEST_F(XmlDocumentTest, NavigationIsInDocumentOrderAndCaseSensitive)
 {
     ASSERT_TRUE(parse("<r><line n='1'><Line n='2'/><line n='3'/></line><x><line n='4'/></x>"
@@ -276,6 +314,27 @@ TEST_F(XmlDocumentTest, ACharacterXmlCannotHoldFailsTheWriteAndLeavesTheTarget)
         EXPECT_FALSE(document.writeFile(path)) << bad;
         EXPECT_NE(document.lastError().find("<movement-title>"), std::string::npos) << document.lastError();
     }
+    EXPECT_EQ(readFileBytes(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary left
+}
+
+TEST_F(XmlDocumentTest, ADocumentLargerThanTheReaderTakesIsNotWritten)
+{
+    const std::string path = folder.file("out.xml").string();
+    writeFileBytes(path, "old");
+    ASSERT_TRUE(document.createDocument("dotwen"));
+    for (int i = 0; i < 10000; ++i)
+        document.addElement(document.getRootElement(), "measure", "text of a measure");
+    std::string whole;
+    ASSERT_TRUE(document.writeText(whole));
+    EXPECT_TRUE(document.writeFile(path, whole.size()));
+    EXPECT_EQ(readFileBytes(path), whole);
+
+    writeFileBytes(path, "old");
+    EXPECT_FALSE(document.writeFile(path, whole.size() - 1));
+    EXPECT_NE(document.lastError().find("larger than " + std::to_string(whole.size() - 1) + " bytes"),
+              std::string::npos)
+        << document.lastError();
     EXPECT_EQ(readFileBytes(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary left
 }

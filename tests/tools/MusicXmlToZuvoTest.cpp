@@ -1,6 +1,7 @@
 #include "ConversionFixtures.h"
 #include "MusicXmlToZuvo.h"
 #include "NoteListing.h"
+#include "XmlOutput.h"
 #include "musicxml/XmlDocument.h"
 #include "support/TestFiles.h"
 
@@ -533,4 +534,19 @@ TEST_F(MusicXmlToZuvoTest, OversizedScoresStopInsteadOfRunningAway)
     writeFileBytes(folder.file("spread.xml"), partwiseScore(spread));
     EXPECT_NE(importMusicXml(folder.file("spread.xml"), folder.file("spread.zuvo")).exit, ToolExit::Stopped);
     EXPECT_LT(fs::file_size(folder.file("spread.zuvo")), 200000U);
+}
+
+TEST(ZuvoOutput, ADocumentLargerThanTheProgramReadsIsNotWritten)
+{
+    TempFolder folder;
+    zuvoconv::XmlOutput output("dotwen");
+    for (int i = 0; i < 1000; ++i)
+        output.add(output.root(), "measure", "text of a measure");
+    const std::string whole = output.text();
+    std::string error;
+    EXPECT_TRUE(output.writeFile(folder.file("fits.xml").string(), error, whole.size()));
+    EXPECT_EQ(readFileBytes(folder.file("fits.xml")), whole);
+    EXPECT_FALSE(output.writeFile(folder.file("over.xml").string(), error, whole.size() - 1));
+    EXPECT_NE(error.find("larger than " + std::to_string(whole.size() - 1) + " bytes"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder.file("over.xml")));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/files/DataFile.h"
 
+#include <limits>
+
 namespace zuvoconv {
 
 namespace {
@@ -63,8 +65,10 @@ void XmlOutput::set(Element* element, std::string_view name, std::string_view va
     element->attributes.emplace_back(name, value);
 }
 
-void XmlOutput::write(const Element& element, int depth, std::string& out) const
+bool XmlOutput::write(const Element& element, int depth, std::string& out, std::uint64_t maxBytes) const
 {
+    if (out.size() > maxBytes)
+        return false;
     const auto indent = [&](int level) {
         if (m_indented)
             out.append(static_cast<std::size_t>(level) * 2, ' ');
@@ -83,7 +87,7 @@ void XmlOutput::write(const Element& element, int depth, std::string& out) const
     if (element.children.empty() && element.text.empty()) {
         out += "/>";
         out += lineEnd;
-        return;
+        return true;
     }
     out += '>';
     if (element.children.empty()) {
@@ -96,26 +100,33 @@ void XmlOutput::write(const Element& element, int depth, std::string& out) const
             out += lineEnd;
         }
         for (const Element* child : element.children)
-            write(*child, depth + 1, out);
+            if (!write(*child, depth + 1, out, maxBytes))
+                return false;
         indent(depth);
     }
     out += "</";
     out += element.name;
     out += '>';
     out += lineEnd;
+    return out.size() <= maxBytes;
 }
 
 std::string XmlOutput::text() const
 {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     out.reserve(m_elements.size() * 48);
-    write(m_elements.front(), 0, out);
+    write(m_elements.front(), 0, out, std::numeric_limits<std::uint64_t>::max());
     return out;
 }
 
-bool XmlOutput::writeFile(const std::string& path, std::string& error) const
+bool XmlOutput::writeFile(const std::string& path, std::string& error, std::uint64_t maxBytes) const
 {
-    const std::string bytes = text();
+    std::string bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    if (!write(m_elements.front(), 0, bytes, maxBytes)) {
+        // What the program would refuse to read is not written at all.
+        error = "the document would be larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
     platform::AtomicOutputFile file;
     if (!file.create(path) || !file.write(bytes.data(), bytes.size()) || !file.commit()) {
         error = "the file \"" + path + "\" cannot be written";

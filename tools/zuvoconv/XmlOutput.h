@@ -6,6 +6,9 @@
 // only ever written. Indented with CR LF line ends for people, or compact for
 // a document only programs read (half the nodes for their parser).
 
+#include "musicxml/XmlDocument.h"
+
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -35,11 +38,14 @@ public:
     static void set(Element* element, std::string_view name, std::string_view value);
 
     std::string text() const;
-    // False, with `error` set, when the file cannot be written.
-    bool writeFile(const std::string& path, std::string& error) const;
+    // False, with `error` set, when the file cannot be written, or when it
+    // would be larger than `maxBytes` (by default what the program reads).
+    bool writeFile(const std::string& path, std::string& error,
+                   std::uint64_t maxBytes = XmlDocument::kMaxDocumentBytes) const;
 
 private:
-    void write(const Element& element, int depth, std::string& out) const;
+    // False, with `out` left unfinished, once `out` grows past `maxBytes`.
+    bool write(const Element& element, int depth, std::string& out, std::uint64_t maxBytes) const;
 
     std::deque<Element> m_elements; // stable addresses; the first is the root
     bool m_indented;
