@@ -14,6 +14,7 @@
 #include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/core/ValuePlot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +87,11 @@ void MidiViewCore::setDocument(MidiSongDocument* document)
 }
 
 // ---- the scale's questions ----
+
+int MidiViewCore::GetVertMargin() const
+{
+    return m_viewKind == kValueView ? ValuePlot::kVertMargin : 0;
+}
 
 int MidiViewCore::GetLineHeight() const
 {

@@ -101,6 +101,8 @@ public:
     CMeasure* GetMeasClass() override;
     CStream* GetBuffClass() override;
     int GetViewKind() const override;
+    // The value view keeps room for a whole square at either end of its values.
+    int GetVertMargin() const override;
     bool IsRView() const override { return m_viewKind == kEventList; }
 
     // ---- appended operations ----

@@ -1,7 +1,9 @@
 #include "midiedit/frames/MidiFrames.h"
 
+#include "midiedit/CEventView.h"
 #include "midiedit/CRollView.h"
 #include "midiedit/document/CDwScrDoc.h"
+#include "midiedit/frames/CChCeFrame.h"
 #include "midiedit/frames/CChPrFrame.h"
 #include "midiedit/frames/CChSeFrame.h"
 
@@ -14,6 +16,11 @@ QMdiSubWindow* createMidiFrame(MidiWindowKind kind, CDwScrDoc& document, QObject
         auto* view = new CRollView;
         view->setDocument(&document);
         return new CChPrFrame(view, mainFrame);
+    }
+    case MidiWindowKind::ValueView: {
+        auto* view = new CEventView;
+        view->setDocument(&document);
+        return new CChCeFrame(view, mainFrame);
     }
     }
     return nullptr;

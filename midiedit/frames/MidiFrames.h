@@ -9,7 +9,8 @@ class CDwScrDoc;
 class QMdiSubWindow;
 class QObject;
 
-enum class MidiWindowKind { PianoRoll = 0, List = 2 };
+// The value view has a window of its own, which no command of the program opens.
+enum class MidiWindowKind { PianoRoll = 0, ValueView = 1, List = 2 };
 
 // A new child frame (deleted when closed) over the song of `document`.
 QMdiSubWindow* createMidiFrame(MidiWindowKind kind, CDwScrDoc& document, QObject* mainFrame);
