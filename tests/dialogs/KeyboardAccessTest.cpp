@@ -35,6 +35,7 @@
 #include "dialogs/DgShowTransInfo.h"
 #include "dialogs/DgShowTransLevel.h"
 #include "dialogs/DgSoundAlarm.h"
+#include "dialogs/DgTempo.h"
 #include "dialogs/DgTransGrobalCheckOption.h"
 #include "dialogs/DgTransResult.h"
 #include "dialogs/DgXMLResult.h"
@@ -215,6 +216,7 @@ std::vector<DialogCase> allDialogs()
         {"DgPartPropSimple", [] { return std::make_unique<DgPartPropSimple>(); }},
         {"DgPin", [] { return std::make_unique<DgPin>(); }},
         {"DgQuantize", [] { return std::make_unique<DgQuantize>(); }},
+        {"DgTempo", [] { return std::make_unique<DgTempo>(); }},
     };
 }
 

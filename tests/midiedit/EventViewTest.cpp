@@ -14,6 +14,7 @@
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
 #include "support/TempSettingsFolder.h"
+#include "tools/NamedControls.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,8 @@ TEST(ValueViewFrameTest, TheFrameHoldsTheValueViewAndSaysSoWhenItCloses)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->document(), &document);
         EXPECT_TRUE(document.views().isAttached(*view));
+        EXPECT_EQ(unnamedControls(*frame), std::vector<QString>{});
+        EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
         frame->close();  // deletes itself
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
