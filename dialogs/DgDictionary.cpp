@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace dialog_kit;
 
 namespace {
@@ -52,6 +54,26 @@ std::string itemText(const std::string& name)
     while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
         --end;
     return name.substr(0, end);
+}
+
+// The dictionary names kinds and entries in Japanese and in English. A name
+// without Japanese characters ("C1") serves both languages, and the
+// Japanese name stands where the English one is missing.
+std::string inUiLanguage(const std::string& japaneseName, const std::string& englishName)
+{
+    const bool plain = std::all_of(japaneseName.begin(), japaneseName.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    return japanese() || plain || englishName.empty() ? japaneseName : englishName;
+}
+
+std::string kindNameOf(const DiKind& kind)
+{
+    return inUiLanguage(kind.name, kind.secondName);
+}
+
+std::string entryName(const DiWord& entry)
+{
+    return inUiLanguage(entry.name, entry.spokenNameEn);
 }
 
 // A dummy entry's code names a kind beyond the dictionary's own.
@@ -195,12 +217,12 @@ void DgDictionary::buildTree()
 void DgDictionary::addKind(QTreeWidgetItem* parent, int kind)
 {
     const DiKind& table = SymbolDictionary::instance().getKind(kind);
-    auto* item = new QTreeWidgetItem(parent, QStringList(fromUtf8(table.name)));
+    auto* item = new QTreeWidgetItem(parent, QStringList(fromUtf8(kindNameOf(table))));
     m_kindOfItem[item] = kind;
     for (const DiWord& entry : table.entries) {
         if (isDummy(entry))
             continue;
-        auto* child = new QTreeWidgetItem(item, QStringList(fromUtf8(itemText(entry.name))));
+        auto* child = new QTreeWidgetItem(item, QStringList(fromUtf8(itemText(entryName(entry)))));
         m_entryOfItem[child] = &entry;
         m_itemOfEntry[&entry] = child;
     }
@@ -232,7 +254,7 @@ void DgDictionary::onSelection()
     // through the search list.
     if (entry.kind() != m_currentKind) {
         showExplanation(entry.kind());
-        m_kindName->setText(fromUtf8(SymbolDictionary::instance().getKind(entry.kind()).name));
+        m_kindName->setText(fromUtf8(kindNameOf(SymbolDictionary::instance().getKind(entry.kind()))));
     }
     m_braille->setPlainText(brailleDisplay(entry.braille));
     m_abbreviation->setPlainText(fromUtf8(entry.key));
@@ -259,7 +281,7 @@ void DgDictionary::search()
     if (dictionary.isLoaded())
         for (const DiWord* entry : dictionary.entriesForCell(dots)) {
             m_found.push_back(entry);
-            m_results->addItem(fromUtf8(entry->name + "  <" + entry->key + ">"));
+            m_results->addItem(fromUtf8(entryName(*entry) + "  <" + entry->key + ">"));
         }
     if (isVisible())
         m_results->showPopup();

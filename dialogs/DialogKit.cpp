@@ -100,6 +100,22 @@ QDialogButtonBox* inputCancelButtons(QDialog* dialog)
     return buttons;
 }
 
+QLabel* typedLine(QDialog* keyboard, int id)
+{
+    auto* line = new QLabel(keyboard);
+    line->setObjectName(QString::number(id));
+    line->setFrameShape(QFrame::Box);
+    line->setTextFormat(Qt::PlainText);
+    line->setAccessibleName(keyboard->windowTitle());
+    return line;
+}
+
+void showTypedText(QLabel& line, const QString& typed)
+{
+    line.setText(typed);
+    line.setAccessibleDescription(typed);
+}
+
 QLabel* buddyLabel(Mnemonics& mnemonics, const QString& labelText, QWidget* buddy, int buddyId)
 {
     auto* label = new QLabel(mnemonics.add(labelText), buddy->parentWidget());

@@ -68,6 +68,11 @@ OkCancel okCancelButtons(QWidget* dialog);
 // accepting and rejecting the dialog.
 QDialogButtonBox* inputCancelButtons(QDialog* dialog);
 
+// The line in which a keyboard shows what was typed, named by the
+// keyboard's title; a screen reader reads the typed text as its description.
+QLabel* typedLine(QDialog* keyboard, int id);
+void showTypedText(QLabel& line, const QString& typed);
+
 // The selectable message and the check box (1266) below it that the message
 // boxes with a check share.
 struct MessageWithCheck {

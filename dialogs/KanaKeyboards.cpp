@@ -145,10 +145,7 @@ DgKanaKeyboard::DgKanaKeyboard(SignEntry& caret, bool lyric, QWidget* parent) : 
         return fromUtf8(lyric ? pair.ja : pickText(pair));
     };
     auto* layout = new QVBoxLayout(this);
-    m_line = new QLabel(this);
-    m_line->setObjectName(QStringLiteral("1643"));
-    m_line->setFrameShape(QFrame::Box);
-    m_line->setAccessibleName(windowTitle());
+    m_line = typedLine(this, 1643);
     layout->addWidget(m_line);
 
     auto* marks = new QHBoxLayout;
@@ -277,8 +274,7 @@ void DgKanaKeyboard::showKanaText()
     std::string line;
     for (int i = 0; i < m_count; ++i)
         line += m_entries[static_cast<std::size_t>(i)].text;
-    m_line->setText(fromUtf8(line));
-    m_line->setAccessibleDescription(m_line->text());
+    showTypedText(*m_line, fromUtf8(line));
 }
 
 void DgKanaKeyboard::accept()

@@ -76,11 +76,7 @@ DgLetterKeyboard::DgLetterKeyboard(SignEntry& caret, bool lyric, QWidget* parent
     setWindowTitle(lyric ? text("歌詞（アルファベット）", "Lyric (Alphabet)") : text("アルファベット", "Alphabet"));
     setAccessibleName(windowTitle());
     auto* layout = new QVBoxLayout(this);
-    m_line = new QLabel(this);
-    m_line->setObjectName(QStringLiteral("1640"));
-    m_line->setFrameShape(QFrame::Box);
-    m_line->setTextFormat(Qt::PlainText);
-    m_line->setAccessibleName(windowTitle());
+    m_line = typedLine(this, 1640);
     layout->addWidget(m_line);
     const TextPair& help = lyric ? kLyricHelp : kLetterHelp;
     auto* helpText = new QLabel(fromUtf8(pickText(help)), this);
@@ -134,7 +130,7 @@ bool DgLetterKeyboard::addSign(std::string_view text, int kind, int row, int col
     }
     m_codes.push_back(makeSymbolCode(kind, row, column));
     m_texts.emplace_back(text);
-    m_line->setText(m_line->text() + fromUtf8(text));
+    showTypedText(*m_line, m_line->text() + fromUtf8(text));
     return true;
 }
 
@@ -147,7 +143,7 @@ void DgLetterKeyboard::back()
     std::string line;
     for (const std::string& part : m_texts)
         line += part;
-    m_line->setText(fromUtf8(line));
+    showTypedText(*m_line, fromUtf8(line));
 }
 
 void DgLetterKeyboard::accept()

@@ -4,10 +4,12 @@
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
 #include "libs/dwmms/WorkBuffer.h"
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/core/EventListTables.h"
 #include "midiedit/core/EventRowText.h"
 #include "midiedit/core/ScaleCanvas.h"
 #include "platform/encoding/Cp932.h"
+#include "platform/strings/StringTable.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -475,6 +477,13 @@ std::string CLineDraw::commonFieldText(const tagAEFORM& record, int column)
     }
 }
 
+std::string CLineDraw::spokenFieldText(const tagAEFORM& record, int group, int column)
+{
+    if (group == Group::Common)
+        return commonFieldText(record, column);
+    return CTalkEvent::eventField(record, column);
+}
+
 std::string CLineDraw::currentFieldText()
 {
     if (beforeFirst)
@@ -499,20 +508,85 @@ std::string CLineDraw::currentFieldText()
     return shownChar(byte);
 }
 
+std::string CLineDraw::currentCellShown()
+{
+    const MultiColumnDesc* m = multiColumnOf(fieldCursor);
+    const int p = fieldCursor.dataOffset + fieldCursor.cell;
+    if (!m || p >= editCopy.length())
+        return {};
+    const auto data = editCopy.data();
+    const std::uint8_t byte = data[static_cast<std::size_t>(p)];
+    if (m->kind == CellKind::Bytes)
+        return printf1("%02lX", byte);
+    if (editCopy.mapAt(p) == 1 && p + 1 < editCopy.length())
+        return platform::cp932ToUtf8Lenient(std::string(reinterpret_cast<const char*>(&data[static_cast<std::size_t>(p)]), 2));
+    return shownChar(byte);
+}
+
+int CLineDraw::currentStop()
+{
+    tagAEFORM record{};
+    if (!currentRecord(record))
+        return -1;
+    const std::vector<Stop> stops = stopsOf(displayGroupOf(&record));
+    const auto found = std::find(stops.begin(), stops.end(), Stop{fieldCursor.group, fieldCursor.column});
+    return found == stops.end() ? -1 : static_cast<int>(found - stops.begin());
+}
+
+std::string CLineDraw::accessibleCellText(std::int32_t index, int stop)
+{
+    tagAEFORM record{};
+    if (!readShownRecord(index, record))
+        return {};
+    const int group = displayGroupOf(&record);
+    const std::vector<Stop> stops = stopsOf(group);
+    if (stop < 0 || stop >= static_cast<int>(stops.size()))
+        return {};
+    const Stop& at = stops[static_cast<std::size_t>(stop)];
+    const bool onCursor = index == oldSet.index && at == Stop{fieldCursor.group, fieldCursor.column};
+    const bool onCell = onCursor && multiColumnOf(fieldCursor) != nullptr;
+    if (platform::StringTable::language() == platform::UiLanguage::Japanese) {
+        const std::string spoken = onCell ? currentFieldText() : spokenFieldText(record, at.group, at.column);
+        if (!spoken.empty())
+            return spoken;
+    }
+    if (onCell)
+        if (std::string shown = currentCellShown(); !shown.empty())
+            return shown;
+    CellKind kind{};
+    std::span<const std::uint8_t> data;
+    if (index == oldSet.index)
+        data = editCopy.data();
+    else if (groupHasCells(group, kind))
+        data = readEventData(index, record);
+    const std::vector<std::string> texts = stopTexts(rowText(record, data, index == oldSet.index));
+    return texts[static_cast<std::size_t>(stop)];
+}
+
 void CLineDraw::speakCurrentField()
 {
     if (!MidiViewCore::hasFocus())
         return;
-    const std::string text = currentFieldText();
-    if (text.empty())
+    announceCurrentCell();
+    if (const std::string text = currentFieldText(); !text.empty())
+        m_talker.speak(text);
+}
+
+void CLineDraw::announceCurrentCell(bool always)
+{
+    if (!QAccessible::isActive())
         return;
-    m_talker.speak(text);
-    // A screen reader hears the field as the list's description.
-    setAccessibleDescription(QString::fromStdString(text));
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
+    const int stop = currentStop();
+    if (stop < 0)
+        return;
+    const int item = (oldSet.index - 1) * static_cast<int>(widestStops()) + stop;
+    std::string text = accessibleCellText(oldSet.index, stop);
+    if (!always && item == m_toldItem && text == m_toldText)
+        return;
+    const bool moved = always || item != m_toldItem;
+    m_toldItem = item;
+    m_toldText = std::move(text);
+    midi_accessibility::announceItem(*this, item, moved);
 }
 
 void CLineDraw::speakPosition(std::int32_t tick)

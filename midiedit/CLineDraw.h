@@ -47,10 +47,26 @@ public:
     int stepFieldCursor(int direction, event_list::FieldCursor& position);
     void placeFieldCursorByX(int group);
 
-    // ---- speech ----
+    // ---- speech and the screen reader ----
+    // Speaks the field under the field cursor and tells the screen reader
+    // when another cell became the current one or the current one changed.
     void speakCurrentField();
     // What the field under the field cursor says ("" for nothing).
     std::string currentFieldText();
+    // What one field of a record says ("" where the speech has none).
+    std::string spokenFieldText(const tagAEFORM& record, int group, int column);
+    // The text of a stop (event_list::stopsOf) of the shown record at the
+    // index, in the interface's language: in English what the row shows
+    // there, in Japanese what the speech says of the field (what the row
+    // shows where the speech has nothing); on the field cursor's byte or
+    // character, that one.
+    std::string accessibleCellText(std::int32_t index, int stop);
+    // The field cursor's stop in the current record's stops; -1 without a current record.
+    int currentStop();
+    // Tells the screen reader of the current cell: the focus when another
+    // cell became the current one (or always, when asked), its new text when
+    // the current one changed; nothing when it is as last told.
+    void announceCurrentCell(bool always = false);
     void speakPosition(std::int32_t tick);
     // The speech throttle's clock (tests).
     void setSpeechClock(CTalkEvent::Clock clock) { m_talker = CTalkEvent(std::move(clock)); }
@@ -78,7 +94,12 @@ private:
     void drawLeftText(ScaleCanvas& canvas, int left, int top, std::string_view text);
     void fillField(ScaleCanvas& canvas, int row);
     std::string commonFieldText(const tagAEFORM& record, int column);
+    // The field cursor's byte or character as the row shows it ("" off the data).
+    std::string currentCellShown();
 
+    // The cell last told to the screen reader and its text.
+    int m_toldItem = -1;
+    std::string m_toldText;
     unsigned char* m_readBuffer = nullptr;
     long m_readCapacity = 0;
     long m_readLength = 0;

@@ -3,6 +3,7 @@
 #include "libs/dwmms/CChannelBit.h"
 #include "libs/dwmms/CMessage.h"
 #include "libs/dwmms/CTrackBit.h"
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/MidiEditState.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrProfile.h"
@@ -39,6 +40,7 @@ CRollView::CRollView(QWidget* parent) : CTickView(kPianoRoll, parent)
     CreateHorzBar(1);
     CreateVertBar(1);
     CreateSizeBar();
+    installMidiAccessibility(this);
 }
 
 CRollView::~CRollView()
@@ -163,6 +165,7 @@ void CRollView::focusInEvent(QFocusEvent* e)
 {
     CTickView::focusInEvent(e);
     platform::Zorod::talk(platform::StringTable::load(midiedit_state::kPianoRoll));
+    announceCursor(true);
 }
 
 void CRollView::onZoomButton(int id)

@@ -1,5 +1,6 @@
 #include "midiedit/CStepView.h"
 
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/MidiEditState.h"
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CUsrProfile.h"
@@ -107,6 +108,7 @@ CStepView::CStepView(CDwScrDoc* document, QWidget* parent)
     setScoreDocument(document);
     CreateVertBar(0);
     remeasure(false);
+    installMidiAccessibility(this);
 }
 
 CStepView::~CStepView()
@@ -135,4 +137,5 @@ void CStepView::focusInEvent(QFocusEvent* event)
 {
     CRecView::focusInEvent(event);
     platform::Zorod::talk(platform::StringTable::load(midiedit_state::kListWindow));
+    announceCurrentCell(true);
 }

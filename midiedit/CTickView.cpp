@@ -1,11 +1,14 @@
 #include "midiedit/CTickView.h"
 
 #include "libs/dwmms/CMeasure.h"
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
+#include "midiedit/core/EventRowText.h"
 #include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -177,6 +180,7 @@ void CTickView::onRequestApplied(const CGraphUpd& request)
         pendingKind = request.kind;
     else
         reactToRequest(request.kind);
+    announceCursor();
 }
 
 void CTickView::OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request)
@@ -206,6 +210,7 @@ void CTickView::OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* re
                 pendingKind = request->kind;
             else
                 reactToRequest(request->kind);
+            announceCursor();
         }
         break;
     case MidiHint::PlayPosition:
@@ -282,6 +287,34 @@ std::string CTickView::cursorLabel(std::int32_t tick)
     std::snprintf(text, sizeof text, "%ld.%d.%d", measure, beatNumberOffset + static_cast<int>(beat),
         static_cast<int>(inBeat));
     return text;
+}
+
+std::string CTickView::accessibleItemText(int item)
+{
+    if (item == kCursorItem)
+        return cursorLabel(newSet.cursorTick);
+    const int key = std::clamp(valueKindAt(kNoteKind).newReference, 0, 127);
+    return std::to_string(key) + " " + event_list::noteText(key).substr(1);
+}
+
+void CTickView::announceCursor(bool always)
+{
+    if (!QAccessible::isActive() || !QWidget::hasFocus())
+        return;
+    std::string cursor = accessibleItemText(kCursorItem);
+    std::string key = accessibleItemText(kKeyItem);
+    int item = accessibleItem;
+    if (cursor != m_toldCursor)
+        item = kCursorItem;
+    else if (key != m_toldKey)
+        item = kKeyItem;
+    else if (!always)
+        return;
+    const bool moved = always || item != accessibleItem;
+    accessibleItem = item;
+    m_toldCursor = std::move(cursor);
+    m_toldKey = std::move(key);
+    midi_accessibility::announceItem(*this, item, moved);
 }
 
 void CTickView::drawCursor(int x)

@@ -58,6 +58,17 @@ public:
     // The text of the cursor label for a tick ("%ld.%d.%d").
     std::string cursorLabel(std::int32_t tick);
 
+    // What a screen reader reads of the view: the cursor's place in time and
+    // the key at the middle of the view; the one that moved last has the focus.
+    static constexpr int kAccessibleItems = 2;
+    static constexpr int kCursorItem = 0;
+    static constexpr int kKeyItem = 1;
+    std::string accessibleItemText(int item);
+    // Tells the screen reader what a request moved: the focus to the item
+    // that moved (or always, when asked), or its new text.
+    void announceCursor(bool always = false);
+    int accessibleItem = kCursorItem;
+
     void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) override;
     void UpdateVScrollBar() override;
     void onRequestApplied(const CGraphUpd& request) override;
@@ -100,6 +111,8 @@ private:
     void clickAt(int x);
     void invalidateMarkerArea(const QRegion& region);
 
+    std::string m_toldCursor;
+    std::string m_toldKey;
     QPixmap m_picture;
     QRegion m_dirty;
     bool m_storesMade = false;

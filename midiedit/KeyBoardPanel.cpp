@@ -2,6 +2,7 @@
 
 #include "libs/dwmms/tagAEFORM.h"
 #include "libs/zetseq/ZetSeq32.h"
+#include "midiedit/MidiAccessibility.h"
 #include "platform/strings/StringTable.h"
 
 #include <QActionGroup>
@@ -58,6 +59,7 @@ KeyBoardPanel::KeyBoardPanel(Poster post, Player play, int channelOffset, QWidge
     setAccessibleName(text("鍵盤", "Keys"));
     buildControls();
     fitToSize();
+    installMidiAccessibility(this);
 }
 
 KeyBoardPanel::~KeyBoardPanel()
@@ -123,7 +125,8 @@ void KeyBoardPanel::buildControls()
     row->addWidget(m_velocitySlider);
 
     auto* noteLabel = new QLabel(QStringLiteral("Note"), m_controls);
-    m_noteText = named(new QLabel(QStringLiteral("---"), m_controls), kNoteText, QStringLiteral("Note"));
+    // Named by what it shows, the note pointed at; its label says what it is.
+    m_noteText = named(new QLabel(QStringLiteral("---"), m_controls), kNoteText, QString());
     m_noteText->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
     m_noteText->setFocusPolicy(Qt::TabFocus);
     noteLabel->setBuddy(m_noteText);
@@ -197,6 +200,20 @@ void KeyBoardPanel::setKey(int key)
     if (key != KeyBoardLayout::kOffKeyboard && m_playOnHover)
         playKey();
     refreshNoteText();
+    if (hasFocus())
+        announceKey();
+}
+
+void KeyBoardPanel::announceKey()
+{
+    if (m_key != KeyBoardLayout::kOffKeyboard)
+        midi_accessibility::announceItem(*this, m_key - KeyBoardLayout::kLowestKey, true);
+}
+
+void KeyBoardPanel::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    announceKey();
 }
 
 void KeyBoardPanel::refreshNoteText()

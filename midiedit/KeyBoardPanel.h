@@ -87,6 +87,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void buildControls();
@@ -97,6 +98,8 @@ private:
     void onInsertToggled(bool checked);
     void onThruToggled(bool checked);
     void refreshNoteText();
+    // Tells the screen reader that the focus is on the pointed key.
+    void announceKey();
 
     Poster m_post;
     Player m_play;

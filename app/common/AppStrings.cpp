@@ -6,7 +6,7 @@
 namespace app_strings {
 namespace {
 
-constexpr std::array<platform::StringEntry, 47> kStrings{{
+constexpr std::array<platform::StringEntry, 48> kStrings{{
     {kCloseEasyPaste, "かんたん貼り付けダイアログを閉じてください", "Close EasyPaste Dialog"},
     {kCloseEasyCopy, "かんたんコピーダイアログを閉じてください", "Close EasyCopy Dialog"},
     // The English text names the time signature the refusal is about.
@@ -85,6 +85,9 @@ constexpr std::array<platform::StringEntry, 47> kStrings{{
      "サービス (rtkit) もそれを断りました。ほかのプログラムが忙しいと音が遅れます。",
      "Playback timing may waver: this user may not use real-time priority, and the RealtimeKit service (rtkit) "
      "refused it. Notes come late while other programs are busy."},
+    {kHelpNotShown,
+     "ヘルプを表示できません。HTML ファイルを表示するプログラム（ウェブブラウザー）が見つかりません。\n  File Path [ %1 ]",
+     "The help cannot be shown: no program to show HTML files (a web browser) was found.\nFile Path [ %1 ]"},
 }};
 
 } // namespace

@@ -64,6 +64,8 @@ inline constexpr int kPlayNotConverted = 61018;
 // Why playing may come late: told once a run when the play timer got no real-time priority.
 inline constexpr int kPlayTimingNoRealtimeKit = 61019;
 inline constexpr int kPlayTimingRefused = 61020;
+// The help page exists but no program on this system can show it.
+inline constexpr int kHelpNotShown = 61021;
 
 // A text in the user-interface language.
 std::string load(int id);

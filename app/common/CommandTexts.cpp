@@ -17,7 +17,8 @@ constexpr std::array<CommandText, 47> kCommandTexts{{
     {42405, "音符(&N)...", "&Note..."},
     {42406, "点字楽譜辞書(&D)...", "Braille Music &Dictionary..."},
     {42480, "和音 (&W)...", "Chord(&W)..."},
-    {42482, "翻訳ウィンドウ(&I)", "Trans &Info Widow"},
+    // W: I is the letter of the translation information beside it.
+    {42482, "翻訳ウィンドウ(&W)", "Trans Info &Widow"},
     {42503, "音列 (&O)...", "&Octave..."},
     {42510, "スラー(&S)...", "&Slur..."},
     {42570, "前記号ツールバー(&B)", "Prefix Toolbar(&B)"},
@@ -29,7 +30,8 @@ constexpr std::array<CommandText, 47> kCommandTexts{{
     {42576, "演奏ツールバー(&Y)", "Pla&y Toolbar"},
     {42582, "MIDIリストウィンドウ(&E)\tCtrl+L", "MIDI List Window(&E)\tCtrl+L"},
     {42583, "ピアノロールウィンドウ(&P)\tCtrl+R", "Piano Roll Window(&P)\tCtrl+R"},
-    {42587, "楽譜からMIDIへ変換(&M)\tCtrl+M", "Score To &MIDI\tCtrl+M"},
+    // T: M is the letter of playing from the caret's measure in the same menu.
+    {42587, "楽譜からMIDIへ変換(&T)\tCtrl+M", "Score &To MIDI\tCtrl+M"},
     {42588, "MIDIから楽譜へ変換(&B)", "MIDI To Score(&B)"},
     {42592, "拡張モード　オン/オフ(&P)", "&Power User Mode"},
     {42593, "拡張モード(&P)", "&Power User Mode"},
@@ -45,7 +47,8 @@ constexpr std::array<CommandText, 47> kCommandTexts{{
     {42631, "音声出力オン/オフ\tF9", "Screen Reader  On/Off\tF9"},
     {42632, "クオンタイズ(&Q)...", "&Quantize..."},
     {42741, "一般記号ツールバー(&G)", "&General Symbol Toolbar"},
-    {57606, "プリンタの設定(&R)...", "P&rint Setup..."},
+    // I: R is the letter of the backup setup in the same menu.
+    {57606, "プリンタの設定(&I)...", "Pr&int Setup..."},
     {57649, "アイコンの整列(&A)", "&Arrange Icons"},
     {57650, "重ねて表示(&C)", "&Cascade"},
     {57651, "並べて表示(&T)", "&Tile"},

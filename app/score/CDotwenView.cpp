@@ -713,18 +713,16 @@ int CDotwenView::accessibleCaretOffset() const
 
 void CDotwenView::announceCaret()
 {
-    emit caretMoved();
-    if (!QAccessible::isActive() || m_accessibleUpdatePending)
+    if (m_caretUpdatePending)
         return;
-    // An edit moves the caret several times on its way; the reader hears
-    // where it ends.
-    m_accessibleUpdatePending = true;
-    QMetaObject::invokeMethod(this, &CDotwenView::sendAccessibleUpdate, Qt::QueuedConnection);
+    m_caretUpdatePending = true;
+    QMetaObject::invokeMethod(this, &CDotwenView::sendCaretUpdate, Qt::QueuedConnection);
 }
 
-void CDotwenView::sendAccessibleUpdate()
+void CDotwenView::sendCaretUpdate()
 {
-    m_accessibleUpdatePending = false;
+    m_caretUpdatePending = false;
+    emit caretMoved();
     if (!QAccessible::isActive())
         return;
     const QString text = accessibleText();

@@ -318,7 +318,8 @@ public:
     ViewPoint dragAnchor{};
 
 signals:
-    // The caret moved (after every placement).
+    // The caret moved: sent once the action that moved it has settled, so
+    // that its page, part and measure are those of the new place.
     void caretMoved();
 
 protected:
@@ -341,10 +342,12 @@ private:
     bool checkedByRule(const ScoreCommand& command) const;
     void createShortcuts();
     void updateScrollSizes();
-    // Tells the screen reader of the caret and text once the current action
-    // has settled: one text change or one caret move for a typed cell.
+    // Tells the status bar and the screen reader of the caret and text once
+    // the current action has settled: the caret reports its place before it
+    // has taken its page, part and measure, and an edit moves it several
+    // times on its way; one text change or one caret move for a typed cell.
     void announceCaret();
-    void sendAccessibleUpdate();
+    void sendCaretUpdate();
     // Speaks the key-inquiry text and clears the mode; true when the mode was on.
     bool inquire(std::string_view japanese, std::string_view english);
     // Speaks in the normal tone (or, with the mode as the tone, in the different one).
@@ -403,7 +406,7 @@ private:
     QPoint m_caretPosition;
     QString m_lastAccessibleText;
     int m_lastAccessibleOffset = -1;
-    bool m_accessibleUpdatePending = false;
+    bool m_caretUpdatePending = false;
     platform::PortBackend* m_embosserPorts;
     InkPrinters* m_inkPrinters = nullptr;
     int m_savedStaffShown = 1;

@@ -55,12 +55,17 @@ CTenjiFrame::CTenjiFrame(CDotwenDoc& document, QObject* mainFrame, QWidget* pare
     setWidget(m_splitter);
     setFocusProxy(m_view);
     connect(m_view, &CDotwenView::caretMoved, this, &CTenjiFrame::statusChanged);
+    // A window of Ctrl+Tab's rotation while it exists.
+    if (m_mainFrame)
+        QApplication::postEvent(m_mainFrame, new FrameMessageEvent(kWindowList, handle(), kWindowAdded));
 }
 
 CTenjiFrame::~CTenjiFrame()
 {
-    if (m_mainFrame)
+    if (m_mainFrame) {
+        QApplication::postEvent(m_mainFrame, new FrameMessageEvent(kWindowList, handle(), kWindowRemoved));
         QApplication::postEvent(m_mainFrame, new FrameMessageEvent(kScoreFrameDestroyed, 0, 0));
+    }
 }
 
 void CTenjiFrame::showEvent(QShowEvent* event)

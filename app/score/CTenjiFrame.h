@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <cstdint>
 #include <string>
 
 class CDWSplitter;
@@ -19,9 +20,11 @@ class CSubView;
 class CTenjiFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    // `mainFrame` receives the notice that the frame went.
+    // `mainFrame` receives the notices that the frame came and went.
     CTenjiFrame(CDotwenDoc& document, QObject* mainFrame, QWidget* parent = nullptr);
     ~CTenjiFrame() override;
+    // The window as the main frame's notices name it.
+    std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t>(this); }
 
     CDWSplitter* splitter() const { return m_splitter; }
     CDotwenView* scoreView() const { return m_view; }

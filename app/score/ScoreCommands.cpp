@@ -74,7 +74,8 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42478, "グローバル・チェック(&Y)...\tCtrl+T", "Global Check(&Y)...\tCtrl+T", "Ctrl+T", "", &V::onGlobalCheck, 0, 0, 0, N, E::Always, C::None},
     {42479, "翻訳結果表示レベル設定(&S)...", "&Set Translate Level...", "", "", &V::onTransLevel, 0, 0, 0, N, E::Always, C::None},
     {42481, "点字の翻訳情報表示(&I)...", "Show Translate &Info...", "", "", &V::onTranslationInfo, 0, 0, 0, F, E::Always, C::None},
-    {42483, "改ﾍﾟｰｼﾞの挿入/削除 (&C)\tCtrl+Enter", "Insert/Delete Page &Change\tCtrl+Enter", "", "", &V::onPageBreak, 0, 0, 0, N, E::Always, C::None},
+    // W: C is Copy's letter in the same menu, and every letter of the name is taken there.
+    {42483, "改ﾍﾟｰｼﾞの挿入/削除 (&W)\tCtrl+Enter", "Insert/Delete Page Change(&W)\tCtrl+Enter", "", "", &V::onPageBreak, 0, 0, 0, N, E::Always, C::None},
     {42484, "集合音符 (&U)", "Rhythmic Groups(&U)", "", "", &V::onNoteValue, 8, 0, 0, F, E::Always, C::NoteValue},
     {42487, "演奏中止 (&S)\tF3", "&Stop Play\tF3", "F3", "", &V::onStopPlay, 0, 0, 0, F, E::Always, C::None},
     {42488, "ステム(&S)", "&Stem", "", "", &V::onNoteName, eDNote, 8, 0, F, E::NotAt128th, C::None},
@@ -152,7 +153,8 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42630, "かんたん貼り付け(&F)...\tShift+V", "Easy Paste(&F)...\tShift+V", "Shift+V", "", &V::onEasyPaste, 0, 0, 0, F, E::Always, C::None},
     {42633, "パートごとの音色設定(&N)...\tCtrl+I", "Set Part Tone(&N)...\tCtrl+I", "Ctrl+I", "", &V::onPartTone, 0, 0, 0, N, E::Always, C::None},
     {42635, "非翻訳点字(&N)...", "Braille Not Trans(&O)...", "", "", &V::onColor, 8, 0, 0, N, E::Always, C::None},
-    {42637, "非出力点字(&O)...", "Braille Not Output(&S)...", "", "", &V::onColor, 9, 0, 0, N, E::Always, C::None},
+    // P in English: S is the letter of the music symbols' colour.
+    {42637, "非出力点字(&O)...", "Braille Not Output(&P)...", "", "", &V::onColor, 9, 0, 0, N, E::Always, C::None},
     {42638, "非翻訳かつ非出力点字(&K)...", "Braille Not Trans and Output(&K)...", "", "", &V::onColor, 10, 0, 0, N, E::Always, C::None},
     {42639, "練習番号(&X)...", "Practice Number(&X)...", "", "", &V::onPalette, 2895, 0, 0, N, E::Always, C::None},
     {42662, "歌詞(&L)...", "&Lyric...", "", "", &V::onLyrics, 0, 0, 0, N, E::Always, C::None},

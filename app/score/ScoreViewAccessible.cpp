@@ -1,9 +1,9 @@
 #include "app/score/ScoreViewAccessible.h"
 
 #include "app/score/CDotwenView.h"
+#include "midiedit/frames/ChildFrameAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 
 #include <algorithm>
 
@@ -97,27 +97,6 @@ private:
     }
 };
 
-// The score window's frame. It hands its focus to the view, so it is focused
-// only when it holds the focus itself: the reader then finds one focused
-// object, the view's text, and not the frame around it as well.
-class ScoreFrameAccessible : public QAccessibleWidget {
-public:
-    explicit ScoreFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focused = QApplication::focusWidget() == widget();
-        return s;
-    }
-    QString text(QAccessible::Text which) const override
-    {
-        if (which == QAccessible::Name)
-            return widget()->windowTitle().remove(QStringLiteral("[*]"));
-        return QAccessibleWidget::text(which);
-    }
-};
-
 QAccessibleInterface* scoreViewFactory(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -125,7 +104,7 @@ QAccessibleInterface* scoreViewFactory(const QString& className, QObject* object
     if (className == QLatin1String("CDotwenView"))
         return new ScoreViewAccessible(static_cast<CDotwenView*>(object));
     if (className == QLatin1String("CTenjiFrame"))
-        return new ScoreFrameAccessible(static_cast<QWidget*>(object));
+        return new ChildFrameAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -515,9 +516,24 @@ bool CMainFrame::runToolCommand(int id)
     const int tool = CToolDialog::toolOfCommand(id);
     if (tool < 0)
         return false;
-    if (m_app.scoreDocument && isToolBuilt(tool))
-        m_tools.toolCommand(tool, ToolNotice::Toggle, activeMidiView(), m_app.scoreDocument.get());
+    if (!m_app.scoreDocument || !isToolBuilt(tool))
+        return true;
+    // A tool left open behind another window comes forward with the focus
+    // (the keyboard's way back to it); the command closes the tool the user is in.
+    if (QWidget* window = toolWindow(tool); window && window->isVisible() && !window->isActiveWindow()) {
+        CRotateWnd::activate(*window);
+        return true;
+    }
+    m_tools.toolCommand(tool, ToolNotice::Toggle, activeMidiView(), m_app.scoreDocument.get());
     return true;
+}
+
+QWidget* CMainFrame::toolWindow(int tool)
+{
+    if (tool == CPpInsDlg::kTool)
+        return m_tools.getInsertSheet();
+    const CMothDialog* dialog = m_tools.tool(tool);
+    return dialog && dialog->isOpen ? dialog->window() : nullptr;
 }
 
 // A window of the rotation says it was made, goes, or passes Ctrl+Tab on.
@@ -867,10 +883,30 @@ void CMainFrame::markListRegion(const QKeyEvent& key)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
-    // Ctrl+F4 never closes a child window.
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_F4 && (key->modifiers() & Qt::ControlModifier)) {
+        const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+        // Ctrl+F4 never closes a child window.
+        if (key->key() == Qt::Key_F4 && ctrl) {
+            e->accept();
+            return true;
+        }
+        // Ctrl+Tab in a window of the rotation goes to the next one, with
+        // Shift to the one before; the child windows' own cycle, which knows
+        // only the score and MIDI windows, never sees it.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && ctrl) {
+            if (QWidget* from = m_rotation.listedWindowOf(QApplication::focusWidget())) {
+                e->accept();
+                if (e->type() == QEvent::KeyPress)
+                    m_rotation.rotate(from, (key->modifiers() & Qt::ShiftModifier) || key->key() == Qt::Key_Backtab);
+                return true;
+            }
+        }
+        // With a menu open its letters choose its entries: the score
+        // window's single keys, which the menu shows, do not run there.
+        if (e->type() == QEvent::ShortcutOverride && qobject_cast<QMenu*>(watched)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            && !key->text().isEmpty() && key->text().front().isPrint()) {
             e->accept();
             return true;
         }
@@ -924,5 +960,7 @@ void CMainFrame::WinHelp(std::uintptr_t, int command)
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(help.string()));
     const bool japanese = platform::StringTable::language() == platform::UiLanguage::Japanese;
     url.setFragment(QString::fromStdString(helpAnchor(japanese, place)));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        platform::MsgBox::show(formatMessage(app_strings::load(app_strings::kHelpNotShown), {help.string()}),
+            platform::MbButtons::Ok, platform::MbIcon::Warning);
 }

@@ -111,6 +111,8 @@ private:
     void showBarsOfStoredSize();
     bool runToolCommand(int id);
     bool isToolBuilt(int tool);
+    // The window of an open tool, or null.
+    QWidget* toolWindow(int tool);
     void windowListNotice(std::uintptr_t window, std::intptr_t what);
     void markListRegion(const QKeyEvent& key);
 

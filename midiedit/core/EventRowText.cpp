@@ -65,6 +65,25 @@ const ColumnLayout& templates()
     return layout;
 }
 
+std::string trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Joins the pieces that are not empty with a blank.
+void append(std::string& text, std::string_view piece)
+{
+    const std::string shown = trimmed(piece);
+    if (shown.empty())
+        return;
+    if (!text.empty())
+        text += ' ';
+    text += shown;
+}
+
 bool isDataGroup(int group)
 {
     return group == Group::SysEx || group == Group::SeqSpec || group == Group::Meta || group == Group::Words
@@ -364,6 +383,73 @@ RowText buildRowText(const tagAEFORM& record, const RowContext& ctx)
         row.marker = moreMarker(ctx.data.size(), ctx.dataOffset, ctx.cells);
     }
     return row;
+}
+
+std::vector<Stop> stopsOf(int group)
+{
+    std::vector<Stop> stops;
+    for (const int g : {static_cast<int>(Group::Common), group}) {
+        const auto columns = templates().columnGroup(g);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].editKind != EditKind::None)
+                stops.push_back({g, static_cast<int>(i)});
+    }
+    return stops;
+}
+
+std::size_t widestStops()
+{
+    static const std::size_t widest = [] {
+        std::size_t most = 0;
+        for (int group = 0; group < Group::Count; ++group)
+            most = std::max(most, stopsOf(group).size());
+        return most;
+    }();
+    return widest;
+}
+
+std::vector<std::string> stopTexts(const RowText& row)
+{
+    const std::vector<Stop> stops = stopsOf(row.group);
+    std::vector<std::string> texts(stops.size());
+    const auto columnText = [&row](const Stop& stop, const ColumnDesc& column) {
+        if (stop.group == Group::Common)
+            return stop.column < static_cast<int>(row.common.size()) ? row.common[static_cast<std::size_t>(stop.column)]
+                                                                     : std::string();
+        if (column.editKind == EditKind::Multi) {
+            std::string cells;
+            for (const Cell& cell : row.cells)
+                cells += (!cells.empty() && column.multi == ColumnLayout::kBytes ? " " : "") + cell.text;
+            return cells;
+        }
+        return stop.column < static_cast<int>(row.fields.size()) ? row.fields[static_cast<std::size_t>(stop.column)]
+                                                                  : std::string();
+    };
+    std::size_t current = 0;
+    for (const int g : {static_cast<int>(Group::Common), row.group}) {
+        const auto columns = templates().columnGroup(g);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Stop here{g, static_cast<int>(i)};
+            const auto found = std::find(stops.begin(), stops.end(), here);
+            if (found != stops.end()) {
+                current = static_cast<std::size_t>(found - stops.begin());
+                std::string& text = texts[current];
+                if (g == Group::Common && here.column == CommonColumn::Status) {
+                    append(text, row.status);
+                } else {
+                    append(text, columns[i].label ? columns[i].label : "");
+                    append(text, columnText(here, columns[i]));
+                }
+            } else if (g != Group::Common && i < row.fields.size()) {
+                append(texts[current], row.fields[i]);
+            }
+        }
+    }
+    std::string_view comment = row.comment;
+    if (comment.rfind("// ", 0) == 0)
+        comment.remove_prefix(3);
+    append(texts.back(), comment);
+    return texts;
 }
 
 HeaderText headerText(int group, int dataOffset, int cells)

@@ -90,6 +90,25 @@ struct HeaderText {
 };
 HeaderText headerText(int group, int dataOffset, int cells);
 
+// A stop of the field cursor in a row: its group and its column there.
+struct Stop {
+    int group = Group::Common;
+    int column = 0;
+    friend bool operator==(const Stop&, const Stop&) = default;
+};
+// The stops of a row of the group, left to right: the common group's, then
+// the group's own.
+std::vector<Stop> stopsOf(int group);
+// The most stops a row has: the columns of the list as a table.
+std::size_t widestStops();
+
+// The row as a screen reader reads it, one text for each of its stops: the
+// column's label and what the row shows there (the Status column: the event
+// name alone), followed by what the unlabelled columns after it show (the
+// note's name, the length in quarter notes); the row's last stop carries the
+// comment; a byte or text column reads as its shown cells.
+std::vector<std::string> stopTexts(const RowText& row);
+
 // The character map of a text in CP932: 0 single byte, 1 lead, 2 trail.
 std::vector<std::uint8_t> characterMap(std::span<const std::uint8_t> text);
 

@@ -23,6 +23,13 @@ enum FrameMessage : std::uint32_t {
     kScoreViewUnfocused = 0xC04,
 };
 
+// What kWindowList asks (its lParam; wParam is the window).
+enum WindowListAction : std::intptr_t {
+    kWindowRotate = 0,
+    kWindowAdded = 1,
+    kWindowRemoved = 2,
+};
+
 class FrameMessageEvent : public QEvent {
 public:
     static QEvent::Type eventType()

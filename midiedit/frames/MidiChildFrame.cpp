@@ -1,5 +1,6 @@
 #include "midiedit/frames/MidiChildFrame.h"
 
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/frames/FrameMessages.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ MidiChildFrame::MidiChildFrame(QWidget* view, const QString& caption, int closeV
         setFocusProxy(view);
     }
     post(kWindowList, handle(), kAdd);
+    installMidiAccessibility(this);
 }
 
 MidiChildFrame::~MidiChildFrame()

@@ -5,6 +5,8 @@
 // exists, Ctrl+Tab kept from its view for that rotation, and a notice to
 // the main frame when the user closes it.
 
+#include "midiedit/frames/FrameMessages.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -14,9 +16,9 @@ class MidiChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     // The rotation notices' lParam.
-    static constexpr std::intptr_t kRotate = 0;
-    static constexpr std::intptr_t kAdd = 1;
-    static constexpr std::intptr_t kRemove = 2;
+    static constexpr std::intptr_t kRotate = kWindowRotate;
+    static constexpr std::intptr_t kAdd = kWindowAdded;
+    static constexpr std::intptr_t kRemove = kWindowRemoved;
 
     MidiChildFrame(QWidget* view, const QString& caption, int closeValue, QObject* mainFrame, QWidget* parent = nullptr);
     ~MidiChildFrame() override;

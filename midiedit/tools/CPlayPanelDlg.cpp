@@ -7,13 +7,14 @@
 #include "midiedit/CMothView.h"
 #include "midiedit/CTempoSlider.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/tools/DigitField.h"
 #include "midiedit/tools/ToolSupport.h"
 #include "midiedit/tools/ToolTexts.h"
+#include "midiedit/tools/TrafficBar.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -34,55 +35,6 @@ constexpr int kReset = 2366;
 constexpr int kSlider = 2367;
 constexpr std::array<int, 4> kFieldIds{2335, 2336, 2337, 2338};
 constexpr std::array<int, 2> kBarIds{2512, 2513};
-
-// A digit display: the panel's text drawn with CBitmapNum.
-class DigitField : public QWidget {
-public:
-    explicit DigitField(QWidget* parent) : QWidget(parent) { setMinimumSize(70, CBitmapNum::kHeight + 4); }
-    void setValueText(const std::string& text)
-    {
-        m_text = text;
-        setAccessibleDescription(QString::fromStdString(text).remove(QLatin1Char('_')).trimmed());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        CBitmapNum digits;
-        digits.rect = rect();
-        digits.drawText(painter, m_text);
-    }
-
-private:
-    std::string m_text;
-};
-
-// A traffic bar.
-class TrafficBar : public QWidget {
-public:
-    explicit TrafficBar(QWidget* parent) : QWidget(parent) { setMinimumSize(100, 12); }
-    void setPercent(int percent)
-    {
-        m_percent = percent;
-        setAccessibleDescription(QStringLiteral("%1 %").arg(percent));
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        CProgBar bar;
-        bar.rect = rect();
-        painter.fillRect(rect().adjusted(2, 2, -2, -2), QColor(192, 192, 192));
-        bar.setPercent(painter, m_percent);
-    }
-
-private:
-    int m_percent = 0;
-};
 
 struct Transport {
     int id;

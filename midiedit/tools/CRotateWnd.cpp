@@ -9,19 +9,42 @@
 
 namespace {
 
-void activate(QWidget& window)
+// The first control of the window that Tab reaches.
+QWidget* firstTabStop(QWidget& window)
+{
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (w->window() == &window && w->isVisibleTo(&window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void CRotateWnd::activate(QWidget& window)
 {
     if (auto* child = qobject_cast<QMdiSubWindow*>(&window); child && child->mdiArea()) {
+        QWidget* top = child->window();
+        top->raise();
+        top->activateWindow();
         child->mdiArea()->setActiveSubWindow(child);
-        child->setFocus();
+        child->setFocus(Qt::TabFocusReason);
         return;
     }
     window.raise();
     window.activateWindow();
-    window.setFocus();
+    QWidget* control = window.focusWidget();
+    if (!control || control == &window)
+        control = firstTabStop(window);
+    (control ? control : &window)->setFocus(Qt::TabFocusReason);
 }
 
-} // namespace
+QWidget* CRotateWnd::listedWindowOf(QWidget* widget) const
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (std::find(m_windows.begin(), m_windows.end(), w) != m_windows.end())
+            return w;
+    return nullptr;
+}
 
 int CRotateWnd::add(QWidget* window)
 {

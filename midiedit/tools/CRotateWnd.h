@@ -25,6 +25,11 @@ public:
     int rotate(QWidget* window, bool backwards);
     // The window that rotating from the given one activates, or null.
     QWidget* next(QWidget* window, bool backwards);
+    // The listed window that holds the widget, or null.
+    QWidget* listedWindowOf(QWidget* widget) const;
+    // Brings a window to the top with the keyboard focus on one of its
+    // controls: the one that had it last, else the first that takes it.
+    static void activate(QWidget& window);
     // Empties the list.
     void clear() { m_windows.clear(); }
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -36,49 +37,70 @@ std::set<int> kindsShown()
     return kinds;
 }
 
-TEST_F(DictionaryBrowser, TreeHoldsEveryKindAndRealEntry)
+// What the tree shows of a kind or an entry: the English name in the
+// English interface where the Japanese one holds Japanese characters.
+std::string shownName(const std::string& japaneseName, const std::string& englishName, bool japanese)
 {
-    DgDictionary browser;
-    QTreeWidget* tree = browser.tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), "楽譜記号");
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), "音符属性");
-    QTreeWidgetItem* notes = tree->topLevelItem(1);
-    ASSERT_EQ(notes->childCount(), 2);
-    EXPECT_EQ(notes->child(0)->text(0), "前記号");
-    EXPECT_EQ(notes->child(1)->text(0), "後記号");
+    const bool plain = std::all_of(japaneseName.begin(), japaneseName.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    return japanese || plain || englishName.empty() ? japaneseName : englishName;
+}
 
-    // Kind nodes in order: the score group, then before and after the note.
-    std::vector<QTreeWidgetItem*> kindItems;
-    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
-        kindItems.push_back(tree->topLevelItem(0)->child(i));
-    for (QTreeWidgetItem* group : {notes->child(0), notes->child(1)})
-        for (int i = 0; i < group->childCount(); ++i)
-            kindItems.push_back(group->child(i));
-    std::vector<int> expected = {eDNote};
-    for (int kind = eDRest; kind <= 69; ++kind)
-        if (kindsShown().count(kind))
-            expected.push_back(kind);
-    for (int kind = 0; kind <= eDOctave; ++kind)
-        if (kindsShown().count(kind))
-            expected.push_back(kind);
-    for (int kind = eDDot; kind <= eDBreath; ++kind)
-        if (kindsShown().count(kind))
-            expected.push_back(kind);
-    ASSERT_EQ(kindItems.size(), expected.size());
-    const SymbolDictionary& words = SymbolDictionary::instance();
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const DiKind& kind = words.getKind(expected[i]);
-        SCOPED_TRACE(kind.name);
-        EXPECT_EQ(kindItems[i]->text(0), QString::fromStdString(kind.name));
-        int real = 0;
-        for (const DiWord& entry : kind.entries)
-            if (entry.kind() < eDUndef) {
-                ASSERT_LT(real, kindItems[i]->childCount());
-                EXPECT_EQ(kindItems[i]->child(real)->text(0).toStdString(), entry.name.substr(0, 99));
-                ++real;
-            }
-        EXPECT_EQ(kindItems[i]->childCount(), real);
+TEST_F(DictionaryBrowser, TreeHoldsEveryKindAndRealEntryInTheInterfacesLanguage)
+{
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        platform::StringTable::setLanguage(japanese ? platform::UiLanguage::Japanese : platform::UiLanguage::English);
+        DgDictionary browser;
+        QTreeWidget* tree = browser.tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        // The group nodes read the same in both languages.
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), "楽譜記号");
+        EXPECT_EQ(tree->topLevelItem(1)->text(0), "音符属性");
+        QTreeWidgetItem* notes = tree->topLevelItem(1);
+        ASSERT_EQ(notes->childCount(), 2);
+        EXPECT_EQ(notes->child(0)->text(0), "前記号");
+        EXPECT_EQ(notes->child(1)->text(0), "後記号");
+
+        // Kind nodes in order: the score group, then before and after the note.
+        std::vector<QTreeWidgetItem*> kindItems;
+        for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+            kindItems.push_back(tree->topLevelItem(0)->child(i));
+        for (QTreeWidgetItem* group : {notes->child(0), notes->child(1)})
+            for (int i = 0; i < group->childCount(); ++i)
+                kindItems.push_back(group->child(i));
+        std::vector<int> expected = {eDNote};
+        for (int kind = eDRest; kind <= 69; ++kind)
+            if (kindsShown().count(kind))
+                expected.push_back(kind);
+        for (int kind = 0; kind <= eDOctave; ++kind)
+            if (kindsShown().count(kind))
+                expected.push_back(kind);
+        for (int kind = eDDot; kind <= eDBreath; ++kind)
+            if (kindsShown().count(kind))
+                expected.push_back(kind);
+        ASSERT_EQ(kindItems.size(), expected.size());
+        const SymbolDictionary& words = SymbolDictionary::instance();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const DiKind& kind = words.getKind(expected[i]);
+            SCOPED_TRACE(kind.name);
+            EXPECT_EQ(kindItems[i]->text(0).toStdString(), shownName(kind.name, kind.secondName, japanese));
+            int real = 0;
+            for (const DiWord& entry : kind.entries)
+                if (entry.kind() < eDUndef) {
+                    ASSERT_LT(real, kindItems[i]->childCount());
+                    EXPECT_EQ(kindItems[i]->child(real)->text(0).toStdString(),
+                        shownName(entry.name, entry.spokenNameEn, japanese).substr(0, 99));
+                    ++real;
+                }
+            EXPECT_EQ(kindItems[i]->childCount(), real);
+        }
+        // The first kind and the clefs, as the dictionary names them.
+        EXPECT_EQ(kindItems[0]->text(0), japanese ? "音符" : "Note");
+        EXPECT_EQ(kindItems[0]->child(0)->text(0), "C1");
+        const auto clefs = std::find(expected.begin(), expected.end(), static_cast<int>(eDClef)) - expected.begin();
+        EXPECT_EQ(kindItems[static_cast<std::size_t>(clefs)]->text(0), japanese ? "音部記号" : "Clef");
+        EXPECT_EQ(kindItems[static_cast<std::size_t>(clefs)]->child(0)->text(0), japanese ? "ト音記号" : "G Clef");
     }
 }
 
@@ -88,8 +110,8 @@ TEST_F(DictionaryBrowser, KindAndEntryFillTheirPanes)
     const SymbolDictionary& words = SymbolDictionary::instance();
     const DiWord* clef = words.getEntry(eDClef, 0, 0);
     browser.selectEntry(clef);
-    EXPECT_EQ(browser.symbolName().toStdString(), clef->name);
-    EXPECT_EQ(browser.kindName().toStdString(), words.getKind(eDClef).name);
+    EXPECT_EQ(browser.symbolName(), "G Clef");
+    EXPECT_EQ(browser.kindName(), "Clef");
     EXPECT_TRUE(browser.explanationText().contains(QStringLiteral("Clefs, such as")));
     EXPECT_FALSE(browser.explanationText().contains(QLatin1Char('\\')));
     EXPECT_TRUE(browser.brailleText().endsWith(QString::fromStdString(clef->braille)));
@@ -97,14 +119,14 @@ TEST_F(DictionaryBrowser, KindAndEntryFillTheirPanes)
     // Another kind's entry brings its own explanation and kind name.
     const DiWord* rest = words.getEntry(eDRest, 0, 0);
     browser.selectEntry(rest);
-    EXPECT_EQ(browser.kindName().toStdString(), words.getKind(eDRest).name);
+    EXPECT_EQ(browser.kindName(), "Rest");
 
     // A kind node clears the symbol's panes.
     browser.tree()->setCurrentItem(browser.tree()->topLevelItem(0)->child(0));
     EXPECT_TRUE(browser.symbolName().isEmpty());
     EXPECT_TRUE(browser.brailleText().isEmpty());
     EXPECT_TRUE(browser.abbreviationText().isEmpty());
-    EXPECT_EQ(browser.kindName().toStdString(), words.getKind(eDNote).name);
+    EXPECT_EQ(browser.kindName(), "Note");
 }
 
 TEST_F(DictionaryBrowser, MarkupCharactersShowAsThemselves)
@@ -146,7 +168,7 @@ TEST_F(DictionaryBrowser, FirstCellSearch)
         for (std::size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(browser.found()[i], expected[i]);
             EXPECT_EQ(browser.results()->itemText(static_cast<int>(i)).toStdString(),
-                expected[i]->name + "  <" + expected[i]->key + ">");
+                shownName(expected[i]->name, expected[i]->spokenNameEn, false) + "  <" + expected[i]->key + ">");
         }
     }
     // Choosing a result selects its entry.
@@ -161,7 +183,7 @@ TEST_F(DictionaryBrowser, FirstCellSearch)
             emit browser.results()->activated(i);
         }
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(browser.symbolName().toStdString(), chosen->name.substr(0, 99));
+    EXPECT_EQ(browser.symbolName().toStdString(), shownName(chosen->name, chosen->spokenNameEn, false).substr(0, 99));
 }
 
 TEST(RtfText, TheSubsetAsPlainText)

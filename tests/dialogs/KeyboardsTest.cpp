@@ -8,6 +8,7 @@
 #include "DialogTestSupport.h"
 #include "RecordingCaret.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -179,6 +180,12 @@ TEST_F(Keyboards, LetterSequencesGiveTheirCodes)
             press(*keyboard, id);
         EXPECT_EQ(keyboard->codes(), test.codes);
         EXPECT_EQ(keyboard->lineText(), QString::fromUtf8(test.text));
+        // A screen reader reads what was typed on the line named by the keyboard's title.
+        QAccessibleInterface* line =
+            QAccessible::queryAccessibleInterface(keyboard->findChild<QLabel*>(QStringLiteral("1640")));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(QAccessible::Name), keyboard->windowTitle());
+        EXPECT_EQ(line->text(QAccessible::Description), QString::fromUtf8(test.text));
         press(*keyboard, 1);
         EXPECT_EQ(keyboard->result(), QDialog::Accepted);
         if (test.codes.empty())

@@ -12,6 +12,7 @@
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/EventListTables.h"
+#include "midiedit/core/EventRowText.h"
 #include "midiedit/core/ScaleCanvas.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "midiedit/frames/CChSeFrame.h"
@@ -19,6 +20,7 @@
 #include "platform/strings/StringTable.h"
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
+#include "support/ui/AccessibleEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +155,6 @@ TEST_F(EventListTest, KeysMoveTheListAndTheFieldCursorAndSpeakTheField)
     press(Qt::Key_Right);
     EXPECT_EQ(view->fieldCursor.column, CommonColumn::Beat);
     EXPECT_EQ(speech->lastText(), "2拍");
-    EXPECT_EQ(view->accessibleDescription(), QString::fromUtf8("2拍"));  // what a screen reader reads
     press(Qt::Key_Down);
     EXPECT_EQ(view->oldSet.index, 3);
     EXPECT_EQ(speech->lastText(), "3拍");
@@ -177,6 +178,64 @@ TEST_F(EventListTest, KeysMoveTheListAndTheFieldCursorAndSpeakTheField)
     EXPECT_EQ(view->oldSet.index, 4);
     press(Qt::Key_W);
     EXPECT_NE(speech->lastText().find("拍 0チック"), std::string::npos) << speech->lastText();
+}
+
+// A screen reader finds the list as a table of the shown records with the
+// field cursor's cell focused: its text is what the row shows there in the
+// English interface and what the speech says in the Japanese one. Each move
+// is one event, which names the new cell.
+TEST_F(EventListTest, AScreenReaderHearsEachMoveOnceAsTheNewCell)
+{
+    addNote(0, 60);
+    addNote(480, 62, 100);
+    openView();
+    QApplication::setActiveWindow(&*view);
+    view->setFocus();
+    struct Step {
+        int key;
+        int presses;
+        const char* english;
+        const char* japanese;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, 1, "Beat 1", "1拍"},
+        {Qt::Key_Down, 1, "Beat 2", "2拍"},
+        {Qt::Key_Right, 5, "Note", "ノート"},  // Tick, Dev, Trk, Ch, Status
+        {Qt::Key_Right, 1, "Note 62 (D 4)", "ノート 62 D  4"},
+        {Qt::Key_Right, 1, "OnVel 100", "ベロシティー 100"},
+        {Qt::Key_Up, 1, "OnVel 64", "ベロシティー 64"},
+    };
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        platform::StringTable::setLanguage(japanese ? platform::UiLanguage::Japanese : platform::UiLanguage::English);
+        press(Qt::Key_Home);
+        view->setFieldCursor({Group::Common, CommonColumn::Meas, 0, 0, 0}, 0);
+        AccessibleEvents heard;
+        for (const Step& step : steps) {
+            heard.clear();
+            for (int i = 0; i < step.presses; ++i)
+                press(step.key);
+            const auto moves = heard.about(&*view, {QAccessible::Focus, QAccessible::NameChanged});
+            ASSERT_EQ(moves.size(), static_cast<std::size_t>(step.presses)) << step.english;
+            EXPECT_EQ(moves.back().role, QAccessible::Cell);
+            EXPECT_EQ(moves.back().name.toStdString(), japanese ? step.japanese : step.english);
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&*view);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->tableInterface(), nullptr);
+        EXPECT_EQ(list->role(), QAccessible::Table);
+        EXPECT_EQ(list->tableInterface()->rowCount(), 2);
+        EXPECT_EQ(list->tableInterface()->columnCount(), static_cast<int>(widestStops()));
+        EXPECT_EQ(list->tableInterface()->columnDescription(8), "OnVel");
+        QAccessibleInterface* focused = list->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, list->tableInterface()->cellAt(0, 8));
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_EQ(focused->tableCellInterface()->rowIndex(), 0);
+        EXPECT_EQ(list->tableInterface()->cellAt(1, 9)->text(QAccessible::Name).toStdString(),
+            japanese ? "デュレーション 480" : "Duration 480 (1.000)");
+    }
+    platform::StringTable::setLanguage(std::nullopt);
 }
 
 TEST_F(EventListTest, TheListSaysItsNameWhenItTakesTheFocus)

@@ -8,9 +8,12 @@
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/ManualClock.h"
 #include "platform/notify/Notify.h"
+#include "support/ui/AccessibleEvents.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,12 +70,16 @@ TEST_F(KeyBoardPanelTest, OpensOnTheFirstChannelAtVelocity80)
     EXPECT_EQ(control<QSlider>(KeyBoardPanel::kVelocitySlider)->value(), 80);
     EXPECT_EQ(control<QSpinBox>(KeyBoardPanel::kChannelEdit)->minimum(), 1);
     EXPECT_EQ(control<QSpinBox>(KeyBoardPanel::kChannelEdit)->maximum(), 32);
-    // Every control is named for a screen reader.
+    // Every control is named for a screen reader; the note shown names its value.
     for (QWidget* w : panel->findChildren<QWidget*>()) {
         if (w->property("controlId").isValid()) {
-            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->property("controlId").toInt();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << w->property("controlId").toInt();
         }
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(control<QLabel>(KeyBoardPanel::kNoteText))->text(QAccessible::Name),
+        "---");
 }
 
 TEST_F(KeyBoardPanelTest, PointingShowsTheKeyAndPlaysItOnlyWhenAsked)
@@ -182,6 +189,45 @@ TEST_F(KeyBoardPanelTest, SizesAndTheKeysOfTheKeyboard)
     QTest::keyClick(panel.get(), Qt::Key_Space);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].noteNumber(), 61);
+}
+
+// A screen reader finds the 88 keys as items and the pointed key focused;
+// each Left and Right is one event naming the new key, and the note shown
+// is named by its value.
+TEST_F(KeyBoardPanelTest, EachMoveOnTheKeysIsOneEventNamingTheNewKey)
+{
+    QApplication::setActiveWindow(panel.get());
+    panel->setFocus();
+    AccessibleEvents heard;
+    struct Step {
+        Qt::Key key;
+        const char* name;
+        const char* shown;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, "61 (C#4)", " 61"}, Step{Qt::Key_Left, "60 (C 4)", " 60"},
+             Step{Qt::Key_Left, "59 (B 3)", " 59"}}) {
+        heard.clear();
+        QTest::keyClick(panel.get(), step.key);
+        const auto moves = heard.about(panel.get(), {QAccessible::Focus, QAccessible::NameChanged});
+        ASSERT_EQ(moves.size(), 1u) << step.name;
+        EXPECT_EQ(moves[0].role, QAccessible::Button);
+        EXPECT_EQ(moves[0].name, step.name);
+        const auto shown = heard.about(control<QLabel>(KeyBoardPanel::kNoteText), {QAccessible::NameChanged});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].name, step.shown);
+    }
+    QAccessibleInterface* keys = QAccessible::queryAccessibleInterface(panel.get());
+    ASSERT_NE(keys->focusChild(), nullptr);
+    EXPECT_EQ(keys->focusChild()->text(QAccessible::Name), "59 (B 3)");
+    EXPECT_TRUE(keys->focusChild()->state().focused);
+    // The lowest and the highest key are there, at their places on the picture.
+    int keyItems = 0;
+    for (int i = 0; i < keys->childCount(); ++i)
+        if (keys->child(i)->role() == QAccessible::Button && keys->child(i)->object() == nullptr) {
+            ++keyItems;
+            EXPECT_FALSE(keys->child(i)->rect().isEmpty());
+        }
+    EXPECT_EQ(keyItems, 88);
 }
 
 bool eventually(const std::function<bool()>& condition)

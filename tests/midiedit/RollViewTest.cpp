@@ -6,6 +6,7 @@
 #include "midiedit/CRollView.h"
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
+#include "midiedit/core/EventRowText.h"
 #include "midiedit/document/CDwScrDoc.h"
 #include "midiedit/frames/CChPrFrame.h"
 #include "midiedit/frames/MidiFrames.h"
@@ -13,6 +14,7 @@
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
 #include "support/TempSettingsFolder.h"
+#include "support/ui/AccessibleEvents.h"
 #include "platform/strings/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,47 @@ TEST_F(RollViewTest, TheFocusSpeaksTheWindowsName)
     EXPECT_EQ(speech->lastText(), "Piano Roll");
     EXPECT_EQ(roll->accessibleName(), QString("Piano Roll"));
     platform::StringTable::setLanguage(std::nullopt);
+}
+
+// A screen reader reads the cursor's place (measure.beat.tick) and the key
+// at the middle of the roll; each arrow key is one event with the new value:
+// the focus moving to the item that changed, or its new name.
+TEST_F(RollViewTest, EachArrowKeyIsOneEventWithTheNewPlace)
+{
+    add(note(0, 60));
+    add(note(1920, 64));
+    QApplication::setActiveWindow(&*roll);
+    roll->setFocus();
+    settle();
+    AccessibleEvents heard;
+    struct Step {
+        Qt::Key key;
+        QAccessible::Event event;
+        int item;
+    };
+    const Step steps[] = {
+        {Qt::Key_Right, QAccessible::NameChanged, CTickView::kCursorItem},
+        {Qt::Key_Up, QAccessible::Focus, CTickView::kKeyItem},
+        {Qt::Key_Up, QAccessible::NameChanged, CTickView::kKeyItem},
+        {Qt::Key_Left, QAccessible::Focus, CTickView::kCursorItem},
+    };
+    for (const Step& step : steps) {
+        heard.clear();
+        QTest::keyClick(&*roll, step.key);
+        settle();
+        const auto moves = heard.about(&*roll, {QAccessible::Focus, QAccessible::NameChanged});
+        ASSERT_EQ(moves.size(), 1u) << step.key;
+        EXPECT_EQ(moves[0].type, step.event);
+        EXPECT_EQ(moves[0].name.toStdString(), roll->accessibleItemText(step.item));
+    }
+    // Back where it started: the start of the song.
+    EXPECT_EQ(roll->accessibleItemText(CTickView::kCursorItem), roll->cursorLabel(0));
+    const int key = CVertScale::valueKindAt(CVertScale::kNoteKind).newReference;
+    EXPECT_EQ(roll->accessibleItemText(CTickView::kKeyItem),
+        std::to_string(key) + " " + event_list::noteText(key).substr(1));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&*roll);
+    ASSERT_NE(accessible->focusChild(), nullptr);
+    EXPECT_EQ(accessible->focusChild()->text(QAccessible::Name).toStdString(), roll->cursorLabel(0));
 }
 
 TEST(RollFrameTest, ThePianoRollFrameHoldsARollOverTheDocumentsSong)

@@ -43,6 +43,52 @@ TEST(EventRowText, NoteOnTheFirstBeatShowsItsNameVelocityAndQuarters)
     EXPECT_EQ(row.comment, "");
 }
 
+// What a screen reader reads of a row, one text a stop of the field cursor:
+// the label and what the row shows, the unlabelled columns with the stop
+// before them, the comment on the last stop, a byte column as its cells.
+TEST(EventRowText, StopTextsReadEachFieldWithItsLabel)
+{
+    tagAEFORM note = record(AeKind::Note, 2, {{8, 60}, {9, 100}});
+    note.setGate(480);
+    tagAEFORM pan = record(AeKind::ControlChange, 2, {{4, 10}});
+    pan.setU8(8, static_cast<std::uint8_t>(-64));
+    const std::vector<std::uint8_t> sysex{0xF0, 0x41, 0xF7};
+    struct Case {
+        const char* what;
+        tagAEFORM record;
+        std::vector<std::string> kindStops;  // after the common stops
+        std::string status;
+    };
+    const Case cases[] = {
+        {"note", note, {"Note 60 (C 4)", "OnVel 100", "Duration 480 (1.000)"}, "Note"},
+        {"key signature", record(AeKind::KeySignature, 0, {{4, 1}}), {"#,b 1", "MajMin 0 G Major"}, "KeySig"},
+        {"pan", pan, {"Value -64 Left 64"}, "Pan"},
+        {"sysex", record(AeKind::SysEx, 0, {{3, AeFlag::MultiHead}}), {"F0 41 F7"}, "SysEx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tagAEFORM& r = c.record;
+        RowContext ctx;
+        ctx.measure = 2;
+        ctx.beat = 1;
+        ctx.data = sysex;
+        const RowText row = buildRowText(r, ctx);
+        const std::vector<std::string> texts = stopTexts(row);
+        ASSERT_EQ(texts.size(), stopsOf(row.group).size());
+        ASSERT_EQ(texts.size(), 7 + c.kindStops.size());
+        EXPECT_EQ(texts[0], "Meas 2");
+        EXPECT_EQ(texts[1], "Beat 2");
+        EXPECT_EQ(texts[5], isChannelEvent(r.kind()) ? "Ch 3" : "Ch");
+        EXPECT_EQ(texts[6], c.status);
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 7, texts.end()), c.kindStops);
+        EXPECT_LE(texts.size(), widestStops());
+    }
+    // A kind without columns of its own reads its dump on the Status stop.
+    const std::vector<std::string> nop = stopTexts(buildRowText(record(AeKind::Empty, 0, {{4, 0x41}}), RowContext{}));
+    ASSERT_EQ(nop.size(), 7u);
+    EXPECT_EQ(nop[6].rfind("Nop 41 00", 0), 0u) << nop[6];
+}
+
 TEST(EventRowText, KindColumnsAndComments)
 {
     struct Case {

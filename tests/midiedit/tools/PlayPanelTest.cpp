@@ -9,6 +9,7 @@
 #include "midiedit/tools/CPlayPanelDlg.h"
 #include "midiedit/tools/CProgBar.h"
 #include "support/TempSettingsFolder.h"
+#include "support/ui/AccessibleEvents.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -33,7 +34,11 @@ protected:
         drawn.emplace_back(field, text);
         CPlayPanelDlg::drawField(field, text);
     }
-    void drawTraffic(int port, int percent) override { bars.emplace_back(port, percent); }
+    void drawTraffic(int port, int percent) override
+    {
+        bars.emplace_back(port, percent);
+        CPlayPanelDlg::drawTraffic(port, percent);
+    }
     std::int32_t playTick() const override { return tick; }
     double currentTempo() const override { return tempo; }
     int traffic(int port) const override { return load[static_cast<std::size_t>(port)]; }
@@ -75,6 +80,41 @@ TEST_F(PlayPanelTest, FieldsFollowThePlayPositionAndRedrawOnlyWhatChanged)
     EXPECT_EQ(panel.drawn.size(), 4u);
     EXPECT_EQ(panel.drawn[1], std::make_pair(F::Beat, std::string("   2_")));
     EXPECT_EQ(panel.drawn[3], std::make_pair(F::Tempo, std::string("  96.2_")));
+    panel.toggleWindow(nullptr, nullptr);
+}
+
+// A screen reader reads each readout by its name with its number as value,
+// and hears when the number changes.
+TEST_F(PlayPanelTest, ReadoutsGiveTheirNumbersAsValues)
+{
+    addTimeSignature(doc->song, 0, 4, 480);
+    doc->measure.OpenBeatMan(&doc->song);
+    RecordingPanel panel;
+    ASSERT_EQ(panel.toggleWindow(nullptr, &*doc), 1);
+    AccessibleEvents heard;
+    panel.tick = 120;
+    panel.load = {40, 0};
+    panel.onNotice(SongNotice::Position);
+    QWidget* offset = panel.window()->findChild<QWidget*>(QStringLiteral("id2337"));
+    QWidget* portA = panel.window()->findChild<QWidget*>(QStringLiteral("id2512"));
+    ASSERT_TRUE(offset && portA);
+    const auto offsetChanges = heard.about(offset, {QAccessible::ValueChanged});
+    ASSERT_EQ(offsetChanges.size(), 1u);
+    EXPECT_EQ(offsetChanges[0].value, "120");
+    const auto trafficChanges = heard.about(portA, {QAccessible::ValueChanged});
+    ASSERT_EQ(trafficChanges.size(), 1u);
+    EXPECT_EQ(trafficChanges[0].value, "40");
+    QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(offset);
+    EXPECT_EQ(readout->text(QAccessible::Name), "Offset");
+    ASSERT_NE(readout->valueInterface(), nullptr);
+    EXPECT_EQ(readout->valueInterface()->currentValue().toDouble(), 120.0);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(portA);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toDouble(), 40.0);
+    // The same number again is no news.
+    heard.clear();
+    panel.onNotice(SongNotice::Position);
+    EXPECT_TRUE(heard.about(offset, {QAccessible::ValueChanged}).empty());
     panel.toggleWindow(nullptr, nullptr);
 }
 
