@@ -4,6 +4,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -86,8 +87,15 @@ MixerStatus AlsaMixer::volume(MixerLine line, MixerControl& control)
 bool AlsaMixer::setVolume(MixerLine line, long value)
 {
     snd_mixer_elem_t* found = element(line);
-    return found && snd_mixer_selem_has_playback_volume(found)
-        && snd_mixer_selem_set_playback_volume_all(found, value) >= 0;
+    if (!found || !snd_mixer_selem_has_playback_volume(found))
+        return false;
+    // The library passes over a value outside the range without a word, so
+    // it is brought within the range here.
+    long minimum = 0;
+    long maximum = 0;
+    if (snd_mixer_selem_get_playback_volume_range(found, &minimum, &maximum) < 0)
+        return false;
+    return snd_mixer_selem_set_playback_volume_all(found, std::clamp(value, minimum, std::max(minimum, maximum))) >= 0;
 }
 
 } // namespace platform
