@@ -310,3 +310,17 @@ TEST_F(ImportedMusicTranslationTest, ADottedRestBeforeASixteenth)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
     expectEveryNote();
 }
+
+TEST_F(ImportedMusicTranslationTest, AHairpinOpenAtADoubleBar)
+{
+    // The double bar ends the crescendo; its stop in the next measure is not
+    // written again.
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const std::string flute = "<measure number=\"1\">" + std::string(kFirstAttributes) + note("C", 5, 4, "half")
+        + wedge("crescendo") + note("D", 5, 4, "half")
+        + "<barline location=\"right\"><bar-style>light-light</bar-style></barline></measure><measure number=\"2\">"
+        + note("E", 5, 4, "half") + wedge("stop") + note("F", 5, 4, "half") + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+}

@@ -278,6 +278,35 @@ TEST_F(TranslationTest, AHairpinOnOneNoteEndsOnItsOwnStart)
     EXPECT_EQ(partMeasure(1).getEndMode().countStartSymbols(eDCresStart), 0);
 }
 
+// The voices of a measure are written one after another: an end sign in the
+// second voice ends the hairpin open before its note, not one that the first
+// voice opened later in the measure.
+TEST_F(TranslationTest, AHairpinEndInALaterVoicePairsWithTheHairpinOpenBeforeIt)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"345 14 5 13456 |"});  // crescendo from the C
+    // Quarters C D, a diminuendo from the E, F; in accord: G half ending the
+    // crescendo, a half rest.
+    typeMeasure({"5 1456 156 345 36 5 1246 12456 126 345 5 1235 345 25 3 136 |"});
+    typeMeasure({"5 13456 345 256 |"});  // the diminuendo ends on the C
+    start();
+    translate();
+    ASSERT_TRUE(prompter->boxes.empty()) << (prompter->boxes.empty() ? "" : prompter->boxes.front().request.text);
+    const auto noteAt = [&](int measure, int step) -> const Symbol* {
+        for (const auto& s : partMeasure(measure).getSymbols())
+            if (s->kind() == eDNote && s->getPitch() == step)
+                return s.get();
+        return nullptr;
+    };
+    const Symbol* c0 = noteAt(0, 0);
+    const Symbol* e1 = noteAt(1, 2);
+    const Symbol* g1 = noteAt(1, 4);
+    const Symbol* c2 = noteAt(2, 0);
+    ASSERT_TRUE(c0 && e1 && g1 && c2);
+    EXPECT_EQ(g1->getNoteState()->m_cres_head, c0->m_id);
+    EXPECT_EQ(c2->getNoteState()->m_cres_head, e1->m_id);
+}
+
 namespace {
 
 // Braille cells of one octave mark and of a whole note by step (0 C to 6 B).

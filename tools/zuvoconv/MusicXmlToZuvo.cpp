@@ -782,8 +782,12 @@ void PartReader::readBarline(const XmlNode* element, Measure& measure)
     if (direction == "backward")
         measure.repeatBackward = true;
     if (location != "left" && location != "middle") {
-        if (style == "light-light" || style == "light-heavy")
+        if (style == "light-light" || style == "light-heavy") {
             measure.rightBarStyle = style;
+            // The double or final bar line ends the hairpins still open (the
+            // braille reads it so); their stop further on is not written.
+            m_wedges.clear();
+        }
         if (child(element, "fermata"))
             measure.barFermata = true;
     }

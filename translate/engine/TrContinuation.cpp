@@ -634,9 +634,18 @@ bool TrPart::checkCrescendi(int& messageId)
         stack.push_back({start.m_id, from != nullptr ? from->getStartStep() : 0, start.m_id.getMeasureNo(),
                          SymbolDictionary::instance().entryForCode(start.m_code)});
     }
+    // The innermost open hairpin that starts no later than a note at `step`:
+    // the voices of a measure are written one after another, so a hairpin
+    // opened in a voice written before may start after this note.
+    const auto openBefore = [&](double step) -> std::size_t {
+        for (std::size_t k = stack.size(); k-- > 0;)
+            if (stack[k].measure < measure || stack[k].step <= step + 0.01)
+                return k;
+        return stack.size();
+    };
     bool closeOnNext = false;
-    auto close = [&](Symbol& carrier, bool atPrevious) -> bool {
-        const Open open = stack.back();
+    auto close = [&](Symbol& carrier, bool atPrevious, std::size_t index) -> bool {
+        const Open open = stack[index];
         if (open.measure > measure || (open.measure == measure && carrier.getStartStep() < open.step - 0.01)) {
             messageId = tr_texts::kCannotCloseCrescendo;
             return false;
@@ -648,7 +657,7 @@ bool TrPart::checkCrescendi(int& messageId)
                 noteState->m_state_bits |= SNoteAttrMode::DynamicsEndedAtPrevious;
         }
         mode.removeStartSymbol(open.id, eDCresStart);
-        stack.pop_back();
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(index));
         return true;
     };
     Symbol* lastCarrier = nullptr;
@@ -658,7 +667,7 @@ bool TrPart::checkCrescendi(int& messageId)
         if (kind == eDNote || kind == eDRest) {
             lastCarrier = &symbol;
             if (closeOnNext && !stack.empty()) {
-                if (!close(symbol, true))
+                if (!close(symbol, true, stack.size() - 1))
                     return false;
                 closeOnNext = false;
             }
@@ -669,16 +678,17 @@ bool TrPart::checkCrescendi(int& messageId)
                     messageId = tr_texts::kNoCrescendoStart;
                     return false;
                 }
-                const Open& open = stack.back();
-                if (open.measure == measure && open.step > symbol.getStartStep() + 0.01) {
+                const std::size_t index = openBefore(symbol.getStartStep());
+                if (index == stack.size()) {
                     messageId = tr_texts::kCrescendoEndBeforeStart;
                     return false;
                 }
+                const Open& open = stack[index];
                 if (!ends.empty() && open.sign != nullptr && ends.front()->column() != open.sign->column()) {
                     messageId = tr_texts::kCrescendoMixed;
                     return false;
                 }
-                return close(symbol, false);
+                return close(symbol, false, index);
             };
             const auto startsHere = [&] {
                 const WordList starts = symbol.getAttachedSigns(eDCresStart);
@@ -694,8 +704,9 @@ bool TrPart::checkCrescendi(int& messageId)
             // A note with both signs ends the hairpin open before it when the
             // end sign is of that hairpin's kind; otherwise the hairpin lies
             // on this one note and starts before it ends.
-            const bool endsAnOpenHairpin = !stack.empty()
-                && (ends.empty() || stack.back().sign == nullptr || ends.front()->column() == stack.back().sign->column());
+            const std::size_t open = openBefore(symbol.getStartStep());
+            const bool endsAnOpenHairpin = open < stack.size()
+                && (ends.empty() || stack[open].sign == nullptr || ends.front()->column() == stack[open].sign->column());
             if (starts && ending && !endsAnOpenHairpin) {
                 startsHere();
                 if (!endsHere())
@@ -718,7 +729,7 @@ bool TrPart::checkCrescendi(int& messageId)
             carrier = lastCarrier;
         if (carrier != nullptr && carrier->getStartStep() >= 0) {
             if (carrier != lastCarrier || kind == eDEndLine) {
-                if (!close(*carrier, false))
+                if (!close(*carrier, false, stack.size() - 1))
                     return false;
             } else {
                 closeOnNext = true;
