@@ -324,3 +324,35 @@ TEST_F(ImportedMusicTranslationTest, AHairpinOpenAtADoubleBar)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
     expectEveryNote();
 }
+
+TEST_F(ImportedMusicTranslationTest, ChordIntervalsLargerThanAnOctave)
+{
+    // A tenth, a twelfth and an octave and a half in both hands: the interval
+    // past an octave takes its octave mark, the others none.
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Piano</part-name></score-part>";
+    const std::string attributes = "<attributes><divisions>2</divisions><key><fifths>0</fifths></key>"
+                                   "<time><beats>4</beats><beat-type>4</beat-type></time><staves>2</staves>"
+                                   "<clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                   "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>";
+    const auto staffNote = [](const char* step, int octave, int duration, const char* type, int staff, bool chord) {
+        return std::string("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>"
+            + std::to_string(octave) + "</octave></pitch><duration>" + std::to_string(duration) + "</duration><voice>"
+            + std::to_string(staff == 1 ? 1 : 5) + "</voice><type>" + type + "</type><staff>" + std::to_string(staff)
+            + "</staff></note>";
+    };
+    std::string piano;
+    for (int m = 0; m < 7; ++m) {
+        static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
+        piano += "<measure number=\"" + std::to_string(m + 1) + "\">" + (m == 0 ? attributes : std::string());
+        piano += staffNote(kSteps[m], 4, 4, "half", 1, false) + staffNote(kSteps[(m + 2) % 7], 5 + (m + 2) / 7, 4, "half", 1, true);
+        piano += staffNote(kSteps[(m + 4) % 7], 4 + (m + 4) / 7, 4, "half", 1, false)
+            + staffNote(kSteps[m], 5, 4, "half", 1, true);
+        piano += "<backup><duration>8</duration></backup>";
+        piano += staffNote(kSteps[m], 2, 4, "half", 2, false) + staffNote(kSteps[(m + 4) % 7], 3 + (m + 4) / 7, 4, "half", 2, true);
+        piano += staffNote(kSteps[(m + 2) % 7], 2 + (m + 2) / 7, 2, "quarter", 2, false)
+            + staffNote(kSteps[(m + 3) % 7], 2 + (m + 3) / 7, 2, "quarter", 2, false) + "</measure>";
+    }
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { piano })));
+    expectEveryNote();
+}

@@ -142,6 +142,22 @@ TEST_F(TranslationTest, AnIntervalIsReadInThePartsChordDirection)
     }
 }
 
+// The third octave's mark before the fifth's interval sign has the cells of a
+// 128th stem; in music it is the interval past the octave.
+TEST_F(TranslationTest, AnOctaveMarkBeforeAFifthMakesItATwelfth)
+{
+    begin({kStaffPart}, {kTime44});
+    typeMeasure({"45 1345 456 35 1246 12456 |"});  // C2 and G3 half, E2 and F2 quarters
+    start();
+    translate();
+    ASSERT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+    const std::vector<NoteResult> got = notes(0);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[1].pitch, 4);
+    EXPECT_EQ(got[1].octave, 3);
+    EXPECT_EQ(got[2].octave, 2);
+}
+
 TEST_F(TranslationTest, AGraceNoteTakesItsTimeFromTheEndOfTheNoteBefore)
 {
     begin({kStaffPart}, {kTime24});

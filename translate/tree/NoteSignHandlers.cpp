@@ -818,6 +818,11 @@ int handleNote(TrLeaf& leaf, int& message)
     if (row != 7) {
         if (row == 8 && kindOf(leaf.previous) == eDPosition)
             return leaf.reject(message, msg::kStemNoteCannotHavePositionSign);
+        // The stem of a 128th has the cells of the third octave's mark and
+        // the fifth's interval sign: in music they are that interval past the
+        // octave. The stem menu does not offer the 128th either.
+        if (row == 8 && col == 7)
+            return leaf.reject(message, msg::kStemNoteCanBeUsedOn);
         if (row == 3 && col == 10 && isSpace(leaf.previous) && leaf.previous->previous != nullptr
             && leaf.previous->previous->is(eDContinue, 0, 0))
             return leaf.reject(message, msg::kThisMayBeFirstEndingSign);
