@@ -1,5 +1,6 @@
 #include "midiedit/CEventView.h"
 
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/core/CUsrProfile.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "platform/msgbox/MsgBox.h"
@@ -37,6 +38,7 @@ CEventView::CEventView(QWidget* parent) : CTickView(kValueView, parent)
     CreateVertBar(1);
     CreateSizeBar();
     buildMenu();
+    installMidiAccessibility(this);
 }
 
 CEventView::~CEventView()
@@ -189,4 +191,5 @@ void CEventView::focusInEvent(QFocusEvent* e)
 {
     CTickView::focusInEvent(e);
     platform::Zorod::talk(viewName());
+    announceCursor(true);
 }

@@ -31,6 +31,9 @@ public:
     // The pop-up menu, its kind entries first, then the Scale menu.
     QMenu* popupMenu();
 
+    // A screen reader reads the cursor's place in time.
+    int accessibleItems() const override { return kCursorItem + 1; }
+
     void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) override;
     void drawEvents(ScaleCanvas& canvas) override;
     void DrawUserVScale(ScaleCanvas& canvas) override;

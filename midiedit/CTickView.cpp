@@ -302,7 +302,7 @@ void CTickView::announceCursor(bool always)
     if (!QAccessible::isActive() || !QWidget::hasFocus())
         return;
     std::string cursor = accessibleItemText(kCursorItem);
-    std::string key = accessibleItemText(kKeyItem);
+    std::string key = accessibleItems() > kKeyItem ? accessibleItemText(kKeyItem) : std::string();
     int item = accessibleItem;
     if (cursor != m_toldCursor)
         item = kCursorItem;

@@ -63,6 +63,8 @@ public:
     static constexpr int kAccessibleItems = 2;
     static constexpr int kCursorItem = 0;
     static constexpr int kKeyItem = 1;
+    // The items this view has: the first kAccessibleItems or fewer.
+    virtual int accessibleItems() const { return kAccessibleItems; }
     std::string accessibleItemText(int item);
     // Tells the screen reader what a request moved: the focus to the item
     // that moved (or always, when asked), or its new text.

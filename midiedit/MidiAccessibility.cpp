@@ -305,12 +305,13 @@ private:
 
 // ---- the piano roll ----
 
-// The cursor's place in time and the key at the middle of the roll.
+// The cursor's place in time and the key at the middle of the roll; the
+// value view, whose heights are values of another kind, has the cursor only.
 class TickViewAccessible : public ItemViewAccessible {
 public:
     explicit TickViewAccessible(CTickView* view) : ItemViewAccessible(view, QAccessible::Canvas) {}
 
-    int itemCount() const override { return CTickView::kAccessibleItems; }
+    int itemCount() const override { return view()->accessibleItems(); }
     QString itemText(int item) const override { return qtText(view()->accessibleItemText(item)); }
     QRect itemRect(int) const override
     {
@@ -370,7 +371,7 @@ QAccessibleInterface* midiFactory(const QString& className, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (className == QLatin1String("CStepView"))
         return new EventListAccessible(static_cast<CLineDraw*>(widget));
-    if (className == QLatin1String("CRollView"))
+    if (className == QLatin1String("CRollView") || className == QLatin1String("CEventView"))
         return new TickViewAccessible(static_cast<CTickView*>(widget));
     if (className == QLatin1String("KeyBoardPanel"))
         return new KeyboardAccessible(static_cast<KeyBoardPanel*>(widget));

@@ -4,9 +4,10 @@
 // content themselves: the event list is a table whose current cell holds the
 // focus; the on-screen keyboard's keys are items, the pointed key focused;
 // the piano roll's cursor and the key at its middle are items that take the
-// focus in turn; the play panel's readouts have values; the child frames
-// leave the focus to their views. A move gives the reader one event: the
-// focus on the new item, or the new name of the item that keeps it.
+// focus in turn, and the value view's cursor is its one item; the play
+// panel's readouts have values; the child frames leave the focus to their
+// views. A move gives the reader one event: the focus on the new item, or
+// the new name of the item that keeps it.
 
 class QWidget;
 

@@ -14,10 +14,12 @@
 #include "support/RecordingSpeech.h"
 #include "support/SongStore.h"
 #include "support/TempSettingsFolder.h"
+#include "support/ui/AccessibleEvents.h"
 #include "tools/NamedControls.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMdiSubWindow>
@@ -174,6 +176,40 @@ TEST_F(EventViewTest, TheMenuKeyOpensTheMenuAndTheViewIsNamed)
     QFocusEvent focus(QEvent::FocusIn);
     QApplication::sendEvent(&*view, &focus);
     EXPECT_EQ(speech->lastText(), "Value View");
+}
+
+// A screen reader reads the cursor's place as in the piano roll, but no key
+// at the middle: the heights here are values, and a key the piano roll
+// scrolls to is not this view's news.
+TEST_F(EventViewTest, AScreenReaderReadsTheCursorsPlaceOnly)
+{
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*view));
+    QApplication::setActiveWindow(&*view);
+    view->setFocus();
+    view->repaint();
+    AccessibleEvents heard;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&*view);
+    ASSERT_NE(accessible, nullptr);
+
+    QTest::keyClick(&*view, Qt::Key_Right);
+    view->repaint();
+    auto moves = heard.about(&*view, {QAccessible::Focus, QAccessible::NameChanged});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].type, QAccessible::NameChanged);
+    const std::string place = view->cursorLabel(view->newSet.cursorTick);
+    EXPECT_EQ(moves[0].name.toStdString(), place);
+
+    heard.clear();
+    CVertScale::ValueKind& keys = CVertScale::valueKindAt(CVertScale::kNoteKind);
+    const int middleKey = keys.newReference;
+    keys.newReference = middleKey + 12;
+    QTest::keyClick(&*view, Qt::Key_Up);
+    view->repaint();
+    keys.newReference = middleKey;
+    EXPECT_TRUE(heard.about(&*view, {QAccessible::Focus, QAccessible::NameChanged}).empty());
+    ASSERT_NE(accessible->focusChild(), nullptr);
+    EXPECT_EQ(accessible->focusChild()->text(QAccessible::Name).toStdString(), place);
 }
 
 // Catches what a frame posts to the main frame.
