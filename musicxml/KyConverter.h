@@ -191,6 +191,10 @@ public:
     // ---- Running the conversion tools ----
     // The private per-user work folder (mode 0700), made when missing.
     static std::filesystem::path getWorkFolder();
+    // Copies the regular file `source`, of at most the size an XML document
+    // may have, to `target`, which is replaced only by the whole copy; false
+    // when the source is no regular file or larger, or a read or write fails.
+    static bool copyDocument(const std::filesystem::path& source, const std::filesystem::path& target);
     // The folder of this converter's runs: unique to it inside the work
     // folder, made on first use and removed with the converter. Empty when it
     // cannot be made.

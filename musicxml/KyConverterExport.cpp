@@ -95,25 +95,6 @@ bool readWhole(const fs::path& path, std::string& bytes)
     return !file.bad();
 }
 
-// Puts the tool's file in place of the target only once it is complete, so
-// that a failed run never leaves half a file or takes an older one's place.
-bool moveIntoPlace(const fs::path& written, const fs::path& target)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(written, error))
-        return false;
-    fs::path temporary = target;
-    temporary += ".part";
-    if (!fs::copy_file(written, temporary, fs::copy_options::overwrite_existing, error))
-        return false;
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int KyConverter::preExportCheck()
@@ -344,6 +325,8 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
     prependStemWarning(files.log);
     showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::Export), files.log);
     if (m_last_tool_run.converted())
-        moveIntoPlace(toolOutput, target);
+        // The target is replaced only by a complete file: a failed run never
+        // leaves half a file or takes an older one's place.
+        copyDocument(toolOutput, target);
     return target;
 }

@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSignKindCount = 71;
+// The copy of the MusicXML file the import tool reads, in the run folder.
+constexpr const char* kImportSourceName = "__IMPORT_MusicXML.xml";
 constexpr int kLyricKeyFactor = 1000;
 constexpr int kPartNameLineKind = 5;    // header line naming a part
 constexpr int kPartSecondLineKind = 6;  // the line after a part's name
@@ -134,8 +136,15 @@ int KyConverter::preImportDotwen(const std::string& path, const KyOption& option
         if (files.zuvoOut.empty())
             return 0;
         toRead = files.zuvoOut.string();
+        // The tool reads a copy in the run folder under a name of ours: the
+        // user's file name, whatever characters it holds, never reaches the
+        // command file, and what is no regular file (a pipe that would keep
+        // the tool waiting) is refused here.
+        const fs::path source = files.zuvoOut.parent_path() / kImportSourceName;
+        if (!copyDocument(path, source))
+            return 0;
         const fs::path folder = toolProgram(ConversionTool::Import).parent_path();
-        if (writeImportCommandFile(files.commandFile, files.zuvoOut, path, files.log, folder, options) == 0)
+        if (writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, folder, options) == 0)
             return 0;
         // The run removes what an earlier one left, so only this run's result
         // is read, and only when the tool says it converted.

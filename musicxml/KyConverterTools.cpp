@@ -3,6 +3,7 @@
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
 #include "musicxml/Utf8Text.h"
+#include "musicxml/XmlDocument.h"
 #include "platform/files/DataFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,29 @@ std::string KyConverter::toolLogTitle(ConversionTool tool)
         break;
     }
     return "自動レイアウト変換結果";
+}
+
+bool KyConverter::copyDocument(const fs::path& source, const fs::path& target)
+{
+    platform::InputFile in;
+    if (!in.open(source) || in.size() > XmlDocument::kMaxDocumentBytes)
+        return false;
+    platform::AtomicOutputFile out;
+    if (!out.create(target))
+        return false;
+    std::vector<char> block(64 * 1024);
+    std::uint64_t copied = 0;
+    for (;;) {
+        const long got = in.read(block.data(), block.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        copied += static_cast<std::uint64_t>(got);
+        if (copied > XmlDocument::kMaxDocumentBytes || !out.write(block.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
+    return out.commit();
 }
 
 ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress)

@@ -43,7 +43,17 @@ std::string xmlEscape(std::string_view text)
         case '>': escaped += "&gt;"; break;
         case '"': escaped += "&quot;"; break;
         case '\'': escaped += "&apos;"; break;
-        default: escaped += c;
+        // Kept as they are by a reader, which would make LF of a CR, or a
+        // blank of a line break in an attribute.
+        case '\t': escaped += "&#9;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\r': escaped += "&#13;"; break;
+        default:
+            // XML cannot carry the other control characters at all.
+            if (static_cast<unsigned char>(c) < 0x20)
+                escaped += "\uFFFD";
+            else
+                escaped += c;
         }
     }
     return escaped;

@@ -14,6 +14,8 @@ std::string ansiToUtf8(std::string_view text);
 // inside it included.
 std::string toUtf8Text(std::string_view text);
 
-// The text with "&", "<", ">", '"' and "'" written as XML references, for
-// paths and user texts placed in a command file as element text or attribute.
+// The text with "&", "<", ">", '"' and "'", tab, LF and CR written as XML
+// references, for paths and user texts placed in a command file as element
+// text or attribute, and every other control character, which XML cannot
+// carry, as U+FFFD.
 std::string xmlEscape(std::string_view text);

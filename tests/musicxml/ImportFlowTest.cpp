@@ -267,6 +267,8 @@ TEST_F(ImportFlowTest, TheDocumentIsTakenOnlyFromAToolThatSaysItConverted)
     fs::create_directories(program.parent_path());
     const fs::path document = scratch.file("document.xml");
     writeText(document, partListDocument({ 1 }));
+    // The tool reads a copy of the user's file: there must be one to copy.
+    writeText(scratch.file("any.xml"), "<score-partwise/>");
     const auto toolEnding = [&](const std::string& ending) {
         return "zuvo=$(sed -n 's|.*<ZUVO>\\(.*\\)</ZUVO>.*|\\1|p' \"$1\")\n"
                "log=$(sed -n 's|.*<Log>\\(.*\\)</Log>.*|\\1|p' \"$1\")\n"

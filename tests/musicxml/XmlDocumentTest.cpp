@@ -249,6 +249,9 @@ TEST(XmlTextTest, CommandFileTexts)
     for (const Case& c : cases)
         EXPECT_EQ(toUtf8Text(c.text), c.utf8) << c.text;
     EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d&apos;");
+    // Line ends and tabs as references, which a reader keeps; other control
+    // characters, which XML cannot carry, as U+FFFD.
+    EXPECT_EQ(xmlEscape("a\rb\nc\td\x01" "e\x1f"), "a&#13;b&#10;c&#9;d\uFFFDe\uFFFD");
 }
 
 TEST_F(XmlDocumentTest, WrittenTextIsPrettyPrintedAndEscaped)

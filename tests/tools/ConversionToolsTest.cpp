@@ -5,6 +5,7 @@
 #include "ConversionFixtures.h"
 #include "NoteListing.h"
 #include "musicxml/KyConverter.h"
+#include "musicxml/KyOption.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/profile/Profile.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -151,4 +153,68 @@ TEST_F(ConversionToolsTest, AToolWithoutAReadableCommandFileStopsWithTwo)
             EXPECT_EQ(result.end, platform::ProcessEnd::Exited);
             EXPECT_EQ(result.exitCode, 2) << arguments.size();
         }
+}
+
+TEST_F(ConversionToolsTest, EveryFileNameReachesTheImportToolExactly)
+{
+    // Names that a reader trimming its texts or making LF of CR would change.
+    const std::vector<std::string> names { "blank at the end.xml ", " blank first.xml", "carriage\rreturn.xml",
+        "line\nfeed.xml", "tab\there.xml" };
+    const fs::path folder = KyConverter::toolProgram(ConversionTool::Import).parent_path();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path source = scratch.file(name);
+        fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
+        KyConverter converter(0);
+        const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+        ASSERT_EQ(KyConverter::writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, folder,
+                      KyOption()), 1);
+
+        const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+
+        ASSERT_EQ(result.end, ToolRunResult::End::Finished);
+        EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
+        EXPECT_NE(readFileBytes(files.zuvoOut).find("<text>sun</text>"), std::string::npos);
+    }
+}
+
+TEST_F(ConversionToolsTest, APipeIsRefusedAtOnceAndALogAtALinkReplacesTheLink)
+{
+    const fs::path pipe = scratch.file("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path elsewhere = scratch.file("elsewhere.txt");
+    writeFileBytes(elsewhere, "not the tool's");
+    const fs::path log = scratch.file("log.txt");
+    fs::create_symlink(elsewhere, log);
+    writeFileBytes(scratch.file("com.xml"), importCommand(pipe, scratch.file("out.xml"), log));
+
+    platform::ProcessRunner runner(KyConverter::toolProgram(ConversionTool::Import), { scratch.file("com.xml").string() });
+    runner.setTimeLimit(std::chrono::seconds(10));
+    const platform::ProcessResult result = runner.run();
+
+    ASSERT_EQ(result.end, platform::ProcessEnd::Exited);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(readFileBytes(elsewhere), "not the tool's");
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_NE(readFileBytes(log).find("pipe.xml"), std::string::npos) << readFileBytes(log);
+    EXPECT_FALSE(fs::exists(scratch.file("out.xml")));
+}
+
+TEST_F(ConversionToolsTest, ALogLineIsOneLineOfBoundedLength)
+{
+    zuvoconv::ConversionLog log;
+    // A long text of three-byte characters, cut before one that would not fit whole.
+    std::string long_text;
+    while (long_text.size() < 3 * zuvoconv::ConversionLog::kMaxLineBytes)
+        long_text += "音";
+    log.note(long_text, long_text);
+    log.note("a title\r\nwith a line break", "");
+
+    ASSERT_EQ(log.lines().size(), 2U);
+    const std::string& cut = log.lines()[0];
+    EXPECT_LE(cut.size(), zuvoconv::ConversionLog::kMaxLineBytes + std::string("…").size());
+    EXPECT_EQ(cut.substr(cut.size() - std::string("…").size()), "…");
+    EXPECT_EQ(cut.substr(0, cut.size() - std::string("…").size()).size() % 3, 0U);
+    EXPECT_EQ(log.lines()[1], "a title  with a line break");
+    EXPECT_EQ(KyConverter::splitLogLines(log.text()).size(), 2U);
 }

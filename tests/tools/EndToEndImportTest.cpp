@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A note by staff and measure: "p<pitch> o<octave> @<start> +<duration>".
@@ -412,4 +414,32 @@ TEST_F(EndToEndImportTest, ATranslatedScoreExportedAndImportedBackKeepsEveryNote
         ASSERT_TRUE(importPiece(musicXml));
         EXPECT_EQ(notesOfScore(score()), typed);
     }
+}
+
+TEST_F(EndToEndImportTest, AFileOfAnyNameIsImportedAndAPipeIsRefusedAtOnce)
+{
+    // Names no command file could carry as they are: a control character, a
+    // CR, a blank at the end, a byte that is no UTF-8.
+    std::vector<ListedNote> listed;
+    ASSERT_TRUE(listMusicXmlNotes(musicXmlFixture("melody-lyrics.xml"), listed));
+    const Notes expected = notesOfMusicXml(listed);
+    for (const std::string name : { "bell\x07.xml", "cr\r.xml", "blank .xml", "latin\xe9.xml" }) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = scratch.file(name);
+        std::filesystem::copy_file(musicXmlFixture("melody-lyrics.xml"), file);
+        CurrentScore::Restorer restorer;
+        prompter->boxes.clear();
+        ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+        const Notes imported = notesOfScore(score());
+        for (const auto& [key, notes] : expected) {
+            const auto found = imported.find(key);
+            ASSERT_NE(found, imported.end()) << "staff " << key.first << " measure " << key.second;
+            EXPECT_EQ(found->second, notes) << "staff " << key.first << " measure " << key.second;
+        }
+    }
+
+    const std::filesystem::path pipe = scratch.file("pipe.xml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CurrentScore::Restorer restorer;
+    EXPECT_FALSE(importPiece(pipe));
 }

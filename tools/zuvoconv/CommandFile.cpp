@@ -24,17 +24,23 @@ std::string usingFileText(const XmlDocument& document, const XmlElement* root, c
     return element ? XmlDocument::trimText(document.getText(element)) : std::string();
 }
 
+std::string usingFilePath(const XmlDocument& document, const XmlElement* root, const char* name)
+{
+    const XmlElement* element = document.getChildElement(root, name);
+    return element ? element->textContent() : std::string();
+}
+
 bool CommandFile::read(const std::string& path, CommandFile& command, std::string& error)
 {
     XmlDocument document;
     const XmlElement* root = readUsingFile(document, path, error);
     if (!root)
         return false;
-    const auto childText = [&](const char* name) { return usingFileText(document, root, name); };
-    command.musicXml = childText("MusicXML");
-    command.zuvo = childText("ZUVO");
-    command.log = childText("Log");
-    command.japanese = childText("Lang") == "jp";
+    const auto childPath = [&](const char* name) { return usingFilePath(document, root, name); };
+    command.musicXml = childPath("MusicXML");
+    command.zuvo = childPath("ZUVO");
+    command.log = childPath("Log");
+    command.japanese = usingFileText(document, root, "Lang") == "jp";
     if (const XmlElement* tags = document.getChildElement(root, "delete-tags")) {
         XmlNodeList children;
         document.getChildElements(tags, children);

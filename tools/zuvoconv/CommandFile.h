@@ -16,6 +16,9 @@ namespace zuvoconv {
 const XmlElement* readUsingFile(XmlDocument& document, const std::string& path, std::string& error);
 // The trimmed text of the root's child `name`; empty when there is none.
 std::string usingFileText(const XmlDocument& document, const XmlElement* root, const char* name);
+// The exact text of the root's child `name`, for a path: a name may begin or
+// end with blanks. Empty when there is none.
+std::string usingFilePath(const XmlDocument& document, const XmlElement* root, const char* name);
 
 struct CommandFile {
     std::string musicXml;

@@ -1,8 +1,32 @@
 #include "ConversionLog.h"
 
-#include <fstream>
+#include "platform/files/DataFile.h"
 
 namespace zuvoconv {
+
+namespace {
+
+// The line as one log line: a line break inside it becomes a blank, and a
+// line longer than kMaxLineBytes is cut before a character that would not fit
+// whole, with "…" after it.
+std::string oneLine(std::string_view text)
+{
+    std::size_t end = text.size();
+    if (end > ConversionLog::kMaxLineBytes) {
+        end = ConversionLog::kMaxLineBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    std::string line(text.substr(0, end));
+    for (char& c : line)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    if (end < text.size())
+        line += "…";
+    return line;
+}
+
+} // namespace
 
 void ConversionLog::add(std::string_view english, std::string_view japanese)
 {
@@ -10,7 +34,7 @@ void ConversionLog::add(std::string_view english, std::string_view japanese)
         ++m_dropped;
         return;
     }
-    m_lines.emplace_back(m_japanese ? japanese : english);
+    m_lines.push_back(oneLine(m_japanese ? japanese : english));
 }
 
 void ConversionLog::note(std::string_view english, std::string_view japanese)
@@ -46,12 +70,11 @@ std::string ConversionLog::text() const
 
 bool ConversionLog::writeTo(const std::string& path) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file << text();
-    file.close();
-    return static_cast<bool>(file);
+    // A new file put in place whole: a link at the path is replaced, never
+    // followed, and a reader never sees half a log.
+    const std::string bytes = text();
+    platform::AtomicOutputFile file;
+    return file.create(path) && file.write(bytes.data(), bytes.size()) && file.commit();
 }
 
 } // namespace zuvoconv

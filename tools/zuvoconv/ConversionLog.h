@@ -30,12 +30,15 @@ public:
 
     // The lines, each ended by CR LF.
     std::string text() const;
-    // Writes the text to `path`; false when the file cannot be written.
+    // Writes the text to `path`, replacing what is there (a link included);
+    // false when the file cannot be written.
     bool writeTo(const std::string& path) const;
 
     // A log of a long score is cut after this many lines, with a last line
     // that counts the rest.
     static constexpr std::size_t kMaxLines = 500;
+    // A longer line is cut, with "…" after it.
+    static constexpr std::size_t kMaxLineBytes = 1024;
 
 private:
     void add(std::string_view english, std::string_view japanese);

@@ -57,9 +57,10 @@ bool LayoutCommand::read(const std::string& path, LayoutCommand& command, std::s
     if (!root)
         return false;
     const auto childText = [&](const char* name) { return usingFileText(document, root, name); };
-    command.zuvo = childText("ZUVO");
-    command.laidOut = childText("LSIDM");
-    command.log = childText("LOG");
+    const auto childPath = [&](const char* name) { return usingFilePath(document, root, name); };
+    command.zuvo = childPath("ZUVO");
+    command.laidOut = childPath("LSIDM");
+    command.log = childPath("LOG");
     command.japanese = childText("Lang") == "jp";
     if (command.zuvo.empty() || command.laidOut.empty() || command.log.empty()) {
         error = "The command file does not name the input, result and log files.";

@@ -91,12 +91,13 @@ int parseInt(const std::string& text, int fallback)
     return static_cast<int>(std::lround(value));
 }
 
-// A compressed MusicXML file is a zip archive.
+// A compressed MusicXML file is a zip archive. Only a regular file is opened:
+// a pipe or a device would wait for a writer.
 bool isZipArchive(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    platform::InputFile file;
     char magic[2] = {};
-    return file.read(magic, 2) && magic[0] == 'P' && magic[1] == 'K';
+    return file.open(path) && file.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
 }
 
 // Reads one part of the MusicXML document into the import score.
