@@ -118,6 +118,8 @@ public:
                     position += length;
                     furthest = std::max(furthest, position);
                 }
+                if (!chord)
+                    m_chord.clear();
                 if (const xc::DOMElement* pitch = child(item, "pitch"))
                     note(item, keyOf(pitch), index, steps(start), steps(length));
             }
@@ -152,12 +154,26 @@ private:
                 return;
             }
         }
-        // A staccato note sounds a quarter of its value, as the program plays it.
-        const bool staccato = hasArticulation(element, {"staccato", "staccatissimo", "spiccato"});
+        // A staccato note sounds a quarter of its value, as the program plays
+        // it. Written on one note of a chord, it holds for the whole chord.
+        const bool chordStaccato = std::any_of(m_chord.begin(), m_chord.end(), [](const ChordNote& n) { return n.staccato; });
+        const bool staccato = chordStaccato || hasArticulation(element, {"staccato", "staccatissimo", "spiccato"});
+        if (staccato && !chordStaccato)
+            for (ChordNote& earlier : m_chord)
+                if (!earlier.tieStart)
+                    m_notes[earlier.note].duration /= 4;
         m_notes.push_back(SoundingNote{m_part, measure, onset, key, staccato && !tieStart ? duration / 4 : duration});
+        m_chord.push_back(ChordNote{m_notes.size() - 1, tieStart, staccato});
         if (tieStart)
             m_ties[{key, voice}] = OpenTie{m_notes.size() - 1, at + duration};
     }
+
+    // A note of the chord being read.
+    struct ChordNote {
+        std::size_t note;
+        bool tieStart;
+        bool staccato;
+    };
 
     int m_part;
     std::vector<SoundingNote>& m_notes;
@@ -165,6 +181,7 @@ private:
     long m_measureStart = 0;
     long m_currentStart = 0; // of the measure being read
     std::map<std::pair<int, std::string>, OpenTie> m_ties; // by key and staff/voice
+    std::vector<ChordNote> m_chord;
 };
 
 class XercesUse {
