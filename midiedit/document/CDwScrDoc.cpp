@@ -62,9 +62,7 @@ void CDwScrDoc::DeleteContents()
     stream.MmsClearStream();
     measure.MmsClearStream();
     stream2.MmsClearStream();
-    storedLower = 0;
-    storedUpper = 0;
-    storedIncludeEnd = 0;
+    region.forgetStored();
 }
 
 bool CDwScrDoc::OnNewDocument()
@@ -208,119 +206,61 @@ void CDwScrDoc::changeEventRecord(const tagAEFORM& record, QObject* sender)
 
 void CDwScrDoc::getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& includeEnd) const
 {
-    lower = storedLower;
-    upper = storedUpper;
-    includeEnd = storedIncludeEnd;
+    region.stored(lower, upper, includeEnd);
 }
 
 void CDwScrDoc::storeRegion()
 {
-    storedLower = std::min(regionStart, regionEnd);
-    storedUpper = std::max(regionStart, regionEnd);
-    storedIncludeEnd = regionIncludeEnd;
+    region.store();
 }
 
 void CDwScrDoc::clearRegion()
 {
-    regionStart = 0;
-    regionPointer = 0;
-    regionEnd = 0;
-    regionIncludeEnd = 0;
-    regionActive = 0;
+    region.clear();
 }
 
 int CDwScrDoc::setEditTick(std::int32_t tick)
 {
     editTick = tick;
-    return regionActive;
+    return region.active;
 }
 
 int CDwScrDoc::setRegionPointer(std::int32_t tick)
 {
-    regionPointer = tick;
-    return regionActive;
+    return region.setPointer(tick);
 }
 
 int CDwScrDoc::setRegionStart(std::int32_t tick, int toggle)
 {
-    if (tick == regionStart && toggle) {
-        regionActive = regionStart == regionEnd ? 0 : !regionActive;
-    } else {
-        regionStart = tick;
-        regionActive = tick != regionEnd;
-    }
-    reselectRegion(regionIncludeEnd);
-    return regionActive;
+    return region.setStart(stream, tick, toggle);
 }
 
 int CDwScrDoc::setRegionEnd(std::int32_t tick, int toggle, int includeEnd)
 {
-    if (tick == regionEnd && includeEnd == regionIncludeEnd && toggle) {
-        regionActive = regionEnd == regionStart ? 0 : !regionActive;
-    } else {
-        regionEnd = tick;
-        regionActive = tick != regionStart;
-    }
-    reselectRegion(includeEnd);
-    return regionActive;
+    return region.setEnd(stream, tick, toggle, includeEnd);
 }
 
 int CDwScrDoc::selectAllRegion()
 {
-    regionStart = static_cast<std::int32_t>(stream.MmsGetTopTick());
-    regionEnd = static_cast<std::int32_t>(stream.MmsGetBottomTick());
-    regionIncludeEnd = 1;
-    regionActive = 1;
-    stream.MmsSelectAllEvent(1);
-    return 1;
+    return region.selectAll(stream);
 }
 
 int CDwScrDoc::moveRegionForward()
 {
-    if (!regionActive)
-        return 0;
-    const std::int32_t length = std::abs(regionEnd - regionStart);
-    regionStart += length;
-    regionEnd += length;
-    regionPointer += length;
-    reselectRegion(0);
-    return 1;
+    return region.moveForward(stream);
 }
 
 int CDwScrDoc::moveRegionBackward()
 {
-    if (!regionActive)
-        return 0;
-    const std::int32_t length = std::abs(regionEnd - regionStart);
-    regionStart -= length;
-    regionEnd -= length;
-    regionPointer -= length;
-    reselectRegion(0);
-    return 1;
+    return region.moveBackward(stream);
 }
 
 int CDwScrDoc::toggleRegion()
 {
-    if (regionActive)
-        regionActive = 0;
-    else if (regionStart != regionEnd)
-        regionActive = 1;
-    reselectRegion(regionIncludeEnd);
-    return 1;
+    return region.toggle(stream);
 }
 
 void CDwScrDoc::selectRegionEvents()
 {
-    stream.MmsSelectAllEvent(0);
-    regionIncludeEnd = regionEnd == stream.MmsGetBottomTick() ? 1 : 0;
-    if (regionActive)
-        stream.MmsSelectTickRegion(regionStart, regionEnd, regionIncludeEnd);
-}
-
-void CDwScrDoc::reselectRegion(int includeEnd)
-{
-    stream.MmsSelectAllEvent(0);
-    regionIncludeEnd = includeEnd;
-    if (regionActive)
-        stream.MmsSelectTickRegion(regionStart, regionEnd, regionIncludeEnd);
+    region.selectEvents(stream);
 }

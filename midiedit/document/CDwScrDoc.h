@@ -18,6 +18,7 @@
 #include "midiedit/core/CMidiUndo.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/core/MidiViewHub.h"
+#include "midiedit/core/TickRegion.h"
 
 #include <QObject>
 #include <QPointer>
@@ -95,11 +96,11 @@ public:
     void setFullRedraw(bool redraw) override { m_fullRedraw = redraw; }
     bool fullRedraw() const override { return m_fullRedraw; }
     std::int32_t cursorTick() const override { return editTick; }
-    std::int32_t regionStartTick() const override { return regionStart; }
-    std::int32_t regionPointerTick() const override { return regionPointer; }
-    std::int32_t regionEndTick() const override { return regionEnd; }
-    std::int32_t regionEndIncluded() const override { return regionIncludeEnd; }
-    std::int32_t isRegionActive() const override { return regionActive; }
+    std::int32_t regionStartTick() const override { return region.start; }
+    std::int32_t regionPointerTick() const override { return region.pointer; }
+    std::int32_t regionEndTick() const override { return region.end; }
+    std::int32_t regionEndIncluded() const override { return region.includeEnd; }
+    std::int32_t isRegionActive() const override { return region.active; }
     const CChannelBit& channelFilterSet() const override { return channelFilter; }
     void setChannelFilter(const CChannelBit& filter) override { channelFilter = filter; }
     const CTrackBit& trackFilterSet() const override { return trackFilter; }
@@ -124,14 +125,7 @@ public:
     CStream stream2;
     CParser parser;
     std::int32_t editTick = 0;
-    std::int32_t regionStart = 0;
-    std::int32_t regionPointer = 0;
-    std::int32_t regionEnd = 0;
-    std::int32_t regionIncludeEnd = 0;
-    std::int32_t regionActive = 0;
-    std::int32_t storedLower = 0;
-    std::int32_t storedUpper = 0;
-    std::int32_t storedIncludeEnd = 0;
+    TickRegion region;
     CChannelBit channelFilter;
     CTrackBit trackFilter;
     CEventBit eventFilter;
@@ -149,8 +143,6 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
-    void reselectRegion(int includeEnd);
-
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;

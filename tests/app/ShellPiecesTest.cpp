@@ -88,19 +88,19 @@ TEST_F(AppFixture, RegionMovesByItsLength)
 {
     CDwScrDoc document;
     ASSERT_TRUE(document.OnNewDocument());
-    document.regionStart = 480;
-    document.regionEnd = 1920;
-    document.regionPointer = 960;
-    document.regionActive = 1;
-    document.regionIncludeEnd = 1;
+    document.region.start = 480;
+    document.region.end = 1920;
+    document.region.pointer = 960;
+    document.region.active = 1;
+    document.region.includeEnd = 1;
     EXPECT_EQ(document.moveRegionForward(), 1);
-    EXPECT_EQ(document.regionStart, 1920);
-    EXPECT_EQ(document.regionEnd, 3360);
-    EXPECT_EQ(document.regionPointer, 2400);
-    EXPECT_EQ(document.regionIncludeEnd, 0);
+    EXPECT_EQ(document.region.start, 1920);
+    EXPECT_EQ(document.region.end, 3360);
+    EXPECT_EQ(document.region.pointer, 2400);
+    EXPECT_EQ(document.region.includeEnd, 0);
 
-    document.regionStart = document.regionEnd = 480;
-    document.regionActive = 0;
+    document.region.start = document.region.end = 480;
+    document.region.active = 0;
     EXPECT_EQ(document.setRegionStart(480, 1), 0);
     EXPECT_EQ(document.moveRegionBackward(), 0);
 }

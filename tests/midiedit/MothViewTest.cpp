@@ -133,12 +133,12 @@ TEST_F(MothViewTest, FunctionKeysMarkTheRegion)
     QTest::keyClick(&view, Qt::Key_F9);
     view.gotoTick(1440);
     QTest::keyClick(&view, Qt::Key_F10);
-    EXPECT_TRUE(doc->active);
-    EXPECT_EQ(doc->start, 480);
-    EXPECT_EQ(doc->end, 1440);
+    EXPECT_TRUE(doc->region.active);
+    EXPECT_EQ(doc->region.start, 480);
+    EXPECT_EQ(doc->region.end, 1440);
     view.gotoTick(960);
     QTest::keyClick(&view, Qt::Key_F9, Qt::ShiftModifier);
-    EXPECT_EQ(doc->pointer, 960);
+    EXPECT_EQ(doc->region.pointer, 960);
     EXPECT_EQ(CMothView::virtualKey(Qt::Key_F24), MidiKey::F24);
     EXPECT_EQ(CMothView::virtualKey(Qt::Key_A), 0);
 }

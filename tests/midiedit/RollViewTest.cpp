@@ -156,7 +156,7 @@ TEST_F(RollViewTest, HiddenLinesAndTheResetMessage)
     settle();
     EXPECT_TRUE(doc->channels == ChannelBit_All);
     EXPECT_TRUE(doc->tracks == TrackBit_All);
-    EXPECT_EQ(doc->active, 0);
+    EXPECT_EQ(doc->region.active, 0);
     EXPECT_EQ(roll->lastDraw.frames, 0);
     EXPECT_EQ(roll->lastDraw.bars, 2);
 }

@@ -2,8 +2,8 @@
 
 // A MIDI song document of the tests' own: the song, measure map and paste
 // buffer streams in the test's song store, the undo ring, the tick region
-// with the document's rules for marking it, and a record of the notices
-// posted to the main window. Declare the ScopedSongStore before it.
+// (the program's own, with its rules for marking it), and a record of the
+// notices posted to the main window. Declare the ScopedSongStore before it.
 
 #include "libs/dwmms/CChannelBit.h"
 #include "libs/dwmms/CEventBit.h"
@@ -14,6 +14,7 @@
 #include "midiedit/core/CMidiUndo.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/core/MidiViewHub.h"
+#include "midiedit/core/TickRegion.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,23 +40,33 @@ public:
     void setFullRedraw(bool value) override { fullRedrawFlag = value; }
     bool fullRedraw() const override { return fullRedrawFlag; }
     std::int32_t cursorTick() const override { return editTick; }
-    int setEditTick(std::int32_t tick) override;
-    std::int32_t regionStartTick() const override { return start; }
-    std::int32_t regionPointerTick() const override { return pointer; }
-    std::int32_t regionEndTick() const override { return end; }
-    std::int32_t regionEndIncluded() const override { return includeEnd; }
-    std::int32_t isRegionActive() const override { return active; }
-    int setRegionStart(std::int32_t tick, int toggle) override;
-    int setRegionEnd(std::int32_t tick, int toggle, int include) override;
-    int setRegionPointer(std::int32_t tick) override;
-    void clearRegion() override;
-    int selectAllRegion() override;
-    int moveRegionForward() override;
-    int moveRegionBackward() override;
-    int toggleRegion() override;
-    void selectRegionEvents() override;
-    void storeRegion() override;
-    void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& include) const override;
+    int setEditTick(std::int32_t tick) override
+    {
+        editTick = tick;
+        return region.active;
+    }
+    std::int32_t regionStartTick() const override { return region.start; }
+    std::int32_t regionPointerTick() const override { return region.pointer; }
+    std::int32_t regionEndTick() const override { return region.end; }
+    std::int32_t regionEndIncluded() const override { return region.includeEnd; }
+    std::int32_t isRegionActive() const override { return region.active; }
+    int setRegionStart(std::int32_t tick, int toggle) override { return region.setStart(song, tick, toggle); }
+    int setRegionEnd(std::int32_t tick, int toggle, int include) override
+    {
+        return region.setEnd(song, tick, toggle, include);
+    }
+    int setRegionPointer(std::int32_t tick) override { return region.setPointer(tick); }
+    void clearRegion() override { region.clear(); }
+    int selectAllRegion() override { return region.selectAll(song); }
+    int moveRegionForward() override { return region.moveForward(song); }
+    int moveRegionBackward() override { return region.moveBackward(song); }
+    int toggleRegion() override { return region.toggle(song); }
+    void selectRegionEvents() override { region.selectEvents(song); }
+    void storeRegion() override { region.store(); }
+    void getStoredRegion(std::int32_t& lower, std::int32_t& upper, std::int32_t& include) const override
+    {
+        region.stored(lower, upper, include);
+    }
     const CChannelBit& channelFilterSet() const override { return channels; }
     void setChannelFilter(const CChannelBit& filter) override { channels = filter; }
     const CTrackBit& trackFilterSet() const override { return tracks; }
@@ -89,14 +100,7 @@ public:
     bool modified = false;
     bool fullRedrawFlag = false;
     std::int32_t editTick = 0;
-    std::int32_t start = 0;
-    std::int32_t pointer = 0;
-    std::int32_t end = 0;
-    std::int32_t includeEnd = 0;
-    std::int32_t active = 0;
-    std::int32_t storedLower = 0;
-    std::int32_t storedUpper = 0;
-    std::int32_t storedIncludeEnd = 0;
+    TickRegion region;
     CChannelBit channels;
     CTrackBit tracks;
     CEventBit events;
@@ -106,7 +110,4 @@ public:
     tagAEFORM currentRecord{};
     int recordChanges = 0;
     tagAEFORM previewRecord{};
-
-private:
-    void reselect(int include);
 };

@@ -6,8 +6,6 @@
 #include "libs/dwmms/CMeasure.h"
 #include "midiedit/core/CMidiUndo.h"
 
-#include <string>
-
 namespace {
 
 class MidiUndoTest : public MidiSongTest {
@@ -30,20 +28,17 @@ TEST_F(MidiUndoTest, EveryEditIsTakenBack)
         std::int32_t from, to, cursor;
         bool copyFirst;
         std::function<int(TestMidiView&)> edit;
-        const char* undoText;  // %ID% for the restored events' id
     };
     const Case cases[] = {
-        {"erase", 480, 1440, 0, false, [](TestMidiView& v) { return v.editErase(); }, " Undo: EditId=%ID%"},
-        {"cut", 480, 1440, 0, false, [](TestMidiView& v) { return v.editCut(); }, " Undo: EditId=%ID%"},
-        {"cut right to left", 1440, 480, 0, false, [](TestMidiView& v) { return v.editCut(); },
-            " Undo: EditId=%ID%"},
-        {"move", 480, 1440, 1920, false, [](TestMidiView& v) { return v.editMove(); }, " Undo: EditId=%ID%"},
-        {"move right to left", 1440, 480, 0, false, [](TestMidiView& v) { return v.editMove(); },
-            " Undo: EditId=%ID%"},
-        {"paste", 480, 1440, 2400, true, [](TestMidiView& v) { return v.editPaste(); }, " Undo:"},
-        {"insert", 480, 1440, 960, true, [](TestMidiView& v) { return v.editInsert(); }, " Undo:"},
-        {"insert space", 480, 1440, 480, false, [](TestMidiView& v) { return v.editSpace(0); }, " Undo:"},
-        {"insert space of a width", 0, 0, 960, false, [](TestMidiView& v) { return v.editSpace(480); }, " Undo:"},
+        {"erase", 480, 1440, 0, false, [](TestMidiView& v) { return v.editErase(); }},
+        {"cut", 480, 1440, 0, false, [](TestMidiView& v) { return v.editCut(); }},
+        {"cut right to left", 1440, 480, 0, false, [](TestMidiView& v) { return v.editCut(); }},
+        {"move", 480, 1440, 1920, false, [](TestMidiView& v) { return v.editMove(); }},
+        {"move right to left", 1440, 480, 0, false, [](TestMidiView& v) { return v.editMove(); }},
+        {"paste", 480, 1440, 2400, true, [](TestMidiView& v) { return v.editPaste(); }},
+        {"insert", 480, 1440, 960, true, [](TestMidiView& v) { return v.editInsert(); }},
+        {"insert space", 480, 1440, 480, false, [](TestMidiView& v) { return v.editSpace(0); }},
+        {"insert space of a width", 0, 0, 960, false, [](TestMidiView& v) { return v.editSpace(480); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,15 +55,8 @@ TEST_F(MidiUndoTest, EveryEditIsTakenBack)
         ASSERT_NE(notes(doc->song), original);
         doc->setEditTick(4800);  // the cursor moved on since the edit
         doc->modified = false;
-        std::string text;
-        ASSERT_EQ(view.undoText(text), 0);
+        ASSERT_EQ(view.editUndo(), 0);
         EXPECT_EQ(notes(doc->song), original);
-        std::string expected = c.undoText;
-        if (const auto at = expected.find("%ID%"); at != std::string::npos) {
-            const auto records = songRecordsOfKind(doc->song, AeKind::Note);
-            expected.replace(at, 4, std::to_string(records[1].phraseId()));
-        }
-        EXPECT_EQ(text, expected);
         EXPECT_FALSE(doc->undo.canUndo());
         EXPECT_TRUE(doc->modified);
         EXPECT_EQ(view.oldSet.cursorTick, c.cursor);  // back where the edit was made
@@ -143,9 +131,11 @@ TEST_F(MidiUndoTest, ClearingEmptiesTheRing)
     view.clearUndo();
     EXPECT_FALSE(doc->undo.canUndo());
     EXPECT_EQ(doc->undo.savedStreamAt(0), nullptr);
-    std::string text = "unchanged";
-    EXPECT_EQ(view.undoText(text), 0);
-    EXPECT_EQ(text, "");
+    const Notes cut = notes(doc->song);
+    doc->modified = false;
+    EXPECT_EQ(view.editUndo(), 0);
+    EXPECT_EQ(notes(doc->song), cut) << "nothing left to take back";
+    EXPECT_FALSE(doc->modified);
 }
 
 } // namespace

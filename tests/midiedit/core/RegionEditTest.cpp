@@ -1,6 +1,7 @@
 // The edit commands of the MIDI views on a song of five quarter notes
 // (ticks 0 to 1920, notes 60 to 64): what the song and the paste buffer
-// hold afterwards, the count reported, the undo entry and the modified flag.
+// hold afterwards, the count and edit id reported, the undo entry and the
+// modified flag.
 
 #include "MidiViewFixture.h"
 
@@ -39,20 +40,20 @@ struct EditCase {
     std::vector<std::pair<std::int32_t, int>> buffer;
     long count;
     std::uint16_t undoKind;  // 0: no entry
-    const char* text;        // the status text, %ID% for the edit id
+    bool editId;             // the edit names the events it merged or erased by an id
 };
 
-int run(TestMidiView& view, Op op, std::string& text)
+int run(TestMidiView& view, Op op, long& count, std::uint16_t& id)
 {
     switch (op) {
-    case Op::Copy: return view.copyText(text);
-    case Op::Cut: return view.cutText(text);
-    case Op::Erase: return view.eraseText(text);
-    case Op::Move: return view.moveText(text);
-    case Op::Paste: return view.pasteText(text);
-    case Op::Insert: return view.insertText(text);
-    case Op::Space: return view.spaceText(text);
-    case Op::Overwrite: return view.overwriteText(text);
+    case Op::Copy: return view.copyRegion(count);
+    case Op::Cut: return view.cutRegion(count);
+    case Op::Erase: return view.eraseRegion(count, id);
+    case Op::Move: return view.moveRegion(count, id);
+    case Op::Paste: return view.pasteBuffer(count, id);
+    case Op::Insert: return view.insertRegion(count, id);
+    case Op::Space: return view.editSpace();
+    case Op::Overwrite: return view.overwriteRegion(count, id);
     }
     return 0;
 }
@@ -61,30 +62,29 @@ TEST_F(RegionEditTest, OperationsOnTheRegion)
 {
     const EditCase cases[] = {
         {"copy", 480, 1440, 0, false, Op::Copy, {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}},
-            {{0, 61}, {480, 62}}, 2, 0, " Copy: 2 rec"},
+            {{0, 61}, {480, 62}}, 2, 0, false},
         {"copy right to left", 1440, 480, 0, false, Op::Copy,
-            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {{-960, 61}, {-480, 62}}, 2, 0, " Copy: 2 rec"},
+            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {{-960, 61}, {-480, 62}}, 2, 0, false},
         {"cut", 480, 1440, 0, false, Op::Cut, {{0, 60}, {480, 63}, {960, 64}}, {{0, 61}, {480, 62}}, 2,
-            MidiEdit::Cut, " Cut: 2 rec"},
+            MidiEdit::Cut, false},
         {"cut right to left", 1440, 480, 0, false, Op::Cut, {{0, 60}, {480, 63}, {960, 64}},
-            {{-960, 61}, {-480, 62}}, 2, MidiEdit::Cut, " Cut: 2 rec"},
+            {{-960, 61}, {-480, 62}}, 2, MidiEdit::Cut, false},
         {"erase", 480, 1440, 0, false, Op::Erase, {{0, 60}, {1440, 63}, {1920, 64}}, {{0, 61}, {480, 62}}, 2,
-            MidiEdit::Erase, " Erase: 2 rec EditId=%ID%"},
+            MidiEdit::Erase, true},
         {"move", 480, 1440, 1920, false, Op::Move, {{0, 60}, {1440, 63}, {1920, 64}, {1920, 61}, {2400, 62}}, {},
-            2, MidiEdit::Move, " Move: 2 rec EditId=%ID%"},
+            2, MidiEdit::Move, true},
         {"paste", 480, 1440, 2400, true, Op::Paste,
             {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}, {2400, 61}, {2880, 62}}, {{0, 61}, {480, 62}},
-            2, MidiEdit::Paste, " Paste: 2 rec EditId=%ID%"},
+            2, MidiEdit::Paste, true},
         {"insert", 480, 1440, 960, true, Op::Insert,
             {{0, 60}, {480, 61}, {960, 61}, {1440, 62}, {1920, 62}, {2400, 63}, {2880, 64}}, {{0, 61}, {480, 62}},
-            2, MidiEdit::Insert, " Insert: 2 rec EditId=%ID%"},
+            2, MidiEdit::Insert, true},
         {"insert without a copy", 480, 1440, 960, false, Op::Insert,
-            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {}, 0, MidiEdit::Insert,
-            " Insert: 0 rec EditId=%ID%"},
+            {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}}, {}, 0, MidiEdit::Insert, true},
         {"insert space", 1440, 480, 480, false, Op::Space, {{0, 60}, {1440, 61}, {1920, 62}, {2400, 63}, {2880, 64}},
-            {}, 0, MidiEdit::InsertSpace, " Space: Width=960"},
+            {}, 0, MidiEdit::InsertSpace, false},
         {"overwrite", 480, 1440, 0, true, Op::Overwrite, {{0, 60}, {480, 61}, {960, 62}, {1440, 63}, {1920, 64}},
-            {{0, 61}, {480, 62}}, 0, 0, " OverWrite: 0 rec EditId=0"},
+            {{0, 61}, {480, 62}}, 0, 0, false},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,9 +98,13 @@ TEST_F(RegionEditTest, OperationsOnTheRegion)
         }
         doc->markRegion(c.from, c.to);
         doc->setEditTick(c.cursor);
-        std::string text;
-        const int result = run(view, c.op, text);
+        long count = -1;
+        std::uint16_t id = 0xFFFF;
+        const int result = run(view, c.op, count, id);
         EXPECT_EQ(result, c.op == Op::Overwrite ? MidiViewCore::kNotSupported : 0);
+        if (c.op != Op::Space) {
+            EXPECT_EQ(count, c.count);
+        }
         EXPECT_EQ(notes(doc->song), quarters(c.song)) << c.name;
         if (c.op != Op::Move && c.op != Op::Space) {
             EXPECT_EQ(notes(doc->buffer), quarters(c.buffer));
@@ -109,10 +113,14 @@ TEST_F(RegionEditTest, OperationsOnTheRegion)
         if (c.undoKind) {
             EXPECT_EQ(doc->undo.kindAt(0), c.undoKind);
         }
-        std::string expected = c.text;
-        if (const auto at = expected.find("%ID%"); at != std::string::npos)
-            expected.replace(at, 4, std::to_string(doc->undo.editIdAt(0)));
-        EXPECT_EQ(text, expected);
+        if (c.editId) {
+            EXPECT_EQ(id, doc->undo.editIdAt(0)) << "undo takes back the events of the edit";
+            if (c.count > 0) {
+                EXPECT_NE(id, 0);
+            }
+        } else if (c.op != Op::Copy && c.op != Op::Cut && c.op != Op::Space) {
+            EXPECT_EQ(id, 0);
+        }
         EXPECT_EQ(doc->modified, c.undoKind != 0);
         EXPECT_EQ(view.notSupportedShown, c.op == Op::Overwrite ? 1 : 0);
     }
@@ -127,10 +135,10 @@ TEST_F(RegionEditTest, EditsReportTheRegionAndRefreshTheViews)
     view.markRegionStart();  // F9 at 480
     view.moveByTicks(960);
     view.markRegionEnd();    // F10 at 1440
-    EXPECT_TRUE(doc->active);
-    EXPECT_EQ(doc->start, 480);
-    EXPECT_EQ(doc->end, 1440);
-    EXPECT_EQ(doc->includeEnd, 0);
+    EXPECT_TRUE(doc->region.active);
+    EXPECT_EQ(doc->region.start, 480);
+    EXPECT_EQ(doc->region.end, 1440);
+    EXPECT_EQ(doc->region.includeEnd, 0);
     const auto ends = doc->postedOf(MainFrameNotice::RegionEnd);
     ASSERT_FALSE(ends.empty());
     EXPECT_EQ(ends.back().wParam, 1440u);
@@ -149,16 +157,16 @@ TEST_F(RegionEditTest, RegionKeysToggleAndTakeTheLastTick)
     view.markRegionStart();
     view.gotoTick(960);
     view.markRegionEnd();
-    EXPECT_TRUE(doc->active);
+    EXPECT_TRUE(doc->region.active);
     view.gotoTick(480);
     view.markRegionStart();  // F9 where the region starts: off
-    EXPECT_FALSE(doc->active);
+    EXPECT_FALSE(doc->region.active);
     view.markRegionStart();  // and on again
-    EXPECT_TRUE(doc->active);
+    EXPECT_TRUE(doc->region.active);
     view.moveToEnd(+1);  // after the last record
     view.markRegionEnd();
-    EXPECT_EQ(doc->end, 1920);
-    EXPECT_EQ(doc->includeEnd, 1);
+    EXPECT_EQ(doc->region.end, 1920);
+    EXPECT_EQ(doc->region.includeEnd, 1);
     long count = 0;
     EXPECT_EQ(view.copyRegion(count), 0);
     EXPECT_EQ(count, 4);  // 480 .. 1920 with the last tick
@@ -182,8 +190,8 @@ TEST_F(RegionEditTest, KeysAndCommands)
     view.OnKeyDown(MidiKey::Shift, false);
     EXPECT_TRUE(MidiViewCore::s_ctrlHeld);
     view.OnKeyDown(MidiKey::F9, false);  // Shift+F9: the region pointer
-    EXPECT_EQ(doc->pointer, 960);
-    EXPECT_FALSE(doc->active);
+    EXPECT_EQ(doc->region.pointer, 960);
+    EXPECT_FALSE(doc->region.active);
     view.OnKillFocus();
     EXPECT_FALSE(MidiViewCore::s_shiftHeld);
     EXPECT_FALSE(MidiViewCore::s_ctrlHeld);
