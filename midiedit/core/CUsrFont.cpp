@@ -63,14 +63,21 @@ std::string CUsrFont::propText(const UsrLogFont& f)
     return text;
 }
 
-bool CUsrFont::parseProp(std::string_view text, UsrLogFont& f)
+bool CUsrFont::parseProp(std::string_view text, UsrLogFont& font)
 {
     const std::string bounded(text.substr(0, 255));
+    UsrLogFont f = font;
     signed char bytes[8] = {f.italic, f.underline, f.strikeOut, f.charSet, f.outPrecision, f.clipPrecision,
         f.quality, f.pitchAndFamily};
     const int read = std::sscanf(bounded.c_str(), "%ld,%ld,%ld,%ld,%ld,%hhd,%hhd,%hhd,%hhd,%hhd,%hhd,%hhd,%hhd",
         &f.height, &f.width, &f.escapement, &f.orientation, &f.weight, &bytes[0], &bytes[1], &bytes[2], &bytes[3],
         &bytes[4], &bytes[5], &bytes[6], &bytes[7]);
+    // A size, angle or weight no font has leaves the font as it was: the
+    // line height is made from the height.
+    const auto within = [](long value, long limit) { return value >= -limit && value <= limit; };
+    if (!within(f.height, kMaxSize) || !within(f.width, kMaxSize) || !within(f.escapement, kMaxAngle)
+        || !within(f.orientation, kMaxAngle) || f.weight < 0 || f.weight > kMaxWeight)
+        return false;
     f.italic = bytes[0];
     f.underline = bytes[1];
     f.strikeOut = bytes[2];
@@ -79,6 +86,7 @@ bool CUsrFont::parseProp(std::string_view text, UsrLogFont& f)
     f.clipPrecision = bytes[5];
     f.quality = bytes[6];
     f.pitchAndFamily = bytes[7];
+    font = f;
     return read == 13;
 }
 

@@ -41,6 +41,11 @@ public:
 class CUsrFont {
 public:
     static constexpr int kFaceNameChars = 31;
+    // The bounds of a font's height and width, its angles (tenths of a
+    // degree) and its weight that a settings file may give.
+    static constexpr long kMaxSize = 1000;
+    static constexpr long kMaxAngle = 3600;
+    static constexpr long kMaxWeight = 1000;
 
     CUsrFont() = default;
     virtual ~CUsrFont() = default;
@@ -60,7 +65,8 @@ public:
 
     static std::string propText(const UsrLogFont& font);
     // False when the text does not hold all thirteen numbers; the fields
-    // read so far are taken, the others stay as they were.
+    // read so far are taken, the others stay as they were. A size, angle or
+    // weight out of bounds takes nothing (false).
     static bool parseProp(std::string_view text, UsrLogFont& font);
 
     static void reset();

@@ -112,6 +112,28 @@ TEST_F(SettingsFileTest, ValuesAreReadAsTheFileHasThem)
     EXPECT_EQ(CUsrFont::font(), UsrLogFont{});
 }
 
+TEST_F(SettingsFileTest, AFontOfNoPossibleSizeIsNotTaken)
+{
+    // The line height is the height's size and two: neither may overflow.
+    for (const char* prop : {"-9223372036854775808,0,0,0,400,0,0,0,0,0,0,0,0", "2147483647,0,0,0,400,0,0,0,0,0,0,0,0",
+             "-15,0,0,0,-5,0,0,0,0,0,0,0,0", "-15,0,99999,0,400,0,0,0,0,0,0,0,0"}) {
+        SCOPED_TRACE(prop);
+        UsrLogFont font;
+        font.height = -20;
+        EXPECT_FALSE(CUsrFont::parseProp(prop, font));
+        EXPECT_EQ(font.height, -20);
+        CUsrFont::reset();
+        write("FontSelect", "Prop", prop);
+        write("FontSelect", "Name", "Mono");
+        CUsrProfile::loadAll();
+        EXPECT_EQ(CUsrFont::lineHeight(), 17);
+        CUsrColor::reset();
+    }
+    UsrLogFont font;
+    EXPECT_TRUE(CUsrFont::parseProp("-1000,0,3600,-3600,1000,0,0,0,0,0,0,0,0", font));
+    EXPECT_EQ(font.height, -1000);
+}
+
 TEST_F(SettingsFileTest, PortsAreFoundByName)
 {
     write("MidiPort", "OutPortA", "Second");

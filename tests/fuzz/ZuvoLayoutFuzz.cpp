@@ -1,0 +1,41 @@
+// Any bytes as the intermediate document the layout tool lays out, on a page
+// and with measures per line that the first bytes choose: it ends with one of
+// its exit codes, a stopped layout writes nothing and says why in its log,
+// and a written document is well formed, never a crash or a hang.
+
+#include "FuzzSupport.h"
+
+#include "ZuvoLayout.h"
+#include "musicxml/XmlDocument.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    zuvoconv::LayoutCommand command;
+    command.pageWidth = 10 + (size > 0 ? data[0] % 40 : 22);
+    command.pageLength = 3 + (size > 1 ? data[1] % 30 : 22);
+    command.measuresPerLine = { 1 + (size > 2 ? data[2] % 8 : 1), 1 + (size > 3 ? data[3] % 8 : 3) };
+    const std::size_t skipped = size < 4 ? size : 4;
+    const auto input = fuzz::writeInput("layout.zuvo", data + skipped, size - skipped);
+    const auto output = fuzz::scratchFolder() / "laid-out.zuvo";
+    std::error_code error;
+    std::filesystem::remove(output, error);
+
+    zuvoconv::ConversionLog log;
+    zuvoconv::ZuvoLayout layout(command, log);
+    const zuvoconv::ToolExit exit = layout.convert(input.string(), output.string());
+    const bool written = std::filesystem::exists(output, error);
+    if (exit == zuvoconv::ToolExit::Stopped) {
+        if (written || log.lines().empty())
+            std::abort();
+        return 0;
+    }
+    XmlDocument back;
+    if (!written || !back.parseFile(output.string()))
+        std::abort();
+    return 0;
+}
