@@ -8,6 +8,7 @@
 #include "model/score/ScPartType.h"
 #include "model/score/SharedUtilities.h"
 #include "platform/encoding/Cp932.h"
+#include "text/Utf8.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/speech/Zorod.h"
 
@@ -66,7 +67,7 @@ std::string withoutPianoWord(const std::string& label)
     std::size_t bytes = 0;
     std::size_t at = 0;
     while (at < label.size() && bytes < 6) {
-        const std::size_t length = platform::utf8CharLength(std::string_view(label).substr(at));
+        const std::size_t length = utf8::charLength(std::string_view(label).substr(at));
         bytes += platform::cp932Length(std::string_view(label).substr(at, length));
         at += length;
     }

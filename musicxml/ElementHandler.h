@@ -4,7 +4,7 @@
 // owner that takes it. Names match exactly (same length, same bytes, so
 // letter case counts) and the first matching entry wins.
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <span>
 #include <string_view>

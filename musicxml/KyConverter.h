@@ -9,7 +9,7 @@
 #include "musicxml/ElementHandler.h"
 #include "musicxml/KyHarmonySuffix.h"
 #include "musicxml/KyOption.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 #include "model/symbols/SymbolID.h"
 
 #include <array>

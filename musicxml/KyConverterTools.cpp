@@ -3,7 +3,7 @@
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
 #include "musicxml/Utf8Text.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 #include "platform/files/DataFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"

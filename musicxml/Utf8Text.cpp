@@ -1,6 +1,7 @@
 #include "musicxml/Utf8Text.h"
 
-#include "musicxml/XmlText.h"
+#include "text/Utf8.h"
+#include "text/XmlEscape.h"
 
 #include <array>
 #include <utility>
@@ -21,7 +22,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFullWidt
 
 std::string ansiToUtf8(std::string_view text)
 {
-    return xml_text::toUtf8(std::u16string_view(xml_text::toUtf16(text)));
+    return utf8::wellFormed(text);
 }
 
 std::string toUtf8Text(std::string_view text)
@@ -34,27 +35,16 @@ std::string toUtf8Text(std::string_view text)
 
 std::string xmlEscape(std::string_view text)
 {
-    std::string escaped;
-    escaped.reserve(text.size());
+    // XML cannot carry the control characters other than tab, LF and CR at
+    // all; they become U+FFFD. Tab, LF and CR go as references, which a
+    // reader keeps as they are.
+    std::string carried;
+    carried.reserve(text.size());
     for (char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        case '\'': escaped += "&apos;"; break;
-        // Kept as they are by a reader, which would make LF of a CR, or a
-        // blank of a line break in an attribute.
-        case '\t': escaped += "&#9;"; break;
-        case '\n': escaped += "&#10;"; break;
-        case '\r': escaped += "&#13;"; break;
-        default:
-            // XML cannot carry the other control characters at all.
-            if (static_cast<unsigned char>(c) < 0x20)
-                escaped += "\uFFFD";
-            else
-                escaped += c;
-        }
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            carried += "\uFFFD";
+        else
+            carried += c;
     }
-    return escaped;
+    return xml_text::escaped(carried, xml_text::EscapeFor::Attribute);
 }

@@ -1,6 +1,7 @@
 #include "midiedit/core/CUsrFont.h"
 
 #include "platform/profile/Profile.h"
+#include "text/Utf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,20 +15,6 @@ int g_lineHeight = 17;
 std::uint32_t g_generation = 0;
 bool g_loaded = false;
 bool g_saved = false;
-
-// At most `count` characters of UTF-8 text.
-std::string firstChars(std::string_view text, int count)
-{
-    std::size_t end = 0;
-    int chars = 0;
-    while (end < text.size() && chars < count) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        ++chars;
-    }
-    return std::string(text.substr(0, end));
-}
 
 } // namespace
 
@@ -49,7 +36,7 @@ std::uint32_t CUsrFont::generation()
 void CUsrFont::use(const UsrLogFont& font)
 {
     g_font = font;
-    g_font.faceName = firstChars(font.faceName, kFaceNameChars);
+    g_font.faceName = std::string(utf8::firstChars(font.faceName, kFaceNameChars));
     g_lineHeight = static_cast<int>(std::labs(font.height)) + 2;
     ++g_generation;
 }
@@ -100,7 +87,7 @@ void CUsrFont::load(std::string_view fileName)
     if (!prop.empty())
         parseProp(prop, read);
     const std::string name = platform::Profile::GetPrivateProfileString(kSection, "Name", "", fileName);
-    read.faceName = firstChars(name, kFaceNameChars);
+    read.faceName = std::string(utf8::firstChars(name, kFaceNameChars));
     use(!prop.empty() && !name.empty() ? read : UsrLogFont{});
 }
 

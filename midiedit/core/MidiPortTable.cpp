@@ -4,6 +4,7 @@
 #include "platform/midiport/MidiIn.h"
 #include "platform/midiport/MidiOut.h"
 #include "platform/profile/Profile.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -19,19 +20,6 @@ MidiDeviceNames systemDevices()
     for (int i = 0, n = platform::MidiOut::deviceCount(); i < n; ++i)
         names.outputs.push_back(platform::MidiOut::deviceName(i));
     return names;
-}
-
-std::string firstChars(std::string_view text, int count)
-{
-    std::size_t end = 0;
-    int chars = 0;
-    while (end < text.size() && chars < count) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        ++chars;
-    }
-    return std::string(text.substr(0, end));
 }
 
 int resolve(const std::string& name, const std::vector<std::string>& devices, int start)
@@ -81,7 +69,7 @@ void LoadMidiPorts(std::string_view fileName)
         const std::string read = platform::Profile::GetPrivateProfileString(
             kSection, MidiPortTable::kKeys[static_cast<std::size_t>(port)], name, fileName);
         if (!read.empty())
-            name = firstChars(read, MidiPortTable::kNameChars);
+            name = std::string(utf8::firstChars(read, MidiPortTable::kNameChars));
     }
     ResolveMidiPortIds();
     ApplyMidiPorts();

@@ -2,6 +2,7 @@
 
 #include "model/dictionary/DictionaryLoader.h"
 #include "platform/encoding/Cp932.h"
+#include "text/Utf8.h"
 #include "platform/paths/Paths.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
@@ -286,7 +287,7 @@ SymbolCode SymbolDictionary::findCodeForChar(int inputType, std::string_view tex
         }
         return kNoSymbolCode;
     }
-    const std::string_view first = text.substr(0, platform::utf8CharLength(text));
+    const std::string_view first = text.substr(0, utf8::charLength(text));
     for (SymbolCode code : *table) {
         if (entryForCode(code)->text == first)
             return code;

@@ -5,7 +5,7 @@
 #include "model/score/SharedUtilities.h"
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "platform/encoding/Cp932.h"
+#include "text/Utf8.h"
 #include "platform/msgbox/MsgBox.h"
 #include "model/ModelStrings.h"
 #include "platform/strings/StringTable.h"
@@ -264,7 +264,7 @@ bool lettersToCodes(const TextInputContext& context, std::string_view text, std:
 {
     std::vector<SymbolCode> plain;
     while (!text.empty()) {
-        const std::string_view ch = text.substr(0, platform::utf8CharLength(text));
+        const std::string_view ch = text.substr(0, utf8::charLength(text));
         const std::optional<SymbolCode> code = letterCode(context, ch);
         if (!code)
             return fail(model_strings::kCannotInputCharacter, ch) != 0;
@@ -334,7 +334,7 @@ bool kanaToCodes(std::string_view text, std::vector<SymbolCode>& codes)
 {
     KanaWriter writer(codes);
     while (!text.empty()) {
-        const std::string_view ch = text.substr(0, platform::utf8CharLength(text));
+        const std::string_view ch = text.substr(0, utf8::charLength(text));
         if (ch == " " || ch == "　") {
             writer.other(kBlank);
             text.remove_prefix(ch.size());

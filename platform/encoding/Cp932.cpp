@@ -1,5 +1,7 @@
 #include "platform/encoding/Cp932.h"
 
+#include "text/Utf8.h"
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -51,7 +53,7 @@ public:
                                                     : "invalid character at byte " + std::to_string(offset),
                     offset);
             }
-            std::size_t skip = inputIsUtf8 ? utf8CharLength(std::string_view(inPtr, inLeft)) : 1;
+            std::size_t skip = inputIsUtf8 ? utf8::charLength(std::string_view(inPtr, inLeft)) : 1;
             if (skip > inLeft)
                 skip = inLeft;
             out.push_back('?');
@@ -108,42 +110,11 @@ bool isCp932HalfWidthKana(unsigned char byte)
     return byte >= 0xA1 && byte <= 0xDF;
 }
 
-std::size_t utf8CharLength(std::string_view utf8)
-{
-    if (utf8.empty())
-        return 0;
-    const auto byteAt = [utf8](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    const unsigned char lead = byteAt(0);
-    // Well-formed sequences only (no overlong forms, surrogates or codes above
-    // U+10FFFF): the second byte's range depends on the lead byte.
-    std::size_t length = 1;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (length == 1 || length > utf8.size() || byteAt(1) < low || byteAt(1) > high)
-        return 1;
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byteAt(i) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
-}
-
 unsigned cp932CodeOf(std::string_view utf8Character)
 {
     if (utf8Character.empty())
         return 0;
-    const std::string bytes = utf8ToCp932(utf8Character.substr(0, utf8CharLength(utf8Character)));
+    const std::string bytes = utf8ToCp932(utf8Character.substr(0, utf8::charLength(utf8Character)));
     if (bytes.size() == 1)
         return static_cast<unsigned char>(bytes[0]);
     if (bytes.size() == 2)

@@ -57,8 +57,4 @@ bool isCp932CodeInRange(std::string_view utf8Character, unsigned low, unsigned h
 // character has no CP932 form.
 unsigned cp932CodeOf(std::string_view utf8Character);
 
-// Byte length of the UTF-8 character that starts `utf8` (1 for a stray or
-// truncated byte, so a loop over a damaged string always advances).
-std::size_t utf8CharLength(std::string_view utf8);
-
 } // namespace platform

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "ZuvoLayout.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -103,7 +103,7 @@ TEST_F(AutoLayoutTest, TheCommandFileNamesTheFilesThePageAndTheMeasuresPerLine)
         { "4", "<num_measure_per_line>4</num_measure_per_line>\n" },
         { "4,4,6,4,4", "<num_measure_lines>4,4,6,4,4</num_measure_lines>\n" },
         // Whatever is typed stays text for the tool.
-        { "4</num_measure_per_line><x>", "<num_measure_per_line>4&lt;/num_measure_per_line&gt;&lt;x&gt;</num_measure_per_line>\n" },
+        { "4</num_measure_per_line><x>", "<num_measure_per_line>4&lt;/num_measure_per_line>&lt;x></num_measure_per_line>\n" },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(KyConverter::writeLayoutCommandFile(command, "/w/a&b.xml", "/w/a&b_LSIDM.xml", "/w/log.txt", c.layout));

@@ -1,5 +1,5 @@
 #include "musicxml/Utf8Text.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include "support/TestFiles.h"
 
@@ -248,10 +248,10 @@ TEST(XmlTextTest, CommandFileTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(toUtf8Text(c.text), c.utf8) << c.text;
-    EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d&apos;");
+    EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c>&quot;d'");
     // Line ends and tabs as references, which a reader keeps; other control
     // characters, which XML cannot carry, as U+FFFD.
-    EXPECT_EQ(xmlEscape("a\rb\nc\td\x01" "e\x1f"), "a&#13;b&#10;c&#9;d\uFFFDe\uFFFD");
+    EXPECT_EQ(xmlEscape("a\rb\nc\td\x01" "e\x1f"), "a&#xD;b&#xA;c&#x9;d\uFFFDe\uFFFD");
 }
 
 TEST_F(XmlDocumentTest, WrittenTextIsPrettyPrintedAndEscaped)

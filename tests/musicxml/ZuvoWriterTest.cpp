@@ -10,7 +10,7 @@
 #include "model/score/PartKind.h"
 #include "musicxml/KyConverter.h"
 #include "musicxml/BrailleCellCode.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 #include "layout/marks/GlMark_Note.h"
 #include "layout/page/GlSymbol.h"
 #include "model/state/SNoteAttrMode.h"

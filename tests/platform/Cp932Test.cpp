@@ -1,4 +1,5 @@
 #include "platform/encoding/Cp932.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST(Cp932, CharacterLengthAcceptsOnlyWellFormedUtf8)
         { "\xE3\x81z", 1 }, // truncated before another character
     };
     for (const Case& c : cases)
-        EXPECT_EQ(utf8CharLength(c.text), c.length) << testing::PrintToString(c.text);
+        EXPECT_EQ(utf8::charLength(c.text), c.length) << testing::PrintToString(c.text);
 }
 
 TEST(Cp932, NoByteStringOfOneOrTwoBytesUpsetsAnyFunction)
@@ -235,7 +236,7 @@ TEST(Cp932, NoByteStringOfOneOrTwoBytesUpsetsAnyFunction)
             } catch (const EncodingError& error) {
                 EXPECT_LT(error.offset(), text.size());
             }
-            const std::size_t length = utf8CharLength(text);
+            const std::size_t length = utf8::charLength(text);
             ASSERT_TRUE(length >= 1 && length <= text.size());
             isCp932CodeInRange(text, 0, 0xFFFF);
         }

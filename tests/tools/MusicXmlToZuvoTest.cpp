@@ -1,8 +1,8 @@
 #include "ConversionFixtures.h"
 #include "MusicXmlToZuvo.h"
 #include "NoteListing.h"
-#include "XmlOutput.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlOutput.h"
+#include "text/xml/XmlDocument.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -539,7 +539,7 @@ TEST_F(MusicXmlToZuvoTest, OversizedScoresStopInsteadOfRunningAway)
 TEST(ZuvoOutput, ADocumentLargerThanTheProgramReadsIsNotWritten)
 {
     TempFolder folder;
-    zuvoconv::XmlOutput output("dotwen");
+    XmlOutput output("dotwen");
     for (int i = 0; i < 1000; ++i)
         output.add(output.root(), "measure", "text of a measure");
     const std::string whole = output.text();

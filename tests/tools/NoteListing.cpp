@@ -1,6 +1,6 @@
 #include "NoteListing.h"
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <cmath>

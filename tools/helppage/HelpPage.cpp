@@ -4,6 +4,7 @@
 #include "dialogs/HelpAnchors.h"
 #include "dialogs/KeyBindingRows.h"
 #include "model/score/ConstantTables.h"
+#include "text/XmlEscape.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,17 +16,7 @@ namespace {
 
 std::string escaped(std::string_view text)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return xml_text::escaped(text, xml_text::EscapeFor::Text);
 }
 
 struct Language {

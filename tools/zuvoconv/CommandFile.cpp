@@ -1,6 +1,6 @@
 #include "CommandFile.h"
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 namespace zuvoconv {
 

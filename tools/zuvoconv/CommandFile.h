@@ -4,7 +4,7 @@
 // one "using-file" element naming the files of the run (UTF-8 paths), the
 // language of the log and, for the import, the MusicXML elements to leave out.
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <set>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "CommandFile.h"
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <cctype>
 

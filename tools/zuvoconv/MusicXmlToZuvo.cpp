@@ -3,7 +3,7 @@
 #include "ImportScore.h"
 #include "ZuvoDocumentWriter.h"
 #include "ZuvoTables.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "ConversionLog.h"
 #include "ImportScore.h"
-#include "XmlOutput.h"
+#include "text/xml/XmlOutput.h"
 
 #include <map>
 #include <string>

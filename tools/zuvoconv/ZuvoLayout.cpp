@@ -1,7 +1,7 @@
 #include "ZuvoLayout.h"
 
-#include "XmlOutput.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlOutput.h"
+#include "text/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <map>

@@ -9,7 +9,7 @@
 
 #include "ConversionLog.h"
 #include "LayoutCommand.h"
-#include "XmlOutput.h"
+#include "text/xml/XmlOutput.h"
 
 #include <string>
 #include <vector>

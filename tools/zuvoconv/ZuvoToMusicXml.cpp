@@ -1,8 +1,8 @@
 #include "ZuvoToMusicXml.h"
 
 #include "ZuvoTables.h"
-#include "XmlOutput.h"
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlOutput.h"
+#include "text/xml/XmlDocument.h"
 
 #include <algorithm>
 #include <cmath>

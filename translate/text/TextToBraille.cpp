@@ -3,6 +3,7 @@
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "platform/encoding/Cp932.h"
+#include "text/Utf8.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 #include "translate/text/KanaTable.h"
@@ -536,7 +537,7 @@ std::string TextToBraille::toCp932(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = platform::utf8CharLength(utf8.substr(at));
+        const std::size_t length = utf8::charLength(utf8.substr(at));
         try {
             const unsigned code = platform::cp932CodeOf(utf8.substr(at, length));
             if (code > 0xFF)
@@ -582,7 +583,7 @@ bool isSupportedCharacter(std::string_view bytes)
 bool containsUnsupportedChars(std::string_view utf8)
 {
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = platform::utf8CharLength(utf8.substr(at));
+        const std::size_t length = utf8::charLength(utf8.substr(at));
         const std::optional<std::string> bytes = cp932Character(utf8.substr(at, length));
         if (!bytes || !isSupportedCharacter(*bytes))
             return true;
@@ -597,7 +598,7 @@ void replaceUnsupportedChars(std::string& utf8)
     out.reserve(utf8.size());
     const std::string_view text(utf8);
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = platform::utf8CharLength(text.substr(at));
+        const std::size_t length = utf8::charLength(text.substr(at));
         const std::string_view character = text.substr(at, length);
         const std::optional<std::string> bytes = cp932Character(character);
         if (bytes && isSupportedCharacter(*bytes))

@@ -1,19 +1,13 @@
-#include "musicxml/XmlText.h"
+#include "text/Utf8.h"
 
-namespace xml_text {
+namespace utf8 {
 
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point at `i`, moving `i` past it; a malformed sequence gives
-// U+FFFD and moves one byte.
-char32_t nextCodePoint(std::string_view utf8, std::size_t& i)
+char32_t next(std::string_view text, std::size_t& at)
 {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]); };
-    const unsigned char lead = byte(i);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
     if (lead < 0x80) {
-        ++i;
+        ++at;
         return lead;
     }
     std::size_t length = 0;
@@ -32,30 +26,71 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t& i)
         value = lead & 0x07;
         minimum = 0x10000;
     } else {
-        ++i;
+        ++at;
         return kReplacement;
     }
-    if (i + length > utf8.size()) {
-        ++i;
+    if (at + length > text.size()) {
+        ++at;
         return kReplacement;
     }
     for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
+        const unsigned char following = byte(at + k);
+        if ((following & 0xC0) != 0x80) {
+            ++at;
             return kReplacement;
         }
-        value = (value << 6) | (next & 0x3F);
+        value = (value << 6) | (following & 0x3F);
     }
     if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
+        ++at;
         return kReplacement;
     }
-    i += length;
+    at += length;
     return value;
 }
 
-void appendCodePoint(std::string& out, char32_t c)
+std::size_t charLength(std::string_view text)
+{
+    std::size_t at = 0;
+    if (!text.empty())
+        next(text, at);
+    return at;
+}
+
+std::string_view firstChars(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t chars = 0; at < text.size() && chars < count; ++chars)
+        next(text, at);
+    return text.substr(0, at);
+}
+
+bool isValid(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t from = at;
+        if (next(text, at) == kReplacement && at - from != 3)
+            return false;
+    }
+    return true;
+}
+
+std::string wellFormed(std::string_view text)
+{
+    if (isValid(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t at = 0; at < text.size();)
+        append(out, next(text, at));
+    return out;
+}
+
+void append(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -74,14 +109,12 @@ void appendCodePoint(std::string& out, char32_t c)
     }
 }
 
-} // namespace
-
-std::u16string toUtf16(std::string_view utf8)
+std::u16string toUtf16(std::string_view text)
 {
     std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const char32_t c = nextCodePoint(utf8, i);
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = next(text, at);
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -92,19 +125,14 @@ std::u16string toUtf16(std::string_view utf8)
     return out;
 }
 
-std::string toUtf8(const XMLCh* utf16)
-{
-    return utf16 ? toUtf8(std::u16string_view(utf16)) : std::string();
-}
-
-std::string toUtf8(std::u16string_view utf16)
+std::string fromUtf16(std::u16string_view utf16)
 {
     std::string out;
-    appendUtf8(out, utf16);
+    appendUtf16(out, utf16);
     return out;
 }
 
-void appendUtf8(std::string& out, std::u16string_view utf16)
+void appendUtf16(std::string& out, std::u16string_view utf16)
 {
     std::size_t i = 0;
     while (i < utf16.size()) {
@@ -121,30 +149,16 @@ void appendUtf8(std::string& out, std::u16string_view utf16)
             continue;
         }
         char32_t c = utf16[i];
-        const char16_t next = i + 1 < utf16.size() ? utf16[i + 1] : 0;
-        if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+        const char16_t following = i + 1 < utf16.size() ? utf16[i + 1] : 0;
+        if (c >= 0xD800 && c <= 0xDBFF && following >= 0xDC00 && following <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (following - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
         }
-        appendCodePoint(out, c);
+        append(out, c);
         ++i;
     }
 }
 
-bool isValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t at = i;
-        if (nextCodePoint(text, i) == kReplacement && !(i - at == 3 && text.substr(at, 3) == "\xEF\xBF\xBD"))
-            return false;
-    }
-    return true;
-}
-
-} // namespace xml_text
+} // namespace utf8

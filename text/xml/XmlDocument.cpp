@@ -1,7 +1,8 @@
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
-#include "musicxml/XmlErrorHandler.h"
-#include "musicxml/XmlText.h"
+#include "text/XmlEscape.h"
+#include "text/xml/XmlErrorHandler.h"
+#include "text/xml/XmlText.h"
 #include "platform/files/DataFile.h"
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -390,49 +391,14 @@ private:
     // Appends `text` with XML's references where they are needed.
     bool escape(std::string_view text, bool attribute, const XmlNode& owner)
     {
-        std::size_t plainFrom = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x3f && c != 0xEF)  // nothing to escape from '?' up, but U+FFFE and U+FFFF
-                continue;
-            const char* reference = nullptr;
-            switch (c) {
-            case '&': reference = "&amp;"; break;
-            case '<': reference = "&lt;"; break;
-            case '>': reference = attribute ? nullptr : "&gt;"; break;
-            case '"': reference = attribute ? "&quot;" : nullptr; break;
-            case '\r': reference = "&#xD;"; break;
-            case '\n': reference = attribute ? "&#xA;" : nullptr; break;
-            case '\t': reference = attribute ? "&#x9;" : nullptr; break;
-            default:
-                if (c < 0x20 || (c == 0xEF && isNonCharacter(text, i)))
-                    return refuse(owner);
-            }
-            if (!reference)
-                continue;
-            m_out.append(text.data() + plainFrom, i - plainFrom);
-            m_out += reference;
-            plainFrom = i + 1;
-        }
-        m_out.append(text.data() + plainFrom, text.size() - plainFrom);
-        return true;
+        if (xml_text::appendEscaped(m_out, text, attribute ? xml_text::EscapeFor::Attribute : xml_text::EscapeFor::Text))
+            return true;
+        return refuse(owner);
     }
 
     bool checkCharacters(std::string_view text, const XmlNode& owner)
     {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || (c == 0xEF && isNonCharacter(text, i)))
-                return refuse(owner);
-        }
-        return true;
-    }
-
-    // U+FFFE or U+FFFF at `i`.
-    static bool isNonCharacter(std::string_view text, std::size_t i)
-    {
-        return i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF
-            && (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+        return xml_text::canCarry(text) || refuse(owner);
     }
 
     bool refuse(const XmlNode& owner)
@@ -520,7 +486,7 @@ public:
     void characters(const XMLCh* const chars, const XMLSize_t length) override
     {
         if (m_depth <= kMaxDepth)
-            xml_text::appendUtf8(m_text, std::u16string_view(chars, length));
+            utf8::appendUtf16(m_text, std::u16string_view(chars, length));
     }
 
     void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override { characters(chars, length); }
@@ -532,7 +498,7 @@ public:
         if (XMLString::stringLen(value) <= kMaxEntityText)
             return;
         std::string text = "the entity \"";
-        xml_text::appendUtf8(text, std::u16string_view(name));
+        utf8::appendUtf16(text, std::u16string_view(name));
         text += "\" is longer than " + std::to_string(kMaxEntityText) + " characters";
         throw SAXException(Utf16(text).get());
     }
@@ -546,7 +512,7 @@ public:
             return;
         flushText(XmlNode::Type::Text);
         m_text.clear();
-        xml_text::appendUtf8(m_text, std::u16string_view(chars, length));
+        utf8::appendUtf16(m_text, std::u16string_view(chars, length));
         flushText(XmlNode::Type::Comment, true);
     }
 
@@ -554,14 +520,14 @@ private:
     std::string_view keepUtf16(const XMLCh* text)
     {
         m_scratch.clear();
-        xml_text::appendUtf8(m_scratch, std::u16string_view(text));
+        utf8::appendUtf16(m_scratch, std::u16string_view(text));
         return m_document.keep(m_scratch);
     }
 
     std::string_view keepName(const XMLCh* name)
     {
         m_scratch.clear();
-        xml_text::appendUtf8(m_scratch, std::u16string_view(name));
+        utf8::appendUtf16(m_scratch, std::u16string_view(name));
         return m_document.keepName(m_scratch);
     }
 
@@ -679,9 +645,9 @@ std::string_view XmlDocument::keepName(std::string_view name)
 
 std::string_view XmlDocument::keepUtf8(std::string_view text)
 {
-    if (xml_text::isValidUtf8(text))
+    if (utf8::isValid(text))
         return keep(text);
-    return keep(toUtf8(xml_text::toUtf16(text)));
+    return keep(utf8::wellFormed(text));
 }
 
 bool XmlDocument::createDocument(std::string_view rootName)

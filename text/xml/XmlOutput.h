@@ -6,7 +6,7 @@
 // only ever written. Indented with CR LF line ends for people, or compact for
 // a document only programs read (half the nodes for their parser).
 
-#include "musicxml/XmlDocument.h"
+#include "text/xml/XmlDocument.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-namespace zuvoconv {
 
 class XmlOutput {
 public:
@@ -51,4 +50,3 @@ private:
     bool m_indented;
 };
 
-} // namespace zuvoconv

@@ -1,6 +1,6 @@
-#include "musicxml/XmlErrorHandler.h"
+#include "text/xml/XmlErrorHandler.h"
 
-#include "musicxml/XmlText.h"
+#include "text/xml/XmlText.h"
 
 #include <xercesc/sax/SAXParseException.hpp>
 

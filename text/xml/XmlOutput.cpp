@@ -1,39 +1,10 @@
-#include "XmlOutput.h"
+#include "text/xml/XmlOutput.h"
 
 #include "platform/files/DataFile.h"
+#include "text/XmlEscape.h"
 
 #include <limits>
 
-namespace zuvoconv {
-
-namespace {
-
-void appendEscaped(std::string& out, std::string_view text, bool attribute)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
-            break;
-        case '\r': out += "&#13;"; break;
-        case '\n':
-            out += attribute ? "&#10;" : "\n";
-            break;
-        case '\t':
-            out += attribute ? "&#9;" : "\t";
-            break;
-        default:
-            // Control characters are no XML 1.0 text; they are left out.
-            if (static_cast<unsigned char>(c) >= 0x20)
-                out += c;
-        }
-    }
-}
-
-} // namespace
 
 XmlOutput::XmlOutput(std::string_view rootName, bool indented) : m_indented(indented)
 {
@@ -81,7 +52,7 @@ bool XmlOutput::write(const Element& element, int depth, std::string& out, std::
         out += ' ';
         out += name;
         out += "=\"";
-        appendEscaped(out, value, true);
+        xml_text::appendEscaped(out, value, xml_text::EscapeFor::Attribute);
         out += '"';
     }
     if (element.children.empty() && element.text.empty()) {
@@ -91,12 +62,12 @@ bool XmlOutput::write(const Element& element, int depth, std::string& out, std::
     }
     out += '>';
     if (element.children.empty()) {
-        appendEscaped(out, element.text, false);
+        xml_text::appendEscaped(out, element.text, xml_text::EscapeFor::Text);
     } else {
         out += lineEnd;
         if (!element.text.empty()) {
             indent(depth + 1);
-            appendEscaped(out, element.text, false);
+            xml_text::appendEscaped(out, element.text, xml_text::EscapeFor::Text);
             out += lineEnd;
         }
         for (const Element* child : element.children)
@@ -135,4 +106,3 @@ bool XmlOutput::writeFile(const std::string& path, std::string& error, std::uint
     return true;
 }
 
-} // namespace zuvoconv
