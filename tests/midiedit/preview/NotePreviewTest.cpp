@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -211,6 +212,20 @@ TEST_F(NotePreviewPlayTest, TheFileIsWrittenAndPlayedToItsEnd)
     EXPECT_EQ(notices[0].wParam, platform::MidiFilePlayer::kPlayedToEnd);
     EXPECT_FALSE(preview.isPlaying());
     EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+}
+
+TEST_F(NotePreviewPlayTest, AFileThatCannotBeWrittenIsToldAndNothingPlays)
+{
+    platform::StringTable::setLanguage(platform::UiLanguage::English);
+    // A folder where the file should be.
+    std::filesystem::create_directories(NotePreview::filePath());
+    NotePreview preview(&score());
+    EXPECT_FALSE(preview.playPart(measure(0), window));
+    EXPECT_EQ(prompter->lastText(), "The file cannot be written: " + NotePreview::filePath().string());
+    EXPECT_FALSE(preview.isPlaying());
+    clock.advance(1000);
+    EXPECT_TRUE(noteOns().empty());
+    platform::StringTable::setLanguage(std::nullopt);
 }
 
 TEST_F(NotePreviewPlayTest, ClosingStopsAndSilencesTheOutput)
