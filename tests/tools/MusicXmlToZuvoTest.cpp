@@ -3,6 +3,7 @@
 #include "NoteListing.h"
 #include "text/xml/XmlOutput.h"
 #include "text/xml/XmlDocument.h"
+#include "ZuvoTables.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,22 @@ TEST_F(MusicXmlToZuvoTest, ABrailleReaderFindsEveryPitchFromTheKeyAndTheAccident
     ASSERT_EQ(pitches.size(), 4U);
     for (const BraillePitch& pitch : pitches)
         EXPECT_EQ(pitch.read, pitch.written) << pitch.where;
+}
+
+// The key rule both the writer and the tests' braille reader go by.
+TEST(ZuvoTables, AKeySignatureAltersItsStepsInTheOrderOfFifths)
+{
+    struct Case {
+        const char* step;
+        int fifths;
+        int alter;
+    };
+    const Case cases[] = {
+        {"F", 1, 1}, {"C", 1, 0}, {"C", 2, 1}, {"G", 2, 0}, {"A", 4, 0}, {"E", 6, 1}, {"B", 7, 1},
+        {"B", -1, -1}, {"E", -1, 0}, {"E", -2, -1}, {"D", -3, 0}, {"G", -5, -1}, {"F", -7, -1}, {"F", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zuvoconv::keyAlter(zuvoconv::stepIndex(c.step), c.fifths), c.alter) << c.step << " " << c.fifths;
 }
 
 TEST_F(MusicXmlToZuvoTest, VoicesAndChordsStandInBrailleOrder)

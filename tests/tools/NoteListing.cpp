@@ -1,6 +1,7 @@
 #include "NoteListing.h"
 
 #include "text/xml/XmlDocument.h"
+#include "tools/zuvoconv/ZuvoTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,16 +132,6 @@ bool listMusicXmlNotes(const std::filesystem::path& file, std::vector<ListedNote
 
 namespace {
 
-int keyAlterOf(char step, int fifths)
-{
-    const char* sharps = "FCGDAEB";
-    const char* flats = "BEADGCF";
-    for (int i = 0; i < std::abs(fifths) && i < 7; ++i)
-        if ((fifths > 0 ? sharps : flats)[i] == step)
-            return fifths > 0 ? 1 : -1;
-    return 0;
-}
-
 int fifthsOf(const XmlDocument& document, const XmlNode* key)
 {
     int fifths = 0;
@@ -169,13 +160,10 @@ struct HandWalk {
         const std::string step = textOf(document, pitch, "step");
         const std::string place = step + textOf(document, pitch, "octave");
         const int written = std::atoi(textOf(document, pitch, "alter").c_str());
-        int read = alterations.count(place) ? alterations[place] : keyAlterOf(step.empty() ? ' ' : step[0], fifths);
+        int read = alterations.count(place) ? alterations[place] : zuvoconv::keyAlter(zuvoconv::stepIndex(step), fifths);
         const XmlNode* prefix = document.getChildElement(note, "prefix");
-        const std::string accidental = textOf(document, prefix, "accidental");
-        static const std::map<std::string, int> kAlters
-            = { { "sharp", 1 }, { "flat", -1 }, { "natural", 0 }, { "double-sharp", 2 }, { "flat-flat", -2 } };
-        if (kAlters.count(accidental)) {
-            read = kAlters.at(accidental);
+        if (int alter = 0; zuvoconv::alterOfAccidental(textOf(document, prefix, "accidental"), alter)) {
+            read = alter;
             alterations[place] = read;
         } else if (tiedOver[place]) {
             read = written; // a note tied over keeps its pitch without a sign
