@@ -11,6 +11,7 @@
 #include "support/ScoreSnapshot.h"
 #include "support/TestFiles.h"
 #include "translate/engine/TrNoteTable.h"
+#include "translate/edit/EditScore.h"
 #include "translate/engine/TrPart.h"
 
 // Octave marks: 4th octave dots 5, 5th octave dots 4-6.
@@ -474,4 +475,27 @@ TEST_F(TranslationTest, ADoubledChordTieTiesEveryNoteOfEachChord)
     for (std::size_t i = 2; i < tied.size(); ++i)
         EXPECT_EQ(tied[i]->getNoteState()->m_tie_head, tied[i - 2]->m_id) << "note " << i;
     EXPECT_EQ(partMeasure(1).getEndMode().countStartSymbols(eDTie), 0);
+}
+
+// A period right after a number in a header text is a letter, not the lower
+// digit of a time signature: the letter sign goes before it.
+TEST_F(TranslationTest, APeriodAfterANumberInAHeaderTextTranslates)
+{
+    for (const char* text : {"from IMSLP #270905.", "1.", "Op. 25, No. 5.", "in 3. verse"}) {
+        SCOPED_TRACE(text);
+        begin({kStaffPart}, {kTime44});
+        EditScore::instance().addHeaderText(EditScore::kTitleLine, text, -1, false, false);
+        const ScPart& line = *score().getHeader().getHeaderParts().back();
+        const auto& symbols = line.getSymbols();
+        for (std::size_t i = 1; i < symbols.size(); ++i)
+            if (symbols[i]->code() == makeSymbolCode(eDLetter, 2, 1)) {
+                EXPECT_NE(symbols[i - 1]->kind(), eDNumber);
+            }
+        typeMeasure({"5 13456 |"});
+        start();
+        translate();
+        EXPECT_TRUE(prompter->boxes.empty()) << prompter->lastText();
+        EXPECT_FALSE(line.isChanged());
+        trans.reset();
+    }
 }

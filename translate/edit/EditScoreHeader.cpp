@@ -27,6 +27,7 @@ constexpr SymbolCode kForeignOpenJapanese = makeSymbolCode(eDKana, 1, 71);
 constexpr SymbolCode kForeignRunClose = makeSymbolCode(eDLetter, 2, 16);
 // Mode entries that read back as nothing.
 constexpr SymbolCode kKanaEnd = makeSymbolCode(eDKana, 1, 70);
+constexpr SymbolCode kLetterSign = makeSymbolCode(eDKana, 1, 77);
 constexpr SymbolCode kConnectingSign = makeSymbolCode(eDLetter, 2, 13);
 constexpr SymbolCode kCapitalSign = makeSymbolCode(eDLetter, 2, 0);
 
@@ -177,7 +178,8 @@ namespace {
 // Signs that say how the next cell reads: a line never ends with one.
 bool leadsIntoNextCell(SymbolCode code)
 {
-    return code == kCapitalSign || code == kNumberSign || code == kConnectingSign || code == kPrefix;
+    return code == kCapitalSign || code == kNumberSign || code == kConnectingSign || code == kLetterSign
+        || code == kPrefix;
 }
 
 } // namespace

@@ -368,6 +368,10 @@ private:
         }
         if (m_number) {
             m_runStart.reset();
+            // Right after a number the period reads as the lower digit of a
+            // time signature; the letter sign says that it is a letter.
+            if (code == kPeriod)
+                m_out.push_back(kLetterAfterPunctuationEnglish);
             m_out.push_back(code);
             m_afterPunctuation = true;
             m_number = false;
