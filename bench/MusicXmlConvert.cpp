@@ -15,6 +15,7 @@
 #include "model/score/ScPart.h"
 #include "model/score/Score.h"
 #include "musicxml/KyConverter.h"
+#include "musicxml/zuvo/CommandFile.h"
 #include "musicxml/KyOption.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/ProcessRunner.h"
@@ -147,9 +148,15 @@ void BM_ImportToolProgram(benchmark::State& state)
     const Files& f = files();
     const fs::path program = platform::programFolder() / "VKL" / "MusicXML2ZUVO" / "MusicXML2ZUVO";
     const fs::path command = f.folder / "command.xml";
-    std::ofstream(command) << "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang>"
-                              "<MusicXML>" << f.musicXml.string() << "</MusicXML><ZUVO>" << (f.folder / "tool.zuvo").string()
-                           << "</ZUVO><Log>" << (f.folder / "log.txt").string() << "</Log><delete-tags/></using-file>";
+    zuvo::CommandFile commandFile;
+    commandFile.musicXml = f.musicXml.string();
+    commandFile.zuvo = (f.folder / "tool.zuvo").string();
+    commandFile.log = (f.folder / "log.txt").string();
+    std::string error;
+    if (!commandFile.write(command.string(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
         platform::ProcessRunner runner(program, { command.string() });
         const platform::ProcessResult result = runner.run();

@@ -246,8 +246,7 @@ public:
     void prependStemWarning(const std::filesystem::path& log);
     // 1 when the command file was written, 0 when it could not be.
     static int writeExportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& zuvoPath,
-        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath,
-        const std::filesystem::path& toolFolder);
+        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath);
 
     // ---- The handler tables ----
     const ElementHandlerTable& prefixHandlers() const { return m_prefix_handlers; }
@@ -481,8 +480,7 @@ public:
     int readPreScannedDocument();
     int readDocument();
     static int writeImportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& resultPath,
-        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath,
-        const std::filesystem::path& toolFolder, const KyOption& options);
+        const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath, const KyOption& options);
     int prescanPartList();
     bool readPartList();
     void rebuildPartTypes();

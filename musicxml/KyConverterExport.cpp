@@ -10,7 +10,7 @@
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolID.h"
 #include "musicxml/MusicXmlStrings.h"
-#include "musicxml/Utf8Text.h"
+#include "musicxml/zuvo/CommandFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/profile/Profile.h"
@@ -251,24 +251,16 @@ void KyConverter::prependStemWarning(const fs::path& log)
 }
 
 int KyConverter::writeExportCommandFile(const fs::path& commandPath, const fs::path& zuvoPath,
-    const fs::path& musicXmlPath, const fs::path& logPath, const fs::path& toolFolder)
+    const fs::path& musicXmlPath, const fs::path& logPath)
 {
-    const auto pathText = [](const fs::path& path) { return xmlEscape(toUtf8Text(path.string())); };
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file>";
-    if (platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0)
-        text += "<standalone/>";
-    text += platform::isJapaneseLocale() ? "<Lang>jp</Lang>" : "<Lang>en</Lang>";
-    text += "<ZUVO>" + pathText(zuvoPath) + "</ZUVO><MusicXML>" + pathText(musicXmlPath) + "</MusicXML><Log>"
-        + pathText(logPath) + "</Log><XSLT>";
-    text += xmlEscape((toolFolder / "OrderChange.xslt").string()) + "</XSLT><Table>";
-    text += xmlEscape((toolFolder / "jisho.csv").string()) + "</Table></using-file>";
-
-    std::ofstream file(commandPath, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return 0;
-    file << text;
-    file.close();
-    return file ? 1 : 0;
+    zuvo::CommandFile command;
+    command.standalone = platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0;
+    command.japanese = platform::isJapaneseLocale();
+    command.zuvo = zuvoPath.string();
+    command.musicXml = musicXmlPath.string();
+    command.log = logPath.string();
+    std::string error;
+    return command.write(commandPath.string(), error) ? 1 : 0;
 }
 
 bool KyConverter::writeZuvo(const fs::path& path)
@@ -314,10 +306,9 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
 
     // The tool writes into the run folder; the target is replaced only by a complete file.
     const fs::path toolOutput = files.zuvoIn.parent_path() / "__EXPORT_MusicXML.xml";
-    const fs::path folder = toolProgram(ConversionTool::Export).parent_path();
     std::error_code error;
     fs::remove(toolOutput, error);
-    if (writeExportCommandFile(files.commandFile, files.zuvoIn, toolOutput, files.log, folder) == 0)
+    if (writeExportCommandFile(files.commandFile, files.zuvoIn, toolOutput, files.log) == 0)
         return {};
     m_last_tool_run = runTool(ConversionTool::Export, files, progress);
     if (!m_last_tool_run.ended())

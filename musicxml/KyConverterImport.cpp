@@ -9,12 +9,13 @@
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
 #include "musicxml/MusicXmlStrings.h"
-#include "musicxml/Utf8Text.h"
+#include "musicxml/zuvo/CommandFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/profile/Profile.h"
 #include "translate/edit/EditScore.h"
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -38,17 +39,19 @@ constexpr int kPartSecondLineKind = 6;  // the line after a part's name
 // tool reads it.
 struct DeleteGroup {
     KyOption::Flag flag;
-    const char* tags;
+    std::array<std::string_view, 8> tags;
 };
 constexpr DeleteGroup kDeleteGroups[] {
-    { KyOption::kClef, "<clef/><octave-shift/>" },
+    { KyOption::kClef, { "clef", "octave-shift" } },
     { KyOption::kExpression,
-        "<rehearsal/><words/><wedge/><dynamics/><dashes/><metronome/><eyeglass/><other-direction/>" },
+        { "rehearsal", "words", "wedge", "dynamics", "dashes", "metronome", "eyeglass", "other-direction" } },
     { KyOption::kStaccato,
-        "<glissando/><slide/><ornaments/><articulations/><fermata/><arpeggiate/><non-arpeggiate/><other-notation/>" },
-    { KyOption::kPedal, "<pedal/><harp-pedals/><damp/><damp-all/><accordion-registration/><percusion/><technical/>" },
-    { KyOption::kSlur, "<slur/>" },
-    { KyOption::kLyric, "<lyric/>" },
+        { "glissando", "slide", "ornaments", "articulations", "fermata", "arpeggiate", "non-arpeggiate",
+            "other-notation" } },
+    { KyOption::kPedal,
+        { "pedal", "harp-pedals", "damp", "damp-all", "accordion-registration", "percusion", "technical" } },
+    { KyOption::kSlur, { "slur" } },
+    { KyOption::kLyric, { "lyric" } },
 };
 
 std::string formatted(const char* pattern, int a, int b = 0)
@@ -74,29 +77,21 @@ const DiWord* entryAt(int kind, int row, int column)
 } // namespace
 
 int KyConverter::writeImportCommandFile(const fs::path& commandPath, const fs::path& resultPath,
-    const fs::path& musicXmlPath, const fs::path& logPath, const fs::path& toolFolder, const KyOption& options)
+    const fs::path& musicXmlPath, const fs::path& logPath, const KyOption& options)
 {
-    const auto pathText = [](const fs::path& path) { return xmlEscape(toUtf8Text(path.string())); };
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file>";
-    if (platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0)
-        text += "<standalone/>";
-    text += platform::isJapaneseLocale() ? "<Lang>jp</Lang>" : "<Lang>en</Lang>";
-    text += "<MusicXML>" + pathText(musicXmlPath) + "</MusicXML><ZUVO>" + pathText(resultPath) + "</ZUVO><Log>"
-        + pathText(logPath) + "</Log><XSLT>";
-    text += xmlEscape((toolFolder / "ZuvoOrderChange.xslt").string()) + "</XSLT><Table>";
-    text += xmlEscape((toolFolder / "jisho.csv").string()) + "</Table><Words>";
-    text += xmlEscape((toolFolder / "words.csv").string()) + "</Words><delete-tags>";
+    zuvo::CommandFile command;
+    command.standalone = platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0;
+    command.japanese = platform::isJapaneseLocale();
+    command.musicXml = musicXmlPath.string();
+    command.zuvo = resultPath.string();
+    command.log = logPath.string();
     for (const DeleteGroup& group : kDeleteGroups)
         if (options.flag(group.flag) == 0)
-            text += group.tags;
-    text += "</delete-tags></using-file>";
-
-    std::ofstream file(commandPath, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return 0;
-    file << text;
-    file.close();
-    return file ? 1 : 0;
+            for (std::string_view tag : group.tags)
+                if (!tag.empty())
+                    command.deleteTags.emplace(tag);
+    std::string error;
+    return command.write(commandPath.string(), error) ? 1 : 0;
 }
 
 int KyConverter::importMusicXml(const std::string& path, const KyOption& options, ToolProgress* progress)
@@ -143,8 +138,7 @@ int KyConverter::preImportDotwen(const std::string& path, const KyOption& option
         const fs::path source = files.zuvoOut.parent_path() / kImportSourceName;
         if (!copyDocument(path, source))
             return 0;
-        const fs::path folder = toolProgram(ConversionTool::Import).parent_path();
-        if (writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, folder, options) == 0)
+        if (writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, options) == 0)
             return 0;
         // The run removes what an earlier one left, so only this run's result
         // is read, and only when the tool says it converted.

@@ -7,7 +7,7 @@
 #include "model/score/ScPart.h"
 #include "model/score/ScPartType.h"
 #include "model/score/Score.h"
-#include "musicxml/Utf8Text.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 #include "platform/locale/Locale.h"
 
 #include <fstream>
@@ -52,27 +52,17 @@ const std::vector<std::unique_ptr<KyPartName>>& KyConverter::buildPartNameList()
 bool KyConverter::writeLayoutCommandFile(const fs::path& commandPath, const fs::path& inputPath,
     const fs::path& resultPath, const fs::path& logPath, const std::string& layoutText)
 {
-    const auto pathText = [](const fs::path& path) { return xmlEscape(toUtf8Text(path.string())); };
     const BPrinterSettings& embosser = currentBPrinterSettings();
-    const char* measures = layoutText.find(',') != std::string::npos ? "num_measure_lines" : "num_measure_per_line";
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<using-file><standalone/>";
-    text += platform::isJapaneseLocale() ? "<Lang>jp</Lang>" : "<Lang>en</Lang>";
-    text += "<ZUVO>" + pathText(inputPath) + "</ZUVO>\n";
-    text += "<LSIDM>" + pathText(resultPath) + "</LSIDM>\n";
-    text += "<LOG>" + pathText(logPath) + "</LOG>\n";
-    text += "<tmp>tmp.xml</tmp>\n";
-    text += "<page_width>" + std::to_string(embosser.cells) + "</page_width>\n";
-    text += "<page_length>" + std::to_string(embosser.lines) + "</page_length>\n";
-    // The measures per line are the user's typing: they reach the tool as text only.
-    text += std::string("<") + measures + ">" + xmlEscape(layoutText) + "</" + measures + ">\n";
-    text += "</using-file>";
-
-    std::ofstream file(commandPath, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file << text;
-    file.close();
-    return static_cast<bool>(file);
+    zuvo::LayoutCommand command;
+    command.japanese = platform::isJapaneseLocale();
+    command.zuvo = inputPath.string();
+    command.laidOut = resultPath.string();
+    command.log = logPath.string();
+    command.pageWidth = embosser.cells;
+    command.pageLength = embosser.lines;
+    command.measures = layoutText;
+    std::string error;
+    return command.write(commandPath.string(), error);
 }
 
 std::string KyConverter::runLayoutTool(ToolProgress* progress)

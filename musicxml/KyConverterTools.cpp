@@ -2,7 +2,6 @@
 
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
-#include "musicxml/Utf8Text.h"
 #include "text/xml/XmlDocument.h"
 #include "platform/files/DataFile.h"
 #include "platform/locale/Locale.h"
@@ -10,6 +9,7 @@
 #include "platform/paths/Paths.h"
 #include "platform/process/ProcessRunner.h"
 #include "platform/profile/Profile.h"
+#include "text/Utf8.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -233,10 +233,10 @@ std::vector<std::string> KyConverter::splitLogLines(std::string_view bytes)
             std::size_t end = kMaxLogLineBytes;
             while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
                 --end;
-            lines.push_back(ansiToUtf8(line.substr(0, end)) + "…");
+            lines.push_back(utf8::wellFormed(line.substr(0, end)) + "…");
             return;
         }
-        lines.push_back(ansiToUtf8(line));
+        lines.push_back(utf8::wellFormed(line));
     };
     std::size_t start = 0;
     for (std::size_t end = bytes.find("\r\n"); end != std::string_view::npos; end = bytes.find("\r\n", start)) {

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "CommandFile.h"
-#include "LayoutCommand.h"
+#include "musicxml/zuvo/CommandFile.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const auto file = fuzz::writeInput("command.xml", data, size);
     std::string error;
-    zuvoconv::CommandFile command;
-    if (zuvoconv::CommandFile::read(file.string(), command, error)) {
+    zuvo::CommandFile command;
+    if (zuvo::CommandFile::read(file.string(), command, error)) {
         if (command.musicXml.empty() || command.zuvo.empty() || command.log.empty())
             std::abort();
     } else if (error.empty()) {
         std::abort();
     }
     error.clear();
-    zuvoconv::LayoutCommand layout;
-    if (zuvoconv::LayoutCommand::read(file.string(), layout, error)) {
-        using zuvoconv::LayoutCommand;
+    zuvo::LayoutCommand layout;
+    if (zuvo::LayoutCommand::read(file.string(), layout, error)) {
+        using zuvo::LayoutCommand;
         if (layout.pageWidth < 1 || layout.pageWidth > LayoutCommand::kMaxPageWidth || layout.pageLength < 1
             || layout.pageLength > LayoutCommand::kMaxPageLength || layout.measuresPerLine.empty()
             || layout.measuresPerLine.size() > LayoutCommand::kMaxLineList)

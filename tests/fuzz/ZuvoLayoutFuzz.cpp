@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    zuvoconv::LayoutCommand command;
+    zuvo::LayoutCommand command;
     command.pageWidth = 10 + (size > 0 ? data[0] % 40 : 22);
     command.pageLength = 3 + (size > 1 ? data[1] % 30 : 22);
     command.measuresPerLine = { 1 + (size > 2 ? data[2] % 8 : 1), 1 + (size > 3 ? data[3] % 8 : 3) };

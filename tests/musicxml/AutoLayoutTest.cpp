@@ -4,6 +4,7 @@
 // layout tool cannot run (the level change stays, the pickup comes back).
 
 #include "musicxml/KyConverter.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/ScBPrinterLayout.h"
@@ -92,22 +93,30 @@ TEST_F(AutoLayoutTest, ThePartNameListHasEveryPartOfTheScore)
 TEST_F(AutoLayoutTest, TheCommandFileNamesTheFilesThePageAndTheMeasuresPerLine)
 {
     const fs::path command = scratch.file("layout.xml");
-    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<using-file><standalone/><Lang>en</Lang>"
-                             "<ZUVO>/w/a&amp;b.xml</ZUVO>\n<LSIDM>/w/a&amp;b_LSIDM.xml</LSIDM>\n<LOG>/w/log.txt</LOG>\n"
-                             "<tmp>tmp.xml</tmp>\n<page_width>32</page_width>\n<page_length>22</page_length>\n";
     struct Case {
         std::string layout;
-        std::string line;
+        std::vector<int> measures;
     };
     const Case cases[] = {
-        { "4", "<num_measure_per_line>4</num_measure_per_line>\n" },
-        { "4,4,6,4,4", "<num_measure_lines>4,4,6,4,4</num_measure_lines>\n" },
-        // Whatever is typed stays text for the tool.
-        { "4</num_measure_per_line><x>", "<num_measure_per_line>4&lt;/num_measure_per_line>&lt;x></num_measure_per_line>\n" },
+        { "4", { 4 } },
+        { "4,4,6,4,4", { 4, 4, 6, 4, 4 } },
+        // Whatever is typed stays text for the tool, which refuses it.
+        { "4</num_measure_per_line><x>", {} },
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(KyConverter::writeLayoutCommandFile(command, "/w/a&b.xml", "/w/a&b_LSIDM.xml", "/w/log.txt", c.layout));
-        EXPECT_EQ(readFileBytes(command), head + c.line + "</using-file>") << c.layout;
+        zuvo::LayoutCommand read;
+        std::string error;
+        EXPECT_EQ(zuvo::LayoutCommand::read(command.string(), read, error), !c.measures.empty()) << error;
+        EXPECT_EQ(read.zuvo, "/w/a&b.xml");
+        EXPECT_EQ(read.laidOut, "/w/a&b_LSIDM.xml");
+        EXPECT_EQ(read.log, "/w/log.txt");
+        EXPECT_EQ(read.pageWidth, 32);
+        EXPECT_EQ(read.pageLength, 22);
+        EXPECT_EQ(read.measures, c.layout);
+        if (!c.measures.empty()) {
+            EXPECT_EQ(read.measuresPerLine, c.measures) << c.layout;
+        }
     }
     EXPECT_FALSE(KyConverter::writeLayoutCommandFile(scratch.file("missing/layout.xml"), "a", "b", "c", "4"));
 }

@@ -1,4 +1,5 @@
 #include "musicxml/KyConverter.h"
+#include "musicxml/zuvo/CommandFile.h"
 
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/ScAllHeader.h"
@@ -153,23 +154,25 @@ TEST_F(ExportFlowTest, TheCommandFileNamesTheFilesTheLanguageAndTheOnLineSetting
     struct Case {
         int onLine;
         const char* locale;
-        std::string expected;
+        bool standalone;
+        bool japanese;
     };
-    const std::string files = "<ZUVO>/w/a&amp;b.xml</ZUVO><MusicXML>/home/楽譜.xml</MusicXML><Log>/w/log.txt</Log>"
-                              "<XSLT>/t/ZUVO2MusicXML/OrderChange.xslt</XSLT><Table>/t/ZUVO2MusicXML/jisho.csv</Table>"
-                              "</using-file>";
-    const Case cases[] {
-        { 0, "C", "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang>" + files },
-        { 1, "ja_JP.UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><Lang>jp</Lang>" + files },
-    };
+    const Case cases[] { { 0, "C", true, false }, { 1, "ja_JP.UTF-8", false, true } };
     for (const Case& c : cases) {
         Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, c.onLine);
         environment.set("LC_ALL", c.locale);
-        ASSERT_EQ(KyConverter::writeExportCommandFile(command, "/w/a&b.xml", "/home/楽譜.xml", "/w/log.txt",
-                      "/t/ZUVO2MusicXML"), 1);
-        EXPECT_EQ(readFileBytes(command), c.expected);
+        ASSERT_EQ(KyConverter::writeExportCommandFile(command, "/w/a&b.xml", "/home/楽譜.xml", "/w/log.txt"), 1);
+        zuvo::CommandFile read;
+        std::string error;
+        ASSERT_TRUE(zuvo::CommandFile::read(command.string(), read, error)) << error;
+        EXPECT_EQ(read.zuvo, "/w/a&b.xml");
+        EXPECT_EQ(read.musicXml, "/home/楽譜.xml");
+        EXPECT_EQ(read.log, "/w/log.txt");
+        EXPECT_EQ(read.standalone, c.standalone) << c.locale;
+        EXPECT_EQ(read.japanese, c.japanese) << c.locale;
+        EXPECT_TRUE(read.deleteTags.empty());
     }
-    EXPECT_EQ(KyConverter::writeExportCommandFile(scratch.file("missing/com.xml"), "a", "b", "c", "d"), 0);
+    EXPECT_EQ(KyConverter::writeExportCommandFile(scratch.file("missing/com.xml"), "a", "b", "c"), 0);
 }
 
 TEST_F(ExportFlowTest, UnnamedOutputPartsGetDefaultNamesByKind)

@@ -8,6 +8,7 @@
 #include "model/score/CurrentScore.h"
 #include "model/score/PartKind.h"
 #include "musicxml/KyConverter.h"
+#include "musicxml/zuvo/CommandFile.h"
 #include "musicxml/KyMusicXmlServices.h"
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
@@ -17,6 +18,7 @@
 #include "support/TestFiles.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -73,17 +75,18 @@ TEST_F(ImportFlowTest, TheCommandFileNamesTheFilesAndTheSignGroupsLeftOut)
 {
     struct Case {
         std::vector<KyOption::Flag> off;
-        std::string tags;
+        std::set<std::string> tags;
     };
     const std::vector<Case> cases {
-        { {}, "" },
-        { { KyOption::kSlur }, "<slur/>" },
-        { { KyOption::kLyric, KyOption::kClef }, "<clef/><octave-shift/><lyric/>" },
+        { {}, {} },
+        { { KyOption::kSlur }, { "slur" } },
+        { { KyOption::kLyric, KyOption::kClef }, { "clef", "octave-shift", "lyric" } },
         { { KyOption::kPedal, KyOption::kExpression },
-            "<rehearsal/><words/><wedge/><dynamics/><dashes/><metronome/><eyeglass/><other-direction/>"
-            "<pedal/><harp-pedals/><damp/><damp-all/><accordion-registration/><percusion/><technical/>" },
+            { "rehearsal", "words", "wedge", "dynamics", "dashes", "metronome", "eyeglass", "other-direction", "pedal",
+                "harp-pedals", "damp", "damp-all", "accordion-registration", "percusion", "technical" } },
         { { KyOption::kStaccato },
-            "<glissando/><slide/><ornaments/><articulations/><fermata/><arpeggiate/><non-arpeggiate/><other-notation/>" },
+            { "glissando", "slide", "ornaments", "articulations", "fermata", "arpeggiate", "non-arpeggiate",
+                "other-notation" } },
     };
     const fs::path command = scratch.file("com.xml");
     for (const Case& c : cases) {
@@ -92,18 +95,24 @@ TEST_F(ImportFlowTest, TheCommandFileNamesTheFilesAndTheSignGroupsLeftOut)
             options.setFlag(flag, 0);
         Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, 0);
         ASSERT_EQ(KyConverter::writeImportCommandFile(command, "/w/__IMPORT_ZUVO.xml", "/m/a&b.xml", "/w/log.txt",
-                      "/t/MusicXML2ZUVO", options), 1);
-        EXPECT_EQ(readText(command),
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang>"
-            "<MusicXML>/m/a&amp;b.xml</MusicXML><ZUVO>/w/__IMPORT_ZUVO.xml</ZUVO><Log>/w/log.txt</Log>"
-            "<XSLT>/t/MusicXML2ZUVO/ZuvoOrderChange.xslt</XSLT><Table>/t/MusicXML2ZUVO/jisho.csv</Table>"
-            "<Words>/t/MusicXML2ZUVO/words.csv</Words><delete-tags>"
-                + c.tags + "</delete-tags></using-file>");
+                      options), 1);
+        zuvo::CommandFile read;
+        std::string error;
+        ASSERT_TRUE(zuvo::CommandFile::read(command.string(), read, error)) << error;
+        EXPECT_EQ(read.musicXml, "/m/a&b.xml");
+        EXPECT_EQ(read.zuvo, "/w/__IMPORT_ZUVO.xml");
+        EXPECT_EQ(read.log, "/w/log.txt");
+        EXPECT_TRUE(read.standalone);
+        EXPECT_FALSE(read.japanese);
+        EXPECT_EQ(read.deleteTags, c.tags);
     }
+    // The tool's own files are its business: the command file names none.
+    EXPECT_EQ(readText(command).find(".xslt"), std::string::npos);
+    EXPECT_EQ(readText(command).find(".csv"), std::string::npos);
     Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, 1);
-    ASSERT_EQ(KyConverter::writeImportCommandFile(command, "r", "m", "l", "t", KyOption()), 1);
+    ASSERT_EQ(KyConverter::writeImportCommandFile(command, "r", "m", "l", KyOption()), 1);
     EXPECT_EQ(readText(command).find("<standalone/>"), std::string::npos);
-    EXPECT_EQ(KyConverter::writeImportCommandFile(scratch.file("no/such/folder/com.xml"), "r", "m", "l", "t", KyOption()), 0);
+    EXPECT_EQ(KyConverter::writeImportCommandFile(scratch.file("no/such/folder/com.xml"), "r", "m", "l", KyOption()), 0);
 }
 
 TEST_F(ImportFlowTest, ThePartListGivesOnePartTypePerStaffWithTheirNames)

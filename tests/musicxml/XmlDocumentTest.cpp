@@ -1,4 +1,3 @@
-#include "musicxml/Utf8Text.h"
 #include "text/xml/XmlDocument.h"
 
 #include "support/TestFiles.h"
@@ -232,26 +231,6 @@ TEST(XmlTextTest, BlankAndTrimKnowOnlySingleByteWhiteSpace)
     EXPECT_FALSE(XmlDocument::isBlank("\xe3\x80\x80"));
     EXPECT_EQ(XmlDocument::trimText("\t a b \r\n"), "a b");
     EXPECT_EQ(XmlDocument::trimText("\xe3\x80\x80x\xe3\x80\x80"), "\xe3\x80\x80x\xe3\x80\x80");
-}
-
-TEST(XmlTextTest, CommandFileTexts)
-{
-    struct Case {
-        const char* text;
-        const char* utf8;
-    };
-    const Case cases[] = {
-        { "．", "." }, { "，", "," }, { "；", ";" }, { "：", ":" }, { "’", "'" }, { "“", "" }, { "”", "" },
-        { "．．", "．．" }, { "a．", "a．" }, { "ア", "\xe3\x82\xa2" }, { "", "" },
-        { "/home/user/曲 1.xml", "/home/user/曲 1.xml" },
-        { "bad\xff", "bad\xef\xbf\xbd" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(toUtf8Text(c.text), c.utf8) << c.text;
-    EXPECT_EQ(xmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c>&quot;d'");
-    // Line ends and tabs as references, which a reader keeps; other control
-    // characters, which XML cannot carry, as U+FFFD.
-    EXPECT_EQ(xmlEscape("a\rb\nc\td\x01" "e\x1f"), "a&#xD;b&#xA;c&#x9;d\uFFFDe\uFFFD");
 }
 
 TEST_F(XmlDocumentTest, WrittenTextIsPrettyPrintedAndEscaped)

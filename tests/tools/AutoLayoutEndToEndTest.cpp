@@ -134,8 +134,8 @@ TEST_F(AutoLayoutEndToEndTest, TwoHandsFollowAListOfMeasuresPerLine)
 
 TEST(ZuvoLayoutTest, LinesHoldTheMeasuresAskedAndFitThePage)
 {
-    zuvoconv::LayoutCommand command;
-    ASSERT_TRUE(zuvoconv::LayoutCommand::parseMeasureList(" 2, 3 ,1", command.measuresPerLine));
+    zuvo::LayoutCommand command;
+    ASSERT_TRUE(zuvo::LayoutCommand::parseMeasureList(" 2, 3 ,1", command.measuresPerLine));
     using Systems = std::vector<std::pair<std::size_t, std::size_t>>;
     const auto split = [&](const std::vector<int>& widths, const std::vector<bool>& opens, int width) {
         Systems systems;
@@ -162,5 +162,5 @@ TEST(ZuvoLayoutTest, LinesHoldTheMeasuresAskedAndFitThePage)
     EXPECT_EQ(ZuvoLayout::withOctaveMark("31", 'C', "02"), "31");
 
     for (const char* bad : { "", "0", "4,,4", "x", "4;4", "101", "-1" })
-        EXPECT_FALSE(zuvoconv::LayoutCommand::parseMeasureList(bad, command.measuresPerLine)) << bad;
+        EXPECT_FALSE(zuvo::LayoutCommand::parseMeasureList(bad, command.measuresPerLine)) << bad;
 }

@@ -29,27 +29,15 @@ protected:
 
     // An import command file as the import flow writes it: one line, the
     // paths XML-escaped, the groups to leave out as empty elements.
-    static std::string importCommand(const fs::path& musicXml, const fs::path& zuvo, const fs::path& log,
-        const std::string& deleteTags = {})
+    // The import's command file as the converter writes it, leaving out the
+    // elements of the sign groups not taken.
+    static void writeImportCommand(const fs::path& command, const fs::path& musicXml, const fs::path& zuvo,
+        const fs::path& log, std::vector<KyOption::Flag> off = {})
     {
-        const auto escaped = [](const std::string& text) {
-            std::string out;
-            for (char c : text) {
-                switch (c) {
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                default: out += c;
-                }
-            }
-            return out;
-        };
-        const fs::path folder = KyConverter::toolProgram(ConversionTool::Import).parent_path();
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><using-file><standalone/><Lang>en</Lang><MusicXML>"
-            + escaped(musicXml.string()) + "</MusicXML><ZUVO>" + escaped(zuvo.string()) + "</ZUVO><Log>"
-            + escaped(log.string()) + "</Log><XSLT>" + (folder / "ZuvoOrderChange.xslt").string() + "</XSLT><Table>"
-            + (folder / "jisho.csv").string() + "</Table><Words>" + (folder / "words.csv").string()
-            + "</Words><delete-tags>" + deleteTags + "</delete-tags></using-file>";
+        KyOption options;
+        for (KyOption::Flag flag : off)
+            options.setFlag(flag, 0);
+        ASSERT_EQ(KyConverter::writeImportCommandFile(command, zuvo, musicXml, log, options), 1);
     }
 
     TempSettingsFolder settings;
@@ -76,7 +64,7 @@ TEST_F(ConversionToolsTest, TheConverterRunsTheImportToolWithItsCommandFile)
     fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
     KyConverter converter(0);
     const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
-    writeFileBytes(files.commandFile, importCommand(source, files.zuvoOut, files.log, "<slur/>"));
+    writeImportCommand(files.commandFile, source, files.zuvoOut, files.log, { KyOption::kSlur });
 
     const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
 
@@ -96,7 +84,7 @@ TEST_F(ConversionToolsTest, AFailedImportExitsWithTwoAndSaysWhyInItsLog)
     writeFileBytes(scratch.file("timewise.xml"), "<score-timewise><part-list/></score-timewise>");
     KyConverter converter(0);
     const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
-    writeFileBytes(files.commandFile, importCommand(scratch.file("timewise.xml"), files.zuvoOut, files.log));
+    writeImportCommand(files.commandFile, scratch.file("timewise.xml"), files.zuvoOut, files.log);
 
     const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
 
@@ -117,9 +105,7 @@ TEST_F(ConversionToolsTest, TheConverterRunsTheExportToolOnTheDocumentAndItsComm
     const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Export);
     ASSERT_EQ(importMusicXml(musicXmlFixture("piano-voices.xml"), files.zuvoIn).exit, zuvoconv::ToolExit::Converted);
     const fs::path target = scratch.file("exported & done.xml");
-    ASSERT_EQ(KyConverter::writeExportCommandFile(files.commandFile, files.zuvoIn, target, files.log,
-                  KyConverter::toolProgram(ConversionTool::Export).parent_path()),
-        1);
+    ASSERT_EQ(KyConverter::writeExportCommandFile(files.commandFile, files.zuvoIn, target, files.log), 1);
 
     const ToolRunResult result = converter.runTool(ConversionTool::Export, files, nullptr);
 
@@ -160,15 +146,13 @@ TEST_F(ConversionToolsTest, EveryFileNameReachesTheImportToolExactly)
     // Names that a reader trimming its texts or making LF of CR would change.
     const std::vector<std::string> names { "blank at the end.xml ", " blank first.xml", "carriage\rreturn.xml",
         "line\nfeed.xml", "tab\there.xml" };
-    const fs::path folder = KyConverter::toolProgram(ConversionTool::Import).parent_path();
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const fs::path source = scratch.file(name);
         fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
         KyConverter converter(0);
         const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
-        ASSERT_EQ(KyConverter::writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, folder,
-                      KyOption()), 1);
+        ASSERT_EQ(KyConverter::writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, KyOption()), 1);
 
         const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
 
@@ -186,7 +170,7 @@ TEST_F(ConversionToolsTest, APipeIsRefusedAtOnceAndALogAtALinkReplacesTheLink)
     writeFileBytes(elsewhere, "not the tool's");
     const fs::path log = scratch.file("log.txt");
     fs::create_symlink(elsewhere, log);
-    writeFileBytes(scratch.file("com.xml"), importCommand(pipe, scratch.file("out.xml"), log));
+    writeImportCommand(scratch.file("com.xml"), pipe, scratch.file("out.xml"), log);
 
     platform::ProcessRunner runner(KyConverter::toolProgram(ConversionTool::Import), { scratch.file("com.xml").string() });
     runner.setTimeLimit(std::chrono::seconds(10));

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    return zuvoconv::runTool(argc, argv, [](const zuvoconv::CommandFile& command, zuvoconv::ConversionLog& log) {
+    return zuvoconv::runTool(argc, argv, [](const zuvo::CommandFile& command, zuvoconv::ConversionLog& log) {
         zuvoconv::MusicXmlToZuvo conversion(log, command.deleteTags);
         return conversion.convert(command.musicXml, command.zuvo);
     });

@@ -12,9 +12,9 @@ int runTool(int argc, char** argv, const Conversion& conversion)
         std::cerr << "usage: " << (argc > 0 ? argv[0] : "tool") << " <command file>\n";
         return static_cast<int>(ToolExit::Stopped);
     }
-    CommandFile command;
+    zuvo::CommandFile command;
     std::string error;
-    if (!CommandFile::read(argv[1], command, error)) {
+    if (!zuvo::CommandFile::read(argv[1], command, error)) {
         std::cerr << argv[1] << ": " << error << '\n';
         return static_cast<int>(ToolExit::Stopped);
     }

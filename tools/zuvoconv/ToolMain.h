@@ -4,14 +4,14 @@
 // named by the only argument, convert, write the log and exit with the code
 // the program reads (0 converted, 1 converted with errors, 2 stopped).
 
-#include "CommandFile.h"
+#include "musicxml/zuvo/CommandFile.h"
 #include "ConversionLog.h"
 
 #include <functional>
 
 namespace zuvoconv {
 
-using Conversion = std::function<ToolExit(const CommandFile&, ConversionLog&)>;
+using Conversion = std::function<ToolExit(const zuvo::CommandFile&, ConversionLog&)>;
 
 int runTool(int argc, char** argv, const Conversion& conversion);
 

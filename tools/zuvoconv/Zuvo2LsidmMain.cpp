@@ -1,7 +1,7 @@
 // The layout tool: an intermediate document laid out for the embosser's page.
 
 #include "ConversionLog.h"
-#include "LayoutCommand.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 #include "ZuvoLayout.h"
 
 #include <iostream>
@@ -14,9 +14,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: " << (argc > 0 ? argv[0] : "ZUVO2LSIDM") << " <command file>\n";
         return static_cast<int>(ToolExit::Stopped);
     }
-    LayoutCommand command;
+    zuvo::LayoutCommand command;
     std::string error;
-    const bool read = LayoutCommand::read(argv[1], command, error);
+    const bool read = zuvo::LayoutCommand::read(argv[1], command, error);
     ConversionLog log(command.japanese);
     if (!read) {
         std::cerr << argv[1] << ": " << error << '\n';

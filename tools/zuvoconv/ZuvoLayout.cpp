@@ -150,7 +150,7 @@ int ZuvoLayout::estimateCells(const XmlNode* hand)
 }
 
 std::vector<ZuvoLayout::System> ZuvoLayout::splitIntoSystems(const std::vector<int>& widths,
-    const std::vector<bool>& opens, const LayoutCommand& command, int width)
+    const std::vector<bool>& opens, const zuvo::LayoutCommand& command, int width)
 {
     std::vector<System> systems;
     std::size_t at = 0;

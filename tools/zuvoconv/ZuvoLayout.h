@@ -8,7 +8,7 @@
 // page-top signs (a key or time change, a tempo) opens a system.
 
 #include "ConversionLog.h"
-#include "LayoutCommand.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 #include "text/xml/XmlOutput.h"
 
 #include <string>
@@ -20,7 +20,7 @@ namespace zuvoconv {
 
 class ZuvoLayout {
 public:
-    ZuvoLayout(const LayoutCommand& command, ConversionLog& log) : m_command(command), m_log(log) {}
+    ZuvoLayout(const zuvo::LayoutCommand& command, ConversionLog& log) : m_command(command), m_log(log) {}
 
     ToolExit convert(const std::string& zuvoPath, const std::string& laidOutPath);
 
@@ -38,7 +38,7 @@ public:
     // `width` cells (a measure wider than the line stands alone); a measure
     // marked in `opens` starts a system.
     static std::vector<System> splitIntoSystems(const std::vector<int>& widths, const std::vector<bool>& opens,
-        const LayoutCommand& command, int width);
+        const zuvo::LayoutCommand& command, int width);
 
     // A note's braille cells (b-code) with the octave mark `mark` just before
     // the cell of its step, unless it stands there already.
@@ -47,7 +47,7 @@ public:
 private:
     static void markLineOctave(XmlOutput::Element& hand);
 
-    const LayoutCommand& m_command;
+    const zuvo::LayoutCommand& m_command;
     ConversionLog& m_log;
 };
 

@@ -19,8 +19,6 @@ const AccidentalName kAccidentals[kAccidentalCount] = {
 };
 
 // Upper-cell digits 0 to 9 as cell codes: 245, 1, 12, 14, 145, 15, 124, 1245, 125, 24.
-constexpr const char* kDigitCodes[10] = { "23", "10", "30", "11", "13", "12", "31", "33", "32", "21" };
-constexpr const char* kNumberSignCode = "47";
 
 int noteTypeIndex(std::string_view name)
 {
@@ -101,14 +99,6 @@ int keyAlter(int step, int fifths)
         if (order[i] == letter)
             return fifths > 0 ? 1 : -1;
     return 0;
-}
-
-std::string measureNumberCode(int number)
-{
-    std::string code = kNumberSignCode;
-    for (char digit : std::to_string(std::abs(number)))
-        code += kDigitCodes[digit - '0'];
-    return code;
 }
 
 std::string stepsText(double steps)

@@ -4,12 +4,14 @@
 // key signatures and the few braille cell codes they write themselves.
 // Times are in steps of 480 per quarter note, as in the intermediate document.
 
+#include "musicxml/zuvo/ZuvoNames.h"
+
 #include <string>
 #include <string_view>
 
 namespace zuvoconv {
 
-inline constexpr int kDivisions = 480;
+using zuvo::kDivisions;
 inline constexpr int kWholeSteps = 4 * kDivisions;
 
 // The note values the intermediate document names, whole (0) to 128th (7).
@@ -44,11 +46,9 @@ bool alterOfAccidental(std::string_view name, int& alter);
 // gives a step.
 int keyAlter(int step, int fifths);
 
-// Braille cell codes written by the tools: the full-measure in-accord sign
-// that opens every voice after the first, and a measure number (the number
-// sign and the upper-cell digits).
-inline constexpr const char* kFullMeasureInAccordCode = "3443";
-std::string measureNumberCode(int number);
+// The braille cell codes the tools write themselves.
+using zuvo::kFullMeasureInAccordCode;
+using zuvo::measureNumberCode;
 
 // A number of steps as the document writes it: the value + 0.5, truncated.
 std::string stepsText(double steps);

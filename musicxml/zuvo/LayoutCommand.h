@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zuvoconv {
+namespace zuvo {
 
 struct LayoutCommand {
     std::string zuvo;
@@ -18,6 +18,9 @@ struct LayoutCommand {
     bool japanese = false;
     int pageWidth = 0;
     int pageLength = 0;
+    // The measures per line as typed, which reach the tool as text only, and
+    // as the tool reads them.
+    std::string measures;
     std::vector<int> measuresPerLine;
 
     // Bounds on the numbers a command file may give.
@@ -30,6 +33,9 @@ struct LayoutCommand {
     // no input, result or log, or gives a page or measures that are no
     // positive numbers within the bounds.
     static bool read(const std::string& path, LayoutCommand& command, std::string& error);
+    // Writes the file the layout tool reads; false, with `error` set, when it
+    // cannot be written.
+    bool write(const std::string& path, std::string& error) const;
     // "4" or "4,4,6": positive numbers separated by commas (blanks allowed
     // around them); false for anything else.
     static bool parseMeasureList(const std::string& text, std::vector<int>& list);
@@ -37,4 +43,4 @@ struct LayoutCommand {
     int measuresOnLine(std::size_t line) const;
 };
 
-} // namespace zuvoconv
+} // namespace zuvo

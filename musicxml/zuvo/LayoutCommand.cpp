@@ -1,12 +1,12 @@
-#include "LayoutCommand.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 
-#include "CommandFile.h"
+#include "musicxml/zuvo/CommandFile.h"
 
 #include "text/xml/XmlDocument.h"
 
 #include <cctype>
 
-namespace zuvoconv {
+namespace zuvo {
 
 namespace {
 
@@ -75,6 +75,7 @@ bool LayoutCommand::read(const std::string& path, LayoutCommand& command, std::s
     std::string measures = childText("num_measure_lines");
     if (measures.empty())
         measures = childText("num_measure_per_line");
+    command.measures = measures;
     if (!parseMeasureList(measures, command.measuresPerLine)) {
         error = "The measures per line are not numbers from 1 to 100 separated by commas: \"" + measures + "\"";
         return false;
@@ -82,4 +83,20 @@ bool LayoutCommand::read(const std::string& path, LayoutCommand& command, std::s
     return true;
 }
 
-} // namespace zuvoconv
+bool LayoutCommand::write(const std::string& path, std::string& error) const
+{
+    XmlDocument document;
+    XmlElement* root = startUsingFile(document, true, japanese);
+    document.addElement(root, "ZUVO", toUtf8Text(zuvo));
+    document.addElement(root, "LSIDM", toUtf8Text(laidOut));
+    document.addElement(root, "LOG", toUtf8Text(log));
+    document.addElement(root, "tmp", "tmp.xml");
+    document.addElement(root, "page_width", std::to_string(pageWidth));
+    document.addElement(root, "page_length", std::to_string(pageLength));
+    // A list of numbers goes under a name of its own.
+    document.addElement(root, measures.find(',') != std::string::npos ? "num_measure_lines" : "num_measure_per_line",
+        measures);
+    return finishUsingFile(document, path, error);
+}
+
+} // namespace zuvo
