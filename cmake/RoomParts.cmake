@@ -1,16 +1,21 @@
 # The parts of a room: sub-folders that are targets of their own, stacked so
 # that each part may include only itself and the parts below it.
 #
-# dotwen_room_part(<target> <room folder> <part> [BELOW parts...] [DEPS targets...])
+# dotwen_room_part(<target> <room folder> <part> [QT_FREE] [BELOW parts...] [DEPS targets...])
 # makes <target> of the files under <room folder>/<part>/, linking the targets
-# of the parts below and DEPS. When CMake configures, a file of the part that
+# of the parts below and DEPS; QT_FREE puts the part under the Qt boundary
+# check (cmake/QtBoundary.cmake). When CMake configures, a file of the part that
 # includes "<room folder>/<other>/..." for a part not listed below fails the
 # configuration, so an upward include never reaches the compiler.
 
 function(dotwen_room_part target room part)
-    cmake_parse_arguments(PART "" "" "BELOW;DEPS" ${ARGN})
-    dotwen_room(${target} STATIC ONLY "^/${part}/" DEPS ${PART_DEPS})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    cmake_parse_arguments(PART "QT_FREE" "" "BELOW;DEPS" ${ARGN})
+    if(PART_QT_FREE)
+        dotwen_room(${target} STATIC QT_FREE ONLY "^/${part}/" DEPS ${PART_DEPS})
+    else()
+        dotwen_room(${target} STATIC ONLY "^/${part}/" DEPS ${PART_DEPS})
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    endif()
     set(allowed ${part} ${PART_BELOW})
     get_target_property(sources ${target} SOURCES)
     set(offences)

@@ -7,17 +7,18 @@
 set(DOTWEN_UNITY_APART
     app/documents/ScoreFiles.cpp
     app/score/CDotwenViewEditing.cpp
-    dialogs/DgAnyHarmony.cpp
-    dialogs/DgBPrint.cpp
-    dialogs/DgBackSlu.cpp
-    dialogs/DgEasyCopy.cpp
-    dialogs/DgEditChangePart.cpp
-    dialogs/DgHeadTempo.cpp
-    dialogs/DgPreOrnam.cpp
-    dialogs/DgTransResult.cpp
     dialogs/DialogServices.cpp
-    dialogs/DialogTexts.cpp
-    dialogs/KanaKeyboards.cpp
+    dialogs/editing/DgEasyCopy.cpp
+    dialogs/editing/DgEditChangePart.cpp
+    dialogs/editing/DgHeadTempo.cpp
+    dialogs/keyboards/KanaKeyboards.cpp
+    dialogs/palettes/DgAnyHarmony.cpp
+    dialogs/palettes/DgBackSlu.cpp
+    dialogs/palettes/DgNoteCho.cpp
+    dialogs/palettes/DgPreOrnam.cpp
+    dialogs/settings/DgBPrint.cpp
+    dialogs/tables/DialogTexts.cpp
+    dialogs/translation/DgTransResult.cpp
     layout/marks/GlMarkBuilder.cpp
     layout/marks/GlMarkBuilderSpans.cpp
     layout/marks/GlMarkBuilderTexts.cpp

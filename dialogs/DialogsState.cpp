@@ -1,9 +1,9 @@
 #include "dialogs/DialogsState.h"
 
-#include "dialogs/DialogTexts.h"
-#include "dialogs/SettingsTexts.h"
-#include "dialogs/NewScoreDialogs.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/tables/DialogTexts.h"
+#include "dialogs/tables/SettingsTexts.h"
+#include "dialogs/newscore/NewScoreDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "dialogs/DialogServices.h"
 #include "musicxml/MusicXmlState.h"
 

@@ -3,7 +3,7 @@
 #include "app/common/AppSettings.h"
 #include "app/common/AppStrings.h"
 #include "app/documents/BufferedSong.h"
-#include "dialogs/NewScoreDialogs.h"
+#include "dialogs/newscore/NewScoreDialogs.h"
 #include "libs/dwmms/CSong.h"
 #include "libs/dwmms/CSongLd.h"
 #include "model/dictionary/SymbolCode.h"

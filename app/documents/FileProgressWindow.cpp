@@ -1,7 +1,7 @@
 #include "app/documents/FileProgressWindow.h"
 
 #include "app/documents/CDotwenDoc.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "model/ModelServices.h"
 

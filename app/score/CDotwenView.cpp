@@ -1,6 +1,6 @@
 #include "app/score/CDotwenView.h"
 
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "platform/msgbox/MsgBox.h"
 
 #include "app/common/AppSettings.h"

@@ -11,7 +11,7 @@
 #include "app/score/ScoreFileDialogs.h"
 #include "app/documents/ScoreFiles.h"
 #include "app/score/ViewEmbossing.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/draw/ViewColors.h"
 #include "layout/page/GlLayout.h"

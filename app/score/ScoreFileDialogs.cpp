@@ -1,7 +1,7 @@
 #include "app/score/ScoreFileDialogs.h"
 
 #include "app/documents/CDotwenDoc.h"
-#include "dialogs/DgFileImport.h"
+#include "dialogs/settings/DgFileImport.h"
 #include "platform/strings/StringTable.h"
 
 #include <QFileDialog>

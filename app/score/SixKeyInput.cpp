@@ -1,6 +1,6 @@
 #include "app/score/SixKeyInput.h"
 
-#include "dialogs/BrailleInputMethod.h"
+#include "dialogs/tables/BrailleInputMethod.h"
 #include "platform/locale/Locale.h"
 #include "translate/engine/EngineTexts.h"
 

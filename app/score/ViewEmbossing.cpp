@@ -1,7 +1,7 @@
 #include "app/score/ViewEmbossing.h"
 
 #include "app/score/CDotwenView.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "layout/page/BrailleDevice.h"
 #include "layout/page/GlLayout.h"
 #include "model/score/CurrentScore.h"

@@ -2,10 +2,10 @@
 
 #include "app/shell/CDotwenApp.h"
 
-#include "dialogs/CommandDialogs.h"
-#include "dialogs/DgEditChangePart.h"
-#include "dialogs/PaletteDialogs.h"
-#include "dialogs/TransSignEntry.h"
+#include "dialogs/kit/CommandDialogs.h"
+#include "dialogs/editing/DgEditChangePart.h"
+#include "dialogs/palettes/PaletteDialogs.h"
+#include "dialogs/kit/TransSignEntry.h"
 #include "model/lines/CaretMan.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/Score.h"

@@ -11,7 +11,7 @@
 // dialogs room has installed none.
 
 #include "app/common/ViewDialogs.h"
-#include "dialogs/DgEasyCopy.h"
+#include "dialogs/editing/DgEasyCopy.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "app/score/CTenjiFrame.h"
 #include "app/shell/CDotwenApp.h"
 #include "app/shell/CMainFrame.h"
-#include "dialogs/DgEasyPaste.h"
+#include "dialogs/editing/DgEasyPaste.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/documents/CDotwenDoc.h"
 #include "app/output/Playback.h"
 #include "app/score/CDotwenView.h"
-#include "dialogs/DgFileExportTextTab.h"
+#include "dialogs/settings/DgFileExportTextTab.h"
 #include "midiedit/convert/Convert.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/Score.h"

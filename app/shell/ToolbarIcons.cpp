@@ -2,7 +2,7 @@
 
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreCommands.h"
-#include "dialogs/SignPicture.h"
+#include "dialogs/kit/SignPicture.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"

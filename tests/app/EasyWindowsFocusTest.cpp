@@ -8,8 +8,8 @@
 #include "app/score/CDotwenView.h"
 #include "app/score/CTenjiFrame.h"
 #include "app/shell/CMainFrame.h"
-#include "dialogs/DgEasyCopy.h"
-#include "dialogs/DgEasyPaste.h"
+#include "dialogs/editing/DgEasyCopy.h"
+#include "dialogs/editing/DgEasyPaste.h"
 
 #include "support/RecordingClipboard.h"
 #include "support/ScoreBuilder.h"

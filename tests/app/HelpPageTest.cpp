@@ -5,8 +5,8 @@
 #include "AppFixture.h"
 
 #include "app/shell/CMainFrame.h"
-#include "dialogs/HelpAnchors.h"
-#include "dialogs/KeyBindingRows.h"
+#include "dialogs/tables/HelpAnchors.h"
+#include "dialogs/tables/KeyBindingRows.h"
 #include "platform/paths/Paths.h"
 #include "platform/strings/StringTable.h"
 

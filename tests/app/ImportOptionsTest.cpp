@@ -5,7 +5,7 @@
 
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/ScoreFileDialogs.h"
-#include "dialogs/DgFileImport.h"
+#include "dialogs/settings/DgFileImport.h"
 #include "model/score/Score.h"
 
 #include "support/RecordingConverters.h"

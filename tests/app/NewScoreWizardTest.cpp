@@ -5,9 +5,9 @@
 
 #include "app/common/AppSettings.h"
 #include "app/documents/CDotwenDoc.h"
-#include "dialogs/DgEditStart.h"
-#include "dialogs/DgFileNew.h"
-#include "dialogs/DgFileStart.h"
+#include "dialogs/newscore/DgEditStart.h"
+#include "dialogs/newscore/DgFileNew.h"
+#include "dialogs/newscore/DgFileStart.h"
 #include "dialogs/DialogServices.h"
 #include "model/score/PartKind.h"
 #include "platform/profile/Profile.h"

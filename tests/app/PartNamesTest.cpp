@@ -7,7 +7,7 @@
 #include "app/score/CDotwenView.h"
 #include "app/score/CTenjiFrame.h"
 #include "app/shell/CMainFrame.h"
-#include "dialogs/DgEditPartName.h"
+#include "dialogs/editing/DgEditPartName.h"
 #include "layout/page/GlLayout.h"
 #include "layout/page/GlLine.h"
 #include "model/score/ScPart.h"

@@ -17,8 +17,8 @@
 #include "layout/page/GlLine.h"
 #include "model/score/PartKind.h"
 #include "model/score/Score.h"
-#include "dialogs/DgPartProp.h"
-#include "dialogs/DgPartPropSimple.h"
+#include "dialogs/settings/DgPartProp.h"
+#include "dialogs/settings/DgPartPropSimple.h"
 #include "platform/mmtimer/ManualClock.h"
 
 #include "support/ui/ModalScript.h"

@@ -11,7 +11,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/score/ScoreFileDialogs.h"
 #include "app/documents/ScoreFiles.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "layout/LayoutRoomServices.h"
 #include "layout/page/GlLayout.h"
 #include "model/ModelServices.h"

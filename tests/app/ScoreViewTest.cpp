@@ -16,7 +16,7 @@
 #include "app/score/ScoreCommands.h"
 #include "app/score/ScoreViewAccessible.h"
 #include "app/common/ViewDialogs.h"
-#include "dialogs/CommandDialogs.h"
+#include "dialogs/kit/CommandDialogs.h"
 #include "layout/draw/LayoutMetrics.h"
 #include "layout/LayoutRoomServices.h"
 #include "layout/draw/ViewColors.h"

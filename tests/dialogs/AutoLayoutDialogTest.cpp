@@ -1,7 +1,7 @@
 // The automatic layout dialog: what it shows on opening, the buttons its
 // boxes enable, and the options it gives on OK.
 
-#include "dialogs/DgAutoLayout.h"
+#include "dialogs/translation/DgAutoLayout.h"
 #include "model/score/PartKind.h"
 
 #include "DialogTestSupport.h"

@@ -1,6 +1,6 @@
-#include "dialogs/BrailleInputMethod.h"
-#include "dialogs/Dg6Dots.h"
-#include "dialogs/DialogTexts.h"
+#include "dialogs/tables/BrailleInputMethod.h"
+#include "dialogs/keyboards/Dg6Dots.h"
+#include "dialogs/tables/DialogTexts.h"
 
 #include "DialogTestSupport.h"
 #include "support/ScopedEnvironment.h"

@@ -1,7 +1,7 @@
 // The change all pitches dialog: an amount from -120 to 120 passes, anything
 // else is refused with the range message and the dialog stays open; the
 // arrows stop at the ends.
-#include "dialogs/DgArgPitch.h"
+#include "dialogs/palettes/DgArgPitch.h"
 
 #include "DialogTestSupport.h"
 

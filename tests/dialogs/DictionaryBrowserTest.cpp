@@ -2,8 +2,8 @@
 // entry, the first-cell search finds what the dictionary finds for the dots,
 // and braille, abbreviations and explanations are shown as text, with "\",
 // "{" and "}" as themselves.
-#include "dialogs/DgDictionary.h"
-#include "dialogs/RtfText.h"
+#include "dialogs/palettes/DgDictionary.h"
+#include "dialogs/palettes/RtfText.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiKind.h"
 #include "model/dictionary/DiWord.h"

@@ -2,12 +2,12 @@
 // palette's forms and refusals, the chord symbol palette's elements, and the
 // octave, chord and slur palettes beside the score, which enter at the
 // caret, give the focus back and stay open.
-#include "dialogs/DgAnyHarmony.h"
-#include "dialogs/DgAnyMesRepeat.h"
-#include "dialogs/DgBackSlu.h"
-#include "dialogs/DgNoteCho.h"
-#include "dialogs/DgPreOctave.h"
-#include "dialogs/QtPaletteDialogs.h"
+#include "dialogs/palettes/DgAnyHarmony.h"
+#include "dialogs/palettes/DgAnyMesRepeat.h"
+#include "dialogs/palettes/DgBackSlu.h"
+#include "dialogs/palettes/DgNoteCho.h"
+#include "dialogs/palettes/DgPreOctave.h"
+#include "dialogs/palettes/QtPaletteDialogs.h"
 #include "support/FixtureDictionary.h"
 
 #include "DialogTestSupport.h"

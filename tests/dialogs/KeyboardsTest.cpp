@@ -2,8 +2,8 @@
 // caret, small kana combine with the sign before them, the voiced marks and
 // the length limits refuse with their messages, and a refused sequence stays
 // in the keyboard.
-#include "dialogs/KanaKeyboards.h"
-#include "dialogs/LetterKeyboards.h"
+#include "dialogs/keyboards/KanaKeyboards.h"
+#include "dialogs/keyboards/LetterKeyboards.h"
 
 #include "DialogTestSupport.h"
 #include "RecordingCaret.h"

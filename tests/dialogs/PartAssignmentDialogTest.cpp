@@ -1,8 +1,8 @@
 // The dialog that assigns parts to the lines of the line template: the list
 // of parts with the header and blank line, the parts it adds and deletes and
 // the three ways of applying a part to lines, all on its working copy.
-#include "dialogs/DgEditChangePart.h"
-#include "dialogs/SettingsTexts.h"
+#include "dialogs/editing/DgEditChangePart.h"
+#include "dialogs/tables/SettingsTexts.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/PartKind.h"
 #include "model/score/ScPartType.h"

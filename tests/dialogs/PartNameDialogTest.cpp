@@ -1,6 +1,6 @@
 // The part-name dialog on its own: the parts it lists, the chord box that
 // shows a part's chord direction and the fields a piano hand keeps greyed.
-#include "dialogs/DgEditPartName.h"
+#include "dialogs/editing/DgEditPartName.h"
 #include "model/score/ScPartType.h"
 
 #include "DialogTestSupport.h"

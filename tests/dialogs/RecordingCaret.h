@@ -5,7 +5,7 @@
 // caret with the given chord writing method and part would, taking or
 // refusing the signs.
 
-#include "dialogs/SignEntry.h"
+#include "dialogs/kit/SignEntry.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "dialogs/SignatureLists.h"
+#include "dialogs/tables/SignatureLists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // engine gets or the caller enters, check boxes and chord types change the
 // row as each palette says, list palettes refuse OK without a choice, and a
 // palette that enters its signs itself stays open when they are refused.
-#include "dialogs/DgPreOrnam.h"
-#include "dialogs/DgSymbolPalette.h"
-#include "dialogs/PaletteTable.h"
+#include "dialogs/palettes/DgPreOrnam.h"
+#include "dialogs/palettes/DgSymbolPalette.h"
+#include "dialogs/palettes/PaletteTable.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "support/FixtureDictionary.h"
 

@@ -1,7 +1,7 @@
 // The tempo dialog: a tempo from 40 to 216 passes; the 0 it opens with and
 // anything outside the range is refused with the range message and the
 // dialog stays open; the arrows stop at the ends.
-#include "dialogs/DgTempo.h"
+#include "dialogs/editing/DgTempo.h"
 
 #include "DialogTestSupport.h"
 

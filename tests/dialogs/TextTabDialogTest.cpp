@@ -2,7 +2,7 @@
 // the instrument and the regular tuning change the string lists, and the
 // options it gives on Next.
 
-#include "dialogs/DgFileExportTextTab.h"
+#include "dialogs/settings/DgFileExportTextTab.h"
 #include "model/score/PartKind.h"
 #include "model/score/TextTabSettings.h"
 

@@ -1,8 +1,8 @@
-#include "dialogs/DgShowTransInfo.h"
-#include "dialogs/DgShowTransLevel.h"
-#include "dialogs/DgTransGrobalCheckOption.h"
-#include "dialogs/DgTransResult.h"
-#include "dialogs/TransInfoDlg.h"
+#include "dialogs/translation/DgShowTransInfo.h"
+#include "dialogs/translation/DgShowTransLevel.h"
+#include "dialogs/translation/DgTransGrobalCheckOption.h"
+#include "dialogs/translation/DgTransResult.h"
+#include "dialogs/translation/TransInfoDlg.h"
 #include "platform/profile/Profile.h"
 #include "translate/tree/Leaf.h"
 

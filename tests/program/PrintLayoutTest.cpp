@@ -4,7 +4,7 @@
 
 #include "ProgramFixture.h"
 
-#include "dialogs/DgFilePrintLayout.h"
+#include "dialogs/settings/DgFilePrintLayout.h"
 #include "layout/LayoutRoomServices.h"
 
 #include "support/ui/ModalScript.h"

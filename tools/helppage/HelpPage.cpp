@@ -1,8 +1,8 @@
 #include "HelpPage.h"
 
-#include "dialogs/BrailleInputMethod.h"
-#include "dialogs/HelpAnchors.h"
-#include "dialogs/KeyBindingRows.h"
+#include "dialogs/tables/BrailleInputMethod.h"
+#include "dialogs/tables/HelpAnchors.h"
+#include "dialogs/tables/KeyBindingRows.h"
 #include "model/score/ConstantTables.h"
 #include "text/XmlEscape.h"
 
