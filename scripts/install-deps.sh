@@ -7,7 +7,7 @@
 set -eu
 
 PACKAGES="cmake ninja-build g++ lld pkg-config ccache
-qt6-base-dev qt6-base-private-dev qt6-serialport-dev
+qt6-base-dev qt6-base-private-dev qt6-serialport-dev qt6-translations-l10n
 librtmidi-dev libasound2-dev libfluidsynth-dev libsdl2-dev timgm6mb-soundfont
 libspeechd-dev libbrlapi-dev libxerces-c-dev libxml2-utils libdbus-1-dev dbus-daemon
 googletest libgtest-dev libgmock-dev libbenchmark-dev

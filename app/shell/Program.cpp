@@ -6,9 +6,13 @@
 #include "dialogs/DialogServices.h"
 #include "libs/dwmms/CGlobal.h"
 #include "platform/msgbox/MsgBox.h"
+#include "platform/strings/StringTable.h"
 #include "platform/ui/QtBackends.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 Program::Program()
 {
@@ -31,10 +35,32 @@ Program::~Program()
     // The application's windows go before the dialogs they may still hold.
     m_app.reset();
     m_dialogs.reset();
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+}
+
+void Program::translateQtTexts()
+{
+    if (m_qtTexts) {
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+        m_qtTexts.reset();
+    }
+    if (platform::StringTable::language() != platform::UiLanguage::Japanese)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    // Without the translations installed Qt's texts stay in English; the
+    // program's own texts are unaffected.
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator.get()))
+        m_qtTexts = std::move(translator);
 }
 
 bool Program::start(const QStringList& arguments)
 {
+    // The interface's language is settled by now (a test fixes it after
+    // the program is made).
+    translateQtTexts();
     return m_app->InitInstance(arguments);
 }
 

@@ -11,6 +11,7 @@
 
 class CDotwenApp;
 class DialogServices;
+class QTranslator;
 
 class Program {
 public:
@@ -33,6 +34,11 @@ public:
     DialogServices& dialogs() { return *m_dialogs; }
 
 private:
+    // Qt's own texts (the buttons of its boxes, its file dialog) in the
+    // interface's language.
+    void translateQtTexts();
+
     std::unique_ptr<DialogServices> m_dialogs;
     std::unique_ptr<CDotwenApp> m_app;
+    std::unique_ptr<QTranslator> m_qtTexts;
 };

@@ -30,7 +30,7 @@ DgEditReflectPartChange::DgEditReflectPartChange(QWidget* parent) : DgDialog(par
     layout->addWidget(m_auto);
     auto* form = new QFormLayout;
     m_language = new QComboBox(this);
-    m_language->addItems({QStringLiteral("英語"), QStringLiteral("日本語")});
+    m_language->addItems({text("英語", "English"), text("日本語", "Japanese")});
     form->addRow(buddyLabel(mnemonics, text("言語", "Language"), m_language, 10117), m_language);
     layout->addLayout(form);
     auto* chordBox = new QGroupBox(text("和音の書き方", "Chord Type"), this);
