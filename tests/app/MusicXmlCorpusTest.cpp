@@ -206,8 +206,8 @@ TEST_P(MusicXmlCorpusTest, EveryNoteOfTheScoreSoundsAsWritten)
 // The floors are the shares the import reaches now; raise them as it mends.
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlCorpusTest,
     testing::Values(CorpusFile{"quilter-prelude.xml", 100, true, false}, CorpusFile{"beethoven-urian.xml", 100, true},
-        CorpusFile{"schumann-sitz-ich-allein.xml", 100, false}, CorpusFile{"reichardt-four-part.xml", 100, true},
-        CorpusFile{"brahms-magdalena.xml", 100, false}, CorpusFile{"davies-cradle-song.xml", 100, false},
+        CorpusFile{"schumann-sitz-ich-allein.xml", 100, true}, CorpusFile{"reichardt-four-part.xml", 100, true},
+        CorpusFile{"brahms-magdalena.xml", 100, true}, CorpusFile{"davies-cradle-song.xml", 100, true},
         CorpusFile{"mozart-menuetto.xml", 100, true}, CorpusFile{"haydn-fugue.xml", 100, true},
         CorpusFile{"chord-names.xml", 100, true}, CorpusFile{"repeat-endings.xml", 100, true}),
     [](const testing::TestParamInfo<CorpusFile>& info) {

@@ -309,6 +309,41 @@ TEST_F(EndToEndImportTest, LyricsWithVerseNumbersAndNumbersBeforeWordsTranslate)
     EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
 }
 
+TEST_F(EndToEndImportTest, LyricSignsBrailleLyricsDoNotCarryAreLeftOutWithALine)
+{
+    // Quotation marks, a dash, a semicolon and a colon, which the lyric line
+    // does not take, and typographic apostrophes, which are plain ones there.
+    const auto sung = [](const char* step, const char* syllabic, const char* text) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>1</duration>"
+            + "<type>quarter</type><lyric number=\"1\"><syllabic>" + syllabic + "</syllabic><text>" + text
+            + "</text></lyric></note>";
+    };
+    const std::string measures = "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key>"
+                                 "<time><beats>2</beats><beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                                 "</clef></attributes>"
+        + sung("C", "begin", "\u201CMa\u00A0\u2013") + sung("D", "end", "ri\u00A0a!\u201D") + "</measure><measure number=\"2\">"
+        + sung("E", "single", "trink\u2019") + sung("F", "single", "lein;") + "</measure><measure number=\"3\">"
+        + sung("G", "single", "Zeit:") + sung("A", "single", "\u2013") + "</measure>";
+    const std::filesystem::path file = scratch.file("signs.xml");
+    writeFileBytes(file, partwiseScore(measures));
+    const ImportRun run = importMusicXml(file, scratch.file("signs.zuvo"));
+    for (const char* line : {"the signs \"\u201C\u2013\" of the lyrics \"\u201CMa\u00A0\u2013\"", "the signs \";\" of the lyrics \"lein;\"",
+             "the signs \"\u2013\" of the lyrics \"\u2013\", which braille lyrics do not carry, were left out."})
+        EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
+    EXPECT_EQ(run.log.find("trink"), std::string::npos) << run.log;
+
+    CurrentScore::Restorer restorer;
+    ASSERT_TRUE(importPiece(file)) << prompter->lastText();
+    EXPECT_EQ(untranslatedPartMeasures(score()), std::vector<std::string>{}) << prompter->lastText();
+    // The apostrophe's cell, dot 3, which the translator reads in a lyric
+    // line as the sign of its column 14.
+    int apostrophes = 0;
+    for (int p = 0; p < score().getPartCount(); ++p)
+        for (const auto& symbol : score().getPart(1, p)->getSymbols())
+            apostrophes += symbol->code() == makeSymbolCode(eDLetter, 2, 7) || symbol->code() == makeSymbolCode(eDLetter, 2, 14);
+    EXPECT_EQ(apostrophes, 1);
+}
+
 TEST_F(EndToEndImportTest, FineAfterTheLastNotesComesAfterTheDoubleBarAndItsBlank)
 {
     // A piano piece that ends with "Fine" over its last notes.

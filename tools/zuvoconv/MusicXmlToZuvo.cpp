@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace zuvoconv {
 
@@ -45,6 +46,44 @@ constexpr OrnamentName kOrnaments[] = {
     { "mordent", "mordent", "sharp-mordent", nullptr, "natural-mordent" },
     { "inverted-mordent", "inverted-mordent", nullptr, "flat-inverted-mordent", "natural-inverted-mordent" },
 };
+
+// Signs of lyric texts as braille lyric lines take them: typographic
+// apostrophes are the plain one, a no-break space is a space, and quotation
+// marks, dashes, semicolons, colons and slashes, which the lyric line does not
+// carry, are left out.
+struct LyricSign {
+    const char* text;
+    const char* replacement; // nullptr: left out
+};
+constexpr LyricSign kLyricSigns[] = {
+    { "\xE2\x80\x99", "'" }, { "\xE2\x80\x98", "'" }, { "\xCA\xBC", "'" }, { "\xC2\xA0", " " },
+    { ";", nullptr }, { ":", nullptr }, { "-", nullptr }, { "/", nullptr }, { "\"", nullptr },
+    { "\xE2\x80\x9C", nullptr }, { "\xE2\x80\x9D", nullptr }, { "\xE2\x80\x9E", nullptr },
+    { "\xC2\xAB", nullptr }, { "\xC2\xBB", nullptr }, { "\xE2\x80\x93", nullptr }, { "\xE2\x80\x94", nullptr },
+};
+
+// The lyric text as braille carries it; the signs left out are added to `leftOut`.
+std::string lyricTextBrailleCarries(const std::string& words, std::string& leftOut)
+{
+    std::string carried;
+    for (std::size_t i = 0; i < words.size();) {
+        const auto sign = std::find_if(std::begin(kLyricSigns), std::end(kLyricSigns),
+            [&](const LyricSign& s) { return words.compare(i, std::char_traits<char>::length(s.text), s.text) == 0; });
+        if (sign == std::end(kLyricSigns)) {
+            carried += words[i++];
+            continue;
+        }
+        if (sign->replacement)
+            carried += sign->replacement;
+        else
+            leftOut += sign->text;
+        i += std::char_traits<char>::length(sign->text);
+    }
+    const std::size_t first = carried.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return carried.substr(first, carried.find_last_not_of(' ') - first + 1);
+}
 
 // Chord kinds of MusicXML that the braille chord-name signs do not have, and
 // the nearest kind they do.
@@ -659,6 +698,14 @@ void PartReader::readLyric(const XmlNode* element, Event& event)
             words.erase(0, text);
         }
     }
+    std::string leftOut;
+    const std::string carried = lyricTextBrailleCarries(words, leftOut);
+    if (!leftOut.empty())
+        note("the signs \"" + leftOut + "\" of the lyrics \"" + words + "\", which braille lyrics do not carry, were left out.",
+            "歌詞「" + words + "」の記号「" + leftOut + "」は点字の歌詞にないため省略しました。");
+    if (carried.empty())
+        return;
+    words = carried;
     const std::string numberText = attribute(element, "number");
     int number = parseInt(numberText, 0);
     if (number < 1 || number > 99 || numberText.find_first_not_of("0123456789") != std::string::npos) {
