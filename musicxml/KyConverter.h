@@ -9,6 +9,7 @@
 #include "musicxml/ElementHandler.h"
 #include "musicxml/KyHarmonySuffix.h"
 #include "musicxml/KyOption.h"
+#include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
 #include "model/symbols/SymbolID.h"
 
@@ -466,8 +467,8 @@ public:
     void writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs);
 
     // ---- The import ----
-    // Bounds on what a document may ask for: measures, lyric lines.
-    static constexpr int kMaxMeasures = 10000;
+    // Bounds on what a document may ask for: lyric lines (its measures:
+    // zuvo::kMaxMeasures).
     static constexpr int kMaxLyricLines = 16;
     // Writes the command file, runs the import tool on `path` (a MusicXML
     // file), shows its log and reads its result into the current score. 1
@@ -487,7 +488,7 @@ public:
     void addLyricLine(int staffIndex, int lyricNumber);
     int scorePartIndex(int partNumber, int staffNumber) const;
     ScPart* setCurrentPart(int measure, int part);
-    // Appends measures up to `count` (at most kMaxMeasures).
+    // Appends measures up to `count` (at most zuvo::kMaxMeasures).
     void ensureMeasureCount(int count);
     void resetKeyTimeState();
     void buildPartNameHeaders();

@@ -148,7 +148,7 @@ void KyConverter::writeKey(XmlElement* parent, const std::vector<Symbol*>& list,
         used[i] = true;
     }
     if (key)
-        m_document.setAttribute(key, "_b-code", encodeBCode(braille, false, true));
+        m_document.setAttribute(key, zuvo::kBCode, encodeBCode(braille, false, true));
 }
 
 void KyConverter::writeHeaderWords(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
@@ -179,7 +179,7 @@ void KyConverter::writeHeaderWords(XmlElement* parent, const std::vector<Symbol*
     if (isBlankText(text))
         return;
     XmlElement* words = m_document.addElement(parent, "word-full", text);
-    m_document.setAttribute(words, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(words, zuvo::kBCode, encodeBCode(braille, false, true));
     if (japanese) {
         m_document.setAttribute(words, "font-family", kJapaneseFont);
         m_document.setAttribute(words, "xml:lang", "ja");
@@ -202,9 +202,9 @@ void KyConverter::writeClef(XmlElement* element, int start, const DiWord* entry,
     if (!entry)
         return;
     XmlElement* clef = m_document.addElement(element, "clef");
-    m_document.setAttribute(clef, "_d-start", intToText(start));
+    m_document.setAttribute(clef, zuvo::kDStart, intToText(start));
     if (withCode)
-        m_document.setAttribute(clef, "_b-code", encodeBCode(entry->braille, false, true));
+        m_document.setAttribute(clef, zuvo::kBCode, encodeBCode(entry->braille, false, true));
     std::string sign = "G";
     int line = 2;
     int octaveChange = 0;
@@ -229,7 +229,7 @@ void KyConverter::writeTimeSignatures(XmlElement* parent, const std::vector<Symb
 void KyConverter::writeTime(XmlElement* parent, const DiWord& entry, int number)
 {
     XmlElement* time = m_document.addElement(parent, "time");
-    m_document.setAttribute(time, "_b-code", encodeBCode(entry.braille, false, true));
+    m_document.setAttribute(time, zuvo::kBCode, encodeBCode(entry.braille, false, true));
     if (number > 0)
         m_document.setAttribute(time, "number", intToText(number));
     if (entry.column() == 0)
@@ -240,9 +240,9 @@ void KyConverter::writeTime(XmlElement* parent, const DiWord& entry, int number)
     int beatType = 0;
     getTimeSignatureValues(&entry, beats, beatType);
     XmlElement* beatsElement = m_document.addElement(time, "beats");
-    m_document.setAttribute(beatsElement, "_number", intToText(beats < 0 ? -beats : beats));
+    m_document.setAttribute(beatsElement, zuvo::kNumberAttribute, intToText(beats < 0 ? -beats : beats));
     XmlElement* typeElement = m_document.addElement(time, "beat-type");
-    m_document.setAttribute(typeElement, "_number", intToText(beatType));
+    m_document.setAttribute(typeElement, zuvo::kNumberAttribute, intToText(beatType));
 }
 
 void KyConverter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
@@ -270,7 +270,7 @@ void KyConverter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>&
     if (text.empty())
         return;
     XmlElement* rehearsal = m_document.addElement(parent, "rehearsal", text);
-    m_document.setAttribute(rehearsal, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(rehearsal, zuvo::kBCode, encodeBCode(braille, false, true));
 }
 
 // ---- bar lines, repeats, endings and jump marks ----
@@ -280,8 +280,8 @@ void KyConverter::writeBarline(XmlElement* hand, const Symbol& symbol, int /*ind
     if (!nextMeasureStartsWithKind59(partMeasure))
         return;
     XmlElement* barline = m_document.addElement(hand, "barline");
-    m_document.setAttribute(barline, "_b-code", encodeBCode(symbol.braille(), false, true));
-    m_document.setAttribute(barline, "_d-start", stepText(startStepOf(symbol)));
+    m_document.setAttribute(barline, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
+    m_document.setAttribute(barline, zuvo::kDStart, stepText(startStepOf(symbol)));
     rememberBarline(partMeasure.getPartIndex(), barline, hand);
 }
 
@@ -290,19 +290,19 @@ void KyConverter::writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int
     closeOpenHairpin();
     XmlElement* barline = m_document.addElement(hand, "barline");
     rememberBarline(partMeasure.getPartIndex(), barline, hand);
-    m_document.setAttribute(barline, "_d-start", stepText(startStepOf(symbol)));
+    m_document.setAttribute(barline, zuvo::kDStart, stepText(startStepOf(symbol)));
     if (symbol.column() == 0 || symbol.column() == 1) {
         XmlElement* child = m_document.addElement(barline, symbol.column() == 0 ? "light-light" : "light-heavy");
-        m_document.setAttribute(child, "_b-code", encodeBCode(symbol.braille(), false, true));
+        m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
     }
 }
 
 void KyConverter::writeRepeatBackward(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& /*partMeasure*/)
 {
     XmlElement* jump = m_document.addElement(hand, "jumpmark");
-    m_document.setAttribute(jump, "_d-start", stepText(startStepOf(symbol)));
+    m_document.setAttribute(jump, zuvo::kDStart, stepText(startStepOf(symbol)));
     XmlElement* child = m_document.addElement(jump, "repeat-backward");
-    m_document.setAttribute(child, "_b-code", encodeBCode(symbol.braille(), false, true));
+    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
 }
 
 void KyConverter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
@@ -315,17 +315,17 @@ void KyConverter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*inde
     const double position = startStepOf(symbol);
     if (symbol.column() > 0) {
         XmlElement* ending = m_document.addElement(hand, "ending", intToText(symbol.column()));
-        m_document.setAttribute(ending, "_d-start", stepText(position < 0 ? 0 : position));
-        m_document.setAttribute(ending, "_b-code", encodeBCode(symbol.braille() + extra, false, true));
+        m_document.setAttribute(ending, zuvo::kDStart, stepText(position < 0 ? 0 : position));
+        m_document.setAttribute(ending, zuvo::kBCode, encodeBCode(symbol.braille() + extra, false, true));
         return;
     }
     XmlElement* barline = m_document.addElement(hand, "barline");
-    m_document.setAttribute(barline, "_d-start", stepText(position));
+    m_document.setAttribute(barline, zuvo::kDStart, stepText(position));
     m_document.addElement(barline, "heavy-light");
     XmlElement* jump = m_document.addElement(hand, "jumpmark");
-    m_document.setAttribute(jump, "_d-start", stepText(position));
+    m_document.setAttribute(jump, zuvo::kDStart, stepText(position));
     XmlElement* child = m_document.addElement(jump, "repeat-forward");
-    m_document.setAttribute(child, "_b-code", encodeBCode(symbol.braille() + extra, false, true));
+    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille() + extra, false, true));
 }
 
 void KyConverter::writeJumpMark(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
@@ -349,13 +349,13 @@ void KyConverter::writeJumpMark(XmlElement* hand, const Symbol& symbol, int /*in
     }
     if (column == 7) {
         XmlElement* fermata = m_document.addElement(target, "barline-fermata");
-        m_document.setAttribute(fermata, "_b-code", encodeBCode(symbol.braille(), false, true));
+        m_document.setAttribute(fermata, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
         return;
     }
     XmlElement* jump = m_document.addElement(target, "jumpmark");
-    m_document.setAttribute(jump, "_d-start", intToText(start));
+    m_document.setAttribute(jump, zuvo::kDStart, intToText(start));
     XmlElement* child = m_document.addElement(jump, kJumpNames[static_cast<std::size_t>(column)]);
-    m_document.setAttribute(child, "_b-code", encodeBCode(symbol.braille(), false, true) + kBlankCellCode);
+    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true) + kBlankCellCode);
 }
 
 void KyConverter::rememberBarline(int part, XmlElement* barline, XmlElement* hand)
@@ -377,9 +377,9 @@ int KyConverter::writeHarmony(XmlElement* element, int index, int /*last*/)
         return index;
     const int column = group->column();
     XmlElement* harmony = m_document.addElement(element, "harmony");
-    m_document.setAttribute(harmony, "_d-start", stepText(group->getStartStep()));
-    m_document.setAttribute(harmony, "_d-end", stepText(group->getStartStep() + group->getDuration()));
-    m_document.setAttribute(harmony, "_b-code", encodeBCode(group->getBrailleText(), false, true));
+    m_document.setAttribute(harmony, zuvo::kDStart, stepText(group->getStartStep()));
+    m_document.setAttribute(harmony, zuvo::kDEnd, stepText(group->getStartStep() + group->getDuration()));
+    m_document.setAttribute(harmony, zuvo::kBCode, encodeBCode(group->getBrailleText(), false, true));
     int mode = -1;
     XmlElement* root = nullptr;
     if (column >= 22 && column <= 31) {
@@ -535,7 +535,7 @@ void KyConverter::writePartList()
         XmlElement* partName = name.empty() ? m_document.addElement(part, "part-name") : m_document.addElement(part, "part-name", name);
         m_document.setAttribute(partName, "print-object", "yes");
         if (!info.m_part_name_braille.empty())
-            m_document.setAttribute(partName, "_b-code", encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
+            m_document.setAttribute(partName, zuvo::kBCode, encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
         if (abbreviation.empty())
             m_document.addElement(part, "part-abbreviation");
         else
@@ -598,7 +598,7 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
                                                 : m_document.addElement(sub, "sub-part-name", info.m_part_name);
     m_document.setAttribute(name, "print-object", "yes");
     if (!info.m_part_name_braille.empty())
-        m_document.setAttribute(name, "_b-code", encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
+        m_document.setAttribute(name, zuvo::kBCode, encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
     XmlElement* abbreviation = info.m_part_abbreviation.empty()
         ? m_document.addElement(sub, "sub-part-abbreviation")
         : m_document.addElement(sub, "sub-part-abbreviation", info.m_part_abbreviation);
@@ -607,7 +607,7 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
         const DiWord* first = words.front();
         if (first && first->kind() == eDPartName && ((first->column() >= 0 && first->column() <= 4) || first->column() == 8))
             m_document.setAttribute(abbreviation, "_b-code-p", encodeBCode(brailleOf(eDPrefix, 0, 0), false, false));
-        m_document.setAttribute(abbreviation, "_b-code", encodeBCode(wordsBraille(words), false, false));
+        m_document.setAttribute(abbreviation, zuvo::kBCode, encodeBCode(wordsBraille(words), false, false));
     }
     XmlElement* order = m_document.addElement(sub, "chord-order", type->m_chord_direction ? "top" : "bottom");
     const int row = (m_score->getChordWritingMethod() != 0 ? 2 : 0) + (type->m_chord_direction ? 1 : 0);
@@ -618,5 +618,5 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
             break;
         braille += entry->braille;
     }
-    m_document.setAttribute(order, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(order, zuvo::kBCode, encodeBCode(braille, false, true));
 }

@@ -134,7 +134,7 @@ void KyConverter::readParts()
             ++p;
             XmlNodeList measures;
             m_document.getChildElementsByName(part, "measure", measures);
-            const int n = std::min(static_cast<int>(measures.size()), kMaxMeasures);
+            const int n = std::min(static_cast<int>(measures.size()), zuvo::kMaxMeasures);
             ensureMeasureCount(n);
             std::array<int, 2> shiftStates { 2, 2 };
             std::array<int, 2> shiftSizes { 0, 0 };
@@ -346,7 +346,7 @@ XmlNode* KyConverter::nextMelody(const XmlNodeList& children, const XmlNode* mel
 // it is read; the sign between two voices is written once.
 bool KyConverter::opensItsOwnVoice(const XmlNode* melody) const
 {
-    return melody && !m_document.getAttribute(melody, "_b-code").empty();
+    return melody && !m_document.getAttribute(melody, zuvo::kBCode).empty();
 }
 
 void KyConverter::useBaseForms(ScPart& part)
@@ -425,7 +425,7 @@ void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
         { "key", &KyConverter::readKey },
         { "time", &KyConverter::readTime },
         { "fifth-point", &KyConverter::readFifthPoint },
-        { "CR", &KyConverter::readLineChange },
+        { zuvo::kLineEnd, &KyConverter::readLineChange },
         { "blank", &KyConverter::readBlank },
     } };
     const auto newHeaderLine = [&] {
@@ -446,7 +446,7 @@ void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
         const bool headerLine = m_current_part
             && (m_current_part->getMeasureIndex() == Score::HeaderMeasure
                 || m_current_part->getMeasureIndex() == Score::PageTopMeasure);
-        if (headerLine && name == "CR" && i + 1 < children.size())
+        if (headerLine && name == zuvo::kLineEnd && i + 1 < children.size())
             newHeaderLine();
     }
 }
@@ -497,15 +497,15 @@ void KyConverter::readKey(XmlElement* element)
         m_key_alter_kinds.clear();
         m_key_alter_counts.clear();
     }
-    const std::string code = m_document.getAttribute(element, "_b-code");
+    const std::string code = m_document.getAttribute(element, zuvo::kBCode);
     if (code.size() > 2 && code.compare(code.size() - 2, 2, "00") == 0)
         appendSign(eDSpace, 0, 0);
 }
 
 void KyConverter::readTime(XmlElement* element)
 {
-    const int beats = m_document.getAttributeInt(m_document.getChildElement(element, "beats"), "_number");
-    const int beatType = m_document.getAttributeInt(m_document.getChildElement(element, "beat-type"), "_number");
+    const int beats = m_document.getAttributeInt(m_document.getChildElement(element, "beats"), zuvo::kNumberAttribute);
+    const int beatType = m_document.getAttributeInt(m_document.getChildElement(element, "beat-type"), zuvo::kNumberAttribute);
     m_pending_time = numberedTimeSignature(beats, beatType);
     const std::string symbol = m_document.getAttribute(element, "symbol");
     if (!symbol.empty())
@@ -543,7 +543,7 @@ void KyConverter::readMetronome(XmlElement* element)
     // The beat unit is read by the note readers; the note values of the
     // music around the mark must not see it.
     const std::array<int, 4> valueClasses = m_value_classes;
-    const bool blanks = m_document.getAttribute(element, "_b-code").find("0000") != std::string::npos;
+    const bool blanks = m_document.getAttribute(element, zuvo::kBCode).find("0000") != std::string::npos;
     std::string perMinute;
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -570,7 +570,7 @@ void KyConverter::readMetronome(XmlElement* element)
 void KyConverter::readRehearsal(XmlElement* element)
 {
     std::vector<const DiWord*> list;
-    appendEntriesFromText(m_document.getAttribute(element, "_b-code"), m_document.getText(element), list, 1, 0, 0, 0, 0, 0);
+    appendEntriesFromText(m_document.getAttribute(element, zuvo::kBCode), m_document.getText(element), list, 1, 0, 0, 0, 0, 0);
     if (!m_current_part)
         m_current_part = m_score->getPart(0, 0);
     placeRehearsal(list);
@@ -592,7 +592,7 @@ void KyConverter::readClef(XmlElement* element)
     }
     if (m_auto_layout && m_option_copy && m_option_copy->flag(KyOption::kClef) != 1)
         return;
-    const std::string code = m_document.getAttribute(element, "_b-code");
+    const std::string code = m_document.getAttribute(element, zuvo::kBCode);
     if (!code.empty()) {
         std::vector<const DiWord*> entries;
         entriesFromBCode(eDClef, code, entries);
@@ -749,7 +749,7 @@ void KyConverter::readJumpMark(XmlElement* element)
         const char* name;
         int column;
     } kMarks[] { { "dc", 3 }, { "ds", 1 }, { "coda", 5 }, { "to-coda", 4 }, { "segno", 0 } };
-    const bool atEnd = m_document.getAttribute(element, "_d-start") != "0";
+    const bool atEnd = m_document.getAttribute(element, zuvo::kDStart) != "0";
     XmlNodeList children;
     m_document.getChildElements(element, children);
     for (XmlNode* child : children) {
@@ -792,7 +792,7 @@ void KyConverter::readEnding(XmlElement* element)
         if (!m_auto_layout)
             appendSign(eDDelimiter, 0, 0);
     }
-    const std::string code = m_document.getAttribute(element, "_b-code");
+    const std::string code = m_document.getAttribute(element, zuvo::kBCode);
     if (!code.empty() && code.size() >= 2 && code.compare(code.size() - 2, 2, "40") == 0)
         appendSign(eDDelimiter, 0, 0);
 }
@@ -811,9 +811,9 @@ void KyConverter::readBlank(XmlElement* element)
 
 void KyConverter::readLineChange(XmlElement* element)
 {
-    const std::string code = m_document.getAttribute(element, "_b-code");
+    const std::string code = m_document.getAttribute(element, zuvo::kBCode);
     if (!m_current_part) {
-        EditScore::instance().appendHeaderPart(kWordsHeaderType, "80", true, true, false);
+        EditScore::instance().appendHeaderPart(kWordsHeaderType, zuvo::kLineEndCode, true, true, false);
         return;
     }
     if (m_current_part->getSymbolCount() > 0) {
@@ -825,7 +825,7 @@ void KyConverter::readLineChange(XmlElement* element)
             m_current_part->removeSymbol(last);
         }
     }
-    appendSign(code == "80" ? eDChangeLine : eDChangeBlock, 0, 0);
+    appendSign(code == zuvo::kLineEndCode ? eDChangeLine : eDChangeBlock, 0, 0);
     // "8081": the line ends in every part of the system.
     if (code == "8081") {
         const int measure = m_current_part->getMeasureIndex();
@@ -895,7 +895,7 @@ void KyConverter::readInAccordChildren(XmlElement* element)
         return;
     }
     m_grace_run = 0;
-    if (m_document.getNodeName(element) == "melody" && !m_document.getAttribute(element, "_b-code").empty())
+    if (m_document.getNodeName(element) == "melody" && !m_document.getAttribute(element, zuvo::kBCode).empty())
         appendSign(eDPartChord, 0, 0);
     m_after_note = 0;
     bool firstPart = true;
@@ -951,7 +951,7 @@ void KyConverter::readTremoloGroup(XmlElement* element)
 
 void KyConverter::readChord(XmlElement* element)
 {
-    const int count = m_document.getAttributeInt(element, "_c-num");
+    const int count = m_document.getAttributeInt(element, zuvo::kChordNumber);
     XmlNodeList notes;
     m_document.getChildElementsByName(element, "note", notes);
     for (int i = 0; i < count && i < static_cast<int>(notes.size()); ++i) {
@@ -983,7 +983,7 @@ void KyConverter::readNote(XmlElement* element)
             }
         }
     }
-    if (m_document.getAttribute(element, "_type-s") == "5th")
+    if (m_document.getAttribute(element, zuvo::kTypeS) == "5th")
         addPending(eDContinue, 0, 0);
     if (!m_auto_layout) {
         sortPendingSigns();
@@ -1014,7 +1014,7 @@ void KyConverter::readNoteType(XmlElement* element)
     }
     if (m_auto_layout) {
         std::vector<const DiWord*> list;
-        appendEntriesFromText(m_document.getAttribute(element, "_b-code"), "", list, 1, 0, 1, 0, 0, 0);
+        appendEntriesFromText(m_document.getAttribute(element, zuvo::kBCode), "", list, 1, 0, 1, 0, 0, 0);
         for (const DiWord* word : list)
             if (m_current_part && word)
                 m_current_part->createSymbol(word);
@@ -1130,7 +1130,7 @@ void KyConverter::showOctaveShiftEnd(int octave, int replacement)
 void KyConverter::readOctaveShift(XmlElement* element)
 {
     m_octave_shift_size = m_document.getAttributeInt(element, "size");
-    m_octave_shift_state = m_document.getAttribute(element, "_type-s") == "start" ? 0 : 1;
+    m_octave_shift_state = m_document.getAttribute(element, zuvo::kTypeS) == "start" ? 0 : 1;
 }
 
 bool KyConverter::takeGraceEnd()
@@ -1247,7 +1247,7 @@ void KyConverter::readPrefix(XmlElement* element)
         // The layout tool placed the signs: their cells are taken as they are.
         for (XmlNode* child : children)
             if (findHandler<KyConverter>(m_prefix_handlers, m_document.getNodeName(child)))
-                appendCodeLabel(m_document.getAttribute(child, "_b-code"), 1, 0, 1, 0, 0, 0);
+                appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
         return;
     }
     m_prefix_words.clear();
@@ -1275,8 +1275,8 @@ void KyConverter::readSuffix(XmlElement* element)
     m_document.getChildElements(element, children);
     for (XmlNode* child : children)
         if (findHandler<KyConverter>(m_suffix_handlers, m_document.getNodeName(child))
-            && m_document.getAttribute(child, "_type-s") != "omit")
-            appendCodeLabel(m_document.getAttribute(child, "_b-code"), 1, 0, 1, 0, 0, 0);
+            && m_document.getAttribute(child, zuvo::kTypeS) != "omit")
+            appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
 }
 
 bool KyConverter::firstChordNote() const
@@ -1286,12 +1286,12 @@ bool KyConverter::firstChordNote() const
 
 int KyConverter::rangeStart(XmlElement* element) const
 {
-    return m_document.getAttribute(element, "_type-r") == "start" ? 1 : 0;
+    return m_document.getAttribute(element, zuvo::kTypeR) == "start" ? 1 : 0;
 }
 
 bool KyConverter::continues(XmlElement* element) const
 {
-    return m_document.getAttribute(element, "_type-r") == "continue";
+    return m_document.getAttribute(element, zuvo::kTypeR) == "continue";
 }
 
 void KyConverter::addRangeSign(XmlElement* element, int kind, int rowBase, int column)
@@ -1339,7 +1339,7 @@ void KyConverter::readTie(XmlElement* element)
 {
     if (!mayAddSign(eDTie) || continues(element))
         return;
-    const std::string type = m_document.getAttribute(element, "_type-s");
+    const std::string type = m_document.getAttribute(element, zuvo::kTypeS);
     addPending(eDTie, rangeStart(element), type == "chord" ? 1 : type == "arrpegiate" ? 2 : 0);
 }
 
@@ -1347,7 +1347,7 @@ void KyConverter::readSlur(XmlElement* element)
 {
     if (continues(element))
         return;
-    const std::string type = m_document.getAttribute(element, "_type-s");
+    const std::string type = m_document.getAttribute(element, zuvo::kTypeS);
     if (type != "melody" && type != "grace")
         return;
     addCountedSign(eDSlur, rangeStart(element), type == "melody" ? 0 : 1);
@@ -1373,19 +1373,19 @@ void KyConverter::readUpBow(XmlElement*) { addCountedSign(eDBow, 0, 1); }
 
 void KyConverter::readCrescendoStop(XmlElement* element)
 {
-    if (m_document.getAttribute(element, "_type-s") != "omit")
+    if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDCresEnd, 0, 0);
 }
 
 void KyConverter::readDiminuendoStop(XmlElement* element)
 {
-    if (m_document.getAttribute(element, "_type-s") != "omit")
+    if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDCresEnd, 0, 1);
 }
 
 void KyConverter::readPedalStop(XmlElement* element)
 {
-    if (m_document.getAttribute(element, "_type-s") != "omit")
+    if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDPedalEnd, 0, 0);
 }
 
@@ -1412,7 +1412,7 @@ void KyConverter::readFingering(XmlElement* element)
     if (finger < 0 || !mayAddSign(eDFinger))
         return;
     addPending(eDFinger, 0, finger);
-    if (m_document.getAttribute(element, "_type-s") == "start")
+    if (m_document.getAttribute(element, zuvo::kTypeS) == "start")
         addPending(eDFinger, 0, 0);
 }
 
@@ -1421,7 +1421,7 @@ void KyConverter::readGraceSlash(XmlElement* element)
     if (!firstChordNote() || continues(element) || !mayAddSign(eDAppoNote))
         return;
     addPending(eDAppoNote, 2 * m_score->getChordWritingMethod() + rangeStart(element), 0);
-    m_grace_run = m_document.getAttribute(element, "_type-r") == "start" ? 2 : 1;
+    m_grace_run = m_document.getAttribute(element, zuvo::kTypeR) == "start" ? 2 : 1;
 }
 
 void KyConverter::readGrace(XmlElement*)
@@ -1436,8 +1436,8 @@ void KyConverter::readTimeModification(XmlElement* element)
     const int n = textInt(element);
     const int column = n > 50 ? 49 : n >= 4 ? n - 1 : n == 2 ? 1 : 0;
     const int method = column != 0 ? m_score->getChordWritingMethod() : 0;
-    const std::string range = m_document.getAttribute(element, "_type-r");
-    const std::string type = m_document.getAttribute(element, "_type-s");
+    const std::string range = m_document.getAttribute(element, zuvo::kTypeR);
+    const std::string type = m_document.getAttribute(element, zuvo::kTypeS);
     int row = -1;
     if (type == "start")
         row = range.empty() || range == "stop" ? 2 * method : range == "start" ? 2 * method + 1 : -1;
@@ -1569,7 +1569,7 @@ void KyConverter::readLyric(XmlElement* element)
     const bool japanese = m_score->getLanguage() == 1;
     XmlElement* textElement = m_document.getChildElement(element, "text");
     const std::string text = textElement ? m_document.getText(textElement) : std::string();
-    const std::string code = textElement ? m_document.getAttribute(textElement, "_b-code") : std::string();
+    const std::string code = textElement ? m_document.getAttribute(textElement, zuvo::kBCode) : std::string();
     const auto put = [](ScPart* part, int k, int r, int c) { append(part, k, r, c); };
     if (!code.empty()) {
         std::vector<const DiWord*> entries;

@@ -69,7 +69,7 @@ constexpr std::array<ElementHandler, 63> kPrefixHandlers { {
     { "artificial-harmonic", &KyConverter::readArtificialHarmonic },
     { "accidental", &KyConverter::readAccidental },
     { "octave-shift", &KyConverter::readOctaveShift },
-    { "CR", &KyConverter::readLineChange },
+    { zuvo::kLineEnd, &KyConverter::readLineChange },
     { "fifth-point", &KyConverter::readFifthPoint },
     { "blank", &KyConverter::readBlank },
 } };
@@ -130,8 +130,8 @@ constexpr std::array<ElementHandler, 16> kMeasureHandlers { {
     { "jumpmark", &KyConverter::readJumpMark },
     { "harmony-group", &KyConverter::readHarmonyGroup },
     { "fifth-point", &KyConverter::readFifthPoint },
-    { "CR", &KyConverter::readLineChange },
-    { "FF", &KyConverter::readPageChange },
+    { zuvo::kLineEnd, &KyConverter::readLineChange },
+    { zuvo::kPageEnd, &KyConverter::readPageChange },
     { "blank", &KyConverter::readBlank },
     { "print-header", &KyConverter::readPrintHeader },
 } };

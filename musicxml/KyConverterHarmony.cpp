@@ -113,8 +113,8 @@ void KyConverter::readHarmonyGroup(XmlElement* element)
     static constexpr std::array<ElementHandler, 7> kTable { {
         { "harmony", &KyConverter::readHarmony },
         { "stem-harmony", &KyConverter::readStemHarmony },
-        { "CR", &KyConverter::readLineChange },
-        { "FF", &KyConverter::readPageChange },
+        { zuvo::kLineEnd, &KyConverter::readLineChange },
+        { zuvo::kPageEnd, &KyConverter::readPageChange },
         { "barline", &KyConverter::readBarline },
         { "fifth-point", &KyConverter::readFifthPoint },
         { "blank", &KyConverter::readBlank },

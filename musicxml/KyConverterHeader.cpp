@@ -133,7 +133,7 @@ void KyConverter::processHeaderText(XmlNode* parent, std::string_view name, cons
             code += encodeBCode(header->getBrailleText(), true, false);
         }
         if (!plain.empty()) {
-            m_document.setAttribute(element, "_b-code", code);
+            m_document.setAttribute(element, zuvo::kBCode, code);
             if (m_document.getText(element).empty())
                 m_document.setText(element, plain);
         }
@@ -144,7 +144,7 @@ void KyConverter::processHeaderText(XmlNode* parent, std::string_view name, cons
     m_document.findElements(name, elements);
     const int width = m_score->getBPrinterLayout().m_cells - 2;
     for (XmlNode* element : elements) {
-        std::string code = m_auto_layout ? m_document.getAttribute(element, "_b-code") : std::string();
+        std::string code = m_auto_layout ? m_document.getAttribute(element, zuvo::kBCode) : std::string();
         const std::string text = m_document.getText(element);
         bool braille = true;
         if (code.empty() && !text.empty()) {
@@ -257,7 +257,7 @@ void KyConverter::writeMetronome(XmlNode* parent, const std::vector<Symbol*>& sy
         if (symbols[i] == last || !last)
             break;
     }
-    m_document.setAttribute(metronome, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(metronome, zuvo::kBCode, encodeBCode(braille, false, true));
     m_document.addElement(metronome, "beat-unit", kBeatUnits[static_cast<std::size_t>(noteValue)]);
     for (int d = 0; d < dots; ++d)
         m_document.addElement(metronome, "beat-unit-dot");

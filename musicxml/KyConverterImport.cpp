@@ -213,7 +213,7 @@ bool KyConverter::readPartList()
         replaceNewlinesWithBlanks(name);
         replaceNewlinesWithBlanks(abbreviation);
         ScPartInfo::WordList nameBraille;
-        appendEntriesFromText(nameElement ? m_document.getAttribute(nameElement, "_b-code") : std::string(), name,
+        appendEntriesFromText(nameElement ? m_document.getAttribute(nameElement, zuvo::kBCode) : std::string(), name,
             nameBraille, 0, 0, 0, 0, lyric, 0);
 
         if (count == 1) {
@@ -224,7 +224,7 @@ bool KyConverter::readPartList()
             info.m_part_name = name;
             info.m_part_abbreviation = abbreviation;
             info.m_part_name_braille = nameBraille;
-            const std::string code = abbreviationElement ? m_document.getAttribute(abbreviationElement, "_b-code") : "";
+            const std::string code = abbreviationElement ? m_document.getAttribute(abbreviationElement, zuvo::kBCode) : "";
             ScPartInfo::WordList abbreviationBraille;
             if (code.empty())
                 if (const DiWord* open = entryAt(eDPartName, 0, 5))
@@ -267,7 +267,7 @@ bool KyConverter::readPartList()
             XmlElement* subAbbreviation = sub ? m_document.findDescendant(sub, "sub-part-abbreviation") : nullptr;
             const std::string subNameText = subName ? m_document.getText(subName) : "";
             info.m_sub_part_name = subNameText.empty() ? name + formatted("-%d", s + 1) : name + " " + subNameText;
-            appendEntriesFromText(subName ? m_document.getAttribute(subName, "_b-code") : "", info.m_sub_part_name,
+            appendEntriesFromText(subName ? m_document.getAttribute(subName, zuvo::kBCode) : "", info.m_sub_part_name,
                 info.m_sub_part_name_braille, 0, 0, 0, 0, lyric, 1);
             const std::string subAbbreviationText = subAbbreviation ? m_document.getText(subAbbreviation) : "";
             info.m_sub_part_abbreviation =
@@ -376,7 +376,7 @@ int KyConverter::scorePartIndex(int partNumber, int staffNumber) const
 ScPart* KyConverter::setCurrentPart(int measure, int part)
 {
     m_current_part = nullptr;
-    if (!m_score || measure < 0 || part < 0 || measure >= kMaxMeasures)
+    if (!m_score || measure < 0 || part < 0 || measure >= zuvo::kMaxMeasures)
         return nullptr;
     ensureMeasureCount(measure + 1);
     m_current_part = m_score->getPart(measure, part);
@@ -408,8 +408,8 @@ void KyConverter::buildPartNameHeaders()
         XmlElement* count = staves ? m_document.findDescendant(staves, "num") : nullptr;
         const int n = count ? textInt(count) : 0;
         if (n == 1) {
-            appendNameLines(m_document.getAttribute(part, "_b-code"));
-            appendSecondNameLine(m_document.getAttribute(staves, "_b-code"));
+            appendNameLines(m_document.getAttribute(part, zuvo::kBCode));
+            appendSecondNameLine(m_document.getAttribute(staves, zuvo::kBCode));
             continue;
         }
         XmlNodeList subParts;
@@ -419,8 +419,8 @@ void KyConverter::buildPartNameHeaders()
             XmlNode* subPart = subParts[static_cast<std::size_t>(i)];
             XmlElement* name = m_document.findDescendant(subPart, "sub-part-name");
             XmlElement* order = m_document.findDescendant(subPart, "chord-order");
-            appendNameLines(name ? m_document.getAttribute(name, "_b-code") : std::string());
-            appendSecondNameLine(order ? m_document.getAttribute(order, "_b-code") : std::string());
+            appendNameLines(name ? m_document.getAttribute(name, zuvo::kBCode) : std::string());
+            appendSecondNameLine(order ? m_document.getAttribute(order, zuvo::kBCode) : std::string());
         }
     }
 }
@@ -461,7 +461,7 @@ void KyConverter::ensureMeasureCount(int count)
 {
     if (!m_score)
         return;
-    count = std::min(count, kMaxMeasures);
+    count = std::min(count, zuvo::kMaxMeasures);
     while (m_score->getMeasureCount() < count) {
         if (m_score->getMeasureCount() == 0)
             m_score->appendNewMeasure(false);

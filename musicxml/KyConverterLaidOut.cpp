@@ -19,7 +19,7 @@ namespace {
 // A child element's name among the layout marks the readers pass on.
 bool isLayoutMarkName(const std::string& name)
 {
-    return name == "CR" || name == "FF" || name == "blank" || name == "print-header";
+    return name == zuvo::kLineEnd || name == zuvo::kPageEnd || name == "blank" || name == "print-header";
 }
 
 } // namespace
@@ -29,9 +29,9 @@ bool KyConverter::readLayoutMark(XmlElement* element)
     const std::string name = m_document.getNodeName(element);
     if (!isLayoutMarkName(name))
         return false;
-    if (name == "CR")
+    if (name == zuvo::kLineEnd)
         readLineChange(element);
-    else if (name == "FF")
+    else if (name == zuvo::kPageEnd)
         readPageChange(element);
     else if (name == "blank")
         readBlank(element);
@@ -43,7 +43,7 @@ bool KyConverter::readLayoutMark(XmlElement* element)
 void KyConverter::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
     int startPosition, int japaneseRules, int dropAlternativePeriod)
 {
-    appendCodeLabel(m_document.getAttribute(element, "_b-code"), noteEntry, lineChange, alternativePeriod,
+    appendCodeLabel(m_document.getAttribute(element, zuvo::kBCode), noteEntry, lineChange, alternativePeriod,
         startPosition, japaneseRules, dropAlternativePeriod);
 }
 
@@ -65,7 +65,7 @@ void KyConverter::prescanLaidOutScore()
     if (!m_score)
         return;
     XmlNodeList blocks;
-    m_document.findElements("block", blocks);
+    m_document.findElements(zuvo::kBlock, blocks);
     XmlNodeList groups;
     m_has_harmony_groups = m_document.findElements("harmony-group", groups) && !groups.empty() ? 1 : 0;
     m_max_measures = 0;
@@ -80,7 +80,7 @@ void KyConverter::prescanLaidOutScore()
                 XmlNodeList measures;
                 m_document.getChildElementsByName(hands[h], "measure", measures);
                 for (XmlNode* measure : measures) {
-                    const int n = std::clamp(m_document.getAttributeInt(measure, "number"), 0, kMaxMeasures);
+                    const int n = std::clamp(m_document.getAttributeInt(measure, "number"), 0, zuvo::kMaxMeasures);
                     smallest = std::min(smallest, n);
                     m_current_part = nullptr;
                     readHand(n, scorePartIndex(static_cast<int>(p) + 1, static_cast<int>(h) + 1),
@@ -115,7 +115,7 @@ void KyConverter::readLaidOutScore()
     m_score->appendNewMeasure(false);
     if (m_max_measures <= 0)
         m_max_measures = 1;
-    for (int i = 1; i < std::min(m_max_measures, kMaxMeasures); ++i)
+    for (int i = 1; i < std::min(m_max_measures, zuvo::kMaxMeasures); ++i)
         m_score->appendMeasureLikeLast();
 
     XmlNodeList children;
@@ -133,7 +133,7 @@ void KyConverter::readLaidOutScore()
             if (m_last_layout_measure >= 0)
                 setCurrentPart(m_last_layout_measure + 1, 0);
             readAttributeAll(m_last_layout_measure + 1, element);
-        } else if (name == "block") {
+        } else if (name == zuvo::kBlock) {
             readBlock(element);
         } else if (isLayoutMarkName(name) && name != "print-header") {
             readLayoutMark(element);
@@ -145,7 +145,7 @@ void KyConverter::readLaidOutScore()
 void KyConverter::readBlock(XmlElement* element)
 {
     setCurrentPart(0, 0);
-    const int number = std::clamp(m_document.getAttributeInt(element, "_num"), 0, kMaxMeasures - 1)
+    const int number = std::clamp(m_document.getAttributeInt(element, zuvo::kBlockNumber), 0, zuvo::kMaxMeasures - 1)
         + (m_score->getPickupFlag() ? 1 : 0);
     m_block_measure_index = number - 1;
     setCurrentPart(m_block_measure_index, 0);
@@ -182,7 +182,7 @@ void KyConverter::readBlockPart(XmlElement* element, int partNumber, int& measur
         } else if (name == "section-lyric") {
             readSectionLyric(item);
         } else if (name == "hand") {
-            const int staff = std::clamp(m_document.getAttributeInt(item, "_staff"), 1, 2);
+            const int staff = std::clamp(m_document.getAttributeInt(item, zuvo::kStaff), 1, 2);
             const int scorePart = scorePartIndex(partNumber, staff);
             m_current_part = blockNumber >= 1 ? m_score->getPart(blockNumber - 1, scorePart) : nullptr;
             appendLabel(item, 1, 0, 1, 0, 0, 1);
@@ -214,7 +214,7 @@ void KyConverter::readLaidOutHand(XmlElement* hand, int scorePart, int& measure,
         } else if (name == "clef") {
             readClef(item);
         } else if (name == "measure") {
-            measure = std::clamp(m_document.getAttributeInt(item, "number"), 1, kMaxMeasures);
+            measure = std::clamp(m_document.getAttributeInt(item, "number"), 1, zuvo::kMaxMeasures);
             highest = std::max(highest, measure);
             setCurrentPart(measure - 1, scorePart);
             XmlNodeList parts;
@@ -279,7 +279,7 @@ void KyConverter::readSectionHarmony(XmlElement* element)
         } else if (name == "barline") {
             setCurrentPart(c, m_chord_part);
             readBarline(item);
-        } else if (name == "CR" || name == "FF" || name == "blank") {
+        } else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd || name == "blank") {
             setCurrentPart(c + 1, m_chord_part);
             readLayoutMark(item);
         }
@@ -289,7 +289,7 @@ void KyConverter::readSectionHarmony(XmlElement* element)
 void KyConverter::readSectionLyric(XmlElement* element)
 {
     m_in_section_lyric = 1;
-    m_pending_lyric_code = m_document.getAttribute(element, "_b-code");
+    m_pending_lyric_code = m_document.getAttribute(element, zuvo::kBCode);
     const int owner = m_current_part ? m_current_part->getPartIndex() : 0;
     const ScPart* lyric = findLyricPart(owner, m_document.getAttributeInt(element, "number"));
     m_section_lyric_part = lyric ? lyric->getPartIndex() : owner;
@@ -300,7 +300,7 @@ void KyConverter::readSectionLyric(XmlElement* element)
         const std::string name = m_document.getNodeName(item);
         if (name == "measure-lyric") {
             readMeasureLyric(item);
-        } else if (name == "CR" || name == "FF" || name == "blank") {
+        } else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd || name == "blank") {
             ScPart* remembered = m_current_part;
             setCurrentPart(m_section_lyric_measure + 1, m_section_lyric_part);
             readLayoutMark(item);
@@ -315,7 +315,7 @@ void KyConverter::readMeasureLyric(XmlElement* element)
     const ScPart* remembered = m_current_part;
     const int measure = remembered ? remembered->getMeasureIndex() : -1;
     const int part = remembered ? remembered->getPartIndex() : -1;
-    const int number = std::clamp(m_document.getAttributeInt(element, "number"), 0, kMaxMeasures);
+    const int number = std::clamp(m_document.getAttributeInt(element, "number"), 0, zuvo::kMaxMeasures);
     m_section_lyric_measure = m_score->getPickupFlag() ? number : number - 1;
     setCurrentPart(m_section_lyric_measure, m_section_lyric_part);
     appendCodeLabel(m_pending_lyric_code, 0, 0, 0, 0, m_score->getLanguage() == 1 ? 1 : 0, 0);
@@ -327,7 +327,7 @@ void KyConverter::readMeasureLyric(XmlElement* element)
         const std::string name = m_document.getNodeName(item);
         if (name == "lyric")
             readLyric(item);
-        else if (name == "CR" || name == "FF")
+        else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd)
             readLayoutMark(item);
         else if (name == "barline")
             readBarline(item);

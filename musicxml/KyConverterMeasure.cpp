@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kDivisions = "480";
 
 // A part-measure that is changed since translation, empty, or only a line
 // change writes no measure.
@@ -98,9 +97,9 @@ void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int partInd
     const int number = m_score->getMeasure(measure).getDisplayNumber();
     XmlElement* element = m_document.addElement(part, "measure");
     m_document.setAttribute(element, "number", intToText(number));
-    m_document.setAttribute(element, "_b-code", encodeBCode(numberToBraille(number), true, false));
-    m_document.setAttribute(element, "_divisions", kDivisions);
-    m_document.setAttribute(element, "_dur", stepText(measureEnd(partMeasure)));
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(numberToBraille(number), true, false));
+    m_document.setAttribute(element, zuvo::kDivisionsAttribute, std::to_string(zuvo::kDivisions));
+    m_document.setAttribute(element, zuvo::kDuration, stepText(measureEnd(partMeasure)));
 
     if (partIndex == m_score->getFirstMusicPart() || partIndex == m_first_selected_part)
         writeAttributeAll(element, measure);
@@ -138,7 +137,7 @@ void KyConverter::writeHand(XmlElement* measureElement, int partIndex, int measu
     m_symbol_list = partMeasure->getSymbolArray(true);
 
     XmlElement* hand = m_document.addElement(measureElement, "hand");
-    m_document.setAttribute(hand, "_staff", partKind == kPianoLeftHand ? "2" : "1");
+    m_document.setAttribute(hand, zuvo::kStaff, partKind == kPianoLeftHand ? "2" : "1");
 
     m_voice_counter = 0;
     if (partKindOf(*m_score, partIndex) == kPianoLeftHand && partIndex > 0)
@@ -189,7 +188,7 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
 {
     XmlElement* melody = m_document.addElement(hand, "melody");
     if (first > 0)
-        m_document.setAttribute(melody, "_b-code", encodeBCode(brailleOf(eDPartChord, 0, 0), false, true));
+        m_document.setAttribute(melody, zuvo::kBCode, encodeBCode(brailleOf(eDPartChord, 0, 0), false, true));
     const ScPartMode& mode = partMeasure.getStartMode();
     m_key_count = mode.m_key_count;
     m_key_kind = mode.m_key_kind;
@@ -198,8 +197,8 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
     for (int i = 0; i < first && i < static_cast<int>(m_symbol_list.size()); ++i)
         if (m_symbol_list[static_cast<std::size_t>(i)]->kind() == eDKey)
             applyKeySign(*m_symbol_list[static_cast<std::size_t>(i)]);
-    m_document.setAttribute(melody, "_dur", intToText(mode.m_measure_steps * divisionsPerQuarter(0) / 480));
-    m_document.setAttribute(melody, "_voice", intToText(voiceNumber(partMeasure.getPartIndex(), m_voice_counter + 1, 0)));
+    m_document.setAttribute(melody, zuvo::kDuration, intToText(mode.m_measure_steps * divisionsPerQuarter(0) / 480));
+    m_document.setAttribute(melody, zuvo::kVoice, intToText(voiceNumber(partMeasure.getPartIndex(), m_voice_counter + 1, 0)));
     if (partMeasure.getMeasureIndex() == 0 && m_score->getPickupFlag())
         m_document.setAttribute(melody, "pickup", "true");
 
@@ -230,22 +229,22 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
                 group = m_document.addElement(melody, "in-accord-group");
                 const int groupStart = static_cast<int>(l->getStartStep() + 0.5);
                 const int groupEnd = e ? static_cast<int>(e->getStartStep() + e->getDuration() + 0.5) : groupStart;
-                m_document.setAttribute(group, "_d-start", intToText(groupStart));
-                m_document.setAttribute(group, "_d-end", intToText(groupEnd));
+                m_document.setAttribute(group, zuvo::kDStart, intToText(groupStart));
+                m_document.setAttribute(group, zuvo::kDEnd, intToText(groupEnd));
                 if (s > 0)
                     m_document.setAttribute(group, "_b-code-s", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
                 if (partMeasure.getEndStep() - 10 > groupEnd)
                     m_document.setAttribute(group, "_b-code-e", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
             }
             target = m_document.addElement(group, "in-accord");
-            m_document.setAttribute(target, "_voice",
+            m_document.setAttribute(target, zuvo::kVoice,
                 intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
         } else if (mode == 2) {
             group = nullptr;
             target = m_document.addElement(melody, "in-accord");
-            m_document.setAttribute(target, "_voice",
+            m_document.setAttribute(target, zuvo::kVoice,
                 intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
-            m_document.setAttribute(target, "_b-code", encodeBCode(brailleOf(eDPartChord, 0, 2), false, true));
+            m_document.setAttribute(target, zuvo::kBCode, encodeBCode(brailleOf(eDPartChord, 0, 2), false, true));
         } else {
             group = nullptr;
         }
@@ -298,9 +297,9 @@ int KyConverter::writeChord(XmlElement* element, int index, const std::vector<in
     if (symbol.isNote() && !members.empty()) {
         XmlElement* chord = m_document.addElement(element, "chord");
         const int start = static_cast<int>(symbol.getStartStep() + 0.5);
-        m_document.setAttribute(chord, "_c-num", intToText(static_cast<int>(members.size()) + 1));
-        m_document.setAttribute(chord, "_d-start", intToText(start));
-        m_document.setAttribute(chord, "_d-end", intToText(start + static_cast<int>(symbol.getDuration() + 0.5)));
+        m_document.setAttribute(chord, zuvo::kChordNumber, intToText(static_cast<int>(members.size()) + 1));
+        m_document.setAttribute(chord, zuvo::kDStart, intToText(start));
+        m_document.setAttribute(chord, zuvo::kDEnd, intToText(start + static_cast<int>(symbol.getDuration() + 0.5)));
         index = writeNote(chord, index, -1);
         for (std::size_t j = 0; j < members.size(); ++j)
             index = std::max(index, writeNote(chord, members[j], static_cast<int>(j) + 1));
@@ -373,13 +372,13 @@ int KyConverter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last
             if (!hasTremoloDouble(index, members))
                 return writeChord(parent, index, members);
             XmlElement* group = m_document.addElement(parent, "tremolo-group");
-            m_document.setAttribute(group, "_d-start", stepText(symbol.getStartStep()));
+            m_document.setAttribute(group, zuvo::kDStart, stepText(symbol.getStartStep()));
             index = writeChord(group, index, members);
             for (int next = index + 1; next <= last; ++next) {
                 Symbol& second = *m_symbol_list[static_cast<std::size_t>(next)];
                 if (!second.isNote() || second.hasLinkedNote())
                     continue;
-                m_document.setAttribute(group, "_d-end", stepText(second.getStartStep() + second.getDuration()));
+                m_document.setAttribute(group, zuvo::kDEnd, stepText(second.getStartStep() + second.getDuration()));
                 return writeChord(group, next, collectChordMembers(second));
             }
             return index;
@@ -396,8 +395,8 @@ int KyConverter::writeStemHarmony(XmlElement* parent, int index, int last)
     XmlElement* stem = m_document.addElement(parent, "stem-harmony");
     const int start = static_cast<int>(note.getStartStep() + 0.5);
     const int duration = static_cast<int>(note.getDuration() + 0.5);
-    m_document.setAttribute(stem, "_d-start", intToText(start));
-    m_document.setAttribute(stem, "_d-end", intToText(start + duration));
+    m_document.setAttribute(stem, zuvo::kDStart, intToText(start));
+    m_document.setAttribute(stem, zuvo::kDEnd, intToText(start + duration));
     XmlElement* stemElement = m_document.addElement(stem, "stem");
     m_document.addElement(stemElement, "type", noteTypeName(noteTypeColumn(note)));
     std::string braille = note.braille();
@@ -407,7 +406,7 @@ int KyConverter::writeStemHarmony(XmlElement* parent, int index, int last)
         braille += m_symbol_list[static_cast<std::size_t>(i)]->braille();
     }
     m_document.addElement(stem, "duration", intToText(duration));
-    m_document.setAttribute(stem, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(stem, zuvo::kBCode, encodeBCode(braille, false, true));
     return i - 1;
 }
 

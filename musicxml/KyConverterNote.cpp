@@ -143,15 +143,15 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
             braille += before.braille();
     }
     XmlElement* note = m_document.addElement(parent, "note");
-    m_document.setAttribute(note, "_d-start", stepText(s.getStartStep()));
-    m_document.setAttribute(note, "_d-end", stepText(s.getStartStep() + s.getDuration()));
+    m_document.setAttribute(note, zuvo::kDStart, stepText(s.getStartStep()));
+    m_document.setAttribute(note, zuvo::kDEnd, stepText(s.getStartStep() + s.getDuration()));
 
     const char* childName = "note-type";
     if (isNote && s.row() == 8) {
         childName = "note-stem";
     } else if (!isNote && index >= 1
         && m_symbol_list[static_cast<std::size_t>(index - 1)]->code() == makeSymbolCode(eDContinue, 0, 0)) {
-        m_document.setAttribute(note, "_type-s", "5th");
+        m_document.setAttribute(note, zuvo::kTypeS, "5th");
         braille += brailleOf(eDContinue, 0, 0);
     }
     XmlElement* type = m_document.addElement(note, childName);
@@ -164,7 +164,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
         pitch = m_document.addElement(type, "pitch");
         m_document.addElement(pitch, "step", step >= 0 && step < 7 ? kStepNames[static_cast<std::size_t>(step)] : "C");
         XmlElement* octaveElement = m_document.addElement(pitch, "octave", intToText(octave));
-        m_document.setAttribute(octaveElement, "_b-code", encodeBCode(brailleOf(eDOctave, 0, octave), false, true));
+        m_document.setAttribute(octaveElement, zuvo::kBCode, encodeBCode(brailleOf(eDOctave, 0, octave), false, true));
     } else {
         m_document.addElement(type, "rest");
     }
@@ -190,7 +190,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
     m_document.addElement(type, "voice", intToText(voiceNumber(s.getPartIndex(), s.getVoiceKey1(), s.getVoiceKey2())));
     if (isNote)
         writeBeam(type, s, index);
-    m_document.setAttribute(type, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(type, zuvo::kBCode, encodeBCode(braille, false, true));
     writeLyrics(type, s);
 
     m_note_element = note;
@@ -295,7 +295,7 @@ void KyConverter::writeLyrics(XmlElement* type, const Symbol& s)
         m_document.setAttribute(lyric, "number", intToText(line));
         const bool hyphen = !text.empty() && text.back() == '-';
         XmlElement* textElement = m_document.addElement(lyric, "text", hyphen ? text.substr(0, text.size() - 1) : text);
-        m_document.setAttribute(textElement, "_b-code", encodeBCode(braille, false, true));
+        m_document.setAttribute(textElement, zuvo::kBCode, encodeBCode(braille, false, true));
         const std::string before = previous ? previous->getNameText() : std::string();
         const bool previousHyphen = !before.empty() && before.back() == '-';
         if (hyphen && !previousHyphen)
@@ -356,7 +356,7 @@ void KyConverter::closeOpenHairpin()
             suffix = m_document.addElement(last, "suffix");
         const bool diminuendo = m_open_hairpin[hand]->column() == 1;
         XmlElement* stop = m_document.addElement(suffix, diminuendo ? "diminuendo-stop" : "crescendo-stop");
-        m_document.setAttribute(stop, "_type-s", "omit");
+        m_document.setAttribute(stop, zuvo::kTypeS, "omit");
     }
     m_open_hairpin[hand] = nullptr;
 }
@@ -393,17 +393,17 @@ void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, con
 {
     if (span && !ends) {
         if (isSignWrittenAtNote(note, sign)) {
-            m_document.setAttribute(element, "_type-r", "start");
-            m_document.setAttribute(element, "_b-code", encodeBCode(sign.braille, false, true));
+            m_document.setAttribute(element, zuvo::kTypeR, "start");
+            m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign.braille, false, true));
         } else {
-            m_document.setAttribute(element, "_type-r", "continue");
+            m_document.setAttribute(element, zuvo::kTypeR, "continue");
         }
     } else if (span && ends) {
-        m_document.setAttribute(element, "_type-r", "stop");
-        m_document.setAttribute(element, "_b-code",
+        m_document.setAttribute(element, zuvo::kTypeR, "stop");
+        m_document.setAttribute(element, zuvo::kBCode,
             encodeBCode(closingBraille(sign, closingColumn < 0 ? sign.column() : closingColumn), false, true));
     } else {
-        m_document.setAttribute(element, "_b-code", encodeBCode(sign.braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign.braille, false, true));
     }
 }
 
@@ -417,7 +417,7 @@ void KyConverter::writeColumnSign(const DiWord* sign, Names names, const std::ve
     if (types.size() > 0) {
         const char* type = nameAt(types, column);
         element = m_document.addElement(container, *names.begin());
-        m_document.setAttribute(element, "_type-s", type ? type : "");
+        m_document.setAttribute(element, zuvo::kTypeS, type ? type : "");
     } else if (texts) {
         const std::string text = column >= 0 && column < static_cast<int>(texts->size())
             ? (*texts)[static_cast<std::size_t>(column)]
@@ -431,7 +431,7 @@ void KyConverter::writeColumnSign(const DiWord* sign, Names names, const std::ve
             return;
         element = m_document.addElement(container, name);
     }
-    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
 }
 
 void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
@@ -449,7 +449,7 @@ void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::ui
         element = m_document.addElement(getSuffixElement(), *names.begin());
         const char* type = nameAt(types, sign->column());
         if (type && *type)
-            m_document.setAttribute(element, "_type-s", type);
+            m_document.setAttribute(element, zuvo::kTypeS, type);
     } else {
         const char* name = nameAt(names, sign->column());
         if (!name)
@@ -458,7 +458,7 @@ void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::ui
     }
     setSpanAttributes(element, note, *sign, ends, span);
     if (sign->kind() == eDAppoNote && isGraceAfterNote(note))
-        m_document.setAttribute(element, "_type-a", "after");
+        m_document.setAttribute(element, zuvo::kTypeA, "after");
 }
 
 // A grace note whose grace slur comes from a note that is no grace note
@@ -479,7 +479,7 @@ void KyConverter::writeAccidental(const DiWord* sign)
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "accidental",
         kAccidentalNames[static_cast<std::size_t>(sign->row())][static_cast<std::size_t>(sign->column())]);
-    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
 }
 
 void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
@@ -490,7 +490,7 @@ void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
         const int row = sign->row() % 8;
         XmlElement* element = m_document.addElement(getPrefixElement(),
             kOrnamentNames[static_cast<std::size_t>(sign->column() + 4 * row)]);
-        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
         if (row == 5 || row == 6)
             m_document.setAttribute(element, "placement", "above");
     }
@@ -530,7 +530,7 @@ void KyConverter::writeSeparateNotes(const DiWord* sign)
     if (!sign || sign->column() < 0 || sign->column() > 1)
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "separate-notes", sign->column() == 0 ? "long" : "short");
-    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
 }
 
 // Abbreviated words before a note; a run of dashes after one carries on
@@ -545,19 +545,19 @@ void KyConverter::writeTextSigns(const std::vector<const DiWord*>& signs)
         if (!sign)
             continue;
         XmlElement* element = m_document.addElement(getPrefixElement(), "word-abbr", sign->text);
-        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
-        m_document.setAttribute(element, "_type-a",
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kTypeA,
             sign->kind() == eDAbbrev && sign->column() <= kLastTempoWordColumn ? "tempo" : "dynamic");
         if (endsWith(sign->braille, "4444")) {
-            m_document.setAttribute(element, "_dash", "2");
+            m_document.setAttribute(element, zuvo::kDash, "2");
         } else if (endsWith(sign->braille, "4040")) {
-            m_document.setAttribute(element, "_dash", "1");
+            m_document.setAttribute(element, zuvo::kDash, "1");
         } else if (endsWith(sign->braille, "44")) {
-            m_document.setAttribute(element, "_dash", "2");
-            m_document.setAttribute(element, "_type-s", "stop");
+            m_document.setAttribute(element, zuvo::kDash, "2");
+            m_document.setAttribute(element, zuvo::kTypeS, "stop");
         } else if (endsWith(sign->braille, "40")) {
-            m_document.setAttribute(element, "_dash", "1");
-            m_document.setAttribute(element, "_type-s", "stop");
+            m_document.setAttribute(element, zuvo::kDash, "1");
+            m_document.setAttribute(element, zuvo::kTypeS, "stop");
         }
     }
 }
@@ -588,7 +588,7 @@ void KyConverter::writeHairpinStop(const Symbol& note, const DiWord* sign)
     }
     XmlElement* element = m_document.addElement(getSuffixElement(),
         sign->column() == 0 ? "crescendo-stop" : "diminuendo-stop");
-    m_document.setAttribute(element, "_b-code", encodeBCode(braille->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(braille->braille, false, true));
     m_open_hairpin[static_cast<std::size_t>(m_hand_index & 1)] = nullptr;
 }
 
@@ -607,8 +607,8 @@ void KyConverter::writeOctaveShift(const DiWord* sign)
     m_document.setAttribute(element, "number", "1");
     if (shift.size)
         m_document.setAttribute(element, "size", shift.size);
-    m_document.setAttribute(element, "_type-s", shift.type);
-    m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kTypeS, shift.type);
+    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
 }
 
 void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
@@ -619,8 +619,8 @@ void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
         Symbol symbol(sign);
         XmlElement* element = m_document.addElement(getSuffixElement(), "fingering", fingeringTextOf(symbol));
         if (type)
-            m_document.setAttribute(element, "_type-s", type);
-        m_document.setAttribute(element, "_b-code", encodeBCode(braille, false, true));
+            m_document.setAttribute(element, zuvo::kTypeS, type);
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(braille, false, true));
     };
     if (std::find(signs.begin(), signs.end(), nullptr) != signs.end())
         return;
@@ -665,11 +665,11 @@ void KyConverter::writeNoteWords(const std::vector<const DiWord*>& entries, cons
         m_document.setAttribute(words, "font-family", "MS ゴシック");
         m_document.setAttribute(words, "xml:lang", "ja");
     }
-    m_document.setAttribute(words, "_b-code", encodeBCode(braille, false, true));
+    m_document.setAttribute(words, zuvo::kBCode, encodeBCode(braille, false, true));
     m_document.setAttribute(words, "font-style", "italic");
     const std::string tail = encodeBCode(braille.size() > 6 ? braille.substr(braille.size() - 6) : braille, false, true);
     if (tail == "444466" || tail == "404066") {
-        m_document.setAttribute(words, "_dash", tail == "444466" ? "2" : "1");
+        m_document.setAttribute(words, zuvo::kDash, tail == "444466" ? "2" : "1");
         m_document.setAttribute(words, "type", "start");
     }
 }
@@ -760,7 +760,7 @@ void KyConverter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_
     if (!ends && !span)
         return;
     XmlElement* element = m_document.addElement(containerFor(sign->kind()), "slur");
-    m_document.setAttribute(element, "_type-s", type);
+    m_document.setAttribute(element, zuvo::kTypeS, type);
     setSpanAttributes(element, note, *sign, ends, span);
 }
 
@@ -770,13 +770,13 @@ void KyConverter::writeTimeModification(const Symbol& note, const std::vector<co
     if (number == 0)
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "time-modification", intToText(number));
-    m_document.setAttribute(element, "_number", "1");
+    m_document.setAttribute(element, zuvo::kNumberAttribute, "1");
     const int position = note.getTupletIndex();
     if (position != 1) {
-        m_document.setAttribute(element, "_type-s", position == note.getTupletTotal() ? "stop" : "continue");
+        m_document.setAttribute(element, zuvo::kTypeS, position == note.getTupletTotal() ? "stop" : "continue");
         return;
     }
-    m_document.setAttribute(element, "_type-s", "start");
+    m_document.setAttribute(element, zuvo::kTypeS, "start");
     const SNoteAttrMode* state = note.getNoteState();
     if (!state || (note.isNote() && (note.hasLinkedNote() || (state->m_state_bits & 0x180) != 0)))
         return;
@@ -788,15 +788,15 @@ void KyConverter::writeTimeModification(const Symbol& note, const std::vector<co
     const bool span = (state->m_state_bits & 0x10000) != 0;
     const bool ends = (state->m_state_bits & 0x8000) != 0;
     if (span && ends) {
-        m_document.setAttribute(element, "_type-r", "stop");
-        m_document.setAttribute(element, "_b-code", encodeBCode(closingBraille(*sign), false, true));
+        m_document.setAttribute(element, zuvo::kTypeR, "stop");
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(closingBraille(*sign), false, true));
     } else if (span) {
         const bool here = isSignWrittenAtNote(note, *sign);
-        m_document.setAttribute(element, "_type-r", here ? "start" : "continue");
+        m_document.setAttribute(element, zuvo::kTypeR, here ? "start" : "continue");
         if (here)
-            m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+            m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
     } else {
-        m_document.setAttribute(element, "_b-code", encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
     }
 }
 

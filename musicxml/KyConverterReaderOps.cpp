@@ -99,7 +99,7 @@ int KyConverter::measureIndexFromNumber(int number) const
 
 void KyConverter::readBlankWidth(XmlElement* blank)
 {
-    m_indent_count = static_cast<int>(m_document.getAttribute(blank, "_b-code").size() / 2);
+    m_indent_count = static_cast<int>(m_document.getAttribute(blank, zuvo::kBCode).size() / 2);
 }
 
 bool KyConverter::mayAddSign(int kind)

@@ -67,7 +67,7 @@ void KyConverter::readWordFull(XmlElement* element)
     if (placed && !mayAddSign(eDExpress))
         return;
     std::vector<const DiWord*> entries;
-    appendEntriesFromText(m_auto_layout ? m_document.getAttribute(element, "_b-code") : std::string(),
+    appendEntriesFromText(m_auto_layout ? m_document.getAttribute(element, zuvo::kBCode) : std::string(),
         m_document.getText(element), entries, 1, 0, 1, 0, 0, 0);
     if (placed) {
         placeWords(entries);
@@ -140,7 +140,7 @@ void KyConverter::appendDotSeparator()
 void KyConverter::readWordAbbr(XmlElement* element)
 {
     const std::string text = m_document.getText(element);
-    const std::string type = m_document.getAttribute(element, "_type-a");
+    const std::string type = m_document.getAttribute(element, zuvo::kTypeA);
     const auto indexIn = [&](const std::vector<std::string>& words) {
         for (std::size_t i = 0; i < words.size(); ++i)
             if (!words[i].empty() && (text == words[i] || text == words[i] + "."))
@@ -204,7 +204,7 @@ void KyConverter::readTremoloDouble(XmlElement* element)
 // The strokes of a tremolo, 1 to 4, as "_type-s" gives them; 0 for any other text.
 int KyConverter::tremoloNumber(XmlElement* element) const
 {
-    const int number = countOf(m_document.getAttribute(element, "_type-s"));
+    const int number = countOf(m_document.getAttribute(element, zuvo::kTypeS));
     return number <= 4 ? number : 0;
 }
 void KyConverter::readSnapPizzicato(XmlElement*) {}

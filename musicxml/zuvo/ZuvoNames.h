@@ -35,8 +35,9 @@ inline constexpr char kChordNumber[] = "_c-num";
 inline constexpr char kBlockNumber[] = "_num";
 inline constexpr char kDivisionsAttribute[] = "_divisions";
 
-// Limits: the measures of a document.
+// Limits: the measures and parts of a document.
 inline constexpr int kMaxMeasures = 10000;
+inline constexpr int kMaxParts = 64;
 
 // Times in steps of 480 per quarter note.
 inline constexpr int kDivisions = 480;

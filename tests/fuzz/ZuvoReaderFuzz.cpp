@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     score.makeCurrent();
     {
         KyConverter reader(0);
-        if (reader.readZuvo(file.string()) == 1 && score.getMeasureCount() > KyConverter::kMaxMeasures + 2)
+        if (reader.readZuvo(file.string()) == 1 && score.getMeasureCount() > zuvo::kMaxMeasures + 2)
             std::abort();
     }
     CurrentScore::reset();

@@ -186,6 +186,16 @@ TEST(ConverterTables, NumbersAndDigitsInBraille)
     EXPECT_EQ(KyConverter::digitEntry('x'), nullptr);
 }
 
+TEST(ConverterTables, TheToolsWriteMeasureNumbersAsTheProgramDoes)
+{
+    // The tools write a measure number by fixed rule, the program through
+    // its dictionary: the two must agree.
+    ShippedDictionary dictionary;
+    for (int number : { 0, 1, 9, 10, 120, 4567, 10000 })
+        EXPECT_EQ(zuvo::measureNumberCode(number),
+            KyConverter::encodeBCode(KyConverter::numberToBraille(number), true, false)) << number;
+}
+
 TEST(ConverterTables, PartTextAndVoiceCount)
 {
     FixtureDictionary dictionary;

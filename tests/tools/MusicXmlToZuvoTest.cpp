@@ -523,7 +523,7 @@ TEST_F(MusicXmlToZuvoTest, OversizedScoresStopInsteadOfRunningAway)
 {
     std::string parts;
     std::string list;
-    for (int p = 1; p <= zuvoconv::MusicXmlToZuvo::kMaxParts + 1; ++p) {
+    for (int p = 1; p <= zuvo::kMaxParts + 1; ++p) {
         const std::string id = "P" + std::to_string(p);
         list += "<score-part id=\"" + id + "\"/>";
         parts += "<part id=\"" + id + "\"><measure number=\"1\"/></part>";

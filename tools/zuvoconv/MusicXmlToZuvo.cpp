@@ -247,7 +247,7 @@ bool PartReader::read(const XmlNode* partElement)
 {
     XmlNodeList measures;
     m_document.getChildElementsByName(partElement, "measure", measures);
-    if (static_cast<int>(measures.size()) > MusicXmlToZuvo::kMaxMeasures) {
+    if (static_cast<int>(measures.size()) > zuvo::kMaxMeasures) {
         m_log.stop("Part " + std::to_string(m_partNumber) + " has more measures than the import takes.",
             "パート" + std::to_string(m_partNumber) + "の小節が多すぎるため、読み込めません。");
         return false;
@@ -639,7 +639,7 @@ void PartReader::readNotations(const XmlNode* element, Event& event, Tone& tone)
                     const int marks = parseInt(m_document.getText(ornament), 0);
                     const std::string type = attribute(ornament, "type");
                     if ((type.empty() || type == "single") && marks >= 1 && marks <= 4) {
-                        event.suffix.push_back(Sign { "tremolo-single", {}, { { "_type-s", std::to_string(marks) } } });
+                        event.suffix.push_back(Sign { "tremolo-single", {}, { { zuvo::kTypeS, std::to_string(marks) } } });
                         continue;
                     }
                 }
@@ -779,10 +779,10 @@ void PartReader::readDirection(const XmlNode* element, Measure& measure)
                 const std::string type = attribute(item, "type");
                 const int size = parseInt(attribute(item, "size"), 8);
                 if (type == "stop") {
-                    after(Sign { "octave-shift", {}, { { "number", "1" }, { "_type-s", "stop" } } });
+                    after(Sign { "octave-shift", {}, { { "number", "1" }, { zuvo::kTypeS, "stop" } } });
                 } else if ((type == "up" || type == "down") && (size == 8 || size == 15)) {
                     const std::string shift = (type == "down" ? "" : "-") + std::to_string(size);
-                    before(Sign { "octave-shift", {}, { { "number", "1" }, { "size", shift }, { "_type-s", "start" } } });
+                    before(Sign { "octave-shift", {}, { { "number", "1" }, { "size", shift }, { zuvo::kTypeS, "start" } } });
                 }
             } else if (itemName == "metronome") {
                 Metronome metronome;
@@ -1135,7 +1135,7 @@ bool MusicXmlToZuvo::readFile(const std::string& path)
         m_log.stop("The score holds no part.", "パートがありません。");
         return false;
     }
-    if (static_cast<int>(partElements.size()) > kMaxParts) {
+    if (static_cast<int>(partElements.size()) > zuvo::kMaxParts) {
         m_log.stop("The score has more parts than the import takes.", "パートが多すぎるため、読み込めません。");
         return false;
     }
@@ -1178,7 +1178,7 @@ bool MusicXmlToZuvo::readFile(const std::string& path)
         for (Part& own : split)
             score.parts.push_back(std::move(own));
     }
-    if (static_cast<int>(score.parts.size()) > kMaxParts) {
+    if (static_cast<int>(score.parts.size()) > zuvo::kMaxParts) {
         m_log.stop("The score has more parts than the import takes.", "パートが多すぎるため、読み込めません。");
         return false;
     }

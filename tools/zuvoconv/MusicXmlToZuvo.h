@@ -31,9 +31,8 @@ public:
     // cannot be converted writes nothing and stops with a log line.
     ToolExit convert(const std::string& musicXmlPath, const std::string& zuvoPath);
 
-    // Limits of what one file may hold; beyond them the import stops.
-    static constexpr int kMaxParts = 64;
-    static constexpr int kMaxMeasures = 10000;
+    // Limits of what one file may hold beyond those of the document
+    // (zuvo::kMaxParts, zuvo::kMaxMeasures); beyond them the import stops.
     static constexpr int kMaxStaves = 9;
     static constexpr int kMaxVoices = 8;
     static constexpr int kMaxEventsPerMeasure = 4096;

@@ -176,9 +176,9 @@ void ZuvoDocumentWriter::writeMeasure(
 
     XmlOutput::Element* element = m_out->add(partElement, "measure");
     XmlOutput::set(element, "number", std::to_string(number));
-    XmlOutput::set(element, "_b-code", measureNumberCode(number));
-    XmlOutput::set(element, "_divisions", std::to_string(kDivisions));
-    XmlOutput::set(element, "_dur", stepsText(end));
+    XmlOutput::set(element, zuvo::kBCode, measureNumberCode(number));
+    XmlOutput::set(element, zuvo::kDivisionsAttribute, std::to_string(kDivisions));
+    XmlOutput::set(element, zuvo::kDuration, stepsText(end));
     if (partIndex == 0)
         writeAttributeAll(element, measure, measureIndex);
     const std::vector<Measure>& firstMeasures = score.parts.front().measures;
@@ -259,14 +259,14 @@ void ZuvoDocumentWriter::writeTime(XmlOutput::Element* parent, const TimeSignatu
         XmlOutput::set(element, "number", "1");
     if (!time.symbol.empty())
         XmlOutput::set(element, "symbol", time.symbol);
-    XmlOutput::set(m_out->add(element, "beats"), "_number", std::to_string(time.beats));
-    XmlOutput::set(m_out->add(element, "beat-type"), "_number", std::to_string(time.beatType));
+    XmlOutput::set(m_out->add(element, "beats"), zuvo::kNumberAttribute, std::to_string(time.beats));
+    XmlOutput::set(m_out->add(element, "beat-type"), zuvo::kNumberAttribute, std::to_string(time.beatType));
 }
 
 void ZuvoDocumentWriter::writeClef(XmlOutput::Element* parent, const Clef& clef)
 {
     XmlOutput::Element* element = m_out->add(parent, "clef");
-    XmlOutput::set(element, "_d-start", stepsText(clef.at));
+    XmlOutput::set(element, zuvo::kDStart, stepsText(clef.at));
     m_out->add(element, "sign", clef.sign);
     m_out->add(element, "line", clef.line);
     if (clef.octaveChange != 0)
@@ -304,7 +304,7 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
     const Measure& measure = score.parts[partIndex].measures[measureIndex];
     const StaffMeasure& staffMeasure = measure.staves[staff];
     XmlOutput::Element* hand = m_out->add(measureElement, "hand");
-    XmlOutput::set(hand, "_staff", staff == 0 ? "1" : "2");
+    XmlOutput::set(hand, zuvo::kStaff, staff == 0 ? "1" : "2");
     m_alterations.clear();
 
     for (const Clef& clef : staffMeasure.clefs)
@@ -312,20 +312,20 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
             writeClef(hand, clef);
     if (measure.ending > 0) {
         XmlOutput::Element* ending = m_out->add(hand, "ending", std::to_string(measure.ending));
-        XmlOutput::set(ending, "_d-start", "0");
+        XmlOutput::set(ending, zuvo::kDStart, "0");
     }
     if (measure.repeatForward) {
         XmlOutput::Element* barline = m_out->add(hand, "barline");
-        XmlOutput::set(barline, "_d-start", "0");
+        XmlOutput::set(barline, zuvo::kDStart, "0");
         m_out->add(barline, "heavy-light");
         XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
-        XmlOutput::set(jump, "_d-start", "0");
+        XmlOutput::set(jump, zuvo::kDStart, "0");
         m_out->add(jump, "repeat-forward");
     }
     for (const Jump& jump : measure.jumps)
         if (jump.at < 0.5) {
             XmlOutput::Element* element = m_out->add(hand, "jumpmark");
-            XmlOutput::set(element, "_d-start", "0");
+            XmlOutput::set(element, zuvo::kDStart, "0");
             m_out->add(element, jump.name);
         }
 
@@ -356,10 +356,10 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
     for (std::size_t k = 0; k < order.size(); ++k) {
         XmlOutput::Element* melody = m_out->add(hand, "melody");
         if (k > 0)
-            XmlOutput::set(melody, "_b-code", kFullMeasureInAccordCode);
-        XmlOutput::set(melody, "_dur", stepsText(length));
+            XmlOutput::set(melody, zuvo::kBCode, kFullMeasureInAccordCode);
+        XmlOutput::set(melody, zuvo::kDuration, stepsText(length));
         const int voice = voiceNumber(staff, static_cast<int>(k), voicesAbove);
-        XmlOutput::set(melody, "_voice", std::to_string(voice));
+        XmlOutput::set(melody, zuvo::kVoice, std::to_string(voice));
         if (measureIndex == 0 && m_pickup)
             XmlOutput::set(melody, "pickup", "true");
         std::vector<const Clef*> clefs;
@@ -380,17 +380,17 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
     for (const Jump& jump : measure.jumps)
         if (jump.at >= 0.5) {
             XmlOutput::Element* element = m_out->add(hand, "jumpmark");
-            XmlOutput::set(element, "_d-start", stepsText(jump.at));
+            XmlOutput::set(element, zuvo::kDStart, stepsText(jump.at));
             m_out->add(element, jump.name);
         }
     if (measure.repeatBackward) {
         XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
-        XmlOutput::set(jump, "_d-start", stepsText(length));
+        XmlOutput::set(jump, zuvo::kDStart, stepsText(length));
         m_out->add(jump, "repeat-backward");
     }
     if (!measure.rightBarStyle.empty() || measure.barFermata) {
         XmlOutput::Element* barline = m_out->add(hand, "barline");
-        XmlOutput::set(barline, "_d-start", stepsText(length));
+        XmlOutput::set(barline, zuvo::kDStart, stepsText(length));
         if (!measure.rightBarStyle.empty())
             m_out->add(barline, measure.rightBarStyle);
         if (measure.barFermata)
@@ -416,9 +416,9 @@ void ZuvoDocumentWriter::writeEvent(XmlOutput::Element* parent, const Event& eve
     });
     const bool chordTie = std::all_of(tones.begin(), tones.end(), [](const Tone* tone) { return tone->tieStart; });
     XmlOutput::Element* chord = m_out->add(parent, "chord");
-    XmlOutput::set(chord, "_c-num", std::to_string(tones.size()));
-    XmlOutput::set(chord, "_d-start", stepsText(event.start));
-    XmlOutput::set(chord, "_d-end", stepsText(event.start + event.duration));
+    XmlOutput::set(chord, zuvo::kChordNumber, std::to_string(tones.size()));
+    XmlOutput::set(chord, zuvo::kDStart, stepsText(event.start));
+    XmlOutput::set(chord, zuvo::kDEnd, stepsText(event.start + event.duration));
     for (std::size_t i = 0; i < tones.size(); ++i)
         writeNote(chord, event, tones[i], i == 0, i + 1 == tones.size(), chordTie, staff, voice);
 }
@@ -427,8 +427,8 @@ void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& even
     bool lastTone, bool chordTie, std::size_t staff, int voice)
 {
     XmlOutput::Element* note = m_out->add(parent, "note");
-    XmlOutput::set(note, "_d-start", stepsText(event.start));
-    XmlOutput::set(note, "_d-end", stepsText(event.start + event.duration));
+    XmlOutput::set(note, zuvo::kDStart, stepsText(event.start));
+    XmlOutput::set(note, zuvo::kDEnd, stepsText(event.start + event.duration));
     XmlOutput::Element* type = m_out->add(note, "note-type");
     if (tone) {
         XmlOutput::Element* pitch = m_out->add(type, "pitch");
@@ -462,7 +462,7 @@ void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& even
         prefix = event.prefix;
         if (event.tupletActual > 0 && !event.tupletMark.empty())
             prefix.push_back(Sign { "time-modification", std::to_string(event.tupletActual),
-                { { "_number", "1" }, { "_type-s", event.tupletMark } } });
+                { { zuvo::kNumberAttribute, "1" }, { zuvo::kTypeS, event.tupletMark } } });
         if (event.grace)
             prefix.push_back(Sign { event.graceSlash ? "grace-slash" : "grace", {}, {} });
     }
@@ -478,13 +478,13 @@ void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& even
         if (kFirstNoteSuffixes.count(sign.name) ? firstTone : lastTone)
             suffix.push_back(sign);
     if (lastTone && !event.slurMark.empty()) {
-        Sign slur { "slur", {}, { { "_type-s", "melody" } } };
+        Sign slur { "slur", {}, { { zuvo::kTypeS, "melody" } } };
         if (event.slurMark != "single")
-            slur.attributes.emplace_back("_type-r", event.slurMark);
+            slur.attributes.emplace_back(zuvo::kTypeR, event.slurMark);
         suffix.push_back(slur);
     }
     if (lastTone && chordTie)
-        suffix.push_back(Sign { "tie", {}, { { "_type-s", "chord" } } });
+        suffix.push_back(Sign { "tie", {}, { { zuvo::kTypeS, "chord" } } });
 
     const auto writeSigns = [&](const char* container, const std::vector<Sign>& signs) {
         if (signs.empty())
@@ -518,8 +518,8 @@ void ZuvoDocumentWriter::writeHarmonies(XmlOutput::Element* hand, const ImportSc
         const Harmony& harmony = *harmonies[i];
         const double end = i + 1 < harmonies.size() ? harmonies[i + 1]->start : std::max(length, harmony.start);
         XmlOutput::Element* element = m_out->add(group, "harmony");
-        XmlOutput::set(element, "_d-start", stepsText(harmony.start));
-        XmlOutput::set(element, "_d-end", stepsText(end));
+        XmlOutput::set(element, zuvo::kDStart, stepsText(harmony.start));
+        XmlOutput::set(element, zuvo::kDEnd, stepsText(end));
         XmlOutput::Element* root = m_out->add(element, "root");
         m_out->add(root, "root-step", harmony.rootStep);
         if (harmony.rootAlter != 0)

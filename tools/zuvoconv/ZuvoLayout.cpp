@@ -1,7 +1,8 @@
 #include "ZuvoLayout.h"
 
-#include "text/xml/XmlOutput.h"
+#include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
+#include "text/xml/XmlOutput.h"
 
 #include <algorithm>
 #include <map>
@@ -92,13 +93,13 @@ void ZuvoLayout::markLineOctave(XmlOutput::Element& hand)
     const XmlOutput::Element* pitch = childNamed(*noteType, "pitch");
     const XmlOutput::Element* step = childNamed(*pitch, "step");
     const XmlOutput::Element* octave = childNamed(*pitch, "octave");
-    const std::string mark = octave ? attributeNamed(*octave, "_b-code") : std::string();
-    const std::string code = attributeNamed(*noteType, "_b-code");
+    const std::string mark = octave ? attributeNamed(*octave, zuvo::kBCode) : std::string();
+    const std::string code = attributeNamed(*noteType, zuvo::kBCode);
     if (!step || step->text.size() != 1 || mark.size() != 2 || code.empty())
         return;
     const std::string withMark = withOctaveMark(code, step->text[0], mark);
     if (withMark != code)
-        XmlOutput::set(noteType, "_b-code", withMark);
+        XmlOutput::set(noteType, zuvo::kBCode, withMark);
 }
 
 std::string ZuvoLayout::withOctaveMark(const std::string& code, char step, const std::string& mark)
@@ -130,7 +131,7 @@ int ZuvoLayout::estimateCells(const XmlNode* hand)
     int cells = 0;
     for (const XmlNode* child : childElements(hand)) {
         const std::string name = nameOf(child);
-        const std::string code = attributeOf(child, "_b-code");
+        const std::string code = attributeOf(child, zuvo::kBCode);
         if (!code.empty()) {
             // The braille written for the element holds its children's.
             cells += static_cast<int>((code.size() + 1) / 2);
@@ -243,7 +244,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                 if (found == measuresOf[p].end())
                     continue;
                 for (const XmlNode* hand : childElements(found->second, "hand")) {
-                    const std::string staff = attributeOf(hand, "_staff") == "2" ? "2" : "1";
+                    const std::string staff = attributeOf(hand, zuvo::kStaff) == "2" ? "2" : "1";
                     if (std::find(staves[p].begin(), staves[p].end(), staff) == staves[p].end())
                         staves[p].push_back(staff);
                 }
@@ -252,21 +253,21 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             lines += static_cast<int>(staves[p].size());
         }
         if (linesOnPage > 0 && linesOnPage + lines > m_command.pageLength) {
-            out.add(out.root(), "FF");
+            out.add(out.root(), zuvo::kPageEnd);
             linesOnPage = 0;
         }
         linesOnPage += lines;
 
-        XmlOutput::Element* block = out.add(out.root(), "block");
-        XmlOutput::set(block, "_num", std::to_string(first));
-        XmlOutput::set(block, "_b-code", "");
+        XmlOutput::Element* block = out.add(out.root(), zuvo::kBlock);
+        XmlOutput::set(block, zuvo::kBlockNumber, std::to_string(first));
+        XmlOutput::set(block, zuvo::kBCode, "");
         for (std::size_t p = 0; p < parts.size(); ++p) {
             XmlOutput::Element* part = out.add(block, "part");
-            XmlOutput::set(part, "_b-code", "");
+            XmlOutput::set(part, zuvo::kBCode, "");
             for (const std::string& staff : staves[p]) {
                 XmlOutput::Element* hand = out.add(part, "hand");
-                XmlOutput::set(hand, "_staff", staff);
-                XmlOutput::set(hand, "_b-code", "");
+                XmlOutput::set(hand, zuvo::kStaff, staff);
+                XmlOutput::set(hand, zuvo::kBCode, "");
                 for (std::size_t i = 0; i < system.count; ++i) {
                     const int number = numbers[system.first + i];
                     const auto found = measuresOf[p].find(number);
@@ -279,13 +280,13 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                             if (!childElements(attributes).empty())
                                 copyElement(out, measure, attributes);
                     for (const XmlNode* source : childElements(found->second, "hand"))
-                        if ((attributeOf(source, "_staff") == "2" ? "2" : "1") == staff)
+                        if ((attributeOf(source, zuvo::kStaff) == "2" ? "2" : "1") == staff)
                             for (const XmlNode* child : childElements(source))
                                 copyElement(out, measure, child);
                 }
                 // A braille line begins with an octave mark.
                 markLineOctave(*hand);
-                XmlOutput::set(out.add(hand, "CR"), "_b-code", "80");
+                XmlOutput::set(out.add(hand, zuvo::kLineEnd), zuvo::kBCode, zuvo::kLineEndCode);
             }
         }
     }

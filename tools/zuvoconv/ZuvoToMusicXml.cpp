@@ -205,7 +205,7 @@ bool Exporter::run()
         const std::string id = attribute(scorePart, "id");
         if (id.empty() || staves.count(id))
             continue;
-        if (++written > ZuvoToMusicXml::kMaxParts) {
+        if (++written > zuvo::kMaxParts) {
             m_log.stop("The document has more parts than the export takes.", "パートが多すぎるため、変換できません。");
             return false;
         }
@@ -302,8 +302,8 @@ KeyTime Exporter::readKeyTime(const XmlNode* container) const
         }
     }
     if (const XmlNode* time = child(container, "time")) {
-        const int beats = toInt(attribute(child(time, "beats") ? child(time, "beats") : time, "_number"), 0);
-        const int beatType = toInt(attribute(child(time, "beat-type") ? child(time, "beat-type") : time, "_number"), 0);
+        const int beats = toInt(attribute(child(time, "beats") ? child(time, "beats") : time, zuvo::kNumberAttribute), 0);
+        const int beatType = toInt(attribute(child(time, "beat-type") ? child(time, "beat-type") : time, zuvo::kNumberAttribute), 0);
         const std::string symbol = attribute(time, "symbol");
         if (beats > 0 && beatType > 0) {
             signatures.hasTime = true;
@@ -346,17 +346,17 @@ void Exporter::writePart(XmlOutput::Element* root, const XmlNode* part, const st
     m_slurEnds.clear();
     m_glissandoOpen.clear();
     const std::vector<const XmlNode*> measures = children(part, "measure");
-    if (static_cast<int>(measures.size()) > ZuvoToMusicXml::kMaxMeasures) {
+    if (static_cast<int>(measures.size()) > zuvo::kMaxMeasures) {
         m_log.note("Measures past the limit of the export were left out.", "上限を超えた小節を省略しました。");
     }
-    const std::size_t count = std::min<std::size_t>(measures.size(), ZuvoToMusicXml::kMaxMeasures);
+    const std::size_t count = std::min<std::size_t>(measures.size(), zuvo::kMaxMeasures);
     for (std::size_t m = 0; m < count; ++m)
         writeMeasure(element, measures[m], m, staves);
 }
 
 int Exporter::eventStart(const XmlNode* element) const
 {
-    return std::max(0, toInt(attribute(element, "_d-start"), 0));
+    return std::max(0, toInt(attribute(element, zuvo::kDStart), 0));
 }
 
 int Exporter::noteDuration(const XmlNode* note) const
@@ -367,7 +367,7 @@ int Exporter::noteDuration(const XmlNode* note) const
     const std::string duration = type ? text(type, "duration") : std::string();
     if (!duration.empty())
         return std::clamp(toInt(duration, 0), 0, 64 * kWholeSteps);
-    return std::clamp(toInt(attribute(note, "_d-end"), 0) - eventStart(note), 0, 64 * kWholeSteps);
+    return std::clamp(toInt(attribute(note, zuvo::kDEnd), 0) - eventStart(note), 0, 64 * kWholeSteps);
 }
 
 void Exporter::collectStream(const XmlNode* container, int staff, std::vector<Stream>& streams,
@@ -731,7 +731,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     }
     for (; nextMark < marks.size(); ++nextMark)
         marks[nextMark].write(out, marks[nextMark].start - position);
-    m_measureStart += std::max(measureEnd, toInt(attribute(measure, "_dur"), 0));
+    m_measureStart += std::max(measureEnd, toInt(attribute(measure, zuvo::kDuration), 0));
 
     if (repeatBackward || !rightStyle.empty() || fermata) {
         XmlOutput::Element* barline = add(out, "barline");
@@ -757,7 +757,7 @@ void Exporter::writeEvent(XmlOutput::Element* measure, const XmlNode* element, c
     for (const XmlNode* note : notes)
         if (const XmlNode* suffix = child(note, "suffix"))
             for (const XmlNode* tie : children(suffix, "tie"))
-                if (attribute(tie, "_type-s") == "chord")
+                if (attribute(tie, zuvo::kTypeS) == "chord")
                     chordTie = true;
     std::vector<std::function<void()>> after;
     for (std::size_t i = 0; i < notes.size(); ++i)
@@ -806,7 +806,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
                     set(add(directionType, "pedal"), "type", signName == "pedal-stop-start" ? "change" : "start");
                 });
             } else if (signName == "octave-shift") {
-                const std::string shift = attribute(sign, "_type-s");
+                const std::string shift = attribute(sign, zuvo::kTypeS);
                 const int size = toInt(attribute(sign, "size"), 0);
                 if (shift == "start" && size != 0)
                     writeDirection(measure, staff, "above", [&](XmlOutput::Element* directionType) {
@@ -895,7 +895,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
     if (firstPrefix)
         if (const XmlNode* modification = child(firstPrefix, "time-modification")) {
             tupletActual = std::clamp(toInt(m_in.getText(modification), 0), 0, 99);
-            tupletType = attribute(modification, "_type-s");
+            tupletType = attribute(modification, zuvo::kTypeS);
         }
     if (tupletActual >= 2) {
         XmlOutput::Element* modification = add(out, "time-modification");
@@ -931,7 +931,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
             if (const XmlNode* memberSuffix = child(member, "suffix"))
                 if (const XmlNode* slur = child(memberSuffix, "slur")) {
                     hasSlur = true;
-                    slurMark = attribute(slur, "_type-r");
+                    slurMark = attribute(slur, zuvo::kTypeR);
                 }
         bool& open = m_slurOpen[voice];
         bool& ends = m_slurEnds[voice];
@@ -1011,7 +1011,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
                     technical = add(notations(out), "technical");
                 add(technical, signName);
             } else if (signName == "tremolo-single") {
-                const int marks = toInt(attribute(sign, "_type-s"), 0);
+                const int marks = toInt(attribute(sign, zuvo::kTypeS), 0);
                 if (marks >= 1 && marks <= 4) {
                     if (!ornaments)
                         ornaments = add(notations(out), "ornaments");

@@ -20,9 +20,6 @@ public:
     // converted writes nothing and stops with a log line.
     ToolExit convert(const std::string& zuvoPath, const std::string& musicXmlPath);
 
-    static constexpr int kMaxParts = 64;
-    static constexpr int kMaxMeasures = 10000;
-
 private:
     ConversionLog& m_log;
 };
