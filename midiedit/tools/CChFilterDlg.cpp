@@ -4,9 +4,7 @@
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrColor.h"
 #include "midiedit/tools/ToolTexts.h"
-#include "platform/speech/Zorod.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 #include <cstdio>
@@ -54,26 +52,18 @@ std::string portSummary(const CChannelBit& filter, int port)
     return text;
 }
 
+const FilterKind<CChannelBit> kChannels{tool_texts::kChannelFilter, ChannelBit_All,
+    &MidiSongDocument::channelFilterSet, &MidiSongDocument::setChannelFilter, MidiHint::ChannelFilter,
+    &CChFilterDlg::summary};
+
 } // namespace
 
-CChFilterDlg::CChFilterDlg() : FilterDialog(kTemplate, "Channel Filter", "ChannelFilter", kTool) {}
+CChFilterDlg::CChFilterDlg() : FilterDialog(kTemplate, "Channel Filter", "ChannelFilter", kTool, kChannels) {}
 
-int CChFilterDlg::titleTextId() const
+void CChFilterDlg::filterStored()
 {
-    return tool_texts::kChannelFilter;
-}
-
-CChannelBit CChFilterDlg::documentFilter() const
-{
-    return document->channelFilterSet();
-}
-
-void CChFilterDlg::storeFilter()
-{
-    document->setChannelFilter(filter);
     // Lines that are not selected are silent.
     MidSetLineFilter(static_cast<std::uint32_t>(filter.Line()));
-    document->views().updateAllViews(nullptr, MidiHint::ChannelFilter);
 }
 
 void CChFilterDlg::onInitDialog(QDialog& window)
@@ -99,37 +89,16 @@ void CChFilterDlg::onInitDialog(QDialog& window)
     }
     addBox(window, *grid, 16, 1, QStringLiteral("A:Cont"), kControlBoxA, controlBit(0));
     addBox(window, *grid, 16, 3, QStringLiteral("B:Cont"), kControlBoxA + 1, controlBit(1));
-    QPushButton* portA = addButton(window, QStringLiteral("A Port"), kPortA);
-    QPushButton* portB = addButton(window, QStringLiteral("B Port"), kPortB);
-    QPushButton* all = addButton(window, QStringLiteral("All"), kAll);
-    QPushButton* invert = addButton(window, QStringLiteral("Invert"), kInvert);
-    grid->addWidget(portA, 17, 0, 1, 2);
-    grid->addWidget(portB, 17, 2, 1, 2);
-    grid->addWidget(all, 18, 0, 1, 2);
-    grid->addWidget(invert, 18, 2, 1, 2);
-    QObject::connect(portA, &QPushButton::clicked, &window, [this] { onPort(false); });
-    QObject::connect(portB, &QPushButton::clicked, &window, [this] { onPort(true); });
-    QObject::connect(all, &QPushButton::clicked, &window, [this] { onAll(); });
-    QObject::connect(invert, &QPushButton::clicked, &window, [this] { onInvert(); });
+    grid->addWidget(addButton(window, QStringLiteral("A Port"), kPortA, [this] { onPort(false); }), 17, 0, 1, 2);
+    grid->addWidget(addButton(window, QStringLiteral("B Port"), kPortB, [this] { onPort(true); }), 17, 2, 1, 2);
+    grid->addWidget(addButton(window, QStringLiteral("All"), kAll, [this] { onAll(); }), 18, 0, 1, 2);
+    grid->addWidget(addButton(window, QStringLiteral("Invert"), kInvert, [this] { onInvert(); }), 18, 2, 1, 2);
     showBoxes();
-}
-
-void CChFilterDlg::onAll()
-{
-    filter = ChannelBit_All;
-    apply(true);
 }
 
 void CChFilterDlg::onPort(bool portB)
 {
     toggleBits(portB ? ChannelBit_AllB : ChannelBit_AllA);
-}
-
-void CChFilterDlg::onInvert()
-{
-    // Only the two control bits of the high word are kept.
-    filter = ~filter;
-    apply(true);
 }
 
 std::string CChFilterDlg::summary(const CChannelBit& filter)
@@ -139,21 +108,4 @@ std::string CChFilterDlg::summary(const CChannelBit& filter)
     if ((filter & ChannelBit_All) == CChannelBit{})
         return "いずれのチャンネルも選択されていません";
     return portSummary(filter, 0) + portSummary(filter, 1);
-}
-
-KeyRoute CChFilterDlg::onToolKey(QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_A:
-        onAll();
-        return KeyRoute::Consumed;
-    case Qt::Key_I:
-        onInvert();
-        return KeyRoute::Consumed;
-    case Qt::Key_Q:
-        platform::Zorod::talk(summary(filter));
-        return KeyRoute::Consumed;
-    default:
-        return KeyRoute::Base;
-    }
 }

@@ -15,17 +15,11 @@ public:
 
     CChFilterDlg();
 
-    void onAll();
     void onPort(bool portB);
-    void onInvert();
     // What Q speaks, always in Japanese.
     static std::string summary(const CChannelBit& filter);
 
 protected:
     void onInitDialog(QDialog& window) override;
-    void onDestroy() override { forgetBoxes(); }
-    KeyRoute onToolKey(QKeyEvent& event) override;
-    int titleTextId() const override;
-    CChannelBit documentFilter() const override;
-    void storeFilter() override;
+    void filterStored() override;
 };

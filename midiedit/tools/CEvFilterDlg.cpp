@@ -62,25 +62,12 @@ const std::array<KindBox, 40> kKinds{{
     {1996, "OtherCC", &EventBit_OtherCC},
 }};
 
+const FilterKind<CEventBit> kEvents{tool_texts::kEventFilter, EventBit_All, &MidiSongDocument::eventFilterSet,
+    &MidiSongDocument::setEventFilter, MidiHint::EventFilter};
+
 } // namespace
 
-CEvFilterDlg::CEvFilterDlg() : FilterDialog(kTemplate, "Event Filter", "EventFilter", kTool) {}
-
-int CEvFilterDlg::titleTextId() const
-{
-    return tool_texts::kEventFilter;
-}
-
-CEventBit CEvFilterDlg::documentFilter() const
-{
-    return document->eventFilterSet();
-}
-
-void CEvFilterDlg::storeFilter()
-{
-    document->setEventFilter(filter);
-    document->views().updateAllViews(nullptr, MidiHint::EventFilter);
-}
+CEvFilterDlg::CEvFilterDlg() : FilterDialog(kTemplate, "Event Filter", "EventFilter", kTool, kEvents) {}
 
 void CEvFilterDlg::onInitDialog(QDialog& window)
 {
@@ -90,31 +77,11 @@ void CEvFilterDlg::onInitDialog(QDialog& window)
         addBox(window, *grid, static_cast<int>(i % 20), static_cast<int>(i / 20), QString::fromLatin1(kKinds[i].label),
             kKinds[i].id, *kKinds[i].bits);
     }
-    QPushButton* meta = addButton(window, QStringLiteral("Meta"), kMeta);
-    QPushButton* control = addButton(window, QStringLiteral("Cont"), kControl);
-    QPushButton* all = addButton(window, QStringLiteral("All"), kAll);
-    QPushButton* invert = addButton(window, QStringLiteral("Invert"), kInvert);
-    grid->addWidget(meta, 20, 0);
-    grid->addWidget(control, 20, 1);
-    grid->addWidget(all, 21, 0);
-    grid->addWidget(invert, 21, 1);
-    QObject::connect(meta, &QPushButton::clicked, &window, [this] { onMeta(); });
-    QObject::connect(control, &QPushButton::clicked, &window, [this] { onControl(); });
-    QObject::connect(all, &QPushButton::clicked, &window, [this] { onAll(); });
-    QObject::connect(invert, &QPushButton::clicked, &window, [this] { onInvert(); });
+    grid->addWidget(addButton(window, QStringLiteral("Meta"), kMeta, [this] { onMeta(); }), 20, 0);
+    grid->addWidget(addButton(window, QStringLiteral("Cont"), kControl, [this] { onControl(); }), 20, 1);
+    grid->addWidget(addButton(window, QStringLiteral("All"), kAll, [this] { onAll(); }), 21, 0);
+    grid->addWidget(addButton(window, QStringLiteral("Invert"), kInvert, [this] { onInvert(); }), 21, 1);
     showBoxes();
-}
-
-void CEvFilterDlg::onAll()
-{
-    filter = EventBit_All;
-    apply(true);
-}
-
-void CEvFilterDlg::onInvert()
-{
-    filter = ~filter;
-    apply(true);
 }
 
 void CEvFilterDlg::onMeta()

@@ -12,15 +12,9 @@ public:
 
     CEvFilterDlg();
 
-    void onAll();
-    void onInvert();
     void onMeta();
     void onControl();
 
 protected:
     void onInitDialog(QDialog& window) override;
-    void onDestroy() override { forgetBoxes(); }
-    int titleTextId() const override;
-    CEventBit documentFilter() const override;
-    void storeFilter() override;
 };

@@ -22,6 +22,7 @@
 #include <array>
 
 using tool_support::name;
+using tool_support::pushButton;
 using tool_support::uiText;
 
 namespace {
@@ -175,14 +176,6 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPushButton* makeButton(const QString& text, int id, QWidget& parent)
-{
-    auto* button = new QPushButton(text, &parent);
-    name(*button, text, id);
-    tool_support::plainButton(*button);
-    return button;
-}
-
 } // namespace
 
 std::span<const CEvInsertDlg::Kind> CEvInsertDlg::kinds()
@@ -190,12 +183,7 @@ std::span<const CEvInsertDlg::Kind> CEvInsertDlg::kinds()
     return kKinds;
 }
 
-CEvInsertDlg::CEvInsertDlg() : CMothDialog(kTemplate, "Insert Event", "EventInsert", kTool) {}
-
-int CEvInsertDlg::titleTextId() const
-{
-    return tool_texts::kInsertEvent;
-}
+CEvInsertDlg::CEvInsertDlg() : InsertionDialog(kTemplate, "Insert Event", "EventInsert", kTool) {}
 
 void CEvInsertDlg::onInitDialog(QDialog& window)
 {
@@ -213,18 +201,7 @@ void CEvInsertDlg::onInitDialog(QDialog& window)
     layout->addWidget(m_kinds, 1, 0);
     layout->addWidget(m_events, 1, 1);
 
-    auto* position = new QHBoxLayout;
-    const QString current = uiText("現在の位置", "current");
-    position->addWidget(new QLabel(current, &window));
-    const std::array<std::pair<const char*, int>, 3> fields{{{"MEAS", kMeasure}, {"BEAT", kBeat}, {"TICK", kTick}}};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        position->addWidget(new QLabel(QString::fromLatin1(fields[i].first), &window));
-        m_position[i] = new QLabel(&window);
-        name(*m_position[i], current + QLatin1Char(' ') + QString::fromLatin1(fields[i].first), fields[i].second);
-        m_position[i]->setFocusPolicy(Qt::TabFocus);
-        position->addWidget(m_position[i]);
-    }
-    layout->addLayout(position, 2, 0, 1, 2);
+    layout->addLayout(makePositionRow(window, uiText("現在の位置", "current"), {kMeasure, kBeat, kTick}), 2, 0, 1, 2);
 
     auto* stepRow = new QHBoxLayout;
     const QString stepLabel = uiText("入力ステップ", "Input Step");
@@ -232,20 +209,20 @@ void CEvInsertDlg::onInitDialog(QDialog& window)
     m_stepEdit = new QLineEdit(&window);
     name(*m_stepEdit, stepLabel, kStepEdit);
     stepRow->addWidget(m_stepEdit);
-    QPushButton* back = makeButton(uiText("前へ戻す", "back"), kBack, window);
-    QPushButton* forward = makeButton(uiText("先に進める", "forward"), kForward, window);
+    QPushButton* back = pushButton(window, uiText("前へ戻す", "back"), kBack);
+    QPushButton* forward = pushButton(window, uiText("先に進める", "forward"), kForward);
     stepRow->addWidget(back);
     stepRow->addWidget(forward);
     layout->addLayout(stepRow, 3, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* input = makeButton(uiText("入力", "Input"), kInput, window);
+    QPushButton* input = pushButton(window, uiText("入力", "Input"), kInput);
     m_advance = new QCheckBox(uiText("入力後に進める", "forward after input"), &window);
     name(*m_advance, m_advance->text(), kAdvance);
-    QPushButton* undo = makeButton(QStringLiteral("UNDO"), kUndo, window);
-    m_midiIn = makeButton(QStringLiteral("MIDI IN"), kMidiIn, window);
+    QPushButton* undo = pushButton(window, QStringLiteral("UNDO"), kUndo);
+    m_midiIn = pushButton(window, QStringLiteral("MIDI IN"), kMidiIn);
     m_midiIn->setCheckable(true);
-    QPushButton* close = makeButton(uiText("閉じる", "Close"), kClose, window);
+    QPushButton* close = pushButton(window, uiText("閉じる", "Close"), kClose);
     for (QWidget* w : std::initializer_list<QWidget*>{input, m_advance, undo, m_midiIn, close})
         buttons->addWidget(w);
     layout->addLayout(buttons, 4, 0, 1, 2);
@@ -257,7 +234,6 @@ void CEvInsertDlg::onInitDialog(QDialog& window)
     const int kept = m_entry;
     fillEvents();
     selectEntry(kept);
-    showPosition();
 
     QObject::connect(m_kinds, &QListWidget::currentRowChanged, m_kinds, [this](int row) {
         if (row < 0)
@@ -289,7 +265,7 @@ void CEvInsertDlg::onInitDialog(QDialog& window)
 void CEvInsertDlg::onDestroy()
 {
     m_kinds = m_events = nullptr;
-    m_position[0] = m_position[1] = m_position[2] = nullptr;
+    forgetPosition();
     m_stepEdit = nullptr;
     m_advance = nullptr;
     m_midiIn = nullptr;
@@ -348,49 +324,14 @@ void CEvInsertDlg::selectEntry(int entry)
     onEntryChanged();
 }
 
-void CEvInsertDlg::setCurrentPosition(std::int32_t tick, std::int32_t measureNumber, std::int32_t beatNumber,
-    std::int32_t tickInBeatNumber)
-{
-    insertTick = tick;
-    measure = measureNumber;
-    beat = beatNumber;
-    tickInBeat = tickInBeatNumber;
-    showPosition();
-}
-
-void CEvInsertDlg::showPosition()
-{
-    const std::array<std::int32_t, 3> values{measure, beat, tickInBeat};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (m_position[i])
-            m_position[i]->setText(QString::number(values[i]));
-    }
-}
-
 bool CEvInsertDlg::insertSelected()
 {
     const Kind& kind = kKinds[static_cast<std::size_t>(m_kind)];
     const Entry& entry = kind.entries[static_cast<std::size_t>(m_entry)];
-    CGraphUpd request;
-    request.eventGroup = kind.group;
-    request.insertTick = insertTick;
-    if (kind.group == InsertGroup::Note) {
-        request.controlId = InsertId::InsertNote;
-        request.step = noteLength;
-        request.gate = gate;
-        request.durationId = durationId;
-        request.dots = dots;
-        request.tuplet = division;
-        request.countText = divisionText;
-        request.packedNote = -1;
-    } else {
-        request.controlId = static_cast<std::uint16_t>(entry.value);
-        request.controllerNumber = 0;
-        request.sysExSize = 0;
-    }
-    if (tool_support::insert(request, document) != InsertResult::Inserted)
+    const bool note = kind.group == InsertGroup::Note;
+    if (!(note ? insertNote(-1, noteLength, division, divisionText) : insertEvent(kind.group, entry.value)))
         return false;
-    const std::string_view spoken = kind.group == InsertGroup::Note ? kNoteName : entry.name;
+    const std::string_view spoken = note ? kNoteName : entry.name;
     platform::Zorod::talk(std::string(spoken) + std::string(kInputSuffix));
     return true;
 }
@@ -401,20 +342,20 @@ void CEvInsertDlg::onInput()
         moveCursor(true);
 }
 
-void CEvInsertDlg::insertKeyboardNote(std::int32_t packedNote)
+bool CEvInsertDlg::insertEvent(std::uint16_t group, std::int32_t controlId)
 {
     CGraphUpd request;
-    request.eventGroup = InsertGroup::Note;
-    request.controlId = InsertId::InsertNote;
+    request.eventGroup = group;
     request.insertTick = insertTick;
-    request.step = noteLength;
-    request.gate = gate;
-    request.durationId = durationId;
-    request.dots = dots;
-    request.tuplet = division;
-    request.countText = divisionText;
-    request.packedNote = packedNote;
-    if (tool_support::insert(request, document) == InsertResult::Inserted && advanceAfterInput)
+    request.controlId = static_cast<std::uint16_t>(controlId);
+    request.controllerNumber = 0;
+    request.sysExSize = 0;
+    return tool_support::insert(request, document) == InsertResult::Inserted;
+}
+
+void CEvInsertDlg::insertKeyboardNote(std::int32_t packedNote)
+{
+    if (insertNote(packedNote, noteLength, division, divisionText) && advanceAfterInput)
         moveCursor(true);
 }
 

@@ -5,19 +5,18 @@
 // the cursor moves on by the step after each insertion while "forward after
 // input" is checked. The insertion itself is CInsData's.
 
-#include "midiedit/tools/CMothDialog.h"
+#include "midiedit/tools/InsertionDialog.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class CEvInsertDlg : public CMothDialog {
+class CEvInsertDlg : public InsertionDialog {
 public:
     static constexpr int kTemplate = 713;
     static constexpr int kTool = 4;
@@ -41,7 +40,6 @@ public:
 
     CEvInsertDlg();
 
-    void setCurrentPosition(std::int32_t tick, std::int32_t measure, std::int32_t beat, std::int32_t tickInBeat);
     void insertKeyboardNote(std::int32_t packedNote);
     // Nothing to enable or disable here.
     void enableControls(bool) {}
@@ -56,15 +54,8 @@ public:
     void onUndo();
     void onMidiIn(bool down);
 
-    std::int32_t insertTick = 0;
-    std::int32_t measure = 0;
-    std::int32_t beat = 1;
-    std::int32_t tickInBeat = 0;
     std::int32_t step = 480;
     std::int32_t noteLength = 480;
-    std::int32_t gate = 75;
-    std::int32_t durationId = 4;
-    std::int32_t dots = 0;
     std::int32_t division = 0;
     std::string divisionText = "1";
     int advanceAfterInput = 1;
@@ -72,22 +63,21 @@ public:
 protected:
     void onInitDialog(QDialog& window) override;
     KeyRoute onToolKey(QKeyEvent& event) override;
-    int titleTextId() const override;
     void onDestroy() override;
 
 private:
     void fillEvents();
-    void showPosition();
     void onEntryChanged();
     // Inserts the selected entry and speaks what was inserted: true when it was.
     bool insertSelected();
+    // An event of a group other than notes, by its control id.
+    bool insertEvent(std::uint16_t group, std::int32_t controlId);
     void moveCursor(bool forward);
 
     int m_kind = 0;
     int m_entry = kQuarterEntry;
     QListWidget* m_kinds = nullptr;
     QListWidget* m_events = nullptr;
-    QLabel* m_position[3] = {nullptr, nullptr, nullptr};
     QLineEdit* m_stepEdit = nullptr;
     QCheckBox* m_advance = nullptr;
     QPushButton* m_midiIn = nullptr;

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 
 using tool_support::name;
+using tool_support::pushButton;
 using tool_support::uiText;
 
 namespace {
@@ -68,22 +69,9 @@ QSpinBox* makeNumber(QWidget& parent, const QString& label, int id, int low, int
     return box;
 }
 
-QPushButton* makeButton(QWidget& parent, const QString& text, int id)
-{
-    auto* button = new QPushButton(text, &parent);
-    name(*button, text, id);
-    tool_support::plainButton(*button);
-    return button;
-}
-
 } // namespace
 
-CNoteManDlg::CNoteManDlg() : CMothDialog(kTemplate, "Insert Note", "NoteInsert", kTool) {}
-
-int CNoteManDlg::titleTextId() const
-{
-    return tool_texts::kInsertEvent;
-}
+CNoteManDlg::CNoteManDlg() : InsertionDialog(kTemplate, "Insert Note", "NoteInsert", kTool) {}
 
 std::int32_t CNoteManDlg::lengthTicks(int index, int dotCount)
 {
@@ -127,7 +115,7 @@ void CNoteManDlg::onInitDialog(QDialog& window)
     for (int i = 0; i < kLengthCount; ++i) {
         const Length& l = kLengths[static_cast<std::size_t>(i)];
         m_lengths[static_cast<std::size_t>(i)] =
-            makeButton(window, uiText(l.japanese, l.english), kLengthIds[static_cast<std::size_t>(i)]);
+            pushButton(window, uiText(l.japanese, l.english), kLengthIds[static_cast<std::size_t>(i)]);
         m_lengths[static_cast<std::size_t>(i)]->setCheckable(true);
         lengths->addWidget(m_lengths[static_cast<std::size_t>(i)]);
         QObject::connect(m_lengths[static_cast<std::size_t>(i)], &QPushButton::clicked, &window,
@@ -138,7 +126,7 @@ void CNoteManDlg::onInitDialog(QDialog& window)
     const std::array<QString, 3> dotNames{uiText("付点", "dot"), uiText("２重付点", "2dots"),
         uiText("３重付点", "3dots")};
     for (int i = 0; i < 3; ++i) {
-        m_dots[static_cast<std::size_t>(i)] = makeButton(window, dotNames[static_cast<std::size_t>(i)],
+        m_dots[static_cast<std::size_t>(i)] = pushButton(window, dotNames[static_cast<std::size_t>(i)],
             kDotIds[static_cast<std::size_t>(i)]);
         m_dots[static_cast<std::size_t>(i)]->setCheckable(true);
         dotRow->addWidget(m_dots[static_cast<std::size_t>(i)]);
@@ -149,23 +137,14 @@ void CNoteManDlg::onInitDialog(QDialog& window)
     dotRow->addWidget(m_length);
     layout->addLayout(dotRow, row++, 0, 1, 3);
 
-    auto* position = new QHBoxLayout;
-    const std::array<std::pair<const char*, int>, 3> fields{{{"MEAS", kMeasure}, {"BEAT", kBeat}, {"TICK", kTick}}};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        position->addWidget(new QLabel(QString::fromLatin1(fields[i].first), &window));
-        m_position[i] = new QLabel(&window);
-        name(*m_position[i], QString::fromLatin1(fields[i].first), fields[i].second);
-        m_position[i]->setFocusPolicy(Qt::TabFocus);
-        position->addWidget(m_position[i]);
-    }
-    layout->addLayout(position, row++, 0, 1, 3);
+    layout->addLayout(makePositionRow(window, {}, {kMeasure, kBeat, kTick}), row++, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* back = makeButton(window, uiText("前に戻す  <<  ", "<<"), kBack);
-    QPushButton* forward = makeButton(window, uiText("先に進める  >>  ", ">>"), kForward);
+    QPushButton* back = pushButton(window, uiText("前に戻す  <<  ", "<<"), kBack);
+    QPushButton* forward = pushButton(window, uiText("先に進める  >>  ", ">>"), kForward);
     m_auto = new QCheckBox(QStringLiteral("Auto"), &window);
     name(*m_auto, QStringLiteral("Auto"), kAuto);
-    m_undo = makeButton(window, QStringLiteral("UNDO"), kUndo);
+    m_undo = pushButton(window, QStringLiteral("UNDO"), kUndo);
     for (QWidget* w : std::initializer_list<QWidget*>{back, forward, m_auto, m_undo})
         buttons->addWidget(w);
     layout->addLayout(buttons, row++, 0, 1, 3);
@@ -176,7 +155,6 @@ void CNoteManDlg::onInitDialog(QDialog& window)
     addRow(QStringLiteral("Comd"), m_command);
 
     showValues();
-    showPosition();
     m_undo->setEnabled(m_undoEnabled);
 
     auto onNumber = [&window](QSpinBox* box, auto apply) {
@@ -212,7 +190,7 @@ void CNoteManDlg::onDestroy()
     m_velocitySlider = m_gateSlider = nullptr;
     m_lengths.fill(nullptr);
     m_dots.fill(nullptr);
-    m_position.fill(nullptr);
+    forgetPosition();
     m_undo = nullptr;
     m_auto = nullptr;
     m_command = nullptr;
@@ -234,15 +212,6 @@ void CNoteManDlg::showValues()
         m_dots[static_cast<std::size_t>(i)]->setChecked(i + 1 == dots);
     m_length->setValue(length);
     m_auto->setChecked(autoAdvance != 0);
-}
-
-void CNoteManDlg::showPosition()
-{
-    const std::array<std::int32_t, 3> values{measure, beat, tickInBeat};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (m_position[i])
-            m_position[i]->setText(QString::number(values[i]));
-    }
 }
 
 void CNoteManDlg::chooseLength(int index)
@@ -269,16 +238,6 @@ void CNoteManDlg::updateLength()
     showValues();
 }
 
-void CNoteManDlg::setCurrentPosition(std::int32_t tick, std::int32_t measureNumber, std::int32_t beatNumber,
-    std::int32_t tickInBeatNumber)
-{
-    insertTick = tick;
-    measure = measureNumber;
-    beat = beatNumber;
-    tickInBeat = tickInBeatNumber;
-    showPosition();
-}
-
 void CNoteManDlg::enableControls(bool enable)
 {
     m_undoEnabled = enable;
@@ -295,18 +254,7 @@ std::int32_t CNoteManDlg::packed(int noteNumber) const
 
 bool CNoteManDlg::sendNote(std::int32_t packedNote)
 {
-    CGraphUpd request;
-    request.eventGroup = InsertGroup::Note;
-    request.controlId = InsertId::InsertNote;
-    request.insertTick = insertTick;
-    request.step = length;
-    request.gate = gate;
-    request.durationId = durationId;
-    request.dots = dots;
-    request.tuplet = 0;
-    request.countText = "1";
-    request.packedNote = packedNote;
-    return tool_support::insert(request, document) == InsertResult::Inserted;
+    return insertNote(packedNote, length, 0, "1");
 }
 
 void CNoteManDlg::insertKeyboardNote(std::int32_t packedNote)

@@ -5,21 +5,20 @@
 // ("c4 e g" and Enter enters a chord). The insertion itself is CInsData's.
 
 #include "midiedit/insert/NoteCommand.h"
-#include "midiedit/tools/CMothDialog.h"
+#include "midiedit/tools/InsertionDialog.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
 
-class CNoteManDlg : public CMothDialog {
+class CNoteManDlg : public InsertionDialog {
 public:
     static constexpr int kTemplate = 605;
     static constexpr int kTool = 5;
@@ -29,7 +28,6 @@ public:
 
     CNoteManDlg();
 
-    void setCurrentPosition(std::int32_t tick, std::int32_t measure, std::int32_t beat, std::int32_t tickInBeat);
     void insertKeyboardNote(std::int32_t packedNote);
     // The tool holder's enabling: the UNDO button.
     void enableControls(bool enable);
@@ -48,15 +46,8 @@ public:
     std::int32_t track = 0;
     std::int32_t line = 0;
     std::int32_t velocity = 72;
-    std::int32_t gate = 75;
-    std::int32_t insertTick = 0;
-    std::int32_t measure = 0;
-    std::int32_t beat = 1;
-    std::int32_t tickInBeat = 0;
     int lengthChoice = kQuarter;
-    int dots = 0;
     std::int32_t length = 480;
-    std::int32_t durationId = 4;
     int autoAdvance = 1;
     NoteCommand typed;
     bool enterPressed = false;
@@ -64,13 +55,11 @@ public:
 protected:
     void onInitDialog(QDialog& window) override;
     KeyRoute onToolKey(QKeyEvent& event) override;
-    int titleTextId() const override;
     void onDestroy() override;
 
 private:
     void updateLength();
     void showValues();
-    void showPosition();
     bool sendNote(std::int32_t packedNote);
     void onCommandChanged();
     std::int32_t packed(int noteNumber) const;
@@ -84,7 +73,6 @@ private:
     std::array<QPushButton*, kLengthCount> m_lengths{};
     std::array<QPushButton*, 3> m_dots{};
     QPushButton* m_undo = nullptr;
-    std::array<QLabel*, 3> m_position{};
     QCheckBox* m_auto = nullptr;
     QSpinBox* m_length = nullptr;
     QPlainTextEdit* m_command = nullptr;

@@ -22,6 +22,7 @@
 #include <cmath>
 
 using tool_support::name;
+using tool_support::pushButton;
 using tool_support::uiText;
 
 namespace {
@@ -141,14 +142,6 @@ CPpInsPage::CPpInsPage(CPpInsDlg& sheet, std::string caption, std::uint16_t grou
 
 CPpInsPage::~CPpInsPage() = default;
 
-QPushButton* CPpInsPage::makeButton(QWidget& page, const QString& label, int id)
-{
-    auto* button = new QPushButton(label, &page);
-    name(*button, label, id);
-    tool_support::plainButton(*button);
-    return button;
-}
-
 QWidget* CPpInsPage::build(QWidget& parent)
 {
     m_widget = new QWidget(&parent);
@@ -156,13 +149,13 @@ QWidget* CPpInsPage::build(QWidget& parent)
     auto* common = new QHBoxLayout;
     m_auto = new QCheckBox(QStringLiteral("Auto"), m_widget);
     name(*m_auto, QStringLiteral("Auto"), kAuto);
-    QPushButton* back = makeButton(*m_widget, QStringLiteral("<<"), InsertId::StepBack);
-    QPushButton* forward = makeButton(*m_widget, QStringLiteral(">>"), InsertId::StepForward);
+    QPushButton* back = pushButton(*m_widget, QStringLiteral("<<"), InsertId::StepBack);
+    QPushButton* forward = pushButton(*m_widget, QStringLiteral(">>"), InsertId::StepForward);
     back->setAccessibleName(uiText("前に戻す", "Back"));
     forward->setAccessibleName(uiText("先に進める", "Forward"));
     m_step = new QLineEdit(m_widget);
     name(*m_step, uiText("ステップ", "Step"), kStepEdit);
-    QPushButton* undo = makeButton(*m_widget, QStringLiteral("UNDO"), kUndo);
+    QPushButton* undo = pushButton(*m_widget, QStringLiteral("UNDO"), kUndo);
     for (QWidget* w : std::initializer_list<QWidget*>{m_auto, back, forward, m_step, undo})
         common->addWidget(w);
     buildOwn(*m_widget, *layout);
@@ -245,7 +238,7 @@ void CPpInsButtons::buildOwn(QWidget& page, QBoxLayout& layout)
     constexpr int kColumns = 4;
     int at = 0;
     for (const SheetButton& button : m_buttons) {
-        QPushButton* made = makeButton(page, fromView(button.label), button.id);
+        QPushButton* made = pushButton(page, fromView(button.label), button.id);
         grid->addWidget(made, at / kColumns, at % kColumns);
         ++at;
         const std::uint16_t id = button.id;
@@ -305,12 +298,12 @@ void CPpInsNote::buildOwn(QWidget& page, QBoxLayout& layout)
 {
     auto* lengths = new QHBoxLayout;
     for (std::size_t i = 0; i < kLengths.size(); ++i) {
-        m_lengths[i] = makeButton(page, uiText(kLengths[i].japanese, kLengths[i].english), kLengths[i].id);
+        m_lengths[i] = pushButton(page, uiText(kLengths[i].japanese, kLengths[i].english), kLengths[i].id);
         m_lengths[i]->setCheckable(true);
         lengths->addWidget(m_lengths[i]);
         QObject::connect(m_lengths[i], &QPushButton::clicked, &page, [this, i] { chooseLength(static_cast<int>(i)); });
     }
-    m_userLength = makeButton(page, QStringLiteral("Usr"), kUserLength);
+    m_userLength = pushButton(page, QStringLiteral("Usr"), kUserLength);
     m_userLength->setAccessibleName(uiText("長さを入力", "User length"));
     m_userLength->setCheckable(true);
     m_userLengthEdit = new QLineEdit(&page);
@@ -323,14 +316,14 @@ void CPpInsNote::buildOwn(QWidget& page, QBoxLayout& layout)
     const std::array<QString, 3> dotNames{uiText("付点", "dot"), uiText("２重付点", "2dots"),
         uiText("３重付点", "3dots")};
     for (std::size_t i = 0; i < m_dots.size(); ++i) {
-        m_dots[i] = makeButton(page, dotNames[i], kDotIds[i]);
+        m_dots[i] = pushButton(page, dotNames[i], kDotIds[i]);
         m_dots[i]->setCheckable(true);
         marks->addWidget(m_dots[i]);
         QObject::connect(m_dots[i], &QPushButton::clicked, &page, [this, i] { pressDot(static_cast<int>(i) + 1); });
     }
     const std::array<QString, 2> tupletNames{uiText("３れんぷ", "triplet"), uiText("５れんぷ", "group 5")};
     for (std::size_t i = 0; i < m_tuplets.size(); ++i) {
-        m_tuplets[i] = makeButton(page, tupletNames[i], kTupletIds[i]);
+        m_tuplets[i] = pushButton(page, tupletNames[i], kTupletIds[i]);
         m_tuplets[i]->setCheckable(true);
         marks->addWidget(m_tuplets[i]);
         QObject::connect(m_tuplets[i], &QPushButton::clicked, &page, [this, i] { pressTuplet(kTupletDivisors[i]); });
@@ -341,14 +334,14 @@ void CPpInsNote::buildOwn(QWidget& page, QBoxLayout& layout)
     const QString divide = uiText("分割数", "divide");
     divisions->addWidget(new QLabel(divide, &page));
     for (std::size_t i = 0; i < kDivisions.size(); ++i) {
-        m_divisions[i] = makeButton(page, QString::fromLatin1(kDivisions[i].label), kDivisions[i].id);
+        m_divisions[i] = pushButton(page, QString::fromLatin1(kDivisions[i].label), kDivisions[i].id);
         m_divisions[i]->setAccessibleName(divide + QLatin1Char(' ') + QString::fromLatin1(kDivisions[i].label));
         m_divisions[i]->setCheckable(true);
         divisions->addWidget(m_divisions[i]);
         QObject::connect(m_divisions[i], &QPushButton::clicked, &page,
             [this, i] { chooseDivision(static_cast<int>(i)); });
     }
-    m_userDivision = makeButton(page, QStringLiteral("Usr"), kUserDivision);
+    m_userDivision = pushButton(page, QStringLiteral("Usr"), kUserDivision);
     m_userDivision->setAccessibleName(divide + QStringLiteral(" Usr"));
     m_userDivision->setCheckable(true);
     m_divisionEdit = new QLineEdit(&page);
@@ -372,8 +365,8 @@ void CPpInsNote::buildOwn(QWidget& page, QBoxLayout& layout)
     layout.addLayout(gateRow);
 
     auto* actions = new QHBoxLayout;
-    QPushButton* insert = makeButton(page, QStringLiteral("Insert Note"), kInsertNote);
-    m_keyboard = makeButton(page, QStringLiteral("KeyBoard"), kKeyboard);
+    QPushButton* insert = pushButton(page, QStringLiteral("Insert Note"), kInsertNote);
+    m_keyboard = pushButton(page, QStringLiteral("KeyBoard"), kKeyboard);
     m_keyboard->setCheckable(true);
     actions->addWidget(insert);
     actions->addWidget(m_keyboard);
@@ -521,17 +514,8 @@ void CPpInsNote::setGate(int percent)
 
 void CPpInsNote::sendNote(std::int32_t packedNote)
 {
-    CGraphUpd request;
-    request.eventGroup = InsertGroup::Note;
-    request.controlId = InsertId::InsertNote;
-    request.insertTick = m_sheet.insertTick;
-    request.step = m_sheet.noteLength;
-    request.gate = gate;
-    request.durationId = durationId;
-    request.dots = dots;
-    request.tuplet = divisionIndex;
-    request.countText = divisionText;
-    request.packedNote = packedNote;
+    CGraphUpd request = tool_support::noteRequest(
+        {m_sheet.insertTick, m_sheet.noteLength, gate, durationId, dots, divisionIndex, divisionText, packedNote});
     send(request);
 }
 

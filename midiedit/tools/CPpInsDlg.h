@@ -63,7 +63,6 @@ protected:
     virtual void forgetOwnControls() {}
     // Sends the request and, when it inserted and "Auto" is checked, moves on.
     void send(CGraphUpd& request);
-    QPushButton* makeButton(QWidget& page, const QString& label, int id);
 
     CPpInsDlg& m_sheet;
 

@@ -2,9 +2,6 @@
 
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/tools/ToolTexts.h"
-#include "platform/speech/Zorod.h"
-
-#include <QKeyEvent>
 
 #include <array>
 #include <cstdio>
@@ -50,25 +47,12 @@ std::string groupSummary(const CTrackBit& filter, const CTrackBit& group, const 
     return text;
 }
 
+const FilterKind<CTrackBit> kTracks{tool_texts::kTrackFilter, TrackBit_All, &MidiSongDocument::trackFilterSet,
+    &MidiSongDocument::setTrackFilter, MidiHint::TrackFilter, &CTrkFilterDlg::summary};
+
 } // namespace
 
-CTrkFilterDlg::CTrkFilterDlg() : FilterDialog(kTemplate, "Track Filter", "TrackFilter", kTool) {}
-
-int CTrkFilterDlg::titleTextId() const
-{
-    return tool_texts::kTrackFilter;
-}
-
-CTrackBit CTrkFilterDlg::documentFilter() const
-{
-    return document->trackFilterSet();
-}
-
-void CTrkFilterDlg::storeFilter()
-{
-    document->setTrackFilter(filter);
-    document->views().updateAllViews(nullptr, MidiHint::TrackFilter);
-}
+CTrkFilterDlg::CTrkFilterDlg() : FilterDialog(kTemplate, "Track Filter", "TrackFilter", kTool, kTracks) {}
 
 void CTrkFilterDlg::onInitDialog(QDialog& window)
 {
@@ -83,30 +67,14 @@ void CTrkFilterDlg::onInitDialog(QDialog& window)
         addBox(window, *grid, t % 14, t / 14, QString::fromLatin1(label), kFirstBox + t, trackBit(t));
     }
     for (std::size_t g = 0; g < kGroupIds.size(); ++g) {
-        QPushButton* button = addButton(window, QString::fromLatin1(kGroupLabels[g]).trimmed(), kGroupIds[g]);
+        QPushButton* button = addButton(window, QString::fromLatin1(kGroupLabels[g]).trimmed(), kGroupIds[g],
+            [this, g] { onGroup(static_cast<int>(g)); });
         button->setText(QString::fromLatin1(kGroupLabels[g]));
         grid->addWidget(button, 15, static_cast<int>(g));
-        QObject::connect(button, &QPushButton::clicked, &window, [this, g] { onGroup(static_cast<int>(g)); });
     }
-    QPushButton* all = addButton(window, QStringLiteral("AllTrack"), kAll);
-    QPushButton* invert = addButton(window, QStringLiteral("Invert"), kInvert);
-    grid->addWidget(all, 16, 0, 1, 2);
-    grid->addWidget(invert, 16, 2, 1, 2);
-    QObject::connect(all, &QPushButton::clicked, &window, [this] { onAll(); });
-    QObject::connect(invert, &QPushButton::clicked, &window, [this] { onInvert(); });
+    grid->addWidget(addButton(window, QStringLiteral("AllTrack"), kAll, [this] { onAll(); }), 16, 0, 1, 2);
+    grid->addWidget(addButton(window, QStringLiteral("Invert"), kInvert, [this] { onInvert(); }), 16, 2, 1, 2);
     showBoxes();
-}
-
-void CTrkFilterDlg::onAll()
-{
-    filter = TrackBit_All;
-    apply(true);
-}
-
-void CTrkFilterDlg::onInvert()
-{
-    filter = ~filter;
-    apply(true);
 }
 
 void CTrkFilterDlg::onGroup(int group)
@@ -126,21 +94,4 @@ std::string CTrkFilterDlg::summary(const CTrackBit& filter)
     text += groupSummary(filter, TrackBit_AllB, "18から33 ", 17, 32);
     text += groupSummary(filter, TrackBit_AllC, "34から41 ", 33, 40);
     return text + "トラック ";
-}
-
-KeyRoute CTrkFilterDlg::onToolKey(QKeyEvent& event)
-{
-    switch (event.key()) {
-    case Qt::Key_A:
-        onAll();
-        return KeyRoute::Consumed;
-    case Qt::Key_I:
-        onInvert();
-        return KeyRoute::Consumed;
-    case Qt::Key_Q:
-        platform::Zorod::talk(summary(filter));
-        return KeyRoute::Consumed;
-    default:
-        return KeyRoute::Base;
-    }
 }

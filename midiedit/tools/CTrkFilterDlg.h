@@ -14,8 +14,6 @@ public:
 
     CTrkFilterDlg();
 
-    void onAll();
-    void onInvert();
     // The group buttons: 0 track 1, 1 tracks 2-17, 2 tracks 18-33, 3 tracks 34 on.
     void onGroup(int group);
     // What Q speaks, always in Japanese.
@@ -23,9 +21,4 @@ public:
 
 protected:
     void onInitDialog(QDialog& window) override;
-    void onDestroy() override { forgetBoxes(); }
-    KeyRoute onToolKey(QKeyEvent& event) override;
-    int titleTextId() const override;
-    CTrackBit documentFilter() const override;
-    void storeFilter() override;
 };

@@ -4,25 +4,57 @@
 // boxes, each standing for a set of bits of the document's filter; a plain
 // click reads every box into the filter, a click with Ctrl makes the filter
 // that box's bits alone; buttons that set, toggle or flip bits; and after
-// every change the document's filter and an update of all its views.
+// every change the document's filter and an update of all its views; "All"
+// and "Invert", and with a summary the keys A, I and Q.
 
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/core/MidiViewHub.h"
 #include "midiedit/tools/CMothDialog.h"
 #include "midiedit/tools/ToolSupport.h"
+#include "platform/speech/Zorod.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+// What sets one filter window apart: its spoken title, the filter of its
+// "All" button, where the document keeps the filter, the update hint of a
+// change, and what Q speaks (none: the window has no keys of its own).
+template <class Set>
+struct FilterKind {
+    int titleTextId;
+    const Set& all;
+    const Set& (MidiSongDocument::*stored)() const;
+    void (MidiSongDocument::*store)(const Set&);
+    int updateHint;
+    std::string (*summary)(const Set&) = nullptr;
+};
 
 template <class Set>
 class FilterDialog : public CMothDialog {
 public:
-    using CMothDialog::CMothDialog;
+    FilterDialog(int templateId, std::string caption, std::string windowName, int toolNumber,
+        const FilterKind<Set>& kind)
+        : CMothDialog(templateId, std::move(caption), std::move(windowName), toolNumber), m_kind(kind)
+    {
+    }
+
+    void onAll()
+    {
+        filter = m_kind.all;
+        apply(true);
+    }
+    void onInvert()
+    {
+        filter = ~filter;
+        apply(true);
+    }
 
     // The box (by its place) was clicked, with Ctrl held or not.
     void clickBox(int index, bool ctrl)
@@ -41,9 +73,29 @@ public:
     Set filter{};
 
 protected:
-    // The document's filter, and storing it with the views' update.
-    virtual Set documentFilter() const = 0;
-    virtual void storeFilter() = 0;
+    int titleTextId() const override { return m_kind.titleTextId; }
+    void onDestroy() override { forgetBoxes(); }
+    // A, I and Q: all, invert, and the summary spoken (always in Japanese).
+    KeyRoute onToolKey(QKeyEvent& event) override
+    {
+        if (!m_kind.summary)
+            return KeyRoute::Base;
+        switch (event.key()) {
+        case Qt::Key_A:
+            onAll();
+            return KeyRoute::Consumed;
+        case Qt::Key_I:
+            onInvert();
+            return KeyRoute::Consumed;
+        case Qt::Key_Q:
+            platform::Zorod::talk(m_kind.summary(filter));
+            return KeyRoute::Consumed;
+        default:
+            return KeyRoute::Base;
+        }
+    }
+    // After the document has the filter, before the views update.
+    virtual void filterStored() {}
 
     void addBox(QWidget& parent, QGridLayout& grid, int row, int column, const QString& label, int id, Set mask)
     {
@@ -57,11 +109,12 @@ protected:
             clickBox(index, (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
         });
     }
-    QPushButton* addButton(QWidget& parent, const QString& label, int id)
+    // A button that runs `action` when clicked.
+    template <class Action>
+    QPushButton* addButton(QWidget& parent, const QString& label, int id, Action action)
     {
-        auto* button = new QPushButton(label, &parent);
-        tool_support::name(*button, label, id);
-        tool_support::plainButton(*button);
+        QPushButton* button = tool_support::pushButton(parent, label, id);
+        QObject::connect(button, &QPushButton::clicked, &parent, std::move(action));
         return button;
     }
     void startBoxes()
@@ -69,7 +122,7 @@ protected:
         m_boxes.clear();
         m_masks.clear();
         if (document)
-            filter = documentFilter();
+            filter = (document->*m_kind.stored)();
     }
     // A box shows its bits as checked when any of them is set.
     void showBoxes()
@@ -95,8 +148,11 @@ protected:
     {
         if (showAgain)
             showBoxes();
-        if (document)
-            storeFilter();
+        if (!document)
+            return;
+        (document->*m_kind.store)(filter);
+        filterStored();
+        document->views().updateAllViews(nullptr, m_kind.updateHint);
     }
     void forgetBoxes() { m_boxes.assign(m_boxes.size(), nullptr); }
     // Sets the bits when the filter lacks any of them, clears them otherwise.
@@ -113,4 +169,7 @@ protected:
 
     std::vector<QCheckBox*> m_boxes;
     std::vector<Set> m_masks;
+
+private:
+    const FilterKind<Set>& m_kind;
 };

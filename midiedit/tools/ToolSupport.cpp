@@ -33,6 +33,30 @@ void plainButton(QAbstractButton& button)
     }
 }
 
+QPushButton* pushButton(QWidget& parent, const QString& label, int id)
+{
+    auto* button = new QPushButton(label, &parent);
+    name(*button, label, id);
+    plainButton(*button);
+    return button;
+}
+
+CGraphUpd noteRequest(const NoteInsertion& note)
+{
+    CGraphUpd request;
+    request.eventGroup = InsertGroup::Note;
+    request.controlId = InsertId::InsertNote;
+    request.insertTick = note.tick;
+    request.step = note.length;
+    request.gate = note.gate;
+    request.durationId = note.durationId;
+    request.dots = note.dots;
+    request.tuplet = note.tuplet;
+    request.countText = note.countText;
+    request.packedNote = note.packedNote;
+    return request;
+}
+
 InsertResult insert(const CGraphUpd& request, MidiSongDocument* document)
 {
     CInsData insertion;

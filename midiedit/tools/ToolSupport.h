@@ -8,12 +8,15 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 class CGraphUpd;
 class CMothView;
 class MidiSongDocument;
 class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 namespace tool_support {
@@ -24,6 +27,22 @@ QString uiText(std::string_view japanese, std::string_view english);
 void name(QWidget& control, const QString& accessibleName, int id);
 // Buttons of the tools never act as a dialog's default button.
 void plainButton(QAbstractButton& button);
+// A named push button of the tools (a plain button).
+QPushButton* pushButton(QWidget& parent, const QString& label, int id);
+// A note to insert at a tick: its length in ticks, gate in per cent,
+// duration id, dots, tuplet (division index) with its count text, and the
+// packed note (-1: the note the insertion chooses).
+struct NoteInsertion {
+    std::int32_t tick;
+    std::int32_t length;
+    std::int32_t gate;
+    std::int32_t durationId;
+    std::int32_t dots;
+    std::int32_t tuplet;
+    std::string countText;
+    std::int32_t packedNote;
+};
+CGraphUpd noteRequest(const NoteInsertion& note);
 // Hands the request to the insertion; the reason of a press that inserted
 // nothing is shown (and spoken) in a message box.
 InsertResult insert(const CGraphUpd& request, MidiSongDocument* document);
