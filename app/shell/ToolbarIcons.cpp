@@ -2,15 +2,11 @@
 
 #include "app/score/CDotwenView.h"
 #include "app/score/ScoreCommands.h"
+#include "dialogs/kit/SignIconEngine.h"
 #include "dialogs/kit/SignPicture.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "platform/gdi/QtDrawContext.h"
-
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <array>
@@ -157,37 +153,6 @@ std::string_view firstCharacter(std::string_view text)
     return text.substr(0, std::min(length, text.size()));
 }
 
-class SignIconEngine final : public QIconEngine {
-public:
-    SignIconEngine(int commandId, QString commandName) : m_command(commandId), m_name(std::move(commandName)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        // Ten logical units to a pixel keep the cells and glyphs in whole units.
-        constexpr int kUnitsPerPixel = 10;
-        painter->save();
-        painter->translate(rect.topLeft());
-        gdi::QtDrawContext dc(*painter, 1.0 / kUnitsPerPixel);
-        const QByteArray name = m_name.toUtf8();
-        draw(dc, {0, 0, rect.width() * kUnitsPerPixel, rect.height() * kUnitsPerPixel}, m_command,
-             std::string_view(name.constData(), static_cast<std::size_t>(name.size())), mode == QIcon::Disabled);
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-    QIconEngine* clone() const override { return new SignIconEngine(m_command, m_name); }
-
-private:
-    int m_command;
-    QString m_name;
-};
-
 } // namespace
 
 const DiWord* signOf(int commandId)
@@ -237,7 +202,10 @@ void draw(gdi::DrawContext& dc, const gdi::Rect& box, int commandId, std::string
 
 QIcon icon(int commandId, const QString& commandName)
 {
-    return QIcon(new SignIconEngine(commandId, commandName));
+    const QByteArray name = commandName.toUtf8();
+    return SignIconEngine::icon([commandId, name](gdi::DrawContext& dc, const gdi::Rect& box, bool disabled) {
+        draw(dc, box, commandId, std::string_view(name.constData(), static_cast<std::size_t>(name.size())), disabled);
+    });
 }
 
 } // namespace ToolbarIcons

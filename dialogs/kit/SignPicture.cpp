@@ -1,13 +1,9 @@
 #include "dialogs/kit/SignPicture.h"
 
+#include "dialogs/kit/SignIconEngine.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
-#include "platform/gdi/QtDrawContext.h"
-
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <string>
@@ -18,8 +14,6 @@ namespace {
 constexpr std::size_t kMaxCells = 4;
 constexpr gdi::Color kBlankDots = gdi::rgb(200, 200, 200);
 constexpr std::uint8_t kAllDots = 0x3F;
-// Ten logical units to a pixel keep the cells and glyphs in whole units.
-constexpr int kUnitsPerPixel = 10;
 
 const DiWord* entryOf(SymbolCode code)
 {
@@ -63,36 +57,6 @@ void draw(gdi::DrawContext& dc, const gdi::Rect& box, const DiWord& sign, bool d
     drawCells(dc, {box.left, split, box.right, box.bottom}, sign.braille);
 }
 
-class SignIconEngine final : public QIconEngine {
-public:
-    explicit SignIconEngine(SymbolCode code) : m_code(code) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const DiWord* sign = entryOf(m_code);
-        if (!sign)
-            return;
-        painter->save();
-        painter->translate(rect.topLeft());
-        gdi::QtDrawContext dc(*painter, 1.0 / kUnitsPerPixel);
-        draw(dc, {0, 0, rect.width() * kUnitsPerPixel, rect.height() * kUnitsPerPixel}, *sign,
-             mode == QIcon::Disabled);
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-    QIconEngine* clone() const override { return new SignIconEngine(m_code); }
-
-private:
-    SymbolCode m_code;
-};
-
 } // namespace
 
 void drawCells(gdi::DrawContext& dc, const gdi::Rect& area, std::string_view braille)
@@ -127,7 +91,10 @@ bool hasPicture(SymbolCode code)
 
 QIcon icon(SymbolCode code)
 {
-    return QIcon(new SignIconEngine(code));
+    return SignIconEngine::icon([code](gdi::DrawContext& dc, const gdi::Rect& box, bool disabled) {
+        if (const DiWord* sign = entryOf(code))
+            draw(dc, box, *sign, disabled);
+    });
 }
 
 } // namespace sign_picture
