@@ -40,10 +40,6 @@ KyConverter::~KyConverter()
     m_score = nullptr;
     freePartNodeArrays();
     m_document.close();
-    if (!m_run_folder.empty()) {
-        std::error_code error;
-        std::filesystem::remove_all(m_run_folder, error);
-    }
 }
 
 void KyConverter::freePartNodeArrays()

@@ -12,6 +12,7 @@
 #include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
 #include "model/symbols/SymbolID.h"
+#include "platform/files/HeldFolder.h"
 
 #include <array>
 #include <cstdint>
@@ -196,6 +197,10 @@ public:
     // may have, to `target`, which is replaced only by the whole copy; false
     // when the source is no regular file or larger, or a read or write fails.
     static bool copyDocument(const std::filesystem::path& source, const std::filesystem::path& target);
+    // Removes the run folders that converters of killed runs of the program
+    // left in the work folder; the folders of running converters, here or in
+    // another running program, are held and kept. Answers the number removed.
+    static int removeStaleRunFolders();
     // The folder of this converter's runs: unique to it inside the work
     // folder, made on first use and removed with the converter. Empty when it
     // cannot be made.
@@ -671,6 +676,6 @@ private:
     XmlElement* measureElementOf(XmlElement* part, int measure) const;
 
     XmlDocument m_document;
-    std::filesystem::path m_run_folder;
+    platform::HeldFolder m_run_folder;
     ToolRunResult m_last_tool_run;
 };

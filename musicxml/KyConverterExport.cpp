@@ -11,6 +11,7 @@
 #include "model/symbols/SymbolID.h"
 #include "musicxml/MusicXmlStrings.h"
 #include "musicxml/zuvo/CommandFile.h"
+#include "platform/files/SaveNote.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/profile/Profile.h"
@@ -315,9 +316,12 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
         return {};
     prependStemWarning(files.log);
     showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::Export), files.log);
-    if (m_last_tool_run.converted())
-        // The target is replaced only by a complete file: a failed run never
-        // leaves half a file or takes an older one's place.
+    // The target is replaced only by a complete file: a failed run never
+    // leaves half a file or takes an older one's place, and a killed one's
+    // temporary goes at the next start.
+    if (m_last_tool_run.converted()) {
+        const platform::SaveNote note(target);
         copyDocument(toolOutput, target);
+    }
     return target;
 }

@@ -4,6 +4,8 @@
 #include "musicxml/MusicXmlStrings.h"
 #include "text/xml/XmlDocument.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/HeldFolder.h"
+#include "platform/files/SaveNote.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/paths/Paths.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr const char* kWorkFolderName = "Quelvar";
 constexpr const char* kToolsFolderName = "VKL";
+constexpr const char* kRunFolderPrefix = "run-";
 
 struct ToolPlace {
     const char* folder;   // below the tools folder
@@ -79,12 +82,14 @@ fs::path KyConverter::getWorkFolder()
 
 const fs::path& KyConverter::runFolder()
 {
-    if (m_run_folder.empty()) {
-        std::string pattern = (getWorkFolder() / "run-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_run_folder = pattern;
-    }
-    return m_run_folder;
+    if (m_run_folder.path().empty())
+        m_run_folder.create(getWorkFolder(), kRunFolderPrefix);
+    return m_run_folder.path();
+}
+
+int KyConverter::removeStaleRunFolders()
+{
+    return platform::removeStaleFolders(getWorkFolder(), kRunFolderPrefix);
 }
 
 ToolRunFiles KyConverter::toolRunFiles(ConversionTool tool)

@@ -10,6 +10,7 @@
 #include "model/symbols/SyRest.h"
 #include "platform/encoding/Cp932.h"
 #include "platform/files/BinaryFile.h"
+#include "platform/files/SaveNote.h"
 #include "platform/locale/Locale.h"
 #include "platform/msgbox/MsgBox.h"
 #include "translate/edit/EditScore.h"
@@ -130,6 +131,7 @@ bool TextTabWriter::exportScore()
         return false;
     const std::string bytes = platform::utf8ToCp932Lenient(m_out);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const platform::SaveNote note(m_path);
     if (platform::writeBinaryFileAtomic(m_path, std::span<const std::uint8_t>(data, bytes.size())))
         return true;
     m_host.reportWriteFailure(m_path);

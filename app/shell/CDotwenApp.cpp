@@ -19,6 +19,8 @@
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/SharedUtilities.h"
+#include "musicxml/KyConverter.h"
+#include "platform/files/SaveNote.h"
 #include "platform/locale/Locale.h"
 #include "platform/profile/Profile.h"
 #include "platform/msgbox/DialogResult.h"
@@ -44,6 +46,15 @@ constexpr int kPreviewRuled[] = {57600, 57601, 57603, 57604, 57664, 57665, 42618
 // Of those, the ones whose handlers lie elsewhere: MIDI Port, speech on/off
 // and power user mode in the main frame, the dictionary in the score frame.
 constexpr int kFrameHandled[] = {42618, 42631, 42593, kDictionary};
+
+// What runs of the program that were killed left behind: the conversion
+// folders of their converters and the temporaries of their saves of MIDI
+// files, text tablatures and exports. What a running program holds stays.
+void removeLeftoversOfKilledRuns()
+{
+    KyConverter::removeStaleRunFolders();
+    platform::removeTemporariesOfKilledSaves();
+}
 
 } // namespace
 
@@ -199,6 +210,7 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
         return true;
     }
     readSettings();
+    removeLeftoversOfKilledRuns();
     startFolder = std::filesystem::current_path().string().substr(0, 256);
     if (!SymbolDictionary::instance().load())
         return false;

@@ -9,6 +9,8 @@
 #include "libs/dwmms/CSongSv.h"
 #include "libs/dwmms/MidFunctions.h"
 #include "model/symbols/SymbolDescription.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/SaveNote.h"
 #include "platform/strings/StringTable.h"
 
 #include <QCoreApplication>
@@ -137,6 +139,10 @@ void CDwScrDoc::postToMainFrame(std::uint32_t message, std::uintptr_t wParam, st
 
 int CDwScrDoc::loadSong(const std::filesystem::path& path)
 {
+    // What killed saves of this file left beside it goes when it is opened,
+    // as a score file's; a save that a running program has in progress
+    // holds its own.
+    platform::removeStaleTemporariesOf(path);
     // A trial read first: a file the reader refuses leaves the song as it was.
     {
         CStream trial;
@@ -165,7 +171,9 @@ int CDwScrDoc::storeSong(const std::filesystem::path& path)
     saver.AttachSong(&song);
     if (const int attached = saver.AttachStream(&stream); attached != 0)
         return attached;
-    // The song's own format and division; the file is replaced only when complete.
+    // The song's own format and division; the file is replaced only when
+    // complete, and a killed save's temporary goes at the next start.
+    const platform::SaveNote note(path);
     const int result = saver.WritePhrase(path.string().c_str(), -1, -1);
     if (result == 0)
         setModifiedFlag(false);

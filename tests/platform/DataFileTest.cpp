@@ -2,6 +2,9 @@
 // and which of it the next save clears away.
 
 #include "platform/files/DataFile.h"
+#include "platform/files/HeldFolder.h"
+#include "platform/files/SaveNote.h"
+#include "support/ScopedEnvironment.h"
 
 #include "support/TestFiles.h"
 
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -109,4 +113,67 @@ TEST(DataFile, AReplacedFileKeepsOnlyItsOwnPermissionBits)
     EXPECT_EQ(modeOf(link) & 07000, 0u);
     EXPECT_EQ(modeOf(link) & 0777, 0666u & ~currentUmask());
     EXPECT_EQ(readFileBytes(target), "linked");
+}
+
+TEST(DataFile, AStartRemovesTheFoldersAndSaveTemporariesOfKilledRunsOnly)
+{
+    TempFolder data;
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", data.path().string());
+    TempFolder work;
+    TempFolder userFiles;
+
+    // What killed runs left: nothing holds it any more.
+    fs::create_directory(work.file("run-Ab12Cd"));
+    writeFileBytes(work.file("run-Ab12Cd/__EXPORT_ZUVO.xml"), "a copy of the score");
+    fs::create_directory(work.file("kept-Ab12Cd"));   // not a run folder
+    fs::create_directory(work.file("run-Ab12Cd-x"));  // nor this
+    fs::create_directory(userFiles.file("elsewhere"));
+    fs::create_directory_symlink(userFiles.file("elsewhere"), work.file("run-link12"));
+    const fs::path song = userFiles.file("song.mid");
+    writeFileBytes(userFiles.file("song.mid.~Xy98zW"), "half a song");
+    writeFileBytes(userFiles.file("other.mid.~Xy98zW"), "another file's");
+    fs::create_directories(platform::saveNotesFolder());
+    writeFileBytes(platform::saveNotesFolder() / "save-Q1w2E3", song.string());
+
+    // What a running program holds.
+    platform::HeldFolder running;
+    ASSERT_TRUE(running.create(work.path(), "run-"));
+    const fs::path tablature = userFiles.file("tab.txt");
+    const platform::SaveNote note(tablature);
+    platform::AtomicOutputFile save;
+    ASSERT_TRUE(save.create(tablature));
+
+    EXPECT_EQ(platform::removeStaleFolders(work.path(), "run-"), 1);
+    EXPECT_EQ(platform::removeTemporariesOfKilledSaves(), 1);
+
+    EXPECT_FALSE(fs::exists(work.file("run-Ab12Cd")));
+    EXPECT_FALSE(fs::exists(userFiles.file("song.mid.~Xy98zW")));
+    EXPECT_FALSE(fs::exists(platform::saveNotesFolder() / "save-Q1w2E3"));
+    for (const char* kept : {"kept-Ab12Cd", "run-Ab12Cd-x", "run-link12"})
+        EXPECT_TRUE(fs::exists(work.file(kept))) << kept;
+    EXPECT_TRUE(fs::exists(userFiles.file("other.mid.~Xy98zW")));
+    EXPECT_TRUE(fs::is_directory(running.path()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(platform::saveNotesFolder()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(save.commit());
+
+    // Their owners end: the run's folder and the note go with them.
+    const fs::path runFolder = running.path();
+    running.remove();
+    EXPECT_FALSE(fs::exists(runFolder));
+}
+
+TEST(DataFile, ANoteOfASaveGoesWhenTheSaveEnds)
+{
+    TempFolder data;
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", data.path().string());
+    {
+        const platform::SaveNote note(data.file("x.mid"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(platform::saveNotesFolder()), fs::directory_iterator()), 1);
+        // Held: a starting program leaves it.
+        EXPECT_EQ(platform::removeTemporariesOfKilledSaves(), 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(platform::saveNotesFolder()), fs::directory_iterator()), 1);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(platform::saveNotesFolder()), fs::directory_iterator()), 0);
 }

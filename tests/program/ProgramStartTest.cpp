@@ -26,9 +26,11 @@
 #include "midiedit/tools/ToolTexts.h"
 #include "model/ModelServices.h"
 #include "model/ModelStrings.h"
+#include "musicxml/KyConverter.h"
 #include "musicxml/KyMusicXmlServices.h"
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
+#include "platform/files/SaveNote.h"
 #include "platform/strings/StringTable.h"
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
@@ -154,4 +156,23 @@ TEST_F(ProgramStartTest, TheStartRegistersTheTextsOfEveryRoom)
                                      << (missing.empty() ? 0 : missing.front());
         before = after;
     }
+}
+
+TEST_F(ProgramStartTest, TheStartRemovesWhatKilledRunsLeft)
+{
+    // A conversion folder with its copy of a score, and a MIDI file's save
+    // that was killed: its note and the temporary beside the file.
+    const std::filesystem::path runFolder = KyConverter::getWorkFolder() / "run-Ab12Cd";
+    std::filesystem::create_directories(runFolder);
+    writeFileBytes(runFolder / "__EXPORT_ZUVO.xml", "a copy of the score");
+    const std::filesystem::path temporary = files.file("song.mid.~Xy98zW");
+    writeFileBytes(temporary, "half a song");
+    std::filesystem::create_directories(platform::saveNotesFolder());
+    writeFileBytes(platform::saveNotesFolder() / "save-Q1w2E3", files.file("song.mid").string());
+
+    ASSERT_TRUE(start(writeScore("start.tdo"))) << prompter->lastText();
+
+    EXPECT_FALSE(std::filesystem::exists(runFolder));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(std::filesystem::is_empty(platform::saveNotesFolder()));
 }
