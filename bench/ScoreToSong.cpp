@@ -1,6 +1,7 @@
-// Converting a 500-measure, 4-part score into the song: the note hooks that
-// the layout calls for every note, then the insertion of every record in tick
-// order. Goal: 50 ms or less for the whole conversion.
+// Converting a score of 4 parts into the song: the note hooks that the layout
+// calls for every note, then the insertion of every record in tick order; at
+// 500 and 8,000 measures. Goal: 50 ms or less for the whole conversion of
+// 8,000 measures.
 
 #include "midiedit/convert/Convert.h"
 #include "model/score/Score.h"
@@ -14,18 +15,18 @@
 
 namespace {
 
-constexpr int kMeasures = 500;
 constexpr int kParts = 4;
 constexpr int kNotesPerMeasure = 4;
 
 void BM_ConvertScoreToSong(benchmark::State& state)
 {
+    const int measures = static_cast<int>(state.range(0));
     ScopedSongStore store("ScoreToSongBench");
     {
         auto prompter = RecordingPrompter::install();
         FixtureDictionary dictionary;
         ScoreBuilder builder(std::vector<int>(kParts, kStaffPart));
-        for (int m = 0; m < kMeasures; ++m) {
+        for (int m = 0; m < measures; ++m) {
             std::vector<ScoreBuilder::Codes> parts(kParts);
             for (auto& codes : parts)
                 for (int n = 0; n < kNotesPerMeasure; ++n)
@@ -61,9 +62,9 @@ void BM_ConvertScoreToSong(benchmark::State& state)
                         converter.setNoteNotation(*s, nullptr, 0);
             benchmark::DoNotOptimize(converter.convertScore(-1));
         }
-        state.counters["notes"] = kMeasures * kParts * kNotesPerMeasure;
+        state.counters["notes"] = measures * kParts * kNotesPerMeasure;
     }
 }
-BENCHMARK(BM_ConvertScoreToSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertScoreToSong)->Arg(500)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -543,7 +543,7 @@ void Convert::writeRepeatedMeasure(const ScPart& source, std::int32_t start)
         if (s->m_translate == 0 || !isNoteOrRestKind(s->kind()))
             continue;
         bool tiedOn = false;
-        if (const auto* rest = dynamic_cast<const SyRest*>(s.get())) {
+        if (const SyRest* rest = s->asRest()) {
             for (const auto& record : rest->detail().m_mms_links)
                 writeShifted(*record);
             tiedOn = rest->detail().m_note_state.m_tie_head.isSet();
@@ -556,7 +556,7 @@ void Convert::writeRepeatedMeasure(const ScPart& source, std::int32_t start)
 int Convert::writeNoteRecords(Symbol& symbol, bool& handled)
 {
     handled = false;
-    auto* rest = dynamic_cast<SyRest*>(&symbol);
+    SyRest* rest = symbol.asRest();
     if (!rest)
         return 1;
     for (const auto& record : rest->detail().m_mms_links)

@@ -39,7 +39,7 @@ std::uint8_t noteByte(int number) { return static_cast<std::uint8_t>(std::clamp(
 
 int soundingDuration(const Symbol& s)
 {
-    const auto* rest = dynamic_cast<const SyRest*>(&s);
+    const SyRest* rest = s.asRest();
     if (rest && rest->getPlayLength() >= 0)
         return rest->getPlayLength();
     return static_cast<int>(s.getDuration());
@@ -48,7 +48,7 @@ int soundingDuration(const Symbol& s)
 const SymbolID& tieHeadOf(const Symbol& s)
 {
     static const SymbolID kNone{};
-    const auto* rest = dynamic_cast<const SyRest*>(&s);
+    const SyRest* rest = s.asRest();
     return rest ? rest->detail().m_note_state.m_tie_head : kNone;
 }
 
@@ -235,7 +235,7 @@ int Convert::tiedDuration(const Symbol& note) const
     for (int m = note.m_id.getMeasureNo(); part; part = m_score->getPart(++m, partIndex), from = 0) {
         for (int i = from; i < part->getSymbolCount(); ++i) {
             const Symbol& s = *part->getSymbol(i);
-            if (s.isNote() && sameSymbolID(tieHeadOf(s), end)) {
+            if (sameSymbolID(tieHeadOf(s), end) && s.isNote()) {
                 total += soundingDuration(s);
                 end = s.m_id;
             }
@@ -303,7 +303,7 @@ int Convert::setNoteNotation(Symbol& note, const GlSymbol* placed, int transposi
 
 void Convert::writeChordMembers(Symbol& note, int transposition)
 {
-    auto* rest = dynamic_cast<SyRest*>(&note);
+    SyRest* rest = note.asRest();
     if (!rest)
         return;
     // A chord tied from an earlier chord sounds on in that chord's records.

@@ -159,7 +159,7 @@ void Score::clearMidiRecords(bool keep)
             // the last conversion would come back into the next song.
             for (const auto& symbol : part->getSymbols()) {
                 symbol->m_mms.clear();
-                if (auto* rest = dynamic_cast<SyRest*>(symbol.get()); rest && rest->hasDetail())
+                if (SyRest* rest = symbol->asRest(); rest && rest->hasDetail())
                     rest->detail().m_mms_links.clear();
             }
         }

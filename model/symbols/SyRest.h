@@ -31,6 +31,7 @@ public:
     std::unique_ptr<Symbol> clone() const override { return std::make_unique<SyRest>(*this); }
     int getClassId() const override { return kClassId; }
     SyRest* asRest() override { return this; }
+    const SyRest* asRest() const override { return this; }
     void setVoiceKey1(int key) override { detail().m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
     void setVoiceKey2(int key) override { detail().m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
     void setNoteState(const SNoteAttrMode& state) override { detail().m_note_state.assign(state); }

@@ -55,6 +55,7 @@ public:
     // The symbol as a rest or note (SyRest and the classes made from it),
     // else null: the layout asks this of every symbol on every relayout.
     virtual SyRest* asRest() { return nullptr; }
+    virtual const SyRest* asRest() const { return nullptr; }
     virtual int getPartIndex() const { return m_id.getPartIndex(); }
     virtual int getMeasureNo() const { return m_id.getMeasureNo(); }
 
