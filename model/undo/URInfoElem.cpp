@@ -149,15 +149,40 @@ void URIEBPLayout::restore(Score& score, int, int) const
 
 // ---- the template line names ----
 
+namespace {
+
+// The names as kept by a step: without their lines when they follow the layout.
+std::unique_ptr<ScTempLineName> namesToKeep(const ScTempLineName& names, URIETempLineName::Lines lines)
+{
+    if (lines == URIETempLineName::Lines::Kept)
+        return names.copy();
+    auto kept = std::make_unique<ScTempLineName>();
+    kept->restore(names.m_assignmentFlag, names.m_blankLineWord, names.m_partTypes, {});
+    return kept;
+}
+
+URIETempLineName::Lines linesToKeep(const ScTempLineName& names, URIETempLineName::Lines asked)
+{
+    return names.m_assignmentFlag != 0 ? URIETempLineName::Lines::Kept : asked;
+}
+
+} // namespace
+
+URIETempLineName::URIETempLineName(const ScTempLineName& names, Lines lines)
+    : m_lines(linesToKeep(names, lines))
+    , m_names(namesToKeep(names, m_lines))
+{
+}
+
 std::unique_ptr<URInfoElem> URIETempLineName::captureInverse(Score& score, int, int) const
 {
-    return std::make_unique<URIETempLineName>(score.getTempLineNames());
+    return std::make_unique<URIETempLineName>(score.getTempLineNames(), m_lines);
 }
 
 void URIETempLineName::restore(Score& score, int, int) const
 {
-    score.restoreTempLineNames(m_names->m_assignmentFlag, m_names->m_blankLineWord, m_names->m_partTypes,
-                               m_names->m_lines);
+    const ScTempLineName::LineVector& lines = keepsLines() ? m_names->m_lines : score.getTempLineNames().m_lines;
+    score.restoreTempLineNames(m_names->m_assignmentFlag, m_names->m_blankLineWord, m_names->m_partTypes, lines);
 }
 
 // ---- the whole score ----

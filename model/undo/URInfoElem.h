@@ -106,13 +106,20 @@ private:
     std::unique_ptr<ScBPrinterLayout> m_layout;
 };
 
+// The template of a part assignment of lines. An edit's step, taken while
+// no assignment is in progress, keeps the two words and the part types
+// alone: the page layout that follows undo and redo makes the lines again
+// from the lines it lays out, so a copy of every line would only be dropped.
 class URIETempLineName : public URInfoElem {
 public:
-    explicit URIETempLineName(const ScTempLineName& names) : m_names(names.copy()) {}
+    enum class Lines { Kept, FollowLayout };
+    explicit URIETempLineName(const ScTempLineName& names, Lines lines = Lines::Kept);
     std::unique_ptr<URInfoElem> captureInverse(Score& score, int captureCount, int countNow) const override;
     void restore(Score& score, int captureCount, int countNow) const override;
+    bool keepsLines() const { return m_lines == Lines::Kept; }
 
 private:
+    Lines m_lines;
     std::unique_ptr<ScTempLineName> m_names;
 };
 

@@ -101,6 +101,11 @@ void Undo::recordTempLineNames(const ScTempLineName& names)
     addToPending(std::make_unique<URIETempLineName>(names));
 }
 
+void Undo::recordTempLineNamesOfEdit(const ScTempLineName& names)
+{
+    addToPending(std::make_unique<URIETempLineName>(names, URIETempLineName::Lines::FollowLayout));
+}
+
 bool Undo::canUndo() const
 {
     return m_pending != nullptr || m_current != -1;

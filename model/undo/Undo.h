@@ -37,6 +37,9 @@ public:
     virtual void recordBPrinterLayout(const ScBPrinterLayout& layout);
     virtual void recordScore(const Score& score);
     virtual void recordTempLineNames(const ScTempLineName& names);
+    // The names as every edit's step keeps them: their lines only while an
+    // assignment of lines is in progress, else the layout makes them again.
+    virtual void recordTempLineNamesOfEdit(const ScTempLineName& names);
     virtual bool canUndo() const;
     virtual void undo();
     virtual void discardStep();

@@ -2,6 +2,7 @@
 #include "model/lines/CaretMan.h"
 #include "model/score/CurrentScore.h"
 #include "model/lines/ScBPrinterLayout.h"
+#include "model/lines/ScTempLineName.h"
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "model/dictionary/SymbolDictionary.h"
@@ -293,6 +294,37 @@ TEST_F(UndoTest, AHeaderLineRestoredAfterMeasuresWereRemovedKeepsItsPlace)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(score().getPart(-1, i)->getPartIndex(), i);
         EXPECT_EQ(score().getSymbol(-1, i, 0)->code(), codes::letter(i));
+    }
+}
+
+// An edit's step keeps the template's lines only while an assignment of
+// lines is in progress; otherwise undo and redo put back its words and the
+// lines stay for the relayout to make again. The flag always comes back.
+TEST_F(UndoTest, AnEditsStepKeepsTheTemplateLinesOnlyWhileAnAssignmentIsInProgress)
+{
+    for (const int assigning : {0, 1}) {
+        SCOPED_TRACE(assigning);
+        score().rebuildTempLineNames();
+        ScTempLineName& names = score().getTempLineNames();
+        names.m_assignmentFlag = assigning;
+        const ScTempLineName before = names;
+        ASSERT_FALSE(before.m_lines.empty());
+
+        undo.beginStep();
+        undo.recordTempLineNamesOfEdit(names);
+        names.m_assignmentFlag = 1 - assigning;
+        names.m_blankLineWord = 7;
+        names.m_lines.pop_back();
+        const ScTempLineName::LineVector laidOut = names.m_lines;
+
+        undo.undo();
+        EXPECT_EQ(names.m_assignmentFlag, assigning);
+        EXPECT_EQ(names.m_blankLineWord, before.m_blankLineWord);
+        EXPECT_EQ(names.m_lines, assigning ? before.m_lines : laidOut);
+        undo.redo();
+        EXPECT_EQ(names.m_assignmentFlag, 1 - assigning);
+        EXPECT_EQ(names.m_blankLineWord, 7);
+        undo.clear();
     }
 }
 

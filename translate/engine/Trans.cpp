@@ -46,16 +46,27 @@ void Trans::talk(std::string_view text, int differentTone)
 
 // ---- the common frame of an edit ----
 
-void Trans::openStep(Score& score)
+void Trans::beginStep()
 {
     // A step begun below the saved state cuts off the redo steps that lead
     // back to it.
     if (m_savedLevel > historyLevel())
         m_savedLevel = -1;
     m_undo.beginStep();
+}
+
+void Trans::openStep(Score& score)
+{
+    beginStep();
     const ScTempLineName& names = score.getTempLineNames();
     if (!names.m_lines.empty() || !names.m_partTypes.empty())
-        m_undo.recordTempLineNames(names);
+        m_undo.recordTempLineNamesOfEdit(names);
+}
+
+void Trans::openTemplateStep(Score& score)
+{
+    beginStep();
+    m_undo.recordTempLineNames(score.getTempLineNames());
 }
 
 void Trans::recordWholeScore(Score& score, bool withHeader)

@@ -263,8 +263,13 @@ private:
     // One line up (direction -1) or down (1); see moveUp and moveDown.
     int moveVertically(CaretMan* caret, bool samePart, bool speakPosition, int direction);
     void relayoutAfterZoom();
-    // The common frame of an edit.
+    // The common frame of an edit. The step keeps the lines of the template
+    // of a part assignment of lines only while an assignment is in progress
+    // (the relayout after undo makes them again), or always when the edit
+    // changes the template itself.
     void openStep(Score& score);
+    void openTemplateStep(Score& score);
+    void beginStep();
     void setRecorders();
     // Records every part-measure, the current layout and, when asked, the header lines.
     void recordWholeScore(Score& score, bool withHeader);

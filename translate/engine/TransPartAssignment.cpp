@@ -178,10 +178,7 @@ void Trans::setLinePartAssignment(const LinePartAssignment& dialog)
     if (!m_score)
         return;
     ScTempLineName& names = m_score->getTempLineNames();
-    const bool recorded = !names.m_lines.empty() || !names.m_partTypes.empty();
-    openStep(*m_score);
-    if (!recorded)
-        m_undo.recordTempLineNames(names);
+    openTemplateStep(*m_score);
     names.clear();
     names.m_assignmentFlag = 1;
     names.m_blankLineWord = dialog.blankLineFlag;
@@ -202,10 +199,7 @@ void Trans::clearLinePartAssignment()
     if (!m_score)
         return;
     ScTempLineName& names = m_score->getTempLineNames();
-    const bool recorded = !names.m_lines.empty() || !names.m_partTypes.empty();
-    openStep(*m_score);
-    if (!recorded)
-        m_undo.recordTempLineNames(names);
+    openTemplateStep(*m_score);
     names.clear();
     clearViewSelection();
     relayoutView();
@@ -780,11 +774,8 @@ void Trans::applyLinePartChange(const LinePartChange& dialog)
         return;
     Score& score = *m_score;
     ScTempLineName& names = score.getTempLineNames();
-    const bool recorded = !names.m_lines.empty() || !names.m_partTypes.empty();
-    openStep(score);
+    openTemplateStep(score);
     recordWholeScore(score, true);
-    if (!recorded)
-        m_undo.recordTempLineNames(names);
     setRecorders();
 
     // The template is checked before anything else changes, so that a
