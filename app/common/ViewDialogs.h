@@ -159,6 +159,8 @@ public:
     virtual DialogOutcome tempo(TempoChoice& choice) = 0;
     // The tempo at the first measure: in the tempo shown, out the one chosen.
     virtual DialogOutcome firstTempo(unsigned&) { return DialogOutcome::NotAvailable; }
+    // The track and channel of the tone at the first measure; nothing takes them yet.
+    virtual DialogOutcome firstTone() { return DialogOutcome::NotAvailable; }
     // The typed-text dialog in mode 1 (music symbols), 2 (alphabet) or 3 (kana).
     virtual DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) = 0;
 

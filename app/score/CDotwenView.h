@@ -216,6 +216,7 @@ public:
     void onChordName(const ScoreCommand& command);
     void onChangeAllPitch(const ScoreCommand& command);
     void onFirstTempo(const ScoreCommand& command);
+    void onFirstTone(const ScoreCommand& command);
     void onTextInput(const ScoreCommand& command);
     // editing and translation
     void onUndo(const ScoreCommand& command);

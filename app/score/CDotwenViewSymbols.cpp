@@ -234,6 +234,13 @@ void CDotwenView::onFirstTempo(const ScoreCommand&)
         platform::MsgBox::show("Sorry, Not Support Yet!!");
 }
 
+void CDotwenView::onFirstTone(const ScoreCommand&)
+{
+    // The dialog's choice is not taken yet, however it ends.
+    if (ViewDialogs* dialogs = AppServices::dialogs.get())
+        dialogs->firstTone();
+}
+
 void CDotwenView::onTextInput(const ScoreCommand& command)
 {
     static constexpr std::string_view kSpoken[] = {

@@ -148,6 +148,7 @@ constexpr auto kCommands = std::to_array<ScoreCommand>({
     {42586, "", "", "", "", &V::onChangeAllPitch, 0, 0, 0, N, E::Always, C::None},
     {42619, "墨字印刷の設定 (&U)...", "Printer Set&up...", "", "", &V::onPrintLayout, 0, 0, 0, N, E::Always, C::None},
     {42626, "", "", "", "", &V::onFirstTempo, 0, 0, 0, N, E::Always, C::None},
+    {42627, "", "", "", "", &V::onFirstTone, 0, 0, 0, N, E::Always, C::None},
     {42628, "ト音記号･へ音記号(&G)...", "Change Clef(&G)...", "", "", &V::onChangeClef, 0, 0, 0, N, E::Always, C::None},
     {42629, "かんたんコピー(&D)...\tShift+C", "Easy Copy(&D)...\tShift+C", "Shift+C", "", &V::onEasyCopy, 0, 0, 0, F, E::Always, C::None},
     {42630, "かんたん貼り付け(&F)...\tShift+V", "Easy Paste(&F)...\tShift+V", "Shift+V", "", &V::onEasyPaste, 0, 0, 0, F, E::Always, C::None},

@@ -31,6 +31,7 @@ public:
     DialogOutcome timeSignature(int& column) override;
     DialogOutcome tempo(TempoChoice& choice) override;
     DialogOutcome firstTempo(unsigned& tempo) override;
+    DialogOutcome firstTone() override;
     DialogOutcome typedText(int mode, ScoreEditing& editing, TypedInput& input) override;
     DialogOutcome changeClef(const ClefRequest& request, ScoreEditing& editing) override;
     DialogOutcome generalSettings(ScoreEditing& editing) override;

@@ -6,6 +6,7 @@
 #include "app/documents/CDotwenDoc.h"
 #include "app/score/CDotwenView.h"
 #include "app/shell/TextTabExport.h"
+#include "dialogs/editing/DgChannel.h"
 #include "dialogs/settings/DgBPrint.h"
 #include "dialogs/settings/DgBackup.h"
 #include "dialogs/editing/DgEditChordType.h"
@@ -221,6 +222,12 @@ DialogOutcome AppViewDialogs::firstTempo(unsigned& tempo)
     if (outcome == DialogOutcome::Ok)
         tempo = dialog.tempo;
     return outcome;
+}
+
+DialogOutcome AppViewDialogs::firstTone()
+{
+    DgChannel dialog(activeParent());
+    return outcomeOf(dialog);
 }
 
 DialogOutcome AppViewDialogs::language(int& language)

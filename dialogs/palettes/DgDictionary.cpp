@@ -214,6 +214,11 @@ void DgDictionary::buildTree()
             addKind(suffix, kind);
 }
 
+QString dictionaryKindName(int kind)
+{
+    return fromUtf8(kindNameOf(SymbolDictionary::instance().getKind(kind)));
+}
+
 void DgDictionary::addKind(QTreeWidgetItem* parent, int kind)
 {
     const DiKind& table = SymbolDictionary::instance().getKind(kind);

@@ -22,6 +22,10 @@ class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// A kind's name in the interface's language (the Japanese one where the
+// dictionary has no other).
+QString dictionaryKindName(int kind);
+
 class DgDictionary : public DgDialog {
     Q_OBJECT
 public:

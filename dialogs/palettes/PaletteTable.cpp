@@ -81,6 +81,10 @@ constexpr auto kJumpMark = std::to_array<B>({
     {1455, {"最後のコーダマーク", "Last Coda Mark"}, eDJumpMark, 0, 5},
 });
 
+constexpr auto kJumpEnd = std::to_array<B>({
+    {1369, {"リピート終了", "Repeat End"}, eDJumpEnd, 0, 0, kUsesCheck},
+});
+
 constexpr auto kJumpStart = std::to_array<B>({
     {1341, {"リピート開始", "repeat start"}, eDJumpStart, 0, 0},
     {1346, {"リピート1回目", "1st repeat"}, eDJumpStart, 0, 1},
@@ -446,6 +450,9 @@ const auto kDescriptions = std::to_array<Description>({
         {}, &kClefList},
     {"DgAnyEline", 154, {"複縦線・終止線", "Double Bar"}, R::Returning, kEndLine},
     {"DgAnyJumpS", 158, {"リピート開始", "Repeat Start"}, R::Returning, kJumpStart},
+    // No command opens it: the score view's repeat end enters the sign directly.
+    {"DgAnyJumpE", 191, {"リピート終了", "Repeat End"}, R::Returning, kJumpEnd,
+        {Check{1273, {"小節の途中", "On the measure"}, CheckRole::AddsToColumn}}},
     {"DgAnyPCho", 200, {"部分け・内分け", "In Accords"}, R::Returning, kPartChord},
     {"DgAnyJmark", 500, {"リピート記号", "Repeat Symbol"}, R::Returning, kJumpMark},
     {"DgAnyPractice", 2895, {"練習番号", "Practice No"}, R::Returning, kPractice},
@@ -539,6 +546,7 @@ std::vector<SymbolCode> buttonCodes(const Description& palette, const Button& bu
     if (button.flags & kNoSign)
         return {};
     int row = button.row;
+    int column = button.column;
     bool dot3 = false;
     if (button.flags & kUsesChordType)
         row += chordOffset;
@@ -550,6 +558,9 @@ std::vector<SymbolCode> buttonCodes(const Description& palette, const Button& bu
         case CheckRole::RowOfTwo:
             row += checked[0] ? 2 : 0;
             break;
+        case CheckRole::AddsToColumn:
+            column += flag(checked[0]);
+            break;
         case CheckRole::RightFingerRow:
             row = checked[0] ? 3 : 2;
             break;
@@ -558,7 +569,7 @@ std::vector<SymbolCode> buttonCodes(const Description& palette, const Button& bu
             break;
         }
     }
-    std::vector<SymbolCode> codes{makeSymbolCode(button.kind, row, button.column)};
+    std::vector<SymbolCode> codes{makeSymbolCode(button.kind, row, column)};
     if (button.flags & kPair)
         codes.push_back(makeSymbolCode(button.kind, row, button.pairColumn));
     if (dot3)

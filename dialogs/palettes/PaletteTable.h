@@ -31,6 +31,7 @@ enum class CheckRole {
     AppendsDot3,      // checked appends the dot-3 sign
     RightFingerRow,   // row 3 checked, row 2 not
     RowOfTwo,         // checked adds 2 to the row (a position sign's continuation)
+    AddsToColumn,     // checked adds 1 to the column
 };
 
 struct Check {

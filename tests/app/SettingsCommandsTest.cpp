@@ -13,6 +13,7 @@
 #include "dialogs/editing/DgEditHeaderCheck.h"
 #include "dialogs/newscore/DgEditStart.h"
 #include "dialogs/settings/DgPartProp.h"
+#include "dialogs/editing/DgChannel.h"
 #include "dialogs/editing/DgTempo.h"
 #include "dialogs/DialogServices.h"
 #include "layout/page/GlLayout.h"
@@ -36,6 +37,7 @@ constexpr int kBraillePrinter = 42474;
 constexpr int kBackup = 42531;
 constexpr int kPartTone = 42633;
 constexpr int kFirstTempo = 42626;
+constexpr int kFirstTone = 42627;
 constexpr int kGeneralSettings = 42798;
 
 void press(QWidget& dialog, int id)
@@ -179,5 +181,22 @@ TEST_F(SettingsCommandsTest, FirstTempoIsAskedForAndAnsweredAsNotSupported)
     run(kFirstTempo);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(prompter->boxes.size(), 1u) << "a cancelled dialog says nothing";
+    EXPECT_EQ(app->scoreDocument->isModified(), modified);
+}
+
+TEST_F(SettingsCommandsTest, FirstToneOpensTheChannelDialogAndChangesNothing)
+{
+    startOnScore();
+    const bool modified = app->scoreDocument->isModified();
+    ModalScript script;
+    script.then<DgChannel>([](DgChannel& dialog) {
+        dialog.channelBox()->setValue(10);
+        press(dialog, DgChannel::kSetting);
+        EXPECT_TRUE(dialog.isVisible()) << "the Setting button takes nothing yet";
+        press(dialog, DgChannel::kClose);
+    });
+    run(kFirstTone);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(prompter->boxes.empty());
     EXPECT_EQ(app->scoreDocument->isModified(), modified);
 }

@@ -3,6 +3,7 @@
 // and braille, abbreviations and explanations are shown as text, with "\",
 // "{" and "}" as themselves.
 #include "dialogs/palettes/DgDictionary.h"
+#include "dialogs/palettes/DgEditFind.h"
 #include "dialogs/palettes/RtfText.h"
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiKind.h"
@@ -207,3 +208,23 @@ TEST(RtfText, TheSubsetAsPlainText)
 }
 
 } // namespace
+
+TEST_F(DictionaryBrowser, FindAsksForTheNextSignOfTheChosenKindAndStaysOpen)
+{
+    std::vector<int> asked;
+    DgEditFind find([&asked](int kind) { asked.push_back(kind); });
+    find.show();
+    QComboBox* kinds = find.kindBox();
+    ASSERT_EQ(kinds->count(), SymbolDictionary::instance().kindCount());
+    EXPECT_EQ(kinds->itemText(eDRest), dictionaryKindName(eDRest));
+    press(find, 1);
+    EXPECT_TRUE(asked.empty()) << "nothing chosen, nothing asked";
+    kinds->setCurrentIndex(eDRest);
+    press(find, 1);
+    kinds->setCurrentIndex(eDKey);
+    press(find, 1);
+    EXPECT_EQ(asked, (std::vector<int>{eDRest, eDKey}));
+    EXPECT_TRUE(find.isVisible());
+    press(find, 2);
+    EXPECT_FALSE(find.isVisible());
+}

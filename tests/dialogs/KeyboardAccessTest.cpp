@@ -6,6 +6,8 @@
 #include "dialogs/settings/DgBPrint.h"
 #include "dialogs/settings/DgBackup.h"
 #include "dialogs/settings/DgCom.h"
+#include "dialogs/editing/DgChannel.h"
+#include "dialogs/editing/DgCheckMidiUpdate.h"
 #include "dialogs/editing/DgEditChangePart.h"
 #include "dialogs/editing/DgEditChordType.h"
 #include "dialogs/editing/DgEditClef.h"
@@ -29,6 +31,7 @@
 #include "dialogs/newscore/DgFileStart.h"
 #include "dialogs/keyboards/DgInput.h"
 #include "dialogs/editing/DgJump.h"
+#include "dialogs/palettes/DgEditFind.h"
 #include "dialogs/keyboards/DgKeyBinding.h"
 #include "dialogs/kit/DgMessageBoxWithCheck.h"
 #include "dialogs/kit/DgMessageBoxWithCheckYesNo.h"
@@ -201,6 +204,9 @@ std::vector<DialogCase> allDialogs()
                 dialog->clefs = {0};
                 return dialog;
             }},
+        {"DgChannel", [] { return std::make_unique<DgChannel>(); }},
+        {"DgCheckMidiUpdate", [] { return std::make_unique<DgCheckMidiUpdate>(); }},
+        {"DgEditFind", [] { return std::make_unique<DgEditFind>(DgEditFind::FindNext{}); }},
         {"DgEditHeaderCheck", [] { return std::make_unique<DgEditHeaderCheck>(); }},
         {"DgEditLanguage", [] { return std::make_unique<DgEditLanguage>(); }},
         {"DgEditPartName", [] { return std::make_unique<DgEditPartName>(); }},

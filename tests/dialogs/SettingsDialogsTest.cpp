@@ -4,6 +4,7 @@
 #include "dialogs/settings/DgBPrint.h"
 #include "dialogs/settings/DgBackup.h"
 #include "dialogs/settings/DgCom.h"
+#include "dialogs/editing/DgCheckMidiUpdate.h"
 #include "dialogs/editing/DgEditChordType.h"
 #include "dialogs/editing/DgEditClef.h"
 #include "dialogs/editing/DgEditLanguage.h"
@@ -219,6 +220,25 @@ TEST_F(SettingsDialogs, ChordTypeAndLanguageAnswerTheChoice)
     language.languageBox()->setCurrentIndex(0);
     press(language, 1);
     EXPECT_EQ(language.language, 0);
+}
+
+TEST_F(SettingsDialogs, MidiOverwriteQuestionKeepsNotAskingOnlyFromOk)
+{
+    DgCheckMidiUpdate checked;
+    checked.show();
+    EXPECT_EQ(checked.windowTitle(), "Check Midi Auto Update");
+    EXPECT_EQ(checked.accessibleName(), "MIDI Data will be overwritten. Is it OK?");
+    checked.checkBox()->click();
+    press(checked, 1);
+    EXPECT_EQ(checked.result(), QDialog::Accepted);
+    EXPECT_EQ(checked.neverAsk, 1);
+
+    DgCheckMidiUpdate cancelled;
+    cancelled.show();
+    cancelled.checkBox()->click();
+    press(cancelled, 2);
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_EQ(cancelled.neverAsk, 0);
 }
 
 TEST_F(SettingsDialogs, ClefSetAppliesOtherClefsAndShowsThemAgain)

@@ -58,6 +58,8 @@ std::vector<PaletteCase> paletteCases()
         {"end bar", 154, 1335, {}, -1, 0, false, C(eDEndLine, 0, 1)},
         {"last coda", 500, 1455, {}, -1, 0, false, C(eDJumpMark, 0, 5)},
         {"fourth ending", 158, 1360, {}, -1, 0, false, C(eDJumpStart, 0, 4)},
+        {"repeat end", 191, 1369, {}, -1, 0, false, C(eDJumpEnd, 0, 0)},
+        {"repeat end within the measure", 191, 1369, {1273}, -1, 0, false, C(eDJumpEnd, 0, 1)},
         {"part division", 200, 1402, {}, -1, 0, false, C(eDPartChord, 0, 2)},
         {"practice end", 2895, 1735, {}, -1, 0, false, C(eDPracticeNumber, 0, 1)},
         {"tremolo 64ths", 367, 1380, {}, -1, 0, false, C(eDTremolo, 0, 3)},
