@@ -1,7 +1,6 @@
 #include "ConversionFixtures.h"
 #include "MusicXmlToZuvo.h"
 #include "NoteListing.h"
-#include "text/xml/XmlOutput.h"
 #include "text/xml/XmlDocument.h"
 #include "ZuvoTables.h"
 #include "support/TestFiles.h"
@@ -409,7 +408,7 @@ TEST_F(MusicXmlToZuvoTest, LongSlursTakeTheDoubledSlurAndShortOnesASlurAfterEach
     ASSERT_EQ(exportMusicXml(zuvo, back).exit, ToolExit::Converted);
     const std::string text = readFileBytes(back);
     EXPECT_EQ(text.find("type=\"start\""), text.rfind("type=\"start\""));
-    EXPECT_NE(text.find("<slur type=\"start\" number=\"1\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<slur number=\"1\" type=\"start\"/>"), std::string::npos);
     const std::size_t stop = text.find("<slur type=\"stop\"/>");
     ASSERT_NE(stop, std::string::npos);
     EXPECT_GT(stop, text.rfind("<step>G</step>"));
@@ -551,19 +550,4 @@ TEST_F(MusicXmlToZuvoTest, OversizedScoresStopInsteadOfRunningAway)
     writeFileBytes(folder.file("spread.xml"), partwiseScore(spread));
     EXPECT_NE(importMusicXml(folder.file("spread.xml"), folder.file("spread.zuvo")).exit, ToolExit::Stopped);
     EXPECT_LT(fs::file_size(folder.file("spread.zuvo")), 200000U);
-}
-
-TEST(ZuvoOutput, ADocumentLargerThanTheProgramReadsIsNotWritten)
-{
-    TempFolder folder;
-    XmlOutput output("dotwen");
-    for (int i = 0; i < 1000; ++i)
-        output.add(output.root(), "measure", "text of a measure");
-    const std::string whole = output.text();
-    std::string error;
-    EXPECT_TRUE(output.writeFile(folder.file("fits.xml").string(), error, whole.size()));
-    EXPECT_EQ(readFileBytes(folder.file("fits.xml")), whole);
-    EXPECT_FALSE(output.writeFile(folder.file("over.xml").string(), error, whole.size() - 1));
-    EXPECT_NE(error.find("larger than " + std::to_string(whole.size() - 1) + " bytes"), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(folder.file("over.xml")));
 }

@@ -67,7 +67,7 @@ TEST_F(ZuvoToMusicXmlTest, TheWritersFormsBecomeNotesPlacedByTheirStarts)
     const char* const parts[] = {
         "<fifths>2</fifths>", "<beats>3</beats>", "<grace slash=\"yes\"/>", "<mf/>",
         "<words>Dolce</words>", "<words>rit.</words>", "<beat-unit-dot/>", "<per-minute>60</per-minute>",
-        "<octave-shift type=\"down\" size=\"8\"/>", "<octave-shift type=\"stop\"/>", "<staccato/>", "<trill-mark/>",
+        "<octave-shift size=\"8\" type=\"down\"/>", "<octave-shift type=\"stop\"/>", "<staccato/>", "<trill-mark/>",
         "<tremolo type=\"single\">3</tremolo>", "<fermata/>", "<segno/>", "<words>D.C.</words>",
         "<repeat direction=\"backward\"/>", "<bar-style>light-heavy</bar-style>", "<ending number=\"1\" type=\"start\">",
         "<midi-program>74</midi-program>", "<midi-channel>1</midi-channel>",
@@ -76,7 +76,7 @@ TEST_F(ZuvoToMusicXmlTest, TheWritersFormsBecomeNotesPlacedByTheirStarts)
         EXPECT_NE(text.find(part), std::string::npos) << part;
     // One slur, from the first D over the bar line to the A after its close.
     EXPECT_EQ(count(text, "<slur"), 2U);
-    EXPECT_LT(text.find("<slur type=\"start\" number=\"1\"/>"), text.find("<step>C</step>"));
+    EXPECT_LT(text.find("<slur number=\"1\" type=\"start\"/>"), text.find("<step>C</step>"));
     EXPECT_GT(text.find("<slur type=\"stop\"/>"), text.find("<step>A</step>"));
     // The time signature of the second measure repeats the first: not written again.
     EXPECT_EQ(count(text, "<time>"), 1U);

@@ -256,14 +256,14 @@ std::string textPiece(std::string_view text)
 // indented two spaces a level, a blank line before each child of the root
 // element, an element holding only text on one line; white space of a text
 // is kept as it is. Texts escape & < > and CR, attributes & < " and tab, LF
-// and CR.
+// and CR. Compact, the same without line breaks and indentation.
 class XmlWriter {
 public:
     // Writes into `out`; with a `file`, `out` is a buffer passed on to the
     // file whenever it fills.
-    explicit XmlWriter(std::string& out, platform::AtomicOutputFile* file = nullptr,
+    explicit XmlWriter(std::string& out, bool compact, platform::AtomicOutputFile* file = nullptr,
                        std::uint64_t maxBytes = XmlDocument::kMaxDocumentBytes)
-        : m_out(out), m_file(file), m_maxBytes(maxBytes)
+        : m_out(out), m_file(file), m_maxBytes(maxBytes), m_compact(compact)
     {
     }
 
@@ -425,11 +425,17 @@ private:
 
     void newLine()
     {
+        if (m_compact)
+            return;
         m_out += "\r\n";
         ++m_line;
     }
 
-    void indent(int level) { m_out.append(static_cast<std::size_t>(level) * 2, ' '); }
+    void indent(int level)
+    {
+        if (!m_compact)
+            m_out.append(static_cast<std::size_t>(level) * 2, ' ');
+    }
 
     static constexpr std::size_t kFileChunk = 64 * 1024;
 
@@ -440,6 +446,7 @@ private:
     std::uint64_t m_written = 0;
     int m_line = 0;
     bool m_lineFeedInText = false;
+    bool m_compact;
 };
 
 } // namespace
@@ -597,6 +604,19 @@ XmlNode* XmlNode::removeChild(XmlNode* child)
     return child;
 }
 
+XmlNode* XmlNode::appendChild(XmlNode* child)
+{
+    if (!child || !hasChildren() || child == this)
+        return nullptr;
+    for (const XmlNode* above = m_parent; above; above = above->m_parent)
+        if (above == child)
+            return nullptr;
+    if (child->m_parent)
+        child->m_parent->removeChild(child);
+    static_cast<XmlElement*>(this)->append(child);
+    return child;
+}
+
 void XmlElement::append(XmlNode* child)
 {
     child->m_parent = this;
@@ -727,7 +747,7 @@ bool XmlDocument::writeText(std::string& text)
     text.clear();
     if (!m_document)
         return false;
-    XmlWriter writer(text);
+    XmlWriter writer(text, m_compact);
     if (writer.write(*m_document))
         return true;
     m_lastError = "An error occurred creating the document: " + writer.error();
@@ -745,7 +765,7 @@ bool XmlDocument::writeFile(const std::string& path, std::uint64_t maxBytes)
     if (written) {
         std::string buffer;
         buffer.reserve(2 * 64 * 1024);
-        XmlWriter writer(buffer, &file, maxBytes);
+        XmlWriter writer(buffer, m_compact, &file, maxBytes);
         written = writer.write(*m_document);
         if (!written)
             m_lastError = "An error occurred creating the document: " + writer.error();

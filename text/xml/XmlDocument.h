@@ -49,6 +49,10 @@ public:
     // Unlinks `child` (its subtree stays in the document's memory until the
     // document closes); the child, or null when it is not a child of this node.
     XmlNode* removeChild(XmlNode* child);
+    // Moves `child`, a node of the same document, with its subtree to be the
+    // last child of this node; the child, or null when this node takes no
+    // children or lies within the child.
+    XmlNode* appendChild(XmlNode* child);
 
 protected:
     explicit XmlNode(Type type) : m_type(type) {}
@@ -132,6 +136,9 @@ public:
     // The text `writeFile` writes; false, with `lastError` set, when a text
     // cannot be written.
     bool writeText(std::string& text);
+    // Writes without line breaks and indentation from now on: for a document
+    // only programs read.
+    void setCompact(bool compact) { m_compact = compact; }
     void close();
     bool hasDocument() const { return m_document != nullptr; }
     // The reason of the last failed parse or write ("" when none failed).
@@ -186,4 +193,5 @@ private:
     std::unique_ptr<Arena> m_arena;
     XmlElement* m_document = nullptr;
     std::string m_lastError;
+    bool m_compact = false;
 };

@@ -73,7 +73,10 @@ std::vector<Event> filledVoice(const Voice& voice, double length)
 
 bool ZuvoDocumentWriter::write(const ImportScore& score, const std::string& path)
 {
-    XmlOutput output("dotwen", false);
+    XmlDocument output;
+    output.createDocument(zuvo::kRoot);
+    // Only programs read it: half the nodes for their parser.
+    output.setCompact(true);
     m_out = &output;
     m_pickup = score.pickup;
     writeHeader(score);
@@ -81,8 +84,8 @@ bool ZuvoDocumentWriter::write(const ImportScore& score, const std::string& path
     for (std::size_t p = 0; p < score.parts.size(); ++p)
         writePart(score, p);
     m_out = nullptr;
-    std::string error;
-    if (!output.writeFile(path, error)) {
+    if (!output.writeFile(path)) {
+        const std::string& error = output.lastError();
         m_log.stop("The intermediate document could not be written: " + error, "中間ファイルを書き込めませんでした：" + error);
         return false;
     }
@@ -91,56 +94,56 @@ bool ZuvoDocumentWriter::write(const ImportScore& score, const std::string& path
 
 void ZuvoDocumentWriter::writeHeader(const ImportScore& score)
 {
-    XmlOutput::Element* root = m_out->root();
+    XmlElement* root = m_out->getRootElement();
     if (!score.title.empty())
-        m_out->add(root, "movement-title", score.title);
-    XmlOutput::Element* identification = m_out->add(root, "identification");
+        m_out->addElement(root, "movement-title", score.title);
+    XmlElement* identification = m_out->addElement(root, "identification");
     for (const auto& [type, text] : score.creators) {
         if (type != "composer" && type != "lyricist" && type != "arranger")
             continue;
-        XmlOutput::Element* creator = m_out->add(identification, "creator", text);
-        XmlOutput::set(creator, "type", type);
+        XmlElement* creator = m_out->addElement(identification, "creator", text);
+        m_out->setAttribute(creator, "type", type);
     }
     if (!score.rights.empty())
-        m_out->add(identification, "rights", score.rights);
+        m_out->addElement(identification, "rights", score.rights);
 }
 
 void ZuvoDocumentWriter::writePartList(const ImportScore& score)
 {
-    XmlOutput::Element* list = m_out->add(m_out->root(), "part-list");
+    XmlElement* list = m_out->addElement(m_out->getRootElement(), "part-list");
     for (std::size_t p = 0; p < score.parts.size(); ++p) {
         const Part& part = score.parts[p];
         const std::string id = "P" + std::to_string(p + 1);
-        XmlOutput::Element* scorePart = m_out->add(list, "score-part");
-        XmlOutput::set(scorePart, "id", id);
-        XmlOutput::Element* name = m_out->add(scorePart, "part-name", part.name);
-        XmlOutput::set(name, "print-object", "yes");
-        m_out->add(scorePart, "part-abbreviation", part.abbreviation);
-        XmlOutput::Element* instrument = m_out->add(scorePart, "score-instrument");
-        XmlOutput::set(instrument, "id", id + "-I" + std::to_string(p + 1));
-        m_out->add(instrument, "instrument-name", part.name);
-        m_out->add(instrument, "instrument-abbreviation", part.abbreviation);
-        XmlOutput::Element* midi = m_out->add(scorePart, "midi-instrument");
-        XmlOutput::set(midi, "id", id + "-I" + std::to_string(p + 1));
-        m_out->add(midi, "midi-channel", std::to_string(std::max(part.midiChannel, 1) - 1));
+        XmlElement* scorePart = m_out->addElement(list, "score-part");
+        m_out->setAttribute(scorePart, "id", id);
+        XmlElement* name = m_out->addElement(scorePart, "part-name", part.name);
+        m_out->setAttribute(name, "print-object", "yes");
+        m_out->addElement(scorePart, "part-abbreviation", part.abbreviation);
+        XmlElement* instrument = m_out->addElement(scorePart, "score-instrument");
+        m_out->setAttribute(instrument, "id", id + "-I" + std::to_string(p + 1));
+        m_out->addElement(instrument, "instrument-name", part.name);
+        m_out->addElement(instrument, "instrument-abbreviation", part.abbreviation);
+        XmlElement* midi = m_out->addElement(scorePart, "midi-instrument");
+        m_out->setAttribute(midi, "id", id + "-I" + std::to_string(p + 1));
+        m_out->addElement(midi, "midi-channel", std::to_string(std::max(part.midiChannel, 1) - 1));
         if (part.midiProgram > 0)
-            m_out->add(midi, "midi-program", std::to_string(part.midiProgram - 1));
+            m_out->addElement(midi, "midi-program", std::to_string(part.midiProgram - 1));
         if (!part.volume.empty())
-            m_out->add(midi, "volume", part.volume);
+            m_out->addElement(midi, "volume", part.volume);
         if (!part.pan.empty())
-            m_out->add(midi, "pan", part.pan);
-        XmlOutput::Element* staves = m_out->add(scorePart, "staves");
-        m_out->add(staves, "num", std::to_string(part.staves));
+            m_out->addElement(midi, "pan", part.pan);
+        XmlElement* staves = m_out->addElement(scorePart, "staves");
+        m_out->addElement(staves, "num", std::to_string(part.staves));
         for (int s = 0; s < part.staves; ++s) {
-            XmlOutput::Element* subPart = m_out->add(staves, "sub-part");
-            XmlOutput::Element* subName = m_out->add(subPart, "sub-part-name");
-            XmlOutput::set(subName, "print-object", "yes");
-            m_out->add(subPart, "sub-part-abbreviation");
+            XmlElement* subPart = m_out->addElement(staves, "sub-part");
+            XmlElement* subName = m_out->addElement(subPart, "sub-part-name");
+            m_out->setAttribute(subName, "print-object", "yes");
+            m_out->addElement(subPart, "sub-part-abbreviation");
             bool fromTop = s == 0;
             if (part.staves == 1 && !part.measures.empty() && !part.measures.front().staves.empty()
                 && !part.measures.front().staves.front().clefs.empty())
                 fromTop = part.measures.front().staves.front().clefs.front().sign != "F";
-            m_out->add(subPart, "chord-order", fromTop ? "top" : "bottom");
+            m_out->addElement(subPart, "chord-order", fromTop ? "top" : "bottom");
         }
     }
 }
@@ -148,8 +151,8 @@ void ZuvoDocumentWriter::writePartList(const ImportScore& score)
 void ZuvoDocumentWriter::writePart(const ImportScore& score, std::size_t partIndex)
 {
     const Part& part = score.parts[partIndex];
-    XmlOutput::Element* element = m_out->add(m_out->root(), "part");
-    XmlOutput::set(element, "id", "P" + std::to_string(partIndex + 1));
+    XmlElement* element = m_out->addElement(m_out->getRootElement(), "part");
+    m_out->setAttribute(element, "id", "P" + std::to_string(partIndex + 1));
     m_chordFromTop[0] = true;
     m_chordFromTop[1] = false;
     if (part.staves == 1 && !part.measures.empty() && !part.measures.front().staves.empty()
@@ -161,7 +164,7 @@ void ZuvoDocumentWriter::writePart(const ImportScore& score, std::size_t partInd
 }
 
 void ZuvoDocumentWriter::writeMeasure(
-    XmlOutput::Element* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex)
+    XmlElement* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex)
 {
     const Part& part = score.parts[partIndex];
     const Measure& measure = part.measures[measureIndex];
@@ -174,11 +177,11 @@ void ZuvoDocumentWriter::writeMeasure(
             for (const Event& event : voice.events)
                 end = std::max(end, event.start + event.duration);
 
-    XmlOutput::Element* element = m_out->add(partElement, "measure");
-    XmlOutput::set(element, "number", std::to_string(number));
-    XmlOutput::set(element, zuvo::kBCode, measureNumberCode(number));
-    XmlOutput::set(element, zuvo::kDivisionsAttribute, std::to_string(kDivisions));
-    XmlOutput::set(element, zuvo::kDuration, stepsText(end));
+    XmlElement* element = m_out->addElement(partElement, "measure");
+    m_out->setAttribute(element, "number", std::to_string(number));
+    m_out->setAttribute(element, zuvo::kBCode, measureNumberCode(number));
+    m_out->setAttribute(element, zuvo::kDivisionsAttribute, std::to_string(kDivisions));
+    m_out->setAttribute(element, zuvo::kDuration, stepsText(end));
     if (partIndex == 0)
         writeAttributeAll(element, measure, measureIndex);
     const std::vector<Measure>& firstMeasures = score.parts.front().measures;
@@ -191,22 +194,22 @@ void ZuvoDocumentWriter::writeMeasure(
     }
 }
 
-void ZuvoDocumentWriter::writeAttributeAll(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex)
+void ZuvoDocumentWriter::writeAttributeAll(XmlElement* measureElement, const Measure& measure, std::size_t measureIndex)
 {
     const bool first = measureIndex == 0;
     const bool signature = first && ((measure.fifths && *measure.fifths != 0) || (measure.time && measure.time->printed));
     if (!signature && measure.metronomes.empty() && measure.rehearsals.empty())
         return;
-    XmlOutput::Element* all = m_out->add(measureElement, "attribute-all");
+    XmlElement* all = m_out->addElement(measureElement, "attribute-all");
     for (const std::string& mark : measure.rehearsals)
-        m_out->add(all, "rehearsal", mark);
+        m_out->addElement(all, "rehearsal", mark);
     if (!measure.metronomes.empty()) {
         const Metronome& metronome = measure.metronomes.front();
-        XmlOutput::Element* element = m_out->add(all, "metronome");
-        m_out->add(element, "beat-unit", kNoteTypeNames[metronome.beatUnit]);
+        XmlElement* element = m_out->addElement(all, "metronome");
+        m_out->addElement(element, "beat-unit", kNoteTypeNames[metronome.beatUnit]);
         for (int d = 0; d < metronome.dots; ++d)
-            m_out->add(element, "beat-unit-dot");
-        m_out->add(element, "per-minute", metronome.perMinute);
+            m_out->addElement(element, "beat-unit-dot");
+        m_out->addElement(element, "per-minute", metronome.perMinute);
     }
     if (first && measure.fifths && *measure.fifths != 0)
         writeKey(all, *measure.fifths, 0, false);
@@ -215,14 +218,14 @@ void ZuvoDocumentWriter::writeAttributeAll(XmlOutput::Element* measureElement, c
 }
 
 void ZuvoDocumentWriter::writeAttributes(
-    XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths)
+    XmlElement* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths)
 {
     // The first measure's signatures head the score (attribute-all); its
     // "attributes" stays empty, as the program writes it, unless the part
     // starts in a key of its own: a braille reader takes the heading's key
     // for every part, and the part's accidentals are written against its own.
     if (measureIndex == 0) {
-        XmlOutput::Element* attributes = m_out->add(measureElement, "attributes");
+        XmlElement* attributes = m_out->addElement(measureElement, "attributes");
         const int fifths = measure.fifths.value_or(0);
         if (fifths != headingFifths)
             writeKey(attributes, fifths, headingFifths, true);
@@ -232,45 +235,45 @@ void ZuvoDocumentWriter::writeAttributes(
     const bool timeChange = measure.time && measure.time->printed;
     if (!keyChange && !timeChange)
         return;
-    XmlOutput::Element* attributes = m_out->add(measureElement, "attributes");
+    XmlElement* attributes = m_out->addElement(measureElement, "attributes");
     if (keyChange)
         writeKey(attributes, *measure.fifths, *measure.previousFifths, true);
     if (timeChange)
         writeTime(attributes, *measure.time, true);
 }
 
-void ZuvoDocumentWriter::writeKey(XmlOutput::Element* parent, int fifths, int previousFifths, bool numbered)
+void ZuvoDocumentWriter::writeKey(XmlElement* parent, int fifths, int previousFifths, bool numbered)
 {
-    XmlOutput::Element* key = m_out->add(parent, "key");
+    XmlElement* key = m_out->addElement(parent, "key");
     if (numbered)
-        XmlOutput::set(key, "number", "1");
+        m_out->setAttribute(key, "number", "1");
     if (fifths > 0)
-        m_out->add(key, "sharp", std::to_string(fifths));
+        m_out->addElement(key, "sharp", std::to_string(fifths));
     else if (fifths < 0)
-        m_out->add(key, "flat", std::to_string(-fifths));
+        m_out->addElement(key, "flat", std::to_string(-fifths));
     else
-        m_out->add(key, "natural", std::to_string(std::max(std::abs(previousFifths), 1)));
+        m_out->addElement(key, "natural", std::to_string(std::max(std::abs(previousFifths), 1)));
 }
 
-void ZuvoDocumentWriter::writeTime(XmlOutput::Element* parent, const TimeSignature& time, bool numbered)
+void ZuvoDocumentWriter::writeTime(XmlElement* parent, const TimeSignature& time, bool numbered)
 {
-    XmlOutput::Element* element = m_out->add(parent, "time");
+    XmlElement* element = m_out->addElement(parent, "time");
     if (numbered)
-        XmlOutput::set(element, "number", "1");
+        m_out->setAttribute(element, "number", "1");
     if (!time.symbol.empty())
-        XmlOutput::set(element, "symbol", time.symbol);
-    XmlOutput::set(m_out->add(element, "beats"), zuvo::kNumberAttribute, std::to_string(time.beats));
-    XmlOutput::set(m_out->add(element, "beat-type"), zuvo::kNumberAttribute, std::to_string(time.beatType));
+        m_out->setAttribute(element, "symbol", time.symbol);
+    m_out->setAttribute(m_out->addElement(element, "beats"), zuvo::kNumberAttribute, std::to_string(time.beats));
+    m_out->setAttribute(m_out->addElement(element, "beat-type"), zuvo::kNumberAttribute, std::to_string(time.beatType));
 }
 
-void ZuvoDocumentWriter::writeClef(XmlOutput::Element* parent, const Clef& clef)
+void ZuvoDocumentWriter::writeClef(XmlElement* parent, const Clef& clef)
 {
-    XmlOutput::Element* element = m_out->add(parent, "clef");
-    XmlOutput::set(element, zuvo::kDStart, stepsText(clef.at));
-    m_out->add(element, "sign", clef.sign);
-    m_out->add(element, "line", clef.line);
+    XmlElement* element = m_out->addElement(parent, "clef");
+    m_out->setAttribute(element, zuvo::kDStart, stepsText(clef.at));
+    m_out->addElement(element, "sign", clef.sign);
+    m_out->addElement(element, "line", clef.line);
     if (clef.octaveChange != 0)
-        m_out->add(element, "clef-octave-change", std::to_string(clef.octaveChange));
+        m_out->addElement(element, "clef-octave-change", std::to_string(clef.octaveChange));
 }
 
 int ZuvoDocumentWriter::voiceNumber(std::size_t staff, int ordinal, int voicesAbove) const
@@ -298,35 +301,35 @@ std::string ZuvoDocumentWriter::brailleAccidental(const Tone& tone, bool tiedOve
     return name;
 }
 
-void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const ImportScore& score, std::size_t partIndex,
+void ZuvoDocumentWriter::writeHand(XmlElement* measureElement, const ImportScore& score, std::size_t partIndex,
     std::size_t measureIndex, std::size_t staff, int voicesAbove)
 {
     const Measure& measure = score.parts[partIndex].measures[measureIndex];
     const StaffMeasure& staffMeasure = measure.staves[staff];
-    XmlOutput::Element* hand = m_out->add(measureElement, "hand");
-    XmlOutput::set(hand, zuvo::kStaff, staff == 0 ? "1" : "2");
+    XmlElement* hand = m_out->addElement(measureElement, "hand");
+    m_out->setAttribute(hand, zuvo::kStaff, staff == 0 ? "1" : "2");
     m_alterations.clear();
 
     for (const Clef& clef : staffMeasure.clefs)
         if (clef.at < 0.5)
             writeClef(hand, clef);
     if (measure.ending > 0) {
-        XmlOutput::Element* ending = m_out->add(hand, "ending", std::to_string(measure.ending));
-        XmlOutput::set(ending, zuvo::kDStart, "0");
+        XmlElement* ending = m_out->addElement(hand, "ending", std::to_string(measure.ending));
+        m_out->setAttribute(ending, zuvo::kDStart, "0");
     }
     if (measure.repeatForward) {
-        XmlOutput::Element* barline = m_out->add(hand, "barline");
-        XmlOutput::set(barline, zuvo::kDStart, "0");
-        m_out->add(barline, "heavy-light");
-        XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
-        XmlOutput::set(jump, zuvo::kDStart, "0");
-        m_out->add(jump, "repeat-forward");
+        XmlElement* barline = m_out->addElement(hand, "barline");
+        m_out->setAttribute(barline, zuvo::kDStart, "0");
+        m_out->addElement(barline, "heavy-light");
+        XmlElement* jump = m_out->addElement(hand, "jumpmark");
+        m_out->setAttribute(jump, zuvo::kDStart, "0");
+        m_out->addElement(jump, "repeat-forward");
     }
     for (const Jump& jump : measure.jumps)
         if (jump.at < 0.5) {
-            XmlOutput::Element* element = m_out->add(hand, "jumpmark");
-            XmlOutput::set(element, zuvo::kDStart, "0");
-            m_out->add(element, jump.name);
+            XmlElement* element = m_out->addElement(hand, "jumpmark");
+            m_out->setAttribute(element, zuvo::kDStart, "0");
+            m_out->addElement(element, jump.name);
         }
 
     // Voices in braille order: from the top in a staff whose chords read
@@ -354,14 +357,14 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
 
     const double length = measure.length;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        XmlOutput::Element* melody = m_out->add(hand, "melody");
+        XmlElement* melody = m_out->addElement(hand, "melody");
         if (k > 0)
-            XmlOutput::set(melody, zuvo::kBCode, kFullMeasureInAccordCode);
-        XmlOutput::set(melody, zuvo::kDuration, stepsText(length));
+            m_out->setAttribute(melody, zuvo::kBCode, kFullMeasureInAccordCode);
+        m_out->setAttribute(melody, zuvo::kDuration, stepsText(length));
         const int voice = voiceNumber(staff, static_cast<int>(k), voicesAbove);
-        XmlOutput::set(melody, zuvo::kVoice, std::to_string(voice));
+        m_out->setAttribute(melody, zuvo::kVoice, std::to_string(voice));
         if (measureIndex == 0 && m_pickup)
-            XmlOutput::set(melody, "pickup", "true");
+            m_out->setAttribute(melody, "pickup", "true");
         std::vector<const Clef*> clefs;
         if (k == 0)
             for (const Clef& clef : staffMeasure.clefs)
@@ -379,28 +382,28 @@ void ZuvoDocumentWriter::writeHand(XmlOutput::Element* measureElement, const Imp
 
     for (const Jump& jump : measure.jumps)
         if (jump.at >= 0.5) {
-            XmlOutput::Element* element = m_out->add(hand, "jumpmark");
-            XmlOutput::set(element, zuvo::kDStart, stepsText(jump.at));
-            m_out->add(element, jump.name);
+            XmlElement* element = m_out->addElement(hand, "jumpmark");
+            m_out->setAttribute(element, zuvo::kDStart, stepsText(jump.at));
+            m_out->addElement(element, jump.name);
         }
     if (measure.repeatBackward) {
-        XmlOutput::Element* jump = m_out->add(hand, "jumpmark");
-        XmlOutput::set(jump, zuvo::kDStart, stepsText(length));
-        m_out->add(jump, "repeat-backward");
+        XmlElement* jump = m_out->addElement(hand, "jumpmark");
+        m_out->setAttribute(jump, zuvo::kDStart, stepsText(length));
+        m_out->addElement(jump, "repeat-backward");
     }
     if (!measure.rightBarStyle.empty() || measure.barFermata) {
-        XmlOutput::Element* barline = m_out->add(hand, "barline");
-        XmlOutput::set(barline, zuvo::kDStart, stepsText(length));
+        XmlElement* barline = m_out->addElement(hand, "barline");
+        m_out->setAttribute(barline, zuvo::kDStart, stepsText(length));
         if (!measure.rightBarStyle.empty())
-            m_out->add(barline, measure.rightBarStyle);
+            m_out->addElement(barline, measure.rightBarStyle);
         if (measure.barFermata)
-            m_out->add(barline, "barline-fermata");
+            m_out->addElement(barline, "barline-fermata");
     }
     if (partIndex == 0 && staff == 0)
         writeHarmonies(hand, score, measureIndex, length);
 }
 
-void ZuvoDocumentWriter::writeEvent(XmlOutput::Element* parent, const Event& event, std::size_t staff, int voice)
+void ZuvoDocumentWriter::writeEvent(XmlElement* parent, const Event& event, std::size_t staff, int voice)
 {
     if (event.tones.size() <= 1) {
         writeNote(parent, event, event.tones.empty() ? nullptr : &event.tones.front(), true, true, false, staff, voice);
@@ -415,45 +418,45 @@ void ZuvoDocumentWriter::writeEvent(XmlOutput::Element* parent, const Event& eve
         return fromTop ? pitchOrder(*a) > pitchOrder(*b) : pitchOrder(*a) < pitchOrder(*b);
     });
     const bool chordTie = std::all_of(tones.begin(), tones.end(), [](const Tone* tone) { return tone->tieStart; });
-    XmlOutput::Element* chord = m_out->add(parent, "chord");
-    XmlOutput::set(chord, zuvo::kChordNumber, std::to_string(tones.size()));
-    XmlOutput::set(chord, zuvo::kDStart, stepsText(event.start));
-    XmlOutput::set(chord, zuvo::kDEnd, stepsText(event.start + event.duration));
+    XmlElement* chord = m_out->addElement(parent, "chord");
+    m_out->setAttribute(chord, zuvo::kChordNumber, std::to_string(tones.size()));
+    m_out->setAttribute(chord, zuvo::kDStart, stepsText(event.start));
+    m_out->setAttribute(chord, zuvo::kDEnd, stepsText(event.start + event.duration));
     for (std::size_t i = 0; i < tones.size(); ++i)
         writeNote(chord, event, tones[i], i == 0, i + 1 == tones.size(), chordTie, staff, voice);
 }
 
-void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& event, const Tone* tone, bool firstTone,
+void ZuvoDocumentWriter::writeNote(XmlElement* parent, const Event& event, const Tone* tone, bool firstTone,
     bool lastTone, bool chordTie, std::size_t staff, int voice)
 {
-    XmlOutput::Element* note = m_out->add(parent, "note");
-    XmlOutput::set(note, zuvo::kDStart, stepsText(event.start));
-    XmlOutput::set(note, zuvo::kDEnd, stepsText(event.start + event.duration));
-    XmlOutput::Element* type = m_out->add(note, "note-type");
+    XmlElement* note = m_out->addElement(parent, "note");
+    m_out->setAttribute(note, zuvo::kDStart, stepsText(event.start));
+    m_out->setAttribute(note, zuvo::kDEnd, stepsText(event.start + event.duration));
+    XmlElement* type = m_out->addElement(note, "note-type");
     if (tone) {
-        XmlOutput::Element* pitch = m_out->add(type, "pitch");
-        m_out->add(pitch, "step", stepName(tone->step));
-        m_out->add(pitch, "octave", std::to_string(tone->octave));
+        XmlElement* pitch = m_out->addElement(type, "pitch");
+        m_out->addElement(pitch, "step", stepName(tone->step));
+        m_out->addElement(pitch, "octave", std::to_string(tone->octave));
         if (tone->alter != 0)
-            m_out->add(pitch, "alter", std::to_string(tone->alter));
+            m_out->addElement(pitch, "alter", std::to_string(tone->alter));
     } else {
-        m_out->add(type, "rest");
+        m_out->addElement(type, "rest");
     }
-    m_out->add(type, "type", kNoteTypeNames[std::clamp(event.type, 0, kNoteTypeCount - 1)]);
+    m_out->addElement(type, "type", kNoteTypeNames[std::clamp(event.type, 0, kNoteTypeCount - 1)]);
     if (event.duration > 0)
-        m_out->add(type, "duration", stepsText(event.duration));
+        m_out->addElement(type, "duration", stepsText(event.duration));
     for (int d = 0; d < event.dots; ++d)
-        m_out->add(type, "dot");
-    m_out->add(type, "staff", staff == 0 ? "1" : "2");
-    m_out->add(type, "voice", std::to_string(voice));
+        m_out->addElement(type, "dot");
+    m_out->addElement(type, "staff", staff == 0 ? "1" : "2");
+    m_out->addElement(type, "voice", std::to_string(voice));
     if (firstTone && !event.beam.empty())
-        m_out->add(type, "beam", event.beam);
+        m_out->addElement(type, "beam", event.beam);
     if (firstTone)
         for (const Lyric& lyric : event.lyrics) {
-            XmlOutput::Element* element = m_out->add(type, "lyric");
-            XmlOutput::set(element, "number", std::to_string(lyric.number));
-            m_out->add(element, "text", lyric.text);
-            m_out->add(element, "syllabic", lyric.syllabic);
+            XmlElement* element = m_out->addElement(type, "lyric");
+            m_out->setAttribute(element, "number", std::to_string(lyric.number));
+            m_out->addElement(element, "text", lyric.text);
+            m_out->addElement(element, "syllabic", lyric.syllabic);
         }
 
     std::vector<Sign> prefix;
@@ -489,19 +492,19 @@ void ZuvoDocumentWriter::writeNote(XmlOutput::Element* parent, const Event& even
     const auto writeSigns = [&](const char* container, const std::vector<Sign>& signs) {
         if (signs.empty())
             return;
-        XmlOutput::Element* element = m_out->add(note, container);
+        XmlElement* element = m_out->addElement(note, container);
         for (const Sign& sign : signs) {
-            XmlOutput::Element* child = sign.text.empty() ? m_out->add(element, sign.name)
-                                                  : m_out->add(element, sign.name, sign.text);
+            XmlElement* child = sign.text.empty() ? m_out->addElement(element, sign.name)
+                                                  : m_out->addElement(element, sign.name, sign.text);
             for (const auto& [name, value] : sign.attributes)
-                XmlOutput::set(child, name, value);
+                m_out->setAttribute(child, name, value);
         }
     };
     writeSigns("prefix", prefix);
     writeSigns("suffix", suffix);
 }
 
-void ZuvoDocumentWriter::writeHarmonies(XmlOutput::Element* hand, const ImportScore& score, std::size_t measureIndex, double length)
+void ZuvoDocumentWriter::writeHarmonies(XmlElement* hand, const ImportScore& score, std::size_t measureIndex, double length)
 {
     std::vector<const Harmony*> harmonies;
     for (const Part& part : score.parts)
@@ -513,32 +516,32 @@ void ZuvoDocumentWriter::writeHarmonies(XmlOutput::Element* hand, const ImportSc
     if (harmonies.empty())
         return;
     std::stable_sort(harmonies.begin(), harmonies.end(), [](const Harmony* a, const Harmony* b) { return a->start < b->start; });
-    XmlOutput::Element* group = m_out->add(hand, "harmony-group");
+    XmlElement* group = m_out->addElement(hand, "harmony-group");
     for (std::size_t i = 0; i < harmonies.size(); ++i) {
         const Harmony& harmony = *harmonies[i];
         const double end = i + 1 < harmonies.size() ? harmonies[i + 1]->start : std::max(length, harmony.start);
-        XmlOutput::Element* element = m_out->add(group, "harmony");
-        XmlOutput::set(element, zuvo::kDStart, stepsText(harmony.start));
-        XmlOutput::set(element, zuvo::kDEnd, stepsText(end));
-        XmlOutput::Element* root = m_out->add(element, "root");
-        m_out->add(root, "root-step", harmony.rootStep);
+        XmlElement* element = m_out->addElement(group, "harmony");
+        m_out->setAttribute(element, zuvo::kDStart, stepsText(harmony.start));
+        m_out->setAttribute(element, zuvo::kDEnd, stepsText(end));
+        XmlElement* root = m_out->addElement(element, "root");
+        m_out->addElement(root, "root-step", harmony.rootStep);
         if (harmony.rootAlter != 0)
-            m_out->add(root, "root-alter", std::to_string(harmony.rootAlter));
-        m_out->add(element, "staff", "1");
-        XmlOutput::Element* kind = m_out->add(element, "kind", harmony.kind);
-        XmlOutput::set(kind, "halign", "left");
-        XmlOutput::set(kind, "text", harmony.kindText);
+            m_out->addElement(root, "root-alter", std::to_string(harmony.rootAlter));
+        m_out->addElement(element, "staff", "1");
+        XmlElement* kind = m_out->addElement(element, "kind", harmony.kind);
+        m_out->setAttribute(kind, "halign", "left");
+        m_out->setAttribute(kind, "text", harmony.kindText);
         if (!harmony.bassStep.empty()) {
-            XmlOutput::Element* bass = m_out->add(element, "bass");
-            m_out->add(bass, "bass-step", harmony.bassStep);
+            XmlElement* bass = m_out->addElement(element, "bass");
+            m_out->addElement(bass, "bass-step", harmony.bassStep);
             if (harmony.bassAlter != 0)
-                m_out->add(bass, "bass-alter", std::to_string(harmony.bassAlter));
+                m_out->addElement(bass, "bass-alter", std::to_string(harmony.bassAlter));
         }
         for (const Harmony::Degree& degree : harmony.degrees) {
-            XmlOutput::Element* element2 = m_out->add(element, "degree");
-            m_out->add(element2, "degree-value", degree.value);
-            m_out->add(element2, "degree-alter", degree.alter);
-            m_out->add(element2, "degree-type", degree.type);
+            XmlElement* element2 = m_out->addElement(element, "degree");
+            m_out->addElement(element2, "degree-value", degree.value);
+            m_out->addElement(element2, "degree-alter", degree.alter);
+            m_out->addElement(element2, "degree-type", degree.type);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 #include "ConversionLog.h"
 #include "ImportScore.h"
-#include "text/xml/XmlOutput.h"
+#include "text/xml/XmlDocument.h"
 
 #include <map>
 #include <string>
@@ -26,25 +26,25 @@ private:
     void writeHeader(const ImportScore& score);
     void writePartList(const ImportScore& score);
     void writePart(const ImportScore& score, std::size_t partIndex);
-    void writeMeasure(XmlOutput::Element* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex);
-    void writeAttributeAll(XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex);
+    void writeMeasure(XmlElement* partElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex);
+    void writeAttributeAll(XmlElement* measureElement, const Measure& measure, std::size_t measureIndex);
     // `headingFifths`: the key of the score's heading, which the first part's
     // first measure gives.
     void writeAttributes(
-        XmlOutput::Element* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths);
-    void writeKey(XmlOutput::Element* parent, int fifths, int previousFifths, bool numbered);
-    void writeTime(XmlOutput::Element* parent, const TimeSignature& time, bool numbered);
-    void writeHand(XmlOutput::Element* measureElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex,
+        XmlElement* measureElement, const Measure& measure, std::size_t measureIndex, int headingFifths);
+    void writeKey(XmlElement* parent, int fifths, int previousFifths, bool numbered);
+    void writeTime(XmlElement* parent, const TimeSignature& time, bool numbered);
+    void writeHand(XmlElement* measureElement, const ImportScore& score, std::size_t partIndex, std::size_t measureIndex,
         std::size_t staff, int voicesAbove);
     int voiceNumber(std::size_t staff, int ordinal, int voicesAbove) const;
-    void writeEvent(XmlOutput::Element* parent, const Event& event, std::size_t staff, int voice);
-    void writeNote(XmlOutput::Element* parent, const Event& event, const Tone* tone, bool firstTone, bool lastTone,
+    void writeEvent(XmlElement* parent, const Event& event, std::size_t staff, int voice);
+    void writeNote(XmlElement* parent, const Event& event, const Tone* tone, bool firstTone, bool lastTone,
         bool chordTie, std::size_t staff, int voice);
-    void writeHarmonies(XmlOutput::Element* hand, const ImportScore& score, std::size_t measureIndex, double length);
-    void writeClef(XmlOutput::Element* parent, const Clef& clef);
+    void writeHarmonies(XmlElement* hand, const ImportScore& score, std::size_t measureIndex, double length);
+    void writeClef(XmlElement* parent, const Clef& clef);
     std::string brailleAccidental(const Tone& tone, bool tiedOver);
 
-    XmlOutput* m_out = nullptr;
+    XmlDocument* m_out = nullptr;
     ConversionLog& m_log;
     bool m_chordFromTop[2] = { true, false };
     int m_fifths = 0;

@@ -2,7 +2,6 @@
 
 #include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
-#include "text/xml/XmlOutput.h"
 
 #include <algorithm>
 #include <map>
@@ -22,30 +21,19 @@ std::string attributeOf(const XmlNode* node, const char* name)
     return attribute ? std::string(attribute->value) : std::string();
 }
 
-std::vector<const XmlNode*> childElements(const XmlNode* node, const char* name = nullptr)
+std::vector<XmlNode*> childElements(const XmlNode* node, const char* name = nullptr)
 {
-    std::vector<const XmlNode*> list;
-    for (const XmlNode* child = node->firstChild(); child; child = child->nextSibling())
+    std::vector<XmlNode*> list;
+    for (XmlNode* child = node->firstChild(); child; child = child->nextSibling())
         if (child->isElement() && (!name || child->name() == name))
             list.push_back(child);
     return list;
 }
 
-// A copy of `node` with its attributes, its text (when it holds no element)
-// and its element children, appended to `parent`.
-void copyElement(XmlOutput& out, XmlOutput::Element* parent, const XmlNode* node)
+XmlNode* childNamed(const XmlNode* node, const char* name)
 {
-    XmlOutput::Element* copy = out.add(parent, nameOf(node));
-    for (const XmlAttribute* attribute = node->firstAttribute(); attribute; attribute = attribute->next)
-        XmlOutput::set(copy, attribute->name, attribute->value);
-    const std::vector<const XmlNode*> children = childElements(node);
-    if (children.empty()) {
-        const std::string text = XmlDocument::trimText(node->textContent());
-        if (!text.empty())
-            copy->text = text;
-    }
-    for (const XmlNode* child : children)
-        copyElement(out, copy, child);
+    const std::vector<XmlNode*> list = childElements(node, name);
+    return list.empty() ? nullptr : list.front();
 }
 
 int measureNumber(const XmlNode* measure)
@@ -56,50 +44,40 @@ int measureNumber(const XmlNode* measure)
     return std::stoi(text);
 }
 
-const XmlOutput::Element* childNamed(const XmlOutput::Element& element, std::string_view name)
-{
-    for (const XmlOutput::Element* child : element.children)
-        if (child->name == name)
-            return child;
-    return nullptr;
-}
-
-std::string attributeNamed(const XmlOutput::Element& element, std::string_view name)
-{
-    for (const auto& [key, value] : element.attributes)
-        if (key == name)
-            return value;
-    return {};
-}
-
 // The first note with a pitch in document order below `element`.
-XmlOutput::Element* firstPitchedNote(XmlOutput::Element& element)
+XmlNode* firstPitchedNote(XmlNode* element)
 {
-    if (element.name == "note-type" && childNamed(element, "pitch"))
-        return &element;
-    for (XmlOutput::Element* child : element.children)
-        if (XmlOutput::Element* found = firstPitchedNote(*child))
+    if (element->name() == "note-type" && childNamed(element, "pitch"))
+        return element;
+    for (XmlNode* child : childElements(element))
+        if (XmlNode* found = firstPitchedNote(child))
             return found;
     return nullptr;
 }
 
+std::string staffOf(const XmlNode* hand)
+{
+    return attributeOf(hand, zuvo::kStaff) == "2" ? "2" : "1";
+}
+
 } // namespace
 
-void ZuvoLayout::markLineOctave(XmlOutput::Element& hand)
+void ZuvoLayout::markLineOctave(XmlDocument& document, XmlNode* hand)
 {
-    XmlOutput::Element* noteType = firstPitchedNote(hand);
+    XmlNode* noteType = firstPitchedNote(hand);
     if (!noteType)
         return;
-    const XmlOutput::Element* pitch = childNamed(*noteType, "pitch");
-    const XmlOutput::Element* step = childNamed(*pitch, "step");
-    const XmlOutput::Element* octave = childNamed(*pitch, "octave");
-    const std::string mark = octave ? attributeNamed(*octave, zuvo::kBCode) : std::string();
-    const std::string code = attributeNamed(*noteType, zuvo::kBCode);
-    if (!step || step->text.size() != 1 || mark.size() != 2 || code.empty())
+    const XmlNode* pitch = childNamed(noteType, "pitch");
+    const XmlNode* step = childNamed(pitch, "step");
+    const XmlNode* octave = childNamed(pitch, "octave");
+    const std::string mark = octave ? attributeOf(octave, zuvo::kBCode) : std::string();
+    const std::string code = attributeOf(noteType, zuvo::kBCode);
+    const std::string stepText = step ? XmlDocument::trimText(step->textContent()) : std::string();
+    if (stepText.size() != 1 || mark.size() != 2 || code.empty())
         return;
-    const std::string withMark = withOctaveMark(code, step->text[0], mark);
+    const std::string withMark = withOctaveMark(code, stepText[0], mark);
     if (withMark != code)
-        XmlOutput::set(noteType, zuvo::kBCode, withMark);
+        document.setAttribute(noteType, zuvo::kBCode, withMark);
 }
 
 std::string ZuvoLayout::withOctaveMark(const std::string& code, char step, const std::string& mark)
@@ -174,25 +152,25 @@ std::vector<ZuvoLayout::System> ZuvoLayout::splitIntoSystems(const std::vector<i
 
 ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& laidOutPath)
 {
-    XmlDocument input;
-    if (!input.parseFile(zuvoPath)) {
-        m_log.stop("The document to lay out cannot be read: " + input.lastError(),
-            "レイアウトする文書を読めません: " + input.lastError());
+    XmlDocument document;
+    if (!document.parseFile(zuvoPath)) {
+        m_log.stop("The document to lay out cannot be read: " + document.lastError(),
+            "レイアウトする文書を読めません: " + document.lastError());
         return m_log.exitCode();
     }
-    const XmlNode* root = input.getRootElement();
-    if (!root || nameOf(root) != "dotwen") {
+    XmlElement* root = document.getRootElement();
+    if (!root || nameOf(root) != zuvo::kRoot) {
         m_log.stop("The document to lay out is no score document.", "レイアウトする文書は楽譜の文書ではありません。");
         return m_log.exitCode();
     }
 
     // The measures of each part by number, and the numbers in order.
-    const std::vector<const XmlNode*> parts = childElements(root, "part");
-    std::vector<std::map<int, const XmlNode*>> measuresOf(parts.size());
+    const std::vector<XmlNode*> parts = childElements(root, zuvo::kPart);
+    std::vector<std::map<int, XmlNode*>> measuresOf(parts.size());
     std::map<int, int> widthOf;
     std::map<int, bool> opensAt;
     for (std::size_t p = 0; p < parts.size(); ++p)
-        for (const XmlNode* measure : childElements(parts[p], "measure")) {
+        for (XmlNode* measure : childElements(parts[p], zuvo::kMeasure)) {
             const int number = measureNumber(measure);
             if (number < 0 || measuresOf[p].count(number)) {
                 m_log.note("A measure without a number or with a number twice is left out.",
@@ -201,7 +179,7 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             }
             measuresOf[p][number] = measure;
             int cells = 0;
-            for (const XmlNode* hand : childElements(measure, "hand"))
+            for (const XmlNode* hand : childElements(measure, zuvo::kHand))
                 cells = std::max(cells, estimateCells(hand));
             widthOf[number] = std::max(widthOf[number], cells);
             if (!childElements(measure, "attribute-all").empty())
@@ -219,10 +197,11 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                 "第" + std::to_string(number) + "小節は1段に収まらないため、単独で置きました。");
     }
 
-    XmlOutput out("dotwen");
-    for (const XmlNode* child : childElements(root))
-        if (nameOf(child) != "part")
-            copyElement(out, out.root(), child);
+    // The laid-out document is the same document rearranged: what precedes
+    // the parts stays, the parts give way to the systems, and every node
+    // moves to its place rather than being copied.
+    for (XmlNode* part : parts)
+        root->removeChild(part);
 
     const std::vector<System> systems = splitIntoSystems(widths, opens, m_command, m_command.pageWidth);
     int linesOnPage = 0;
@@ -232,8 +211,8 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             const auto found = measuresOf[p].find(first);
             if (found == measuresOf[p].end())
                 continue;
-            for (const XmlNode* all : childElements(found->second, "attribute-all"))
-                copyElement(out, out.root(), all);
+            for (XmlNode* all : childElements(found->second, "attribute-all"))
+                root->appendChild(all);
         }
         // The system's lines: one per hand of every part.
         std::vector<std::vector<std::string>> staves(parts.size());
@@ -243,8 +222,8 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
                 const auto found = measuresOf[p].find(numbers[system.first + i]);
                 if (found == measuresOf[p].end())
                     continue;
-                for (const XmlNode* hand : childElements(found->second, "hand")) {
-                    const std::string staff = attributeOf(hand, zuvo::kStaff) == "2" ? "2" : "1";
+                for (const XmlNode* hand : childElements(found->second, zuvo::kHand)) {
+                    const std::string staff = staffOf(hand);
                     if (std::find(staves[p].begin(), staves[p].end(), staff) == staves[p].end())
                         staves[p].push_back(staff);
                 }
@@ -253,47 +232,47 @@ ToolExit ZuvoLayout::convert(const std::string& zuvoPath, const std::string& lai
             lines += static_cast<int>(staves[p].size());
         }
         if (linesOnPage > 0 && linesOnPage + lines > m_command.pageLength) {
-            out.add(out.root(), zuvo::kPageEnd);
+            document.addElement(root, zuvo::kPageEnd);
             linesOnPage = 0;
         }
         linesOnPage += lines;
 
-        XmlOutput::Element* block = out.add(out.root(), zuvo::kBlock);
-        XmlOutput::set(block, zuvo::kBlockNumber, std::to_string(first));
-        XmlOutput::set(block, zuvo::kBCode, "");
+        XmlElement* block = document.addElement(root, zuvo::kBlock);
+        document.setAttribute(block, zuvo::kBlockNumber, std::to_string(first));
+        document.setAttribute(block, zuvo::kBCode, "");
         for (std::size_t p = 0; p < parts.size(); ++p) {
-            XmlOutput::Element* part = out.add(block, "part");
-            XmlOutput::set(part, zuvo::kBCode, "");
+            XmlElement* part = document.addElement(block, zuvo::kPart);
+            document.setAttribute(part, zuvo::kBCode, "");
             for (const std::string& staff : staves[p]) {
-                XmlOutput::Element* hand = out.add(part, "hand");
-                XmlOutput::set(hand, zuvo::kStaff, staff);
-                XmlOutput::set(hand, zuvo::kBCode, "");
+                XmlElement* hand = document.addElement(part, zuvo::kHand);
+                document.setAttribute(hand, zuvo::kStaff, staff);
+                document.setAttribute(hand, zuvo::kBCode, "");
                 for (std::size_t i = 0; i < system.count; ++i) {
                     const int number = numbers[system.first + i];
                     const auto found = measuresOf[p].find(number);
                     if (found == measuresOf[p].end())
                         continue;
-                    XmlOutput::Element* measure = out.add(hand, "measure");
-                    XmlOutput::set(measure, "number", std::to_string(number));
+                    XmlElement* measure = document.addElement(hand, zuvo::kMeasure);
+                    document.setAttribute(measure, "number", std::to_string(number));
                     if (staff == "1")
-                        for (const XmlNode* attributes : childElements(found->second, "attributes"))
+                        for (XmlNode* attributes : childElements(found->second, "attributes"))
                             if (!childElements(attributes).empty())
-                                copyElement(out, measure, attributes);
-                    for (const XmlNode* source : childElements(found->second, "hand"))
-                        if ((attributeOf(source, zuvo::kStaff) == "2" ? "2" : "1") == staff)
-                            for (const XmlNode* child : childElements(source))
-                                copyElement(out, measure, child);
+                                measure->appendChild(attributes);
+                    for (const XmlNode* source : childElements(found->second, zuvo::kHand))
+                        if (staffOf(source) == staff)
+                            for (XmlNode* child : childElements(source))
+                                measure->appendChild(child);
                 }
                 // A braille line begins with an octave mark.
-                markLineOctave(*hand);
-                XmlOutput::set(out.add(hand, zuvo::kLineEnd), zuvo::kBCode, zuvo::kLineEndCode);
+                markLineOctave(document, hand);
+                document.setAttribute(document.addElement(hand, zuvo::kLineEnd), zuvo::kBCode, zuvo::kLineEndCode);
             }
         }
     }
 
-    std::string error;
-    if (!out.writeFile(laidOutPath, error))
-        m_log.stop("The laid-out document cannot be written: " + error, "レイアウトした文書を書き込めません: " + error);
+    if (!document.writeFile(laidOutPath))
+        m_log.stop("The laid-out document cannot be written: " + document.lastError(),
+            "レイアウトした文書を書き込めません: " + document.lastError());
     return m_log.exitCode();
 }
 

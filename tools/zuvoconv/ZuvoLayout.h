@@ -9,12 +9,10 @@
 
 #include "ConversionLog.h"
 #include "musicxml/zuvo/LayoutCommand.h"
-#include "text/xml/XmlOutput.h"
+#include "text/xml/XmlDocument.h"
 
 #include <string>
 #include <vector>
-
-class XmlNode;
 
 namespace zuvoconv {
 
@@ -45,7 +43,8 @@ public:
     static std::string withOctaveMark(const std::string& code, char step, const std::string& mark);
 
 private:
-    static void markLineOctave(XmlOutput::Element& hand);
+    // Puts the line's octave mark before the first pitched note of `hand`.
+    static void markLineOctave(XmlDocument& document, XmlNode* hand);
 
     const zuvo::LayoutCommand& m_command;
     ConversionLog& m_log;

@@ -1,7 +1,6 @@
 #include "ZuvoToMusicXml.h"
 
 #include "ZuvoTables.h"
-#include "text/xml/XmlOutput.h"
 #include "text/xml/XmlDocument.h"
 
 #include <algorithm>
@@ -96,12 +95,12 @@ struct Stream {
 
 struct TimedMark {
     int start = 0;
-    std::function<void(XmlOutput::Element* measure, int offset)> write;
+    std::function<void(XmlElement* measure, int offset)> write;
 };
 
 class Exporter {
 public:
-    Exporter(const XmlDocument& in, XmlOutput& out, ConversionLog& log) : m_in(in), m_out(out), m_log(log) {}
+    Exporter(const XmlDocument& in, XmlDocument& out, ConversionLog& log) : m_in(in), m_out(out), m_log(log) {}
     bool run();
 
 private:
@@ -118,24 +117,24 @@ private:
         return m_in.getAttribute(node, attributeName);
     }
 
-    XmlOutput::Element* add(XmlOutput::Element* parent, std::string_view elementName)
+    XmlElement* add(XmlElement* parent, std::string_view elementName)
     {
-        return m_out.add(parent, elementName);
+        return m_out.addElement(parent, elementName);
     }
-    XmlOutput::Element* add(XmlOutput::Element* parent, std::string_view elementName, std::string_view value)
+    XmlElement* add(XmlElement* parent, std::string_view elementName, std::string_view value)
     {
-        return m_out.add(parent, elementName, value);
+        return m_out.addElement(parent, elementName, value);
     }
-    void set(XmlOutput::Element* element, std::string_view attributeName, std::string_view value)
+    void set(XmlElement* element, std::string_view attributeName, std::string_view value)
     {
-        XmlOutput::set(element, attributeName, value);
+        m_out.setAttribute(element, attributeName, value);
     }
 
-    void writeHeader(XmlOutput::Element* root);
+    void writeHeader(XmlElement* root);
     void readGlobalSignatures(const std::vector<const XmlNode*>& parts);
     KeyTime readKeyTime(const XmlNode* container) const;
-    void writePart(XmlOutput::Element* root, const XmlNode* part, const std::string& id, int staves);
-    void writeMeasure(XmlOutput::Element* partElement, const XmlNode* measure, std::size_t index, int staves);
+    void writePart(XmlElement* root, const XmlNode* part, const std::string& id, int staves);
+    void writeMeasure(XmlElement* partElement, const XmlNode* measure, std::size_t index, int staves);
     void collectStream(const XmlNode* container, int staff, std::vector<Stream>& streams, std::size_t streamIndex,
         std::vector<const XmlNode*>& handMarks);
     int eventStart(const XmlNode* element) const;
@@ -145,18 +144,18 @@ private:
         return prefix && (child(prefix, "grace") || child(prefix, "grace-slash"));
     }
     int noteDuration(const XmlNode* note) const;
-    void writeEvent(XmlOutput::Element* measure, const XmlNode* element, const Stream& stream, int staves);
-    void writeNote(XmlOutput::Element* measure, const XmlNode* note, bool chordMember, const XmlNode* first,
+    void writeEvent(XmlElement* measure, const XmlNode* element, const Stream& stream, int staves);
+    void writeNote(XmlElement* measure, const XmlNode* note, bool chordMember, const XmlNode* first,
         const Stream& stream, int staves, bool chordTie, std::vector<std::function<void()>>& after);
-    void writeDirection(XmlOutput::Element* measure, int staff, const char* placement,
-        const std::function<void(XmlOutput::Element* directionType)>& fill, int offset = 0,
-        const std::function<void(XmlOutput::Element* direction)>& sound = {});
-    void writeHarmony(XmlOutput::Element* measure, const XmlNode* harmony, int offset);
-    void writeJump(XmlOutput::Element* measure, const std::string& jump, int staff, int offset);
-    XmlOutput::Element* notations(XmlOutput::Element* note);
+    void writeDirection(XmlElement* measure, int staff, const char* placement,
+        const std::function<void(XmlElement* directionType)>& fill, int offset = 0,
+        const std::function<void(XmlElement* direction)>& sound = {});
+    void writeHarmony(XmlElement* measure, const XmlNode* harmony, int offset);
+    void writeJump(XmlElement* measure, const std::string& jump, int staff, int offset);
+    XmlElement* notations(XmlElement* note);
 
     const XmlDocument& m_in;
-    XmlOutput& m_out;
+    XmlDocument& m_out;
     ConversionLog& m_log;
     std::map<std::size_t, KeyTime> m_global; // signatures of the score's header lines, by measure
     // Pitches tied over, by staff and pitch: where the tied note ends, in
@@ -173,8 +172,8 @@ private:
     bool m_firstMeasure = true;
     KeyTime m_current;
     std::vector<std::string> m_clefs;
-    XmlOutput::Element* m_notations = nullptr;
-    XmlOutput::Element* m_notationsOwner = nullptr;
+    XmlElement* m_notations = nullptr;
+    XmlElement* m_notationsOwner = nullptr;
 };
 
 std::vector<const XmlNode*> Exporter::children(const XmlNode* node, std::string_view wanted) const
@@ -194,12 +193,12 @@ bool Exporter::run()
         m_log.stop("The file is no intermediate document.", "中間ファイルではありません。");
         return false;
     }
-    XmlOutput::Element* out = m_out.root();
+    XmlElement* out = m_out.getRootElement();
     set(out, "version", "4.0");
     writeHeader(out);
 
     std::map<std::string, int> staves;
-    XmlOutput::Element* partList = add(out, "part-list");
+    XmlElement* partList = add(out, "part-list");
     int written = 0;
     for (const XmlNode* scorePart : children(m_in.getChildElement(root, "part-list"), "score-part")) {
         const std::string id = attribute(scorePart, "id");
@@ -213,18 +212,18 @@ bool Exporter::run()
         if (const XmlNode* stavesElement = child(scorePart, "staves"))
             count = std::clamp(toInt(text(stavesElement, "num"), 1), 1, 9);
         staves[id] = count;
-        XmlOutput::Element* part = add(partList, "score-part");
+        XmlElement* part = add(partList, "score-part");
         set(part, "id", id);
         const std::string partName = text(scorePart, "part-name");
         add(part, "part-name", partName);
         const std::string abbreviation = text(scorePart, "part-abbreviation");
         if (!abbreviation.empty())
             add(part, "part-abbreviation", abbreviation);
-        XmlOutput::Element* instrument = add(part, "score-instrument");
+        XmlElement* instrument = add(part, "score-instrument");
         set(instrument, "id", id + "-I1");
         add(instrument, "instrument-name", partName.empty() ? id : partName);
         if (const XmlNode* midi = child(scorePart, "midi-instrument")) {
-            XmlOutput::Element* element = add(part, "midi-instrument");
+            XmlElement* element = add(part, "midi-instrument");
             set(element, "id", id + "-I1");
             add(element, "midi-channel", std::to_string(std::clamp(toInt(text(midi, "midi-channel"), 0), 0, 15) + 1));
             const std::string program = text(midi, "midi-program");
@@ -257,23 +256,23 @@ bool Exporter::run()
     return true;
 }
 
-void Exporter::writeHeader(XmlOutput::Element* root)
+void Exporter::writeHeader(XmlElement* root)
 {
     const XmlElement* in = m_in.getRootElement();
     const std::string title = text(in, "movement-title");
     if (!title.empty())
         add(root, "movement-title", title);
-    XmlOutput::Element* identification = add(root, "identification");
+    XmlElement* identification = add(root, "identification");
     if (const XmlNode* source = child(in, "identification")) {
         for (const XmlNode* creator : children(source, "creator")) {
-            XmlOutput::Element* element = add(identification, "creator", m_in.getText(creator));
+            XmlElement* element = add(identification, "creator", m_in.getText(creator));
             set(element, "type", attribute(creator, "type"));
         }
         const std::string rights = text(source, "rights");
         if (!rights.empty())
             add(identification, "rights", rights);
     }
-    XmlOutput::Element* encoding = add(identification, "encoding");
+    XmlElement* encoding = add(identification, "encoding");
     add(encoding, "software", "Dotwen");
     const std::time_t now = std::time(nullptr);
     std::tm local {};
@@ -333,9 +332,9 @@ void Exporter::readGlobalSignatures(const std::vector<const XmlNode*>& parts)
     }
 }
 
-void Exporter::writePart(XmlOutput::Element* root, const XmlNode* part, const std::string& id, int staves)
+void Exporter::writePart(XmlElement* root, const XmlNode* part, const std::string& id, int staves)
 {
-    XmlOutput::Element* element = add(root, "part");
+    XmlElement* element = add(root, "part");
     set(element, "id", id);
     m_firstMeasure = true;
     m_current = KeyTime {};
@@ -397,7 +396,7 @@ void Exporter::collectStream(const XmlNode* container, int staff, std::vector<St
     }
 }
 
-XmlOutput::Element* Exporter::notations(XmlOutput::Element* note)
+XmlElement* Exporter::notations(XmlElement* note)
 {
     if (m_notationsOwner != note) {
         m_notationsOwner = note;
@@ -408,10 +407,10 @@ XmlOutput::Element* Exporter::notations(XmlOutput::Element* note)
     return m_notations;
 }
 
-void Exporter::writeDirection(XmlOutput::Element* measure, int staff, const char* placement,
-    const std::function<void(XmlOutput::Element*)>& fill, int offset, const std::function<void(XmlOutput::Element*)>& sound)
+void Exporter::writeDirection(XmlElement* measure, int staff, const char* placement,
+    const std::function<void(XmlElement*)>& fill, int offset, const std::function<void(XmlElement*)>& sound)
 {
-    XmlOutput::Element* direction = add(measure, "direction");
+    XmlElement* direction = add(measure, "direction");
     if (placement)
         set(direction, "placement", placement);
     fill(add(direction, "direction-type"));
@@ -422,17 +421,17 @@ void Exporter::writeDirection(XmlOutput::Element* measure, int staff, const char
         sound(add(direction, "sound"));
 }
 
-void Exporter::writeJump(XmlOutput::Element* measure, const std::string& jump, int staff, int offset)
+void Exporter::writeJump(XmlElement* measure, const std::string& jump, int staff, int offset)
 {
     const auto words = [&](const char* text, const char* attributeName, const char* value) {
         writeDirection(
-            measure, staff, "above", [&](XmlOutput::Element* type) { add(type, "words", text); }, offset,
-            [&](XmlOutput::Element* sound) { set(sound, attributeName, value); });
+            measure, staff, "above", [&](XmlElement* type) { add(type, "words", text); }, offset,
+            [&](XmlElement* sound) { set(sound, attributeName, value); });
     };
     if (jump == "segno" || jump == "coda")
         writeDirection(
-            measure, staff, "above", [&](XmlOutput::Element* type) { add(type, jump); }, offset,
-            [&](XmlOutput::Element* sound) { set(sound, jump, jump); });
+            measure, staff, "above", [&](XmlElement* type) { add(type, jump); }, offset,
+            [&](XmlElement* sound) { set(sound, jump, jump); });
     else if (jump == "dc")
         words("D.C.", "dacapo", "yes");
     else if (jump == "ds")
@@ -443,11 +442,11 @@ void Exporter::writeJump(XmlOutput::Element* measure, const std::string& jump, i
         words("To Coda", "tocoda", "coda");
 }
 
-void Exporter::writeHarmony(XmlOutput::Element* measure, const XmlNode* harmony, int offset)
+void Exporter::writeHarmony(XmlElement* measure, const XmlNode* harmony, int offset)
 {
-    XmlOutput::Element* element = add(measure, "harmony");
+    XmlElement* element = add(measure, "harmony");
     if (const XmlNode* root = child(harmony, "root")) {
-        XmlOutput::Element* out = add(element, "root");
+        XmlElement* out = add(element, "root");
         add(out, "root-step", text(root, "root-step"));
         const std::string alter = text(root, "root-alter");
         if (!alter.empty())
@@ -456,11 +455,11 @@ void Exporter::writeHarmony(XmlOutput::Element* measure, const XmlNode* harmony,
         add(element, "function", text(harmony, "function"));
     }
     const XmlNode* kind = child(harmony, "kind");
-    XmlOutput::Element* kindOut = add(element, "kind", kind ? m_in.getText(kind) : std::string("major"));
+    XmlElement* kindOut = add(element, "kind", kind ? m_in.getText(kind) : std::string("major"));
     if (kind && !attribute(kind, "text").empty())
         set(kindOut, "text", attribute(kind, "text"));
     if (const XmlNode* bass = child(harmony, "bass")) {
-        XmlOutput::Element* out = add(element, "bass");
+        XmlElement* out = add(element, "bass");
         add(out, "bass-step", text(bass, "bass-step"));
         if (!text(bass, "bass-alter").empty())
             add(out, "bass-alter", text(bass, "bass-alter"));
@@ -469,7 +468,7 @@ void Exporter::writeHarmony(XmlOutput::Element* measure, const XmlNode* harmony,
         const std::string value = text(degree, "degree-value");
         if (value.empty())
             continue;
-        XmlOutput::Element* out = add(element, "degree");
+        XmlElement* out = add(element, "degree");
         add(out, "degree-value", value);
         const std::string alter = text(degree, "degree-alter");
         add(out, "degree-alter", alter.empty() ? "0" : alter);
@@ -480,10 +479,10 @@ void Exporter::writeHarmony(XmlOutput::Element* measure, const XmlNode* harmony,
         add(element, "offset", std::to_string(offset));
 }
 
-void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* measure, std::size_t index, int staves)
+void Exporter::writeMeasure(XmlElement* partElement, const XmlNode* measure, std::size_t index, int staves)
 {
     m_measureNumber = attribute(measure, "number");
-    XmlOutput::Element* out = add(partElement, "measure");
+    XmlElement* out = add(partElement, "measure");
     set(out, "number", m_measureNumber.empty() ? std::to_string(index + 1) : m_measureNumber);
     if (m_measureNumber == "0")
         set(out, "implicit", "yes");
@@ -533,7 +532,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
         if (markName == "harmony-group") {
             for (const XmlNode* harmony : children(mark, "harmony"))
                 marks.push_back(TimedMark { eventStart(harmony),
-                    [this, harmony](XmlOutput::Element* target, int offset) { writeHarmony(target, harmony, offset); } });
+                    [this, harmony](XmlElement* target, int offset) { writeHarmony(target, harmony, offset); } });
             continue;
         }
         if (staff != firstStaff)
@@ -562,7 +561,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
                     fermata = true;
                 else if (jumpsSeen.insert(jumpName + "@" + std::to_string(at)).second) {
                     const int jumpStaff = staff;
-                    marks.push_back(TimedMark { at, [this, jumpName, jumpStaff](XmlOutput::Element* target, int offset) {
+                    marks.push_back(TimedMark { at, [this, jumpName, jumpStaff](XmlElement* target, int offset) {
                                                    writeJump(target, jumpName, jumpStaff, offset);
                                                } });
                 }
@@ -571,12 +570,12 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     }
 
     if (repeatForward || ending > 0) {
-        XmlOutput::Element* barline = add(out, "barline");
+        XmlElement* barline = add(out, "barline");
         set(barline, "location", "left");
         if (repeatForward)
             add(barline, "bar-style", "heavy-light");
         if (ending > 0) {
-            XmlOutput::Element* endingElement = add(barline, "ending", std::to_string(ending) + ".");
+            XmlElement* endingElement = add(barline, "ending", std::to_string(ending) + ".");
             set(endingElement, "number", std::to_string(ending));
             set(endingElement, "type", "start");
         }
@@ -611,16 +610,16 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
         }
     }
     if (m_firstMeasure || keyChange || timeChange || !clefChanges.empty()) {
-        XmlOutput::Element* attributes = add(out, "attributes");
+        XmlElement* attributes = add(out, "attributes");
         if (m_firstMeasure)
             add(attributes, "divisions", std::to_string(kDivisions));
         if (m_firstMeasure || keyChange) {
-            XmlOutput::Element* key = add(attributes, "key");
+            XmlElement* key = add(attributes, "key");
             add(key, "fifths", std::to_string(signatures.hasKey ? signatures.fifths : 0));
             m_current.fifths = signatures.hasKey ? signatures.fifths : 0;
         }
         if (timeChange) {
-            XmlOutput::Element* time = add(attributes, "time");
+            XmlElement* time = add(attributes, "time");
             if (!signatures.symbol.empty())
                 set(time, "symbol", signatures.symbol);
             add(time, "beats", std::to_string(signatures.beats));
@@ -632,7 +631,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
         if (m_firstMeasure && staves > 1)
             add(attributes, "staves", std::to_string(staves));
         for (const auto& [staff, clef] : clefChanges) {
-            XmlOutput::Element* element = add(attributes, "clef");
+            XmlElement* element = add(attributes, "clef");
             if (staves > 1)
                 set(element, "number", std::to_string(staff));
             const std::string sign = text(clef, "sign");
@@ -655,8 +654,8 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
                 const std::string perMinute = text(item, "per-minute");
                 if (unit < 0 || perMinute.empty())
                     continue;
-                writeDirection(out, 1, "above", [&](XmlOutput::Element* type) {
-                    XmlOutput::Element* metronome = add(type, "metronome");
+                writeDirection(out, 1, "above", [&](XmlElement* type) {
+                    XmlElement* metronome = add(type, "metronome");
                     add(metronome, "beat-unit", kNoteTypeNames[unit]);
                     for (std::size_t d = 0; d < children(item, "beat-unit-dot").size(); ++d)
                         add(metronome, "beat-unit-dot");
@@ -666,7 +665,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
                 const std::string words = m_in.getText(item);
                 if (!words.empty())
                     writeDirection(out, 1, "above",
-                        [&](XmlOutput::Element* type) { add(type, itemName == "rehearsal" ? "rehearsal" : "words", words); });
+                        [&](XmlElement* type) { add(type, itemName == "rehearsal" ? "rehearsal" : "words", words); });
             }
         }
     }
@@ -686,8 +685,8 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
         for (const Item& item : stream.items) {
             if (item.clef) {
                 if (item.start > 0) {
-                    XmlOutput::Element* attributes = add(out, "attributes");
-                    XmlOutput::Element* clef = add(attributes, "clef");
+                    XmlElement* attributes = add(out, "attributes");
+                    XmlElement* clef = add(attributes, "clef");
                     if (staves > 1)
                         set(clef, "number", std::to_string(stream.staff));
                     add(clef, "sign", text(item.element, "sign").empty() ? "G" : text(item.element, "sign"));
@@ -734,7 +733,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     m_measureStart += std::max(measureEnd, toInt(attribute(measure, zuvo::kDuration), 0));
 
     if (repeatBackward || !rightStyle.empty() || fermata) {
-        XmlOutput::Element* barline = add(out, "barline");
+        XmlElement* barline = add(out, "barline");
         set(barline, "location", "right");
         add(barline, "bar-style", repeatBackward ? "light-heavy" : rightStyle.empty() ? "regular" : rightStyle);
         if (fermata)
@@ -744,7 +743,7 @@ void Exporter::writeMeasure(XmlOutput::Element* partElement, const XmlNode* meas
     }
 }
 
-void Exporter::writeEvent(XmlOutput::Element* measure, const XmlNode* element, const Stream& stream, int staves)
+void Exporter::writeEvent(XmlElement* measure, const XmlNode* element, const Stream& stream, int staves)
 {
     std::vector<const XmlNode*> notes;
     if (name(element) == "chord")
@@ -766,7 +765,7 @@ void Exporter::writeEvent(XmlOutput::Element* measure, const XmlNode* element, c
         write();
 }
 
-void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool chordMember, const XmlNode* first,
+void Exporter::writeNote(XmlElement* measure, const XmlNode* note, bool chordMember, const XmlNode* first,
     const Stream& stream, int staves, bool chordTie, std::vector<std::function<void()>>& after)
 {
     const XmlNode* type = child(note, "note-type");
@@ -786,8 +785,8 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
             const std::string signName = name(sign);
             const std::string value = m_in.getText(sign);
             if (signName == "dynamics") {
-                writeDirection(measure, staff, "below", [&](XmlOutput::Element* directionType) {
-                    XmlOutput::Element* dynamics = add(directionType, "dynamics");
+                writeDirection(measure, staff, "below", [&](XmlElement* directionType) {
+                    XmlElement* dynamics = add(directionType, "dynamics");
                     if (std::find_if(std::begin(kDynamics), std::end(kDynamics),
                             [&](const char* known) { return value == known; })
                         != std::end(kDynamics))
@@ -796,27 +795,27 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
                         add(dynamics, "other-dynamics", value);
                 });
             } else if ((signName == "word-full" || signName == "word-abbr") && !value.empty()) {
-                writeDirection(measure, staff, "above", [&](XmlOutput::Element* directionType) { add(directionType, "words", value); });
+                writeDirection(measure, staff, "above", [&](XmlElement* directionType) { add(directionType, "words", value); });
             } else if (signName == "crescendo" || signName == "diminuendo") {
                 writeDirection(measure, staff, "below",
-                    [&](XmlOutput::Element* directionType) { set(add(directionType, "wedge"), "type", signName); });
+                    [&](XmlElement* directionType) { set(add(directionType, "wedge"), "type", signName); });
             } else if (signName == "pedal-start" || signName == "half-pedal-start" || signName == "sustain-pedal-start"
                 || signName == "soft-pedal-start" || signName == "pedal-stop-start") {
-                writeDirection(measure, staff, "below", [&](XmlOutput::Element* directionType) {
+                writeDirection(measure, staff, "below", [&](XmlElement* directionType) {
                     set(add(directionType, "pedal"), "type", signName == "pedal-stop-start" ? "change" : "start");
                 });
             } else if (signName == "octave-shift") {
                 const std::string shift = attribute(sign, zuvo::kTypeS);
                 const int size = toInt(attribute(sign, "size"), 0);
                 if (shift == "start" && size != 0)
-                    writeDirection(measure, staff, "above", [&](XmlOutput::Element* directionType) {
-                        XmlOutput::Element* element = add(directionType, "octave-shift");
+                    writeDirection(measure, staff, "above", [&](XmlElement* directionType) {
+                        XmlElement* element = add(directionType, "octave-shift");
                         set(element, "type", size > 0 ? "down" : "up");
                         set(element, "size", std::to_string(std::abs(size)));
                     });
                 else if (shift == "stop")
                     after.push_back([this, measure, staff] {
-                        writeDirection(measure, staff, nullptr, [&](XmlOutput::Element* directionType) {
+                        writeDirection(measure, staff, nullptr, [&](XmlElement* directionType) {
                             set(add(directionType, "octave-shift"), "type", "stop");
                         });
                     });
@@ -824,7 +823,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
         }
     }
 
-    XmlOutput::Element* out = add(measure, "note");
+    XmlElement* out = add(measure, "note");
     m_notations = nullptr;
     m_notationsOwner = out;
     const XmlNode* graceSource = firstPrefix;
@@ -840,7 +839,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
     const XmlNode* pitch = child(type, "pitch");
     std::string tieKey;
     if (pitch) {
-        XmlOutput::Element* pitchOut = add(out, "pitch");
+        XmlElement* pitchOut = add(out, "pitch");
         const std::string step = text(pitch, "step");
         add(pitchOut, "step", stepIndex(step) >= 0 ? step : "C");
         const std::string alter = text(pitch, "alter");
@@ -898,7 +897,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
             tupletType = attribute(modification, zuvo::kTypeS);
         }
     if (tupletActual >= 2) {
-        XmlOutput::Element* modification = add(out, "time-modification");
+        XmlElement* modification = add(out, "time-modification");
         add(modification, "actual-notes", std::to_string(tupletActual));
         add(modification, "normal-notes", std::to_string(normalNotes(tupletActual)));
     }
@@ -943,7 +942,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
         }
         if (hasSlur && slurMark != "continue") {
             if (!open) {
-                XmlOutput::Element* slur = add(notations(out), "slur");
+                XmlElement* slur = add(notations(out), "slur");
                 set(slur, "type", "start");
                 set(slur, "number", "1");
                 open = true;
@@ -957,9 +956,9 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
         }
     }
 
-    XmlOutput::Element* articulations = nullptr;
-    XmlOutput::Element* ornaments = nullptr;
-    XmlOutput::Element* technical = nullptr;
+    XmlElement* articulations = nullptr;
+    XmlElement* ornaments = nullptr;
+    XmlElement* technical = nullptr;
     const auto articulation = [&](const char* articulationName) {
         if (!articulations)
             articulations = add(notations(out), "articulations");
@@ -980,7 +979,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
                         add(ornaments, "accidental-mark", ornament.mark);
                 }
             if (signName == "arpeggiate-up" || signName == "arpeggiate-down") {
-                XmlOutput::Element* arpeggiate = add(notations(out), "arpeggiate");
+                XmlElement* arpeggiate = add(notations(out), "arpeggiate");
                 if (signName == "arpeggiate-down")
                     set(arpeggiate, "direction", "down");
             } else if (signName == "up-bow" || signName == "down-bow" || signName == "stopped"
@@ -1015,7 +1014,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
                 if (marks >= 1 && marks <= 4) {
                     if (!ornaments)
                         ornaments = add(notations(out), "ornaments");
-                    XmlOutput::Element* tremolo = add(ornaments, "tremolo", std::to_string(marks));
+                    XmlElement* tremolo = add(ornaments, "tremolo", std::to_string(marks));
                     set(tremolo, "type", "single");
                 }
             } else if (signName == "glissando") {
@@ -1029,12 +1028,12 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
             } else if (signName == "crescendo-stop" || signName == "diminuendo-stop") {
                 after.push_back([this, measure, staff] {
                     writeDirection(measure, staff, "below",
-                        [&](XmlOutput::Element* directionType) { set(add(directionType, "wedge"), "type", "stop"); });
+                        [&](XmlElement* directionType) { set(add(directionType, "wedge"), "type", "stop"); });
                 });
             } else if (signName == "pedal-stop") {
                 after.push_back([this, measure, staff] {
                     writeDirection(measure, staff, "below",
-                        [&](XmlOutput::Element* directionType) { set(add(directionType, "pedal"), "type", "stop"); });
+                        [&](XmlElement* directionType) { set(add(directionType, "pedal"), "type", "stop"); });
                 });
             }
         }
@@ -1044,7 +1043,7 @@ void Exporter::writeNote(XmlOutput::Element* measure, const XmlNode* note, bool 
         const std::string words = text(lyric, "text");
         if (words.empty())
             continue;
-        XmlOutput::Element* element = add(out, "lyric");
+        XmlElement* element = add(out, "lyric");
         set(element, "number", attribute(lyric, "number").empty() ? "1" : attribute(lyric, "number"));
         std::string syllabic = text(lyric, "syllabic");
         if (syllabic != "begin" && syllabic != "middle" && syllabic != "end")
@@ -1064,11 +1063,13 @@ ToolExit ZuvoToMusicXml::convert(const std::string& zuvoPath, const std::string&
             "中間ファイルを読めません：" + in.lastError());
         return m_log.exitCode();
     }
-    XmlOutput out("score-partwise");
+    XmlDocument out;
+    out.createDocument("score-partwise");
     Exporter exporter(in, out, m_log);
-    std::string error;
-    if (exporter.run() && !out.writeFile(musicXmlPath, error))
+    if (exporter.run() && !out.writeFile(musicXmlPath)) {
+        const std::string& error = out.lastError();
         m_log.stop("The MusicXML file could not be written: " + error, "MusicXML ファイルを書き込めませんでした：" + error);
+    }
     return m_log.exitCode();
 }
 
