@@ -36,11 +36,9 @@ struct CorpusFile {
     const char* name;
     // The least share of notes that come out exact, in percent.
     double floor;
-    // Whether every part-measure translates, so that the score exports.
+    // Whether every part-measure translates, so that the score exports and
+    // imports again with the same notes.
     bool translates;
-    // Whether the exported score imports again with the same notes (a tied
-    // chord still sounds otherwise after the way back).
-    bool sameAfterExport = true;
 };
 
 std::ostream& operator<<(std::ostream& out, const CorpusFile& file) { return out << file.name; }
@@ -197,15 +195,13 @@ TEST_P(MusicXmlCorpusTest, EveryNoteOfTheScoreSoundsAsWritten)
     ASSERT_TRUE(readMusicXmlSound(exported, exportedSound));
     const std::optional<Imported> again = importAndPlay(exported, exportedSound);
     ASSERT_TRUE(again) << prompter->lastText();
-    if (corpus.sameAfterExport) {
-        EXPECT_TRUE(again->notes == imported->notes) << "lost:" << missing(imported->notes, again->notes)
-                                                     << "\ngained:" << missing(again->notes, imported->notes);
-    }
+    EXPECT_TRUE(again->notes == imported->notes) << "lost:" << missing(imported->notes, again->notes)
+                                                 << "\ngained:" << missing(again->notes, imported->notes);
 }
 
 // The floors are the shares the import reaches now; raise them as it mends.
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlCorpusTest,
-    testing::Values(CorpusFile{"quilter-prelude.xml", 100, true, false}, CorpusFile{"beethoven-urian.xml", 100, true},
+    testing::Values(CorpusFile{"quilter-prelude.xml", 100, true}, CorpusFile{"beethoven-urian.xml", 100, true},
         CorpusFile{"schumann-sitz-ich-allein.xml", 100, true}, CorpusFile{"reichardt-four-part.xml", 100, true},
         CorpusFile{"brahms-magdalena.xml", 100, true}, CorpusFile{"davies-cradle-song.xml", 100, true},
         CorpusFile{"mozart-menuetto.xml", 100, true}, CorpusFile{"haydn-fugue.xml", 100, true},

@@ -356,3 +356,29 @@ TEST_F(ImportedMusicTranslationTest, ChordIntervalsLargerThanAnOctave)
     ASSERT_TRUE(importAndTranslate(scoreOf(partList, { piano })));
     expectEveryNote();
 }
+
+TEST_F(ImportedMusicTranslationTest, AHairpinStopAfterANoteOfTheFirstVoice)
+{
+    // The stop follows the dotted quarter of the first voice; the second
+    // voice's half rest started earlier but goes on past it.
+    CurrentScore::Restorer restorer;
+    const std::string partList = "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>";
+    const auto voiced = [](const std::string& element, int voice) {
+        const std::string plain = "<voice>1</voice>";
+        std::string text = element;
+        text.replace(text.find(plain), plain.size(), "<voice>" + std::to_string(voice) + "</voice>");
+        return text;
+    };
+    const std::string flute = "<measure number=\"1\">" + std::string(kFirstAttributes) + wedge("diminuendo")
+        + note("C", 5, 8, "whole") + "</measure><measure number=\"2\">" + note("D", 5, 3, "quarter", "<dot/>")
+        + wedge("stop") + rest(2, "quarter") + rest(1, "eighth") + note("E", 5, 1, "eighth") + note("F", 5, 1, "eighth")
+        + "<backup><duration>8</duration></backup>" + voiced(note("G", 4, 2, "quarter"), 2)
+        + voiced(rest(4, "half"), 2) + voiced(rest(2, "quarter"), 2) + "</measure>";
+    ASSERT_TRUE(importAndTranslate(scoreOf(partList, { flute })));
+    expectEveryNote();
+    // The end sign is written in the first voice, before the in-accord.
+    const std::string signs = signsOf(*score().getPart(1, 0));
+    const std::size_t end = signs.find(std::to_string(eDCresEnd) + "/");
+    ASSERT_NE(end, std::string::npos) << signs;
+    EXPECT_LT(end, signs.find(std::to_string(eDPartChord) + "/0/0")) << signs;
+}

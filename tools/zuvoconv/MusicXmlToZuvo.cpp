@@ -908,13 +908,22 @@ Event* PartReader::nextEvent(Measure& measure, int staff, const std::string& voi
     return best;
 }
 
+// The event a sign written at `at` ends on: one that ends there, else the
+// last to start before it, in any voice of the staff.
 Event* PartReader::lastEventBefore(Measure& measure, int staff, double at)
 {
     Event* best = nullptr;
+    bool bestEndsThere = false;
     for (Voice& candidate : measure.staves[static_cast<std::size_t>(staff)].voices)
-        for (Event& event : candidate.events)
-            if (event.start < at - 1e-6 && (!best || event.start > best->start))
+        for (Event& event : candidate.events) {
+            if (event.start >= at - 1e-6)
+                continue;
+            const bool endsThere = std::fabs(event.start + event.duration - at) < 1e-6;
+            if (!best || (endsThere && !bestEndsThere) || (endsThere == bestEndsThere && event.start > best->start)) {
                 best = &event;
+                bestEndsThere = endsThere;
+            }
+        }
     return best;
 }
 
