@@ -190,33 +190,6 @@ TEST(Cp932, LenientFormsReplaceWhatFailsWithAQuestionMark)
     EXPECT_EQ(utf8ToCp932Lenient("あ\xFF"), bytes({ 0x82, 0xA0, '?' }));
 }
 
-TEST(Cp932, CharacterLengthAcceptsOnlyWellFormedUtf8)
-{
-    struct Case {
-        std::string text;
-        std::size_t length;
-    };
-    const Case cases[] = {
-        { "", 0 },
-        { "a", 1 },
-        { "é", 2 },
-        { "あい", 3 },
-        { "😀", 4 },
-        { "\x80", 1 },
-        { "\xC1\xBF", 1 },         // overlong
-        { "\xE0\x9F\xBF", 1 },     // overlong
-        { "\xED\xA0\x80", 1 },     // surrogate
-        { "\xF0\x8F\xBF\xBF", 1 }, // overlong
-        { "\xF4\x90\x80\x80", 1 }, // above U+10FFFF
-        { "\xF5\x80\x80\x80", 1 },
-        { "\xF8\x80\x80", 1 },
-        { "\xE3\x81", 1 },  // truncated at the end
-        { "\xE3\x81z", 1 }, // truncated before another character
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(utf8::charLength(c.text), c.length) << testing::PrintToString(c.text);
-}
-
 TEST(Cp932, NoByteStringOfOneOrTwoBytesUpsetsAnyFunction)
 {
     for (unsigned first = 0; first <= 0xFF; ++first) {

@@ -233,6 +233,24 @@ TEST(XmlTextTest, BlankAndTrimKnowOnlySingleByteWhiteSpace)
     EXPECT_EQ(XmlDocument::trimText("\xe3\x80\x80x\xe3\x80\x80"), "\xe3\x80\x80x\xe3\x80\x80");
 }
 
+TEST_F(XmlDocumentTest, ANodeMovesWithItsSubtreeAndACompactDocumentHasNoLineBreaks)
+{
+    ASSERT_TRUE(document.createDocument("r"));
+    XmlElement* root = document.getRootElement();
+    XmlElement* a = document.addElement(root, "a");
+    XmlElement* b = document.addElement(a, "b", "x");
+    XmlElement* c = document.addElement(root, "c");
+    EXPECT_EQ(c->appendChild(b), b);
+    // Never into its own subtree.
+    EXPECT_EQ(b->appendChild(root), nullptr);
+    EXPECT_EQ(b->appendChild(b), nullptr);
+    EXPECT_EQ(b->firstChild()->appendChild(c), nullptr);
+    document.setCompact(true);
+    std::string text;
+    ASSERT_TRUE(document.writeText(text));
+    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?><r><a/><c><b>x</b></c></r>");
+}
+
 TEST_F(XmlDocumentTest, WrittenTextIsPrettyPrintedAndEscaped)
 {
     ASSERT_TRUE(document.createDocument("dotwen"));
