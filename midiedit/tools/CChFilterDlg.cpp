@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -58,7 +59,13 @@ const FilterKind<CChannelBit> kChannels{tool_texts::kChannelFilter, ChannelBit_A
 
 } // namespace
 
-CChFilterDlg::CChFilterDlg() : FilterDialog(kTemplate, "Channel Filter", "ChannelFilter", kTool, kChannels) {}
+CChFilterDlg::CChFilterDlg() : CChFilterDlg(kTemplate, "ChannelFilter", kTool, kChannels) {}
+
+CChFilterDlg::CChFilterDlg(int templateId, std::string windowName, int toolNumber,
+    const FilterKind<CChannelBit>& kind)
+    : FilterDialog(templateId, "Channel Filter", std::move(windowName), toolNumber, kind)
+{
+}
 
 void CChFilterDlg::filterStored()
 {

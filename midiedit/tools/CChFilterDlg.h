@@ -20,6 +20,8 @@ public:
     static std::string summary(const CChannelBit& filter);
 
 protected:
+    // A channel filter window of another template and place.
+    CChFilterDlg(int templateId, std::string windowName, int toolNumber, const FilterKind<CChannelBit>& kind);
     void onInitDialog(QDialog& window) override;
     void filterStored() override;
 };

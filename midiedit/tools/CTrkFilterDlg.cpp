@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,12 @@ const FilterKind<CTrackBit> kTracks{tool_texts::kTrackFilter, TrackBit_All, &Mid
 
 } // namespace
 
-CTrkFilterDlg::CTrkFilterDlg() : FilterDialog(kTemplate, "Track Filter", "TrackFilter", kTool, kTracks) {}
+CTrkFilterDlg::CTrkFilterDlg() : CTrkFilterDlg(kTemplate, "TrackFilter", kTool, kTracks) {}
+
+CTrkFilterDlg::CTrkFilterDlg(int templateId, std::string windowName, int toolNumber, const FilterKind<CTrackBit>& kind)
+    : FilterDialog(templateId, "Track Filter", std::move(windowName), toolNumber, kind)
+{
+}
 
 void CTrkFilterDlg::onInitDialog(QDialog& window)
 {

@@ -20,5 +20,7 @@ public:
     static std::string summary(const CTrackBit& filter);
 
 protected:
+    // A track filter window of another template and place.
+    CTrkFilterDlg(int templateId, std::string windowName, int toolNumber, const FilterKind<CTrackBit>& kind);
     void onInitDialog(QDialog& window) override;
 };
