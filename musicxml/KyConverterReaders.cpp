@@ -3,6 +3,7 @@
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/ScPart.h"
+#include "text/Utf8.h"
 
 #include <charconv>
 #include <string>
@@ -37,9 +38,7 @@ std::vector<std::string> utf8Characters(const std::string& text)
 {
     std::vector<std::string> characters;
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
-            ++length;
+        const std::size_t length = utf8::charLength(std::string_view(text).substr(i));
         characters.push_back(text.substr(i, length));
         i += length;
     }

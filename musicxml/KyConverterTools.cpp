@@ -235,10 +235,7 @@ std::vector<std::string> KyConverter::splitLogLines(std::string_view bytes)
         }
         if (line.size() > kMaxLogLineBytes) {
             // Cut before a character that would not fit whole.
-            std::size_t end = kMaxLogLineBytes;
-            while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
-                --end;
-            lines.push_back(utf8::wellFormed(line.substr(0, end)) + "…");
+            lines.push_back(utf8::wellFormed(line.substr(0, utf8::boundaryBefore(line, kMaxLogLineBytes))) + "…");
             return;
         }
         lines.push_back(utf8::wellFormed(line));

@@ -57,6 +57,15 @@ std::size_t charLength(std::string_view text)
     return at;
 }
 
+std::size_t boundaryBefore(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return at;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
 std::string_view firstChars(std::string_view text, std::size_t count)
 {
     std::size_t at = 0;

@@ -20,6 +20,10 @@ char32_t next(std::string_view text, std::size_t& at);
 // The byte length of the character that starts `text` (0 when empty, 1 for a
 // malformed sequence).
 std::size_t charLength(std::string_view text);
+// Where a text cut at byte `at` must end so as not to split a character:
+// `at` moved back over the continuation bytes it falls on (`at` itself when
+// it lies at or past the end).
+std::size_t boundaryBefore(std::string_view text, std::size_t at);
 // The first `count` characters of `text` (all of it when shorter).
 std::string_view firstChars(std::string_view text, std::size_t count);
 // Whether `text` is well-formed UTF-8.

@@ -57,6 +57,10 @@ TEST(Utf8, TheFirstCharactersNeverSplitACharacter)
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8::firstChars(c.text, c.count), c.first) << c.text << " " << c.count;
+    // A cut by bytes moves back to the start of the character it falls in.
+    EXPECT_EQ(utf8::boundaryBefore("aあ", 2), 1U);
+    EXPECT_EQ(utf8::boundaryBefore("aあ", 1), 1U);
+    EXPECT_EQ(utf8::boundaryBefore("aあ", 4), 4U);
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementsAndUtf16RoundTrips)

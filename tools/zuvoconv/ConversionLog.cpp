@@ -1,6 +1,7 @@
 #include "ConversionLog.h"
 
 #include "platform/files/DataFile.h"
+#include "text/Utf8.h"
 
 namespace zuvoconv {
 
@@ -12,11 +13,8 @@ namespace {
 std::string oneLine(std::string_view text)
 {
     std::size_t end = text.size();
-    if (end > ConversionLog::kMaxLineBytes) {
-        end = ConversionLog::kMaxLineBytes;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-    }
+    if (end > ConversionLog::kMaxLineBytes)
+        end = utf8::boundaryBefore(text, ConversionLog::kMaxLineBytes);
     std::string line(text.substr(0, end));
     for (char& c : line)
         if (c == '\r' || c == '\n')
