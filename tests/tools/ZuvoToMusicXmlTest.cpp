@@ -229,3 +229,46 @@ TEST_F(ZuvoToMusicXmlTest, ATieStopsOnTheNoteWhereTheTiedNoteEnds)
                              "part 1 measure 1 staff 1 at 0: G4 x960 >tie",
                          }));
 }
+
+TEST_F(ZuvoToMusicXmlTest, AValueMusicXmlDoesNotAllowIsLeftOutWithALogLine)
+{
+    // The lead sheet's document with one value changed to one the schema
+    // refuses: the export says so in its log, exits with 1 and stays valid.
+    const fs::path zuvo = folder.file("lead.zuvo");
+    ASSERT_EQ(importMusicXml(musicXmlFixture("lead-sheet.xml"), zuvo).exit, ToolExit::Converted);
+    const std::string document = readFileBytes(zuvo);
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* element;
+    };
+    const Case cases[] = {
+        { "<root-step>C</root-step>", "<root-step>H</root-step>", "<root-step> \"H\"" },
+        { "<root-alter>-1</root-alter>", "<root-alter>flat</root-alter>", "<root-alter> \"flat\"" },
+        { ">minor-seventh</kind>", ">sixty-ninth</kind>", "<kind> \"sixty-ninth\"" },
+        { "<bass-step>A</bass-step>", "<bass-step>Z</bass-step>", "<bass-step> \"Z\"" },
+        { "<degree-value>9</degree-value>", "<degree-value>0</degree-value>", "<degree-value> \"0\"" },
+        { "<degree-alter>0</degree-alter>", "<degree-alter>1e3</degree-alter>", "<degree-alter> \"1e3\"" },
+        { "<degree-type>add</degree-type>", "<degree-type>multiply</degree-type>", "<degree-type> \"multiply\"" },
+        { "<sign>G</sign>", "<sign>Q</sign>", "<sign> \"Q\"" },
+        { "<line>2</line>", "<line>2.5</line>", "<line> \"2.5\"" },
+        { "<alter>-1</alter>", "<alter>-99999</alter>", "<alter> \"-99999\"" },
+        { "<midi-channel>0</midi-channel>", "<midi-channel>0</midi-channel><volume>900</volume>", "<volume> \"900\"" },
+        { "<midi-channel>0</midi-channel>", "<midi-channel>0</midi-channel><pan>left</pan>", "<pan> \"left\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string changed = document;
+        const std::size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, std::string(c.from).size(), c.to);
+        writeFileBytes(folder.file("changed.zuvo"), changed);
+        const fs::path out = folder.file("changed.xml");
+
+        const ImportRun run = exportMusicXml(folder.file("changed.zuvo"), out);
+
+        EXPECT_EQ(run.exit, ToolExit::ConvertedWithErrors);
+        EXPECT_NE(run.log.find(c.element), std::string::npos) << run.log;
+        expectValidMusicXml(out);
+    }
+}

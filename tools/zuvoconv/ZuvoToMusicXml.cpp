@@ -25,6 +25,75 @@ int toInt(const std::string& text, int fallback = 0)
     return static_cast<int>(value);
 }
 
+// ---- Values that MusicXML bounds: the text of the intermediate document is
+// written only when it is one of them ----
+
+// A decimal number as XML Schema writes it, of at most six digits before
+// the point, within [low, high].
+bool isDecimalWithin(std::string_view text, double low, double high)
+{
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    std::size_t whole = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        ++at;
+        ++whole;
+    }
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+            ++fraction;
+        }
+    }
+    if (at != text.size() || whole + fraction == 0 || whole > 6)
+        return false;
+    const double value = std::strtod(std::string(text).c_str(), nullptr);
+    return value >= low && value <= high;
+}
+
+bool isIntegerWithin(std::string_view text, int low, int high)
+{
+    return text.find('.') == std::string_view::npos && isDecimalWithin(text, low, high);
+}
+
+bool isStep(std::string_view text)
+{
+    return text.size() == 1 && text[0] >= 'A' && text[0] <= 'G';
+}
+
+// Alterations of a pitch or chord step, and staff lines and octave changes
+// of a clef, of any size a score can use.
+constexpr double kMaxSemitones = 12;
+constexpr int kMaxStaffLine = 9;
+constexpr int kMaxOctaveChange = 4;
+
+bool isOneOf(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    return std::find(values.begin(), values.end(), text) != values.end();
+}
+
+bool isHarmonyKind(std::string_view text)
+{
+    return isOneOf(text, { "major", "minor", "augmented", "diminished", "dominant", "major-seventh", "minor-seventh",
+        "diminished-seventh", "augmented-seventh", "half-diminished", "major-minor", "major-sixth", "minor-sixth",
+        "dominant-ninth", "major-ninth", "minor-ninth", "dominant-11th", "major-11th", "minor-11th", "dominant-13th",
+        "major-13th", "minor-13th", "suspended-second", "suspended-fourth", "Neapolitan", "Italian", "French", "German",
+        "pedal", "power", "Tristan", "other", "none" });
+}
+
+bool isClefSign(std::string_view text)
+{
+    return isOneOf(text, { "G", "F", "C", "percussion", "TAB", "jianpu", "none" });
+}
+
+bool isSemitones(std::string_view text)
+{
+    return isDecimalWithin(text, -kMaxSemitones, kMaxSemitones);
+}
+
 // The normal notes of a tuplet of n notes: 3 in the time of 2, 2 and 4 in
 // the time of 3, otherwise the largest power of two below n.
 int normalNotes(int actual)
@@ -112,6 +181,10 @@ private:
         return found ? m_in.getText(found) : std::string();
     }
     std::string name(const XmlNode* node) const { return m_in.getNodeName(node); }
+    // True when the element's value is one MusicXML takes; otherwise false,
+    // with a log line naming the element and its value, which is left out.
+    bool allowed(std::string_view element, const std::string& value, bool valid);
+    void writeClef(XmlElement* attributes, const XmlNode* clef, int staff, int staves);
     std::string attribute(const XmlNode* node, std::string_view attributeName) const
     {
         return m_in.getAttribute(node, attributeName);
@@ -229,9 +302,12 @@ bool Exporter::run()
             const std::string program = text(midi, "midi-program");
             if (!program.empty())
                 add(element, "midi-program", std::to_string(std::clamp(toInt(program, 0), 0, 127) + 1));
-            for (const char* field : { "volume", "pan" })
-                if (!text(midi, field).empty())
-                    add(element, field, text(midi, field));
+            if (const std::string volume = text(midi, "volume");
+                !volume.empty() && allowed("volume", volume, isDecimalWithin(volume, 0, 100)))
+                add(element, "volume", volume);
+            if (const std::string pan = text(midi, "pan");
+                !pan.empty() && allowed("pan", pan, isDecimalWithin(pan, -180, 180)))
+                add(element, "pan", pan);
         }
     }
 
@@ -442,38 +518,90 @@ void Exporter::writeJump(XmlElement* measure, const std::string& jump, int staff
         words("To Coda", "tocoda", "coda");
 }
 
+bool Exporter::allowed(std::string_view element, const std::string& value, bool valid)
+{
+    if (!valid) {
+        const std::string named = "<" + std::string(element) + "> \"" + value + "\"";
+        m_log.note("A value MusicXML does not allow was left out: " + named + ".",
+            "MusicXML で使えない値を省略しました：" + named);
+    }
+    return valid;
+}
+
+// A clef of the staff; one whose sign MusicXML does not know is left out.
+void Exporter::writeClef(XmlElement* attributes, const XmlNode* clef, int staff, int staves)
+{
+    std::string sign = text(clef, "sign");
+    if (sign.empty())
+        sign = "G";
+    if (!allowed("sign", sign, isClefSign(sign)))
+        return;
+    XmlElement* element = add(attributes, "clef");
+    if (staves > 1)
+        set(element, "number", std::to_string(staff));
+    add(element, "sign", sign);
+    if (sign != "percussion") {
+        std::string line = text(clef, "line");
+        if (line.empty())
+            line = "2";
+        if (allowed("line", line, isIntegerWithin(line, -kMaxStaffLine, kMaxStaffLine)))
+            add(element, "line", line);
+    }
+    const std::string octave = text(clef, "clef-octave-change");
+    if (!octave.empty() && octave != "0"
+        && allowed("clef-octave-change", octave, isIntegerWithin(octave, -kMaxOctaveChange, kMaxOctaveChange)))
+        add(element, "clef-octave-change", octave);
+}
+
 void Exporter::writeHarmony(XmlElement* measure, const XmlNode* harmony, int offset)
 {
+    // A chord without a root of its own is no chord.
+    const XmlNode* root = child(harmony, "root");
+    if (root && !allowed("root-step", text(root, "root-step"), isStep(text(root, "root-step"))))
+        return;
     XmlElement* element = add(measure, "harmony");
-    if (const XmlNode* root = child(harmony, "root")) {
+    if (root) {
         XmlElement* out = add(element, "root");
         add(out, "root-step", text(root, "root-step"));
         const std::string alter = text(root, "root-alter");
-        if (!alter.empty())
+        if (!alter.empty() && allowed("root-alter", alter, isSemitones(alter)))
             add(out, "root-alter", alter);
     } else {
         add(element, "function", text(harmony, "function"));
     }
     const XmlNode* kind = child(harmony, "kind");
-    XmlElement* kindOut = add(element, "kind", kind ? m_in.getText(kind) : std::string("major"));
+    std::string kindValue = kind ? m_in.getText(kind) : std::string("major");
+    if (!allowed("kind", kindValue, isHarmonyKind(kindValue)))
+        kindValue = "other";
+    XmlElement* kindOut = add(element, "kind", kindValue);
     if (kind && !attribute(kind, "text").empty())
         set(kindOut, "text", attribute(kind, "text"));
-    if (const XmlNode* bass = child(harmony, "bass")) {
+    if (const XmlNode* bass = child(harmony, "bass");
+        bass && allowed("bass-step", text(bass, "bass-step"), isStep(text(bass, "bass-step")))) {
         XmlElement* out = add(element, "bass");
         add(out, "bass-step", text(bass, "bass-step"));
-        if (!text(bass, "bass-alter").empty())
-            add(out, "bass-alter", text(bass, "bass-alter"));
+        if (const std::string alter = text(bass, "bass-alter");
+            !alter.empty() && allowed("bass-alter", alter, isSemitones(alter)))
+            add(out, "bass-alter", alter);
     }
     for (const XmlNode* degree : children(harmony, "degree")) {
         const std::string value = text(degree, "degree-value");
         if (value.empty())
             continue;
+        std::string alter = text(degree, "degree-alter");
+        std::string type = text(degree, "degree-type");
+        if (alter.empty())
+            alter = "0";
+        if (type.empty())
+            type = "add";
+        if (!allowed("degree-value", value, isIntegerWithin(value, 1, 99))
+            || !allowed("degree-alter", alter, isSemitones(alter))
+            || !allowed("degree-type", type, isOneOf(type, { "add", "alter", "subtract" })))
+            continue;
         XmlElement* out = add(element, "degree");
         add(out, "degree-value", value);
-        const std::string alter = text(degree, "degree-alter");
-        add(out, "degree-alter", alter.empty() ? "0" : alter);
-        const std::string type = text(degree, "degree-type");
-        add(out, "degree-type", type.empty() ? "add" : type);
+        add(out, "degree-alter", alter);
+        add(out, "degree-type", type);
     }
     if (offset != 0)
         add(element, "offset", std::to_string(offset));
@@ -630,18 +758,8 @@ void Exporter::writeMeasure(XmlElement* partElement, const XmlNode* measure, std
         }
         if (m_firstMeasure && staves > 1)
             add(attributes, "staves", std::to_string(staves));
-        for (const auto& [staff, clef] : clefChanges) {
-            XmlElement* element = add(attributes, "clef");
-            if (staves > 1)
-                set(element, "number", std::to_string(staff));
-            const std::string sign = text(clef, "sign");
-            add(element, "sign", sign.empty() ? "G" : sign);
-            if (sign != "percussion")
-                add(element, "line", text(clef, "line").empty() ? "2" : text(clef, "line"));
-            const std::string octave = text(clef, "clef-octave-change");
-            if (!octave.empty() && octave != "0")
-                add(element, "clef-octave-change", octave);
-        }
+        for (const auto& [staff, clef] : clefChanges)
+            writeClef(attributes, clef, staff, staves);
     }
     m_firstMeasure = false;
 
@@ -685,13 +803,7 @@ void Exporter::writeMeasure(XmlElement* partElement, const XmlNode* measure, std
         for (const Item& item : stream.items) {
             if (item.clef) {
                 if (item.start > 0) {
-                    XmlElement* attributes = add(out, "attributes");
-                    XmlElement* clef = add(attributes, "clef");
-                    if (staves > 1)
-                        set(clef, "number", std::to_string(stream.staff));
-                    add(clef, "sign", text(item.element, "sign").empty() ? "G" : text(item.element, "sign"));
-                    if (text(item.element, "sign") != "percussion")
-                        add(clef, "line", text(item.element, "line").empty() ? "2" : text(item.element, "line"));
+                    writeClef(add(out, "attributes"), item.element, stream.staff, staves);
                     m_clefs[static_cast<std::size_t>(stream.staff - 1)]
                         = text(item.element, "sign") + text(item.element, "line") + text(item.element, "clef-octave-change");
                 }
@@ -843,7 +955,7 @@ void Exporter::writeNote(XmlElement* measure, const XmlNode* note, bool chordMem
         const std::string step = text(pitch, "step");
         add(pitchOut, "step", stepIndex(step) >= 0 ? step : "C");
         const std::string alter = text(pitch, "alter");
-        if (!alter.empty() && alter != "0")
+        if (!alter.empty() && alter != "0" && allowed("alter", alter, isSemitones(alter)))
             add(pitchOut, "alter", alter);
         const std::string octave = text(pitch, "octave");
         add(pitchOut, "octave", std::to_string(std::clamp(toInt(octave, 4), 0, 9)));
