@@ -418,7 +418,7 @@ bool ValueEntry::key(char c, bool tickColumn, std::uint32_t now)
             entry = false;
             divisor = 1;
         }
-        return true;
+        return keepBounded();
     }
     if (digit) {
         value = c - '0';
@@ -451,6 +451,16 @@ bool ValueEntry::key(char c, bool tickColumn, std::uint32_t now)
     } else {
         value = base = start;
     }
+    return keepBounded();
+}
+
+bool ValueEntry::keepBounded()
+{
+    // No field holds more: digits typed without end, or operators over and
+    // over, never make the value overflow.
+    const auto bounded = [](double v) { return std::isfinite(v) ? std::clamp(v, -kMaxValue, kMaxValue) : 0.0; };
+    value = bounded(value);
+    base = bounded(base);
     return true;
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr std::uint32_t kRepeatGapMs = 200;
     static constexpr int kMaxRepeat = 120;
     static constexpr int kMaxStep = 128;
+    // The largest value, either way, that an entry holds.
+    static constexpr double kMaxValue = 1e9;
 
     // A field was reached: its value becomes value, base and start value.
     void take(double fieldValue);
@@ -52,6 +54,9 @@ public:
     int step = 0;
     int repeat = 1;
     std::uint32_t lastKey = 0;
+
+private:
+    bool keepBounded();
 };
 
 // A copy of an event's data that typing changes before it goes back to the

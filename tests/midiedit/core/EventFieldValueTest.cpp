@@ -8,6 +8,7 @@
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/EventFieldValue.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -229,3 +230,21 @@ TEST(EventEditCopy, TextTakesDoubleByteCharactersWholeAndStopsAtItsCapacity)
 }
 
 }  // namespace
+
+TEST(EventFieldValue, DigitsWithoutEndAndOperatorsOverAndOverStayWithinTheField)
+{
+    // A held digit key: the entry stops growing, and the field stores its top.
+    tagAEFORM note = noteOf(64);
+    const std::string keys = std::string(400, '9') + "-*+/" + std::string(300, '*');
+    for (double stored : typeKeys(note, Group::Note, 2, keys)) {
+        ASSERT_TRUE(std::isfinite(stored));
+        EXPECT_GE(stored, 1);
+        EXPECT_LE(stored, 127);
+    }
+    ValueEntry entry;
+    entry.take(1);
+    for (char c : std::string(400, '9') + "+" + std::string(400, '9') + "-")
+        entry.key(c, false, 0);
+    EXPECT_TRUE(std::isfinite(entry.value));
+    EXPECT_LE(std::abs(entry.value), ValueEntry::kMaxValue);
+}
