@@ -4,8 +4,8 @@
 #include "libs/dwmms/CMeasure.h"
 #include "libs/dwmms/CStream.h"
 #include "midiedit/CStepView.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/document/CDwScrDoc.h"
+#include "platform/keys/VirtualKeys.h"
 #include "support/SongStore.h"
 
 #include <benchmark/benchmark.h>
@@ -81,12 +81,12 @@ void BM_PageDownEventList(benchmark::State& state)
         // A hundred pages from the top, then back to the top (not timed).
         if (pages == 100) {
             state.PauseTiming();
-            view.onListKey(MidiKey::Home);
+            view.onListKey(vk::Home);
             view.repaint();
             pages = 0;
             state.ResumeTiming();
         }
-        view.onListKey(MidiKey::Next);
+        view.onListKey(vk::PageDown);
         view.repaint();
         ++pages;
     }

@@ -2,9 +2,9 @@
 
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/core/MidiViewHub.h"
+#include "midiedit/core/ScrollCodes.h"
 #include "platform/strings/StringTable.h"
 
 #include <QDialogButtonBox>

@@ -7,8 +7,9 @@
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrFont.h"
-#include "midiedit/core/MidiKeys.h"
+#include "midiedit/core/ScrollCodes.h"
 #include "midiedit/tools/CWizardDlg.h"
+#include "platform/ui/QtKeyCodes.h"
 #include "platform/ui/QtNotify.h"
 
 #include <QApplication>
@@ -232,22 +233,11 @@ int CMothView::GetLineHeight() const
 
 int CMothView::virtualKey(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Shift: return MidiKey::Shift;
-    case Qt::Key_Control: return MidiKey::Control;
-    case Qt::Key_PageUp: return MidiKey::Prior;
-    case Qt::Key_PageDown: return MidiKey::Next;
-    case Qt::Key_End: return MidiKey::End;
-    case Qt::Key_Home: return MidiKey::Home;
-    case Qt::Key_Left: return MidiKey::Left;
-    case Qt::Key_Up: return MidiKey::Up;
-    case Qt::Key_Right: return MidiKey::Right;
-    case Qt::Key_Down: return MidiKey::Down;
-    default:
-        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-            return MidiKey::F1 + (qtKey - Qt::Key_F1);
-        return 0;
-    }
+    // The views act on the modifiers, the cursor keys and the function keys.
+    const int code = keyCodeOf(qtKey);
+    const bool navigation = code == vk::Shift || code == vk::Control || (code >= vk::PageUp && code <= vk::Down)
+        || (code >= vk::F1 && code <= vk::F24);
+    return navigation ? code : 0;
 }
 
 bool CMothView::event(QEvent* e)

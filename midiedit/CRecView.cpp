@@ -7,9 +7,10 @@
 #include "libs/dwmms/MmsStatus.h"
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/core/ScrollCodes.h"
 #include "platform/encoding/Cp932.h"
+#include "platform/keys/VirtualKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,35 +49,34 @@ void CRecView::sendListRequest(std::uint16_t kind, int key, int direction, std::
 
 void CRecView::onListKey(int key)
 {
-    namespace K = MidiKey;
     if (key == kWKey) {
         speakPosition(oldSet.cursorTick);
         return;
     }
-    const bool vertical = key == K::Prior || key == K::Next || key == K::Home || key == K::End || key == K::Up
-        || key == K::Down;
+    const bool vertical = key == vk::PageUp || key == vk::PageDown || key == vk::Home || key == vk::End || key == vk::Up
+        || key == vk::Down;
     if (vertical && multiColumnOf(fieldCursor) && fieldCursor.dataOffset != 0)
         setFieldCursor(fieldCursor, 0);
-    const int direction = key == K::Prior || key == K::Home || key == K::Left || key == K::Up || key == K::F2 ? -1 : 1;
+    const int direction = key == vk::PageUp || key == vk::Home || key == vk::Left || key == vk::Up || key == vk::F2 ? -1 : 1;
     switch (key) {
-    case K::Prior:
-    case K::Next:
+    case vk::PageUp:
+    case vk::PageDown:
         resetEntry();
         sendListRequest(GraphRequest::PageRecords, key, direction, visibleRows);
         break;
-    case K::Home:
-    case K::End:
-    case K::F2:
+    case vk::Home:
+    case vk::End:
+    case vk::F2:
         resetEntry();
         sendListRequest(GraphRequest::ToEnd, key, direction);
         break;
-    case K::Up:
-    case K::Down:
+    case vk::Up:
+    case vk::Down:
         resetEntry();
         sendListRequest(s_ctrlHeld ? GraphRequest::RecordKeepRow : GraphRequest::OneRecord, key, direction);
         break;
-    case K::Left:
-    case K::Right:
+    case vk::Left:
+    case vk::Right:
         resetEntry();
         moveFieldCursor(direction);
         break;
@@ -173,16 +173,16 @@ void CRecView::OnVScroll(int code, int thumbPosition)
     case ScrollCode::LineLeft:
     case ScrollCode::LineRight:
         sendListRequest(s_ctrlHeld ? GraphRequest::RecordKeepRow : GraphRequest::OneRecord,
-            code == ScrollCode::LineLeft ? MidiKey::Up : MidiKey::Down, code == ScrollCode::LineLeft ? -1 : 1);
+            code == ScrollCode::LineLeft ? vk::Up : vk::Down, code == ScrollCode::LineLeft ? -1 : 1);
         break;
     case ScrollCode::PageLeft:
     case ScrollCode::PageRight:
-        sendListRequest(GraphRequest::PageRecords, code == ScrollCode::PageLeft ? MidiKey::Prior : MidiKey::Next,
+        sendListRequest(GraphRequest::PageRecords, code == ScrollCode::PageLeft ? vk::PageUp : vk::PageDown,
             code == ScrollCode::PageLeft ? -1 : 1, visibleRows);
         break;
     case ScrollCode::Left:
     case ScrollCode::Right:
-        sendListRequest(GraphRequest::ToEnd, code == ScrollCode::Left ? MidiKey::Home : MidiKey::End,
+        sendListRequest(GraphRequest::ToEnd, code == ScrollCode::Left ? vk::Home : vk::End,
             code == ScrollCode::Left ? -1 : 1);
         break;
     case ScrollCode::ThumbTrack: {

@@ -7,8 +7,8 @@
 #include "midiedit/MidiEditState.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CUsrProfile.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "platform/keys/VirtualKeys.h"
 #include "platform/msgbox/MsgBox.h"
 #include "platform/speech/Zorod.h"
 #include "platform/strings/StringTable.h"
@@ -59,7 +59,7 @@ bool CRollView::WindowProc(std::uint32_t message, std::uintptr_t wParam, std::in
         clearUndo();
         return true;
     case SongNotice::Rewind:
-        onTickKey(MidiKey::Home);
+        onTickKey(vk::Home);
         return true;
     default:
         return CTickView::WindowProc(message, wParam, lParam);

@@ -5,8 +5,9 @@
 #include "midiedit/QtScaleCanvas.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/EventRowText.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/core/ScrollCodes.h"
+#include "platform/keys/VirtualKeys.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -597,9 +598,9 @@ void CTickView::onTickKey(int key)
 {
     CGraphUpd request;
     switch (key) {
-    case MidiKey::Prior:
-    case MidiKey::Next: {
-        request.direction = key == MidiKey::Prior ? -1 : 1;
+    case vk::PageUp:
+    case vk::PageDown: {
+        request.direction = key == vk::PageUp ? -1 : 1;
         if (s_ctrlHeld) {
             if (s_shiftHeld) {
                 request.kind = GraphRequest::VertZoom;
@@ -619,23 +620,23 @@ void CTickView::onTickKey(int key)
         sendRequest(request);
         return;
     }
-    case MidiKey::Home:
-    case MidiKey::F2:
-    case MidiKey::End:
+    case vk::Home:
+    case vk::F2:
+    case vk::End:
         request.kind = GraphRequest::ToEnd;
-        request.direction = key == MidiKey::End ? 1 : -1;
+        request.direction = key == vk::End ? 1 : -1;
         sendRequest(request);
         return;
-    case MidiKey::Left:
-    case MidiKey::Right:
+    case vk::Left:
+    case vk::Right:
         request.kind = s_ctrlHeld ? GraphRequest::MinorStep : GraphRequest::GridLine;
-        request.direction = key == MidiKey::Left ? -1 : 1;
+        request.direction = key == vk::Left ? -1 : 1;
         sendRequest(request);
         return;
-    case MidiKey::Up:
-    case MidiKey::Down:
+    case vk::Up:
+    case vk::Down:
         request.kind = GraphRequest::VertPosition;
-        request.value = currentKind().newReference + (key == MidiKey::Up ? 3 : -3);
+        request.value = currentKind().newReference + (key == vk::Up ? 3 : -3);
         applyRequest(request);
         return;
     default:

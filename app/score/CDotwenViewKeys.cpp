@@ -10,13 +10,13 @@
 
 #include "app/common/AppSettings.h"
 #include "app/common/ApplicationShell.h"
-#include "app/score/CDotwenView.h"
-#include "app/common/KeyCodes.h"
 #include "app/common/ViewDialogs.h"
+#include "app/score/CDotwenView.h"
 #include "model/lines/ScBPrinterLayout.h"
 #include "model/score/Score.h"
 #include "platform/locale/Locale.h"
 #include "platform/sound/Sound.h"
+#include "platform/ui/QtKeyCodes.h"
 #include "translate/engine/EngineTexts.h"
 
 #include <QContextMenuEvent>

@@ -7,8 +7,8 @@
 // when its last held dot key is released, or at Space. Methods 4 and 5 take a
 // cell in two strokes (dots 1-3, then 4-6) on the same three keys.
 
-#include "app/common/KeyCodes.h"
 #include "model/dictionary/BrailleCell.h"
+#include "platform/keys/VirtualKeys.h"
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "midiedit/CMidiPortDlg.h"
 #include "midiedit/CMothView.h"
 #include "midiedit/frames/FrameMessages.h"
-#include "app/common/KeyCodes.h"
+#include "platform/keys/VirtualKeys.h"
 #include "app/shell/ToolbarIcons.h"
 #include "dialogs/settings/DgQuantize.h"
 #include "dialogs/tables/HelpAnchors.h"

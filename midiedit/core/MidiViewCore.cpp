@@ -12,14 +12,17 @@
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/core/CMidiUndo.h"
 #include "midiedit/core/CUsrFont.h"
-#include "midiedit/core/MidiKeys.h"
 #include "midiedit/core/MidiSongDocument.h"
+#include "midiedit/core/ScrollCodes.h"
+#include "midiedit/core/TickRegion.h"
 #include "midiedit/core/ValuePlot.h"
+#include "platform/keys/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 bool MidiViewCore::s_shiftHeld = false;
 bool MidiViewCore::s_ctrlHeld = false;
@@ -343,6 +346,185 @@ int MidiViewCore::regionExtent(int& x1, int& x2, int& x3) const
 
 // ---- edits ----
 
+namespace {
+
+// What an edit's steps leave: the events counted, the edit id, and the
+// saved stream and ticks of its undo entry. The steps mark the document
+// modified where they changed the song.
+struct EditOutcome {
+    long count = 0;
+    std::uint16_t editId = 0;
+    std::uint16_t undoKind = 0;
+    CStream* saved = nullptr;
+    std::int32_t lower = 0;
+    std::int32_t upper = 0;
+    std::int32_t includeEnd = 0;
+    // The region taken out by a move, kept until its undo entry is recorded.
+    std::optional<CStream> moved;
+};
+
+// The region and the cursor as they were before the edit.
+struct EditPlace {
+    TickRegion region;
+    std::int32_t cursor = 0;
+};
+
+// What the views do after an edit's steps.
+enum class AfterEdit {
+    Nothing,   // copy: nothing changed in the song
+    Move,      // erase: the cursor, the beat map and hint 0, the selection as it is
+    Refresh,   // the region's events reselected, the cursor, the beat map, hint 0
+};
+
+using EditSteps = int (*)(MidiSongDocument&, const EditPlace&, std::int32_t width, EditOutcome&);
+
+// Copies the region's selected events into the paste buffer, deselected.
+int copySteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t, EditOutcome& out)
+{
+    doc.storeRegion();
+    const TickRegion& r = at.region;
+    const int result =
+        CStream::MmsCopyRegion(&doc.songStream(), &doc.pasteBuffer(), r.start, r.start, r.end, r.includeEnd, 1, &out.count);
+    doc.pasteBuffer().MmsSelectAllEvent(0);
+    return result;
+}
+
+int cutSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t width, EditOutcome& out)
+{
+    const TickRegion& r = at.region;
+    int result = copySteps(doc, at, width, out);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        result = doc.songStream().MmsDeleteRegion(r.start, r.end, r.includeEnd);
+    }
+    out.saved = &doc.pasteBuffer();
+    out.lower = r.start;
+    out.upper = r.end;
+    out.includeEnd = r.includeEnd;
+    return result;
+}
+
+int eraseSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t width, EditOutcome& out)
+{
+    const TickRegion& r = at.region;
+    int result = copySteps(doc, at, width, out);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+        result = doc.songStream().MmsEraseRegion(r.start, r.end, r.includeEnd, 1, &out.editId);
+    }
+    out.saved = &doc.pasteBuffer();
+    out.lower = r.start;
+    out.upper = r.end;
+    out.includeEnd = r.includeEnd;
+    return result;
+}
+
+int moveSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t, EditOutcome& out)
+{
+    CStream& song = doc.songStream();
+    doc.storeRegion();
+    const TickRegion& r = at.region;
+    CStream& work = out.moved.emplace();
+    long copied = 0;
+    int result = CStream::MmsCopyRegion(&song, &work, r.start, r.start, r.end, r.includeEnd, 1, &copied);
+    if (result == MmsStatus::Ok)
+        result = song.MmsEraseRegion(r.start, r.end, r.includeEnd, 1, nullptr);
+    if (result == MmsStatus::Ok) {
+        work.MmsSelectAllEvent(0);
+        result = CStream::MmsMergePhrase(&work, &song, at.cursor, &out.editId, &out.count);
+        if (result != MmsStatus::Ok) {
+            // The erased events go back where they were, never lost.
+            song.MmsErasePhrase(out.editId);
+            CStream::MmsMergePhrase(&work, &song, r.start, nullptr, nullptr);
+            out.count = 0;
+            out.editId = 0;
+        }
+    }
+    if (result == MmsStatus::Ok)
+        doc.setModifiedFlag(true);
+    out.saved = &work;
+    out.lower = r.start;
+    out.upper = r.end;
+    out.includeEnd = r.includeEnd;
+    return result;
+}
+
+int pasteSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t, EditOutcome& out)
+{
+    const int result =
+        CStream::MmsMergePhrase(&doc.pasteBuffer(), &doc.songStream(), at.cursor, &out.editId, &out.count);
+    if (result == MmsStatus::Ok) {
+        doc.setModifiedFlag(true);
+    } else {
+        // What was merged before the failure goes again.
+        doc.songStream().MmsErasePhrase(out.editId);
+        out.count = 0;
+        out.editId = 0;
+    }
+    return result;
+}
+
+int insertSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t, EditOutcome& out)
+{
+    CStream& song = doc.songStream();
+    std::int32_t include = 0;
+    doc.getStoredRegion(out.lower, out.upper, include);
+    const std::int32_t width = out.upper - out.lower;
+    int result = openGap(song, at.cursor, width);
+    if (result == MmsStatus::Ok) {
+        result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &song, at.cursor, &out.editId, &out.count);
+        if (result != MmsStatus::Ok) {
+            song.MmsErasePhrase(out.editId);
+            song.MmsDeleteRegion(at.cursor, at.cursor + width, 0);
+            out.count = 0;
+            out.editId = 0;
+        }
+    }
+    if (result == MmsStatus::Ok)
+        doc.setModifiedFlag(true);
+    return result;
+}
+
+// A gap of the width at the cursor; width 0: the region's length.
+int spaceSteps(MidiSongDocument& doc, const EditPlace& at, std::int32_t width, EditOutcome& out)
+{
+    out.upper = width;
+    if (width == 0) {
+        out.lower = std::min(at.region.start, at.region.end);
+        out.upper = std::max(at.region.start, at.region.end);
+        width = out.upper - out.lower;
+    }
+    const int result = openGap(doc.songStream(), at.cursor, width);
+    if (result == MmsStatus::Ok)
+        doc.setModifiedFlag(true);
+    return result;
+}
+
+struct RegionEditKind {
+    EditSteps steps;
+    std::uint16_t undoKind;  // of a successful edit; 0: none
+    AfterEdit after;
+    const char* statusText;  // formatted with the count (or the width) and the edit id
+};
+
+constexpr RegionEditKind kRegionEdits[] = {
+    {&copySteps, 0, AfterEdit::Nothing, MidiViewCore::kCopyText},
+    {&cutSteps, MidiEdit::Cut, AfterEdit::Refresh, MidiViewCore::kCutText},
+    {&eraseSteps, MidiEdit::Erase, AfterEdit::Move, MidiViewCore::kEraseText},
+    {&moveSteps, MidiEdit::Move, AfterEdit::Refresh, MidiViewCore::kMoveText},
+    {&pasteSteps, MidiEdit::Paste, AfterEdit::Refresh, MidiViewCore::kPasteText},
+    {&insertSteps, MidiEdit::Insert, AfterEdit::Refresh, MidiViewCore::kInsertText},
+    {&spaceSteps, MidiEdit::InsertSpace, AfterEdit::Refresh, MidiViewCore::kSpaceText},
+    {nullptr, 0, AfterEdit::Nothing, MidiViewCore::kOverwriteText},
+};
+
+const RegionEditKind& kindOf(MidiViewCore::RegionEdit edit)
+{
+    return kRegionEdits[static_cast<std::size_t>(edit)];
+}
+
+} // namespace
+
 void MidiViewCore::refresh(std::int32_t tick)
 {
     m_document->selectRegionEvents();
@@ -351,258 +533,143 @@ void MidiViewCore::refresh(std::int32_t tick)
     updateAllViews(MidiHint::ContentsChanged);
 }
 
-int MidiViewCore::copyRegion(long& count)
-{
-    count = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    doc.storeRegion();
-    const int result = CStream::MmsCopyRegion(&doc.songStream(), &doc.pasteBuffer(), doc.regionStartTick(),
-        doc.regionStartTick(), doc.regionEndTick(), doc.regionEndIncluded(), 1, &count);
-    doc.pasteBuffer().MmsSelectAllEvent(0);
-    return result;
-}
-
-int MidiViewCore::cutRegion(long& count)
-{
-    count = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    const std::int32_t start = doc.regionStartTick();
-    const std::int32_t end = doc.regionEndTick();
-    const std::int32_t includeEnd = doc.regionEndIncluded();
-    const std::int32_t cursor = doc.cursorTick();
-    int result = copyRegion(count);
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        result = doc.songStream().MmsDeleteRegion(start, end, includeEnd);
-    }
-    doc.pasteBuffer().MmsSelectAllEvent(0);
-    if (result == MmsStatus::Ok)
-        doc.midiUndo().record(MidiEdit::Cut, 0, &doc.pasteBuffer(), start, end, includeEnd, cursor);
-    refresh(doc.cursorTick());
-    return result;
-}
-
-int MidiViewCore::eraseRegion(long& count, std::uint16_t& editId)
+int MidiViewCore::runEdit(RegionEdit edit, long& count, std::uint16_t& editId, std::int32_t width)
 {
     count = 0;
     editId = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    const std::int32_t start = doc.regionStartTick();
-    const std::int32_t end = doc.regionEndTick();
-    const std::int32_t includeEnd = doc.regionEndIncluded();
-    const std::int32_t cursor = doc.cursorTick();
-    int result = copyRegion(count);
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        result = doc.songStream().MmsEraseRegion(start, end, includeEnd, 1, &editId);
+    const RegionEditKind& kind = kindOf(edit);
+    if (!kind.steps) {
+        showNotSupported();
+        return kNotSupported;
     }
-    doc.pasteBuffer().MmsSelectAllEvent(0);
-    if (result == MmsStatus::Ok)
-        doc.midiUndo().record(MidiEdit::Erase, editId, &doc.pasteBuffer(), start, end, includeEnd, cursor);
-    gotoTick(doc.cursorTick());
-    reopenBeatMap();
-    updateAllViews(MidiHint::ContentsChanged);
-    return result;
-}
-
-int MidiViewCore::moveRegion(long& count, std::uint16_t& editId)
-{
-    count = 0;
-    editId = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    CStream& song = doc.songStream();
-    doc.storeRegion();
-    const std::int32_t start = doc.regionStartTick();
-    const std::int32_t end = doc.regionEndTick();
-    const std::int32_t includeEnd = doc.regionEndIncluded();
-    const std::int32_t cursor = doc.cursorTick();
-    CStream work;
-    long copied = 0;
-    int result = CStream::MmsCopyRegion(&song, &work, start, start, end, includeEnd, 1, &copied);
-    if (result == MmsStatus::Ok)
-        result = song.MmsEraseRegion(start, end, includeEnd, 1, nullptr);
-    if (result == MmsStatus::Ok) {
-        work.MmsSelectAllEvent(0);
-        result = CStream::MmsMergePhrase(&work, &song, cursor, &editId, &count);
-        if (result != MmsStatus::Ok) {
-            // The erased events go back where they were, never lost.
-            song.MmsErasePhrase(editId);
-            CStream::MmsMergePhrase(&work, &song, start, nullptr, nullptr);
-            count = 0;
-            editId = 0;
-        }
-    }
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        doc.midiUndo().record(MidiEdit::Move, editId, &work, start, end, includeEnd, cursor);
-    }
-    refresh(doc.cursorTick());
-    return result;
-}
-
-int MidiViewCore::pasteBuffer(long& count, std::uint16_t& editId)
-{
-    count = 0;
-    editId = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    const std::int32_t cursor = doc.cursorTick();
-    const int result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &doc.songStream(), cursor, &editId, &count);
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        doc.midiUndo().record(MidiEdit::Paste, editId, nullptr, 0, 0, 0, cursor);
-    } else {
-        // What was merged before the failure goes again.
-        doc.songStream().MmsErasePhrase(editId);
-        count = 0;
-        editId = 0;
-    }
-    refresh(doc.cursorTick());
-    return result;
-}
-
-int MidiViewCore::insertRegion(long& count, std::uint16_t& editId)
-{
-    count = 0;
-    editId = 0;
-    if (!m_document)
-        return MmsStatus::NoStream;
-    MidiSongDocument& doc = *m_document;
-    CStream& song = doc.songStream();
-    std::int32_t lower = 0;
-    std::int32_t upper = 0;
-    std::int32_t includeEnd = 0;
-    doc.getStoredRegion(lower, upper, includeEnd);
-    const std::int32_t cursor = doc.cursorTick();
-    const std::int32_t width = upper - lower;
-    int result = openGap(song, cursor, width);
-    if (result == MmsStatus::Ok) {
-        result = CStream::MmsMergePhrase(&doc.pasteBuffer(), &song, cursor, &editId, &count);
-        if (result != MmsStatus::Ok) {
-            song.MmsErasePhrase(editId);
-            song.MmsDeleteRegion(cursor, cursor + width, 0);
-            count = 0;
-            editId = 0;
-        }
-    }
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        doc.midiUndo().record(MidiEdit::Insert, editId, nullptr, lower, upper, 0, cursor);
-    }
-    refresh(doc.cursorTick());
-    return result;
-}
-
-int MidiViewCore::insertSpace(std::int32_t width)
-{
     if (!m_document)
         return MmsStatus::NoStream;
     if (width < 0)
         return MmsStatus::BadData;
     MidiSongDocument& doc = *m_document;
-    std::int32_t a = 0;
-    std::int32_t b = width;
-    if (width == 0) {
-        a = std::min(doc.regionStartTick(), doc.regionEndTick());
-        b = std::max(doc.regionStartTick(), doc.regionEndTick());
-        width = b - a;
+    EditPlace place;
+    place.region.start = doc.regionStartTick();
+    place.region.end = doc.regionEndTick();
+    place.region.includeEnd = doc.regionEndIncluded();
+    place.cursor = doc.cursorTick();
+    EditOutcome out;
+    const int result = kind.steps(doc, place, width, out);
+    count = out.count;
+    editId = out.editId;
+    if (result == MmsStatus::Ok && kind.undoKind != 0)
+        doc.midiUndo().record(kind.undoKind, out.editId, out.saved, out.lower, out.upper, out.includeEnd, place.cursor);
+    switch (kind.after) {
+    case AfterEdit::Nothing:
+        break;
+    case AfterEdit::Move:
+        gotoTick(doc.cursorTick());
+        reopenBeatMap();
+        updateAllViews(MidiHint::ContentsChanged);
+        break;
+    case AfterEdit::Refresh:
+        refresh(doc.cursorTick());
+        break;
     }
-    const std::int32_t cursor = doc.cursorTick();
-    const int result = openGap(doc.songStream(), cursor, width);
-    if (result == MmsStatus::Ok) {
-        doc.setModifiedFlag(true);
-        doc.midiUndo().record(MidiEdit::InsertSpace, 0, nullptr, a, b, 0, cursor);
-    }
-    refresh(doc.cursorTick());
     return result;
+}
+
+int MidiViewCore::runEdit(RegionEdit edit, std::string& text, std::int32_t width)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    if (edit == RegionEdit::Space) {
+        count = width;
+        if (width == 0 && m_document)
+            count = std::abs(m_document->regionEndTick() - m_document->regionStartTick());
+    }
+    long reported = 0;
+    const int result = runEdit(edit, edit == RegionEdit::Space ? reported : count, id, width);
+    text = format(kindOf(edit).statusText, count, id);
+    return result;
+}
+
+int MidiViewCore::copyRegion(long& count)
+{
+    std::uint16_t id = 0;
+    return runEdit(RegionEdit::Copy, count, id);
+}
+
+int MidiViewCore::cutRegion(long& count)
+{
+    std::uint16_t id = 0;
+    return runEdit(RegionEdit::Cut, count, id);
+}
+
+int MidiViewCore::eraseRegion(long& count, std::uint16_t& editId)
+{
+    return runEdit(RegionEdit::Erase, count, editId);
+}
+
+int MidiViewCore::moveRegion(long& count, std::uint16_t& editId)
+{
+    return runEdit(RegionEdit::Move, count, editId);
+}
+
+int MidiViewCore::pasteBuffer(long& count, std::uint16_t& editId)
+{
+    return runEdit(RegionEdit::Paste, count, editId);
+}
+
+int MidiViewCore::insertRegion(long& count, std::uint16_t& editId)
+{
+    return runEdit(RegionEdit::Insert, count, editId);
+}
+
+int MidiViewCore::insertSpace(std::int32_t width)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    return runEdit(RegionEdit::Space, count, id, width);
 }
 
 int MidiViewCore::overwriteRegion(long& count, std::uint16_t& editId)
 {
-    showNotSupported();
-    count = 0;
-    editId = 0;
-    return kNotSupported;
+    return runEdit(RegionEdit::Overwrite, count, editId);
 }
 
 int MidiViewCore::copyText(std::string& text)
 {
-    long count = 0;
-    const int result = copyRegion(count);
-    text = format(kCopyText, count);
-    return result;
+    return runEdit(RegionEdit::Copy, text);
 }
 
 int MidiViewCore::cutText(std::string& text)
 {
-    long count = 0;
-    const int result = cutRegion(count);
-    text = format(kCutText, count);
-    return result;
+    return runEdit(RegionEdit::Cut, text);
 }
 
 int MidiViewCore::eraseText(std::string& text)
 {
-    long count = 0;
-    std::uint16_t id = 0;
-    const int result = eraseRegion(count, id);
-    text = format(kEraseText, count, id);
-    return result;
+    return runEdit(RegionEdit::Erase, text);
 }
 
 int MidiViewCore::insertText(std::string& text)
 {
-    long count = 0;
-    std::uint16_t id = 0;
-    const int result = insertRegion(count, id);
-    text = format(kInsertText, count, id);
-    return result;
+    return runEdit(RegionEdit::Insert, text);
 }
 
 int MidiViewCore::moveText(std::string& text)
 {
-    long count = 0;
-    std::uint16_t id = 0;
-    const int result = moveRegion(count, id);
-    text = format(kMoveText, count, id);
-    return result;
+    return runEdit(RegionEdit::Move, text);
 }
 
 int MidiViewCore::overwriteText(std::string& text)
 {
-    long count = 0;
-    std::uint16_t id = 0;
-    const int result = overwriteRegion(count, id);
-    text = format(kOverwriteText, count, id);
-    return result;
+    return runEdit(RegionEdit::Overwrite, text);
 }
 
 int MidiViewCore::pasteText(std::string& text)
 {
-    long count = 0;
-    std::uint16_t id = 0;
-    const int result = pasteBuffer(count, id);
-    text = format(kPasteText, count, id);
-    return result;
+    return runEdit(RegionEdit::Paste, text);
 }
 
 int MidiViewCore::spaceText(std::string& text, std::int32_t width)
 {
-    std::int32_t shown = width;
-    if (width == 0 && m_document)
-        shown = std::abs(m_document->regionEndTick() - m_document->regionStartTick());
-    const int result = insertSpace(width);
-    text = format(kSpaceText, shown);
-    return result;
+    return runEdit(RegionEdit::Space, text, width);
 }
 
 int MidiViewCore::undoText(std::string& text)
@@ -629,44 +696,44 @@ int MidiViewCore::undoText(std::string& text)
 
 int MidiViewCore::editCopy()
 {
-    std::string text;
-    return copyText(text);
+    return editCommand(RegionEdit::Copy);
 }
 
 int MidiViewCore::editCut()
 {
-    std::string text;
-    return cutText(text);
+    return editCommand(RegionEdit::Cut);
 }
 
 int MidiViewCore::editErase()
 {
-    std::string text;
-    return eraseText(text);
+    return editCommand(RegionEdit::Erase);
 }
 
 int MidiViewCore::editInsert()
 {
-    std::string text;
-    return insertText(text);
+    return editCommand(RegionEdit::Insert);
 }
 
 int MidiViewCore::editMove()
 {
-    std::string text;
-    return moveText(text);
+    return editCommand(RegionEdit::Move);
 }
 
 int MidiViewCore::editPaste()
 {
-    std::string text;
-    return pasteText(text);
+    return editCommand(RegionEdit::Paste);
 }
 
 int MidiViewCore::editSpace(std::int32_t width)
 {
-    std::string text;
-    return spaceText(text, width);
+    return editCommand(RegionEdit::Space, width);
+}
+
+int MidiViewCore::editCommand(RegionEdit edit, std::int32_t width)
+{
+    long count = 0;
+    std::uint16_t id = 0;
+    return runEdit(edit, count, id, width);
 }
 
 int MidiViewCore::editUndo()
@@ -1020,13 +1087,13 @@ bool MidiViewCore::isViewCommand(int id)
 
 void MidiViewCore::OnKeyDown(int key, bool altDown)
 {
-    if (key == MidiKey::Shift)
+    if (key == vk::Shift)
         s_shiftHeld = true;
-    if (key == MidiKey::Control)
+    if (key == vk::Control)
         s_ctrlHeld = true;
     if (altDown)
         s_altHeld = true;
-    if (key >= MidiKey::F1 && key <= MidiKey::F24) {
+    if (key >= vk::F1 && key <= vk::F24) {
         beginWaitCursor();
         onFunctionKey(key);
         endWaitCursor();
@@ -1035,9 +1102,9 @@ void MidiViewCore::OnKeyDown(int key, bool altDown)
 
 void MidiViewCore::OnKeyUp(int key, bool altDown)
 {
-    if (key == MidiKey::Shift)
+    if (key == vk::Shift)
         s_shiftHeld = false;
-    if (key == MidiKey::Control)
+    if (key == vk::Control)
         s_ctrlHeld = false;
     if (altDown)
         s_altHeld = false;
@@ -1046,16 +1113,16 @@ void MidiViewCore::OnKeyUp(int key, bool altDown)
 void MidiViewCore::onFunctionKey(int key)
 {
     switch (key) {
-    case MidiKey::F2:
+    case vk::F2:
         stopRecording();
         stopPlay();
         rewindSong();
         break;
-    case MidiKey::F3:
+    case vk::F3:
         stopRecording();
         stopPlay();
         break;
-    case MidiKey::F4:
+    case vk::F4:
         if (s_ctrlHeld)
             loopPlayRegion();
         else if (s_shiftHeld)
@@ -1063,16 +1130,16 @@ void MidiViewCore::onFunctionKey(int key)
         else
             startPlay();
         break;
-    case MidiKey::F5:
+    case vk::F5:
         startRecording();
         break;
-    case MidiKey::F9:
+    case vk::F9:
         if (s_shiftHeld)
             markRegionPointer();
         else
             markRegionStart();
         break;
-    case MidiKey::F10:
+    case vk::F10:
         markRegionEnd();
         break;
     default:
@@ -1102,7 +1169,7 @@ void MidiViewCore::OnHScroll(int code, int thumbPosition)
     case ScrollCode::LineRight:
         if (s_shiftHeld)
             return;
-        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::LineLeft ? MidiKey::Left : MidiKey::Right);
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::LineLeft ? vk::Left : vk::Right);
         request.direction = code == ScrollCode::LineLeft ? -1 : 1;
         request.kind = s_ctrlHeld ? GraphRequest::MinorStep : GraphRequest::GridLine;
         break;
@@ -1112,7 +1179,7 @@ void MidiViewCore::OnHScroll(int code, int thumbPosition)
         std::int32_t width = 0;
         if (s_shiftHeld || visibleTicks(left, width) != 0)
             return;
-        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::PageLeft ? MidiKey::Prior : MidiKey::Next);
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::PageLeft ? vk::PageUp : vk::PageDown);
         request.direction = code == ScrollCode::PageLeft ? -1 : 1;
         request.kind = GraphRequest::PageTicks;
         request.tickLength = width;
@@ -1124,7 +1191,7 @@ void MidiViewCore::OnHScroll(int code, int thumbPosition)
         break;
     case ScrollCode::Left:
     case ScrollCode::Right:
-        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::Left ? MidiKey::Home : MidiKey::End);
+        request.keyCode = static_cast<std::uint8_t>(code == ScrollCode::Left ? vk::Home : vk::End);
         request.direction = code == ScrollCode::Left ? -1 : 1;
         request.kind = GraphRequest::ToEnd;
         break;

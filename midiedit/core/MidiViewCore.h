@@ -142,6 +142,7 @@ public:
     int regionExtent(int& x1, int& x2, int& x3) const;
 
     // ---- edits on the region: the song store's result, 0 on success ----
+    enum class RegionEdit { Copy, Cut, Erase, Move, Paste, Insert, Space, Overwrite };
     int copyRegion(long& count);
     int cutRegion(long& count);
     int eraseRegion(long& count, std::uint16_t& editId);
@@ -280,6 +281,12 @@ protected:
     void updateOtherViews(int hint);
 
 private:
+    // One edit: the document and the region checked, the edit's steps, its
+    // undo entry when it succeeded, and the views brought up to date.
+    int runEdit(RegionEdit edit, long& count, std::uint16_t& editId, std::int32_t width = 0);
+    // The same with the edit's status text.
+    int runEdit(RegionEdit edit, std::string& text, std::int32_t width = 0);
+    int editCommand(RegionEdit edit, std::int32_t width = 0);
     // Applies a change to the document's region, then tells the main frame
     // and every view of the document.
     void changeRegion(const std::function<void(MidiSongDocument&)>& change);

@@ -8,6 +8,8 @@
 #include "libs/dwmms/CSongLd.h"
 #include "libs/dwmms/CSongSv.h"
 #include "libs/dwmms/MidFunctions.h"
+#include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/core/CGraphUpd.h"
 #include "model/symbols/SymbolDescription.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/SaveNote.h"
@@ -25,10 +27,10 @@ constexpr std::uint32_t kAllLines = 0xFFFFFFFFu;
 // One counter per process: Untitled.mid, Untitled2.mid, ...
 int s_untitledCount = 0;
 
-bool isIn(std::uint8_t kind, std::initializer_list<std::pair<int, int>> ranges)
+bool isIn(std::uint8_t kind, std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> ranges)
 {
     return std::any_of(ranges.begin(), ranges.end(),
-        [kind](const std::pair<int, int>& r) { return kind >= r.first && kind <= r.second; });
+        [kind](const std::pair<std::uint8_t, std::uint8_t>& r) { return kind >= r.first && kind <= r.second; });
 }
 
 } // namespace
@@ -183,27 +185,30 @@ int CDwScrDoc::storeSong(const std::filesystem::path& path)
 void CDwScrDoc::notifyRecordChange(QObject* sender)
 {
     const std::uint8_t kind = currentRecord.kind();
-    if (kind == 1 || isIn(kind, {{10, 16}}) || kind == 66)
-        updateAllViews(sender, kHintEventKind);
-    if (kind == 18) {
+    using namespace AeKind;
+    if (kind == Note || isIn(kind, {{PolyPressure, Tempo}}) || kind == BarLine)
+        updateAllViews(sender, MidiHint::RecordChanged);
+    if (kind == TimeSignature) {
         measure.OpenBeatMan(&stream);
-        updateAllViews(sender, kHintBeatMap);
+        updateAllViews(sender, MidiHint::BeatMap);
     }
-    if (kind == 1 || kind == 16 || kind == 18 || kind == 19 || isIn(kind, {{64, 68}, {71, 79}, {83, 87}}))
-        updateAllViews(sender, kHintEventDisplay);
+    // The text kinds from the track name on.
+    if (kind == Note || kind == Tempo || kind == TimeSignature || kind == KeySignature
+        || isIn(kind, {{Staff, Rest}, {Dynamics, OtherSymbol}, {TextMetaFirst + 2, TextMetaLast}}))
+        updateAllViews(sender, MidiHint::ValueEvents);
 }
 
 void CDwScrDoc::setEventRecord(const tagAEFORM& record)
 {
     currentRecord = record;
     previewRecord = record;
-    updateAllViews(nullptr, kHintCurrentRecord);
+    updateAllViews(nullptr, MidiHint::CurrentRecord);
 }
 
 void CDwScrDoc::setPreviewRecord(const tagAEFORM& record)
 {
     previewRecord = record;
-    updateAllViews(nullptr, kHintPreviewRecord);
+    updateAllViews(nullptr, MidiHint::PreviewRecord);
 }
 
 void CDwScrDoc::changeEventRecord(const tagAEFORM& record, QObject* sender)

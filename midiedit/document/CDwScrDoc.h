@@ -30,13 +30,6 @@
 class CDwScrDoc : public QObject, public MidiSongDocument {
     Q_OBJECT
 public:
-    // Update hints sent to the views.
-    static constexpr int kHintBeatMap = 12;
-    static constexpr int kHintEventDisplay = 14;
-    static constexpr int kHintCurrentRecord = 19;
-    static constexpr int kHintPreviewRecord = 20;
-    static constexpr int kHintEventKind = 21;
-
     CDwScrDoc();
     ~CDwScrDoc() override;
     CDwScrDoc(const CDwScrDoc&) = delete;

@@ -65,7 +65,7 @@ TEST_F(MidiDocumentViewsTest, UpdatesReachTheMidiViewsButTheSender)
 {
     HintView a(*doc);
     HintView b(*doc);
-    doc->updateAllViews(&a, CDwScrDoc::kHintBeatMap);
+    doc->updateAllViews(&a, MidiHint::BeatMap);
     EXPECT_TRUE(a.hints.empty());
     EXPECT_EQ(b.hints, (std::vector<int>{MidiHint::BeatMap}));
     doc->updateAllViews(nullptr, MidiHint::ContentsChanged);

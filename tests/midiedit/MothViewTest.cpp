@@ -4,7 +4,7 @@
 
 #include "midiedit/CMothView.h"
 #include "midiedit/core/CGraphUpd.h"
-#include "midiedit/core/MidiKeys.h"
+#include "platform/keys/VirtualKeys.h"
 #include "platform/notify/Notify.h"
 #include "support/MemoryMidiDocument.h"
 #include "support/SongStore.h"
@@ -139,7 +139,7 @@ TEST_F(MothViewTest, FunctionKeysMarkTheRegion)
     view.gotoTick(960);
     QTest::keyClick(&view, Qt::Key_F9, Qt::ShiftModifier);
     EXPECT_EQ(doc->region.pointer, 960);
-    EXPECT_EQ(CMothView::virtualKey(Qt::Key_F24), MidiKey::F24);
+    EXPECT_EQ(CMothView::virtualKey(Qt::Key_F24), vk::F24);
     EXPECT_EQ(CMothView::virtualKey(Qt::Key_A), 0);
 }
 

@@ -5,7 +5,7 @@
 #include "libs/dwmms/CMeasure.h"
 #include "midiedit/CTickView.h"
 #include "midiedit/core/CGraphUpd.h"
-#include "midiedit/core/MidiKeys.h"
+#include "platform/keys/VirtualKeys.h"
 #include "support/MemoryMidiDocument.h"
 #include "support/SongStore.h"
 

@@ -9,7 +9,7 @@
 #include "midiedit/core/CMidiUndo.h"
 
 #include "libs/dwmms/MmsStatus.h"
-#include "midiedit/core/MidiKeys.h"
+#include "platform/keys/VirtualKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -186,10 +186,10 @@ TEST_F(RegionEditTest, KeysAndCommands)
 {
     TestMidiView view(*doc);
     view.gotoTick(960);
-    view.OnKeyDown(MidiKey::Control, false);
-    view.OnKeyDown(MidiKey::Shift, false);
+    view.OnKeyDown(vk::Control, false);
+    view.OnKeyDown(vk::Shift, false);
     EXPECT_TRUE(MidiViewCore::s_ctrlHeld);
-    view.OnKeyDown(MidiKey::F9, false);  // Shift+F9: the region pointer
+    view.OnKeyDown(vk::F9, false);  // Shift+F9: the region pointer
     EXPECT_EQ(doc->region.pointer, 960);
     EXPECT_FALSE(doc->region.active);
     view.OnKillFocus();

@@ -1,4 +1,4 @@
-#include "app/common/KeyCodes.h"
+#include "platform/ui/QtKeyCodes.h"
 
 #include <Qt>
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The key codes of the score view's keyboard: one number per key of the
+// The key codes of the program's keyboard handling: one number per key of the
 // keyboard, whatever the modifiers, as the stored "InputDotsFreeKey" setting
 // writes them (a letter or a digit is the code of its capital character).
-// Qt's keys become these codes through one table (keyCodeOf).
+// The score view and the MIDI views act on these codes; the toolkit's keys
+// become them through keyCodeOf (platform/ui/QtKeyCodes.h).
 
 namespace vk {
 inline constexpr int Backspace = 0x08;
@@ -26,7 +27,12 @@ inline constexpr int Insert = 0x2D;
 inline constexpr int Delete = 0x2E;
 inline constexpr int Apps = 0x5D; // the context-menu key
 inline constexpr int F1 = 0x70;
+inline constexpr int F2 = 0x71;
+inline constexpr int F3 = 0x72;
+inline constexpr int F4 = 0x73;
+inline constexpr int F5 = 0x74;
 inline constexpr int F9 = 0x78;
+inline constexpr int F10 = 0x79;
 inline constexpr int F24 = 0x87;
 // The punctuation keys by their place on the US keyboard.
 inline constexpr int OemSemicolon = 0xBA; // ; :
@@ -41,6 +47,3 @@ inline constexpr int OemBackslash = 0xDC;    // \ |
 inline constexpr int OemCloseBracket = 0xDD; // ] }
 inline constexpr int OemQuote = 0xDE;        // ' "
 } // namespace vk
-
-// The key code of a Qt key (a Qt::Key value); 0 for a key that has none.
-int keyCodeOf(int qtKey);
