@@ -2,6 +2,7 @@
 
 #include "libs/dwmms/MmsUtil.h"
 #include "libs/dwmms/tagAEFORM.h"
+#include "midiedit/core/EventColumns.h"
 #include "platform/mmtimer/MmTimer.h"
 #include "platform/speech/Zorod.h"
 
@@ -19,20 +20,22 @@ constexpr std::uint32_t kRequestGapMs = 100;
 constexpr std::uint32_t kSpeechGapMs = 800;
 
 // Kind names by record kind; every kind not listed is "other event".
+using namespace AeKind;
 constexpr auto kKindNames = std::to_array<std::pair<int, std::string_view>>({
-    {0, "ノップ"}, {1, "ノート"}, {2, "Error MissingNoteOn"}, {3, "Error MissingNoteOff"},
-    {10, "ポリフォニックアフタータッチ"}, {12, "プログラムチェンジ"}, {13, "チャンネルアフタータッチ"},
-    {14, "ピッチ"}, {15, "システムエクスクルーシブ"}, {16, "テンポ"}, {17, "エスエムピーティーイー"},
-    {18, "タイムシグネチャー"}, {19, "キーシグネチャー"}, {20, "シーケンサー定義イベント"}, {21, "ポートセレクト"},
-    {27, "モードメッセージ"}, {64, "スタッフ"}, {65, "れんこう"}, {66, "小節線"}, {67, "テンポ表示"},
-    {68, "休符"}, {71, "強弱記号"}, {72, "装飾記号"}, {73, "タイ"}, {74, "スラー"}, {75, "ブラケット"},
-    {76, "文字"}, {77, "標語"}, {78, "表情記号"}, {79, "その他の記号"}, {80, "シーケンスナンバー"},
-    {81, "テキスト"}, {82, "コピーライト"}, {83, "シーケンストラック名"}, {84, "楽器名"}, {85, "歌詞"},
-    {86, "マーカー"}, {87, "キューポイント"}, {88, "チャンネルプリフィックス"}, {95, "その他のメタイベント"},
-    {127, "エンドオブデータ"},
+    {Empty, "ノップ"}, {Note, "ノート"}, {NoteOffOnly, "Error MissingNoteOn"}, {NoteOnOnly, "Error MissingNoteOff"},
+    {PolyPressure, "ポリフォニックアフタータッチ"}, {ProgramChange, "プログラムチェンジ"},
+    {ChannelPressure, "チャンネルアフタータッチ"}, {PitchBend, "ピッチ"}, {SysEx, "システムエクスクルーシブ"},
+    {Tempo, "テンポ"}, {SmpteOffset, "エスエムピーティーイー"}, {TimeSignature, "タイムシグネチャー"},
+    {KeySignature, "キーシグネチャー"}, {SequencerSpecific, "シーケンサー定義イベント"}, {PortSelect, "ポートセレクト"},
+    {ChannelMode, "モードメッセージ"}, {Staff, "スタッフ"}, {Beam, "れんこう"}, {BarLine, "小節線"},
+    {TempoMarking, "テンポ表示"}, {Rest, "休符"}, {Dynamics, "強弱記号"}, {Ornament, "装飾記号"}, {Tie, "タイ"},
+    {Slur, "スラー"}, {Bracket, "ブラケット"}, {Word, "文字"}, {Words, "標語"}, {Expression, "表情記号"},
+    {OtherSymbol, "その他の記号"}, {SequenceNumber, "シーケンスナンバー"}, {TextMetaFirst, "テキスト"},
+    {TextMetaFirst + 1, "コピーライト"}, {TextMetaFirst + 2, "シーケンストラック名"}, {TextMetaFirst + 3, "楽器名"},
+    {TextMetaFirst + 4, "歌詞"}, {TextMetaFirst + 5, "マーカー"}, {TextMetaLast, "キューポイント"},
+    {ChannelPrefix, "チャンネルプリフィックス"}, {OtherMeta, "その他のメタイベント"}, {EndOfTrack, "エンドオブデータ"},
 });
 constexpr std::string_view kOtherEvent = "その他のイベント";
-constexpr int kControlChangeKind = 11;
 
 // Controllers with names of their own; the LSB partners (32 above their
 // MSB) and the numbered ones follow the rules of controllerTable.
@@ -159,22 +162,29 @@ std::string decimal3(double value)
     return buffer;
 }
 
-// One field "label %d" of the record at a column, or nothing.
-struct Field {
-    std::string_view pattern;
-    long long value;
-};
+// A field of the record's event list columns as read there, from the show
+// offset given and without a tick divisor.
+double fieldValue(const tagAEFORM& r, int column, int showOffset = 0)
+{
+    using namespace event_list;
+    return shownValue(r, fieldOf(displayGroupOf(&r), column), showOffset, 1.0);
+}
+
+long long fieldNumber(const tagAEFORM& r, int column, int showOffset = 0)
+{
+    return static_cast<long long>(fieldValue(r, column, showOffset));
+}
 
 std::string noteField(const tagAEFORM& r, int column)
 {
-    const int note = r.u8(8);
+    const int note = r.noteNumber();
     switch (column) {
     case 0:
         return fill("ノート %d %s %s", {number(note), CTalkEvent::noteName(note), CTalkEvent::octaveName(note)});
     case 2:
-        return fill("ベロシティー %d", {number(r.u8(9))});
+        return fill("ベロシティー %d", {number(r.velocity())});
     case 3:
-        return fill("デュレーション %d", {number(r.i32(4))});
+        return fill("デュレーション %d", {number(r.gate())});
     default:
         return {};
     }
@@ -183,23 +193,26 @@ std::string noteField(const tagAEFORM& r, int column)
 std::string controlChangeField(const tagAEFORM& r, int column)
 {
     // Controller numbers from files may carry a high bit: only 7 bits name one.
-    const int controller = r.u8(4) & 0x7F;
-    constexpr int kPan = 10;
+    const int controller = r.u8(tagAEFORM::kPayloadOffset) & 0x7F;
     if (column > 1)
         return {};
-    if (controller == kPan)
-        return fill("%d", {number(r.i8(8))});
+    // The value and the LSB where a controller pair holds them.
+    using namespace event_list;
+    const auto msb = static_cast<int>(storedValue(r, fieldOf(Group::ControlPair, 0)));
+    const auto lsb = static_cast<int>(storedValue(r, fieldOf(Group::ControlPair, 1)));
+    if (controller == kPanController)
+        return fill("%d", {number(static_cast<std::int8_t>(msb))});
     if (column == 1)
-        return fill("%d LSB", {number(r.u8(9))});
-    return fill(CTalkEvent::controllerValueForm(controller) == 2 ? "%d MSB" : "%d", {number(r.u8(8))});
+        return fill("%d LSB", {number(lsb)});
+    return fill(CTalkEvent::controllerValueForm(controller) == 2 ? "%d MSB" : "%d", {number(msb)});
 }
 
-std::string pick(int column, std::initializer_list<Field> fields)
+// One field "label %d" of the record at a column, or nothing.
+std::string pick(const tagAEFORM& r, int column, std::initializer_list<std::string_view> patterns)
 {
-    if (column < 0 || column >= static_cast<int>(fields.size()))
+    if (column < 0 || column >= static_cast<int>(patterns.size()))
         return {};
-    const Field& field = fields.begin()[column];
-    return field.pattern.empty() ? std::string() : fill(field.pattern, {number(field.value)});
+    return fill(patterns.begin()[column], {number(fieldNumber(r, column))});
 }
 
 } // namespace
@@ -265,70 +278,61 @@ std::string CTalkEvent::octaveName(int note)
 
 std::string CTalkEvent::eventName(const tagAEFORM& record)
 {
-    const int kind = record.u8(0);
-    if (kind == kControlChangeKind)
-        return controllerName(record.u8(4));
-    return std::string(kindName(kind));
+    if (record.kind() == AeKind::ControlChange)
+        return controllerName(record.u8(tagAEFORM::kPayloadOffset));
+    return std::string(kindName(record.kind()));
 }
 
 std::string CTalkEvent::eventField(const tagAEFORM& r, int column)
 {
     if (column < 0)
         return {};
-    switch (r.u8(0)) {
-    case 1:
+    switch (r.kind()) {
+    case Note:
         return noteField(r, column);
-    case 10:
-        return pick(column, {{"ノート %d", r.u8(4)}, {"バリュー %d", r.u8(8)}});
-    case 11:
+    case PolyPressure:
+        return pick(r, column, {"ノート %d", "バリュー %d"});
+    case ControlChange:
         return controlChangeField(r, column);
-    case 12:
-        return fill("%d %s", {number(r.u8(4) + 1), std::string(programName(r.u8(4)))});
-    case 13:
-        return fill("%d", {number(r.u8(8))});
-    case 14:
-    case 16:
-        return fill("%.3f", {decimal3(r.f64(4))});
-    case 17:
-        return pick(column, {{"タイプ %d", r.u8(6)}, {"%d時", r.u8(7)}, {"%d分", r.u8(8)}, {"%d秒", r.u8(9)},
-                                {"%dフレーム", r.u8(10)}, {"フラクショナルフレーム %d", r.u8(11)}});
-    case 18: {
-        unsigned short denominator = 0;
-        DenomZET2Staff(r.u16(10), &denominator);
-        return pick(column, {{"ニューメレーター %d", r.u8(8)}, {"デノミネーター %d", denominator}});
+    case ProgramChange: {
+        const long long program = fieldNumber(r, 0);
+        return fill("%d %s", {number(program + 1), std::string(programName(static_cast<int>(program)))});
     }
-    case 19:
-        return pick(column, {{"シャープフラット %d", r.i8(4)}, {"長短 %d", r.u8(5)}});
-    case 21:
-        return fill("%d", {number(r.u8(4))});
-    case 64:
-        return pick(column, {{"クレフ上段 %d", r.u8(12)}, {"クレフ下段 %d", r.u8(13)}, {"トップ %d", r.u16(6)},
-                                {"ギャップ %d", r.u16(8)}, {"ボトム %d", r.u16(10)}});
-    case 65:
-        return pick(column, {{"開始位置 %d", r.i16(8)}, {"終了位置 %d", r.i16(10)}});
-    case 66:
-        return fill("タイプ %d", {number(r.u8(4))});
-    case 68:
-        return pick(column, {{"位置 %d", r.u8(8)}});
-    case 71:
-        return pick(column, {{"タイプ %d", r.u8(12)}, {"位置 %d", r.i16(8)}, {"幅 %d", r.i32(4)}});
-    case 72:
-        return pick(column, {{"タイプ %d", r.u8(12)}, {"アトリビュート %d", r.u8(13)}, {"位置 %d", r.i16(8)},
-                                {"幅 %d", r.i32(4)}});
-    case 73:
-    case 74:
-        return pick(column, {{"幅 %d", r.i32(4)}, {"位置Y0 %d", r.u8(8)}, {"位置Y1 %d", r.u8(9)},
-                                {"位置Y2 %d", r.u8(10)}, {"位置Y3 %d", r.u8(11)}, {"位置X0 %d", r.u8(12)},
-                                {"位置X1 %d", r.u8(13)}});
-    case 75:
-        return pick(column, {{"タイプ %d", r.u16(12)}, {"開始位置 %d", r.u16(4)}, {"終了位置 %d", r.u16(6)}});
-    case 78:
-    case 79:
-        return pick(column, {{"タイプ %d", r.u16(12)}, {"位置 %d", r.i16(8)}});
-    case 80:
-        return fill("%d", {number(r.u16(4))});
-    case 88:
-        return fill("%d", {number(r.u8(4) + 1)});
+    case ChannelPressure:
+    case PortSelect:
+    case SequenceNumber:
+        return fill("%d", {number(fieldNumber(r, 0))});
+    case PitchBend:
+    case Tempo:
+        return fill("%.3f", {decimal3(fieldValue(r, 0))});
+    case SmpteOffset:
+        return pick(r, column, {"タイプ %d", "%d時", "%d分", "%d秒", "%dフレーム", "フラクショナルフレーム %d"});
+    case TimeSignature:
+        return pick(r, column, {"ニューメレーター %d", "デノミネーター %d"});
+    case KeySignature:
+        return pick(r, column, {"シャープフラット %d", "長短 %d"});
+    case Staff:
+        return pick(r, column, {"クレフ上段 %d", "クレフ下段 %d", "トップ %d", "ギャップ %d", "ボトム %d"});
+    case Beam:
+        return pick(r, column, {"開始位置 %d", "終了位置 %d"});
+    case BarLine:
+        return fill("タイプ %d", {number(fieldNumber(r, 0))});
+    case Rest:
+        return pick(r, column, {"位置 %d"});
+    case Dynamics:
+        return pick(r, column, {"タイプ %d", "位置 %d", "幅 %d"});
+    case Ornament:
+        return pick(r, column, {"タイプ %d", "アトリビュート %d", "位置 %d", "幅 %d"});
+    case Tie:
+    case Slur:
+        return pick(r, column, {"幅 %d", "位置Y0 %d", "位置Y1 %d", "位置Y2 %d", "位置Y3 %d", "位置X0 %d", "位置X1 %d"});
+    case Bracket:
+        return pick(r, column, {"タイプ %d", "開始位置 %d", "終了位置 %d"});
+    case Expression:
+    case OtherSymbol:
+        return pick(r, column, {"タイプ %d", "位置 %d"});
+    case ChannelPrefix:
+        return fill("%d", {number(fieldNumber(r, 0, 1))});
     default:
         return {};
     }

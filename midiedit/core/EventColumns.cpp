@@ -1,5 +1,6 @@
 #include "midiedit/core/EventColumns.h"
 
+#include "libs/dwmms/MmsUtil.h"
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/EventListTables.h"
 
@@ -10,7 +11,34 @@ namespace event_list {
 
 namespace {
 
-constexpr ColumnDesc col(const char* label, const char* format, int gap, int width, int editKind, int flag = 0)
+using enum FieldType;
+
+constexpr RecordField clamped(FieldType type, int offset, int low, int high, FieldForm form = FieldForm::Number)
+{
+    return {static_cast<std::int8_t>(offset), type, form, FieldEdit::Clamped, low, high};
+}
+
+// Typed as it comes, cut to the field's width.
+constexpr RecordField typed(FieldType type, int offset, FieldForm form = FieldForm::Number)
+{
+    return {static_cast<std::int8_t>(offset), type, form, FieldEdit::Free, 0, 0};
+}
+
+// Shown, never typed.
+constexpr RecordField shown(FieldType type, int offset, FieldForm form = FieldForm::Number)
+{
+    return {static_cast<std::int8_t>(offset), type, form, FieldEdit::None, 0, 0};
+}
+
+constexpr RecordField special(FieldType type, int offset, FieldForm form, FieldEdit edit, int low = 0, int high = 0)
+{
+    return {static_cast<std::int8_t>(offset), type, form, edit, low, high};
+}
+
+constexpr RecordField kPosition{-1, None, FieldForm::Position, FieldEdit::Position, 0, 0};
+
+constexpr ColumnDesc col(const char* label, const char* format, int gap, int width, int editKind,
+    RecordField field = {}, int flag = 0)
 {
     ColumnDesc c;
     c.label = label;
@@ -19,6 +47,7 @@ constexpr ColumnDesc col(const char* label, const char* format, int gap, int wid
     c.width = width;
     c.editKind = editKind;
     c.flag = flag;
+    c.field = field;
     return c;
 }
 
@@ -33,41 +62,67 @@ constexpr ColumnDesc cells(int multi, int gap)
 
 using Columns = std::initializer_list<ColumnDesc>;
 
-const Columns kCommon{col("Meas", "%5ld", 0, 5, 2), col("Beat", "%4d", 1, 4, 3), col("Tick", "%5d", 1, 5, 3),
-    col("Dev", "%5d", 1, 5, 2), col("Trk", "%3d", 1, 3, 3), col("Ch", "%3d", 1, 3, 3), col(nullptr, nullptr, 1, 1, 0),
+const Columns kCommon{col("Meas", "%5ld", 0, 5, 2, kPosition), col("Beat", "%4d", 1, 4, 3, kPosition),
+    col("Tick", "%5d", 1, 5, 3, kPosition), col("Dev", "%5d", 1, 5, 2, typed(I16, 18, FieldForm::Ticks)),
+    col("Trk", "%3d", 1, 3, 3, clamped(U8, 2, 0, 255, FieldForm::FromOne)),
+    col("Ch", "%3d", 1, 3, 3, clamped(U8, 1, 0, 31, FieldForm::FromOne)), col(nullptr, nullptr, 1, 1, 0),
     col("Status", nullptr, 1, 10, 1), col(nullptr, "// %s", 6, 0, 0)};
-const Columns kNote{col("Note", "%5d", 2, 5, 4), col(nullptr, " (%s%s)", 1, 5, 0), col("OnVel", "%5d", 1, 5, 4),
-    col("Duration", "%8ld", 1, 8, 3), col(nullptr, " (%5.3f)", 1, 7, 0)};
+const Columns kNote{col("Note", "%5d", 2, 5, 4, clamped(U8, 8, 0, 127)),
+    col(nullptr, " (%s%s)", 1, 5, 0, shown(U8, 8, FieldForm::NoteName)),
+    col("OnVel", "%5d", 1, 5, 4, clamped(U8, 9, 1, 127)),
+    col("Duration", "%8ld", 1, 8, 3, clamped(U32, 4, 0, 491520, FieldForm::Ticks)),
+    col(nullptr, " (%5.3f)", 1, 7, 0, shown(U32, 4, FieldForm::Quarters))};
 const Columns kEndOfData{col(nullptr, nullptr, 2, 5, 1)};
-const Columns kOneValue{col("Value", "%5d", 2, 5, 4)};
-const Columns kPolAfter{col("Note", "%5d", 2, 5, 4), col("Value", "%5d", 1, 5, 4)};
-const Columns kPitch{col("Cent", "%9.3f", 2, 9, 7)};
-const Columns kPair{col("MSB", "%5d", 2, 5, 4), col("LSB", "%5d", 1, 5, 4)};
-const Columns kTempo{col("M.M.", "%9.3f", 2, 9, 7)};
-const Columns kTimeSig{col("Num", "%5d", 2, 5, 3), col("/ Den", "%5d", 1, 5, 3)};
-const Columns kKeySig{col("#,b", "%5d", 2, 5, 6), col("MajMin", "%5d", 1, 5, 5, 1)};
-const Columns kSmpte{col("Type", "%5d", 2, 5, 4), col("Hour", "%5d", 1, 5, 4), col("Min", "%5d", 1, 5, 4),
-    col("Sec", "%5d", 1, 5, 4), col("Frame", "%5d", 1, 5, 4), col("Fract", "%5d", 1, 5, 4)};
-const Columns kPort{col("Port", "%5d", 2, 5, 4)};
-const Columns kRest{col("Pos", "%5d", 2, 5, 2)};
-const Columns kStaff{col("Clef0", "%5d", 2, 5, 4), col("Clef1", "%5d", 1, 5, 4), col("Top", "%5d", 1, 5, 2),
-    col("Gap", "%5d", 1, 5, 2), col("Btm", "%5d", 1, 5, 2)};
-const Columns kBalken{col("Pos0", "%5d", 2, 5, 2), col("Pos1", "%5d", 1, 5, 2)};
-const Columns kMeasLine{col("ID", "%5d", 2, 5, 4)};
-const Columns kDynamic{col("ID", "%5d", 2, 5, 4), col("Pos", "%5d", 1, 5, 2), col("Width", "%5d", 1, 5, 2)};
-const Columns kOrnament{col("ID", "%5d", 2, 5, 4), col("Attr", "%5d", 1, 5, 4), col("Pos", "%5d", 1, 5, 2),
-    col("Width", "%5d", 1, 5, 2)};
-const Columns kTieSlur{col("Width", "%5d", 2, 5, 2), col("Y0", "%4d", 1, 4, 2), col("Y1", "%4d", 1, 4, 2),
-    col("Y2", "%4d", 1, 4, 2), col("Y3", "%4d", 1, 4, 2), col("X0", "%4d", 1, 4, 2), col("X1", "%4d", 1, 4, 2)};
-const Columns kBraket{col("ID", "%5d", 2, 5, 4), col("From", "%5d", 1, 5, 2), col("Thru", "%5d", 1, 5, 2)};
-const Columns kWord{col("Pos", "%5d", 2, 5, 2), cells(ColumnLayout::kWordText, 2)};
-const Columns kWords{col("Pos", "%5d", 2, 5, 2), cells(ColumnLayout::kWordsText, 2)};
-const Columns kMark{col("ID", "%5d", 2, 5, 4), col("Pos", "%5d", 1, 5, 2)};
+const Columns kChnAfter{col("Value", "%5d", 2, 5, 4, clamped(U8, 8, 0, 127))};
+const Columns kProgChange{col("Value", "%5d", 2, 5, 4, clamped(U8, 4, 0, 127, FieldForm::FromOne))};
+const Columns kControl{col("Value", "%5d", 2, 5, 4, special(U8, 8, FieldForm::Pan, FieldEdit::Pan))};
+const Columns kMode{col("Value", "%5d", 2, 5, 4, special(U8, 8, FieldForm::Number, FieldEdit::Mode))};
+const Columns kSeqNumber{col("Value", "%5d", 2, 5, 4, clamped(U16, 4, 0, 65535))};
+const Columns kChPrefix{col("Value", "%5d", 2, 5, 4, clamped(U8, 4, 0, 31, FieldForm::FromOne))};
+const Columns kPolAfter{
+    col("Note", "%5d", 2, 5, 4, clamped(U8, 4, 0, 127)), col("Value", "%5d", 1, 5, 4, clamped(U8, 8, 0, 127))};
+const Columns kPitch{col("Cent", "%9.3f", 2, 9, 7, special(F64, 4, FieldForm::Number, FieldEdit::Bend))};
+const Columns kPair{
+    col("MSB", "%5d", 2, 5, 4, clamped(U8, 8, 0, 127)), col("LSB", "%5d", 1, 5, 4, clamped(U8, 9, 0, 127))};
+const Columns kTempo{col("M.M.", "%9.3f", 2, 9, 7, clamped(F64, 4, 0, 10000))};
+const Columns kTimeSig{col("Num", "%5d", 2, 5, 3, clamped(U8, 8, 1, 255)),
+    col("/ Den", "%5d", 1, 5, 3, special(U16, 10, FieldForm::Denominator, FieldEdit::Denominator))};
+const Columns kKeySig{
+    col("#,b", "%5d", 2, 5, 6, clamped(I8, 4, -7, 7)), col("MajMin", "%5d", 1, 5, 5, clamped(U8, 5, 0, 1), 1)};
+const Columns kSmpte{col("Type", "%5d", 2, 5, 4, clamped(U8, 6, 0, 3)), col("Hour", "%5d", 1, 5, 4, clamped(U8, 7, 0, 23)),
+    col("Min", "%5d", 1, 5, 4, clamped(U8, 8, 0, 59)), col("Sec", "%5d", 1, 5, 4, clamped(U8, 9, 0, 59)),
+    col("Frame", "%5d", 1, 5, 4, clamped(U8, 10, 0, 127)), col("Fract", "%5d", 1, 5, 4, clamped(U8, 11, 0, 127))};
+const Columns kPort{col("Port", "%5d", 2, 5, 4, clamped(U8, 4, 0, 1))};
+const Columns kRest{col("Pos", "%5d", 2, 5, 2, shown(U8, 8))};
+const Columns kStaff{col("Clef0", "%5d", 2, 5, 4, clamped(U8, 12, 0, 2)),
+    col("Clef1", "%5d", 1, 5, 4, clamped(U8, 13, 0, 2)), col("Top", "%5d", 1, 5, 2, clamped(U16, 6, 0, 65535)),
+    col("Gap", "%5d", 1, 5, 2, clamped(U16, 8, 0, 65535)), col("Btm", "%5d", 1, 5, 2, clamped(U16, 10, 0, 65535))};
+const Columns kBalken{col("Pos0", "%5d", 2, 5, 2, typed(I16, 8)), col("Pos1", "%5d", 1, 5, 2, typed(I16, 10))};
+const Columns kMeasLine{col("ID", "%5d", 2, 5, 4, clamped(U8, 4, 0, 5))};
+const Columns kDynamic{col("ID", "%5d", 2, 5, 4, clamped(U8, 12, 0, 17)), col("Pos", "%5d", 1, 5, 2, typed(I16, 8)),
+    col("Width", "%5d", 1, 5, 2, typed(I32, 4))};
+const Columns kOrnament{col("ID", "%5d", 2, 5, 4, clamped(U8, 12, 0, 5)),
+    col("Attr", "%5d", 1, 5, 4, clamped(U8, 13, 0, 9)), col("Pos", "%5d", 1, 5, 2, typed(I16, 8)),
+    col("Width", "%5d", 1, 5, 2, typed(I32, 4))};
+const Columns kTieSlur{col("Width", "%5d", 2, 5, 2, typed(I32, 4)), col("Y0", "%4d", 1, 4, 2, typed(U8, 8)),
+    col("Y1", "%4d", 1, 4, 2, typed(U8, 9)), col("Y2", "%4d", 1, 4, 2, typed(U8, 10)),
+    col("Y3", "%4d", 1, 4, 2, typed(U8, 11)), col("X0", "%4d", 1, 4, 2, typed(U8, 12)),
+    col("X1", "%4d", 1, 4, 2, typed(U8, 13))};
+// The ID is read as a 16-bit number and typed into its first byte.
+const Columns kBraket{col("ID", "%5d", 2, 5, 4, special(U16, 12, FieldForm::Number, FieldEdit::LowByte, 0, 1)),
+    col("From", "%5d", 1, 5, 2, clamped(U16, 4, 0, 65535, FieldForm::FromOne)),
+    col("Thru", "%5d", 1, 5, 2, clamped(U16, 6, 0, 65535, FieldForm::FromOne))};
+const Columns kWord{col("Pos", "%5d", 2, 5, 2, shown(I16, 6)), cells(ColumnLayout::kWordText, 2)};
+const Columns kWords{col("Pos", "%5d", 2, 5, 2, shown(I16, 6)), cells(ColumnLayout::kWordsText, 2)};
+const Columns kMark{col("ID", "%5d", 2, 5, 4, shown(U16, 12)), col("Pos", "%5d", 1, 5, 2, shown(I16, 8))};
 const Columns kBytes{cells(ColumnLayout::kBytes, 1)};
 const Columns kText{cells(ColumnLayout::kMetaText, 2)};
-const Columns kDump{col("D0", "%02X", 2, 2, 0), col("D1", "%02X", 1, 2, 0), col("D2", "%02X", 1, 2, 0),
-    col("D3", "%02X", 1, 2, 0), col("D4", "%02X", 1, 2, 0), col("D5", "%02X", 1, 2, 0), col("D6", "%02X", 1, 2, 0),
-    col("D7", "%02X", 1, 2, 0), col("D8", "%02X", 1, 2, 0), col("D9", "%02X", 1, 2, 0), col(nullptr, nullptr, 1, 2, 0)};
+const Columns kDump{col("D0", "%02X", 2, 2, 0, shown(U8, 4)), col("D1", "%02X", 1, 2, 0, shown(U8, 5)),
+    col("D2", "%02X", 1, 2, 0, shown(U8, 6)), col("D3", "%02X", 1, 2, 0, shown(U8, 7)),
+    col("D4", "%02X", 1, 2, 0, shown(U8, 8)), col("D5", "%02X", 1, 2, 0, shown(U8, 9)),
+    col("D6", "%02X", 1, 2, 0, shown(U8, 10)), col("D7", "%02X", 1, 2, 0, shown(U8, 11)),
+    col("D8", "%02X", 1, 2, 0, shown(U8, 12)), col("D9", "%02X", 1, 2, 0, shown(U8, 13)),
+    col(nullptr, nullptr, 1, 2, 0)};
 
 const Columns& templateOf(int group)
 {
@@ -75,12 +130,12 @@ const Columns& templateOf(int group)
     case Group::Common: return kCommon;
     case Group::Note: return kNote;
     case Group::EndOfData: return kEndOfData;
-    case Group::ChnAfter:
-    case Group::ProgChange:
-    case Group::Control:
-    case Group::Mode:
-    case Group::SeqNumber:
-    case Group::ChPrefix: return kOneValue;
+    case Group::ChnAfter: return kChnAfter;
+    case Group::ProgChange: return kProgChange;
+    case Group::Control: return kControl;
+    case Group::Mode: return kMode;
+    case Group::SeqNumber: return kSeqNumber;
+    case Group::ChPrefix: return kChPrefix;
     case Group::PolAfter: return kPolAfter;
     case Group::Pitch: return kPitch;
     case Group::ControlPair: return kPair;
@@ -163,6 +218,62 @@ bool isChannelEvent(int kind)
 {
     return kind == AeKind::Note || (kind >= AeKind::PolyPressure && kind <= AeKind::PitchBend)
         || kind == AeKind::ChannelMode;
+}
+
+bool isDumpGroup(int group)
+{
+    return &templateOf(group) == &kDump;
+}
+
+std::span<const ColumnDesc> groupColumns(int group)
+{
+    const Columns& columns = templateOf(group);
+    return {columns.begin(), columns.size()};
+}
+
+const RecordField& fieldOf(int group, int column)
+{
+    static constexpr RecordField kNoField{};
+    const auto columns = groupColumns(group);
+    if (column < 0 || column >= static_cast<int>(columns.size()))
+        return kNoField;
+    return columns[static_cast<std::size_t>(column)].field;
+}
+
+double storedValue(const tagAEFORM& record, const RecordField& field)
+{
+    const int at = field.offset;
+    if (at < 0)
+        return 0.0;
+    if (field.form == FieldForm::Pan && record.u8(tagAEFORM::kPayloadOffset) == kPanController)
+        return record.i8(at);
+    switch (field.type) {
+    case U8: return record.u8(at);
+    case I8: return record.i8(at);
+    case U16: return record.u16(at);
+    case I16: return record.i16(at);
+    case U32: return record.u32(at);
+    case I32: return record.i32(at);
+    case F64: return record.f64(at);
+    case None: break;
+    }
+    return 0.0;
+}
+
+double shownValue(const tagAEFORM& record, const RecordField& field, int showOffset, double tickDivisor)
+{
+    const double stored = storedValue(record, field);
+    switch (field.form) {
+    case FieldForm::FromOne: return stored + showOffset;
+    case FieldForm::Ticks: return stored / (tickDivisor != 0.0 ? tickDivisor : 1.0);
+    case FieldForm::Quarters: return stored / 480.0;
+    case FieldForm::Denominator: {
+        unsigned short denominator = 0;
+        DenomZET2Staff(static_cast<unsigned short>(stored), &denominator);
+        return denominator;
+    }
+    default: return stored;
+    }
 }
 
 bool groupHasCells(int group, CellKind& kind)

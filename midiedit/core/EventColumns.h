@@ -2,7 +2,8 @@
 
 // The column model of the event list: which display group a record belongs
 // to, the columns of every group (labels, formats, widths, which columns the
-// field cursor stops on) and their pixel positions. Each list view lays out
+// field cursor stops on, the record field behind each) and their pixel
+// positions. Each list view lays out
 // its own copy of the columns, so two lists of different widths never share
 // positions.
 
@@ -82,6 +83,9 @@ inline constexpr int Multi = 10;   // a column of byte or character cells
 
 enum class CellKind : std::uint16_t { Bytes = 8, Text = 9 };
 
+// The controller whose value is signed (left of the centre below 0).
+inline constexpr int kPanController = 10;
+
 // A column of byte or character cells.
 struct MultiColumnDesc {
     int left = 0;    // of the first cell
@@ -98,6 +102,43 @@ struct MultiColumnDesc {
     const char* className = "MultMeta";
 };
 
+// The record field behind a column: where its bytes lie and how they are
+// read, shown and typed. The row text, the field editing and the spoken
+// fields all read the record through these, so every offset is written once.
+enum class FieldType : std::uint8_t { None, U8, I8, U16, I16, U32, I32, F64 };
+
+enum class FieldForm : std::uint8_t {
+    Number,       // as stored
+    FromOne,      // stored + the show offset
+    Ticks,        // stored / the tick divisor
+    Quarters,     // stored / 480: a length in quarter notes
+    NoteName,     // the note name and octave of the stored note number
+    Denominator,  // the staff denominator of a beat length in ticks
+    Pan,          // signed for the pan controller (10), unsigned for the others
+    Position,     // measure, beat or tick in beat of the record's tick (the beat map's)
+};
+
+enum class FieldEdit : std::uint8_t {
+    None,       // not typed: the edit reads 0 and changes nothing
+    Clamped,    // clamped to low ... high (from the show offset for FromOne); the clamped value answered
+    LowByte,    // as Clamped, written to the field's first byte alone
+    Free,       // stored as typed, cut to the field's width; the typed value answered
+    Mode,       // 0 ... 127 for local control (122), 0 ... 16 for mono on (126), 0 for the others
+    Bend,       // clamped to +- 100 cents for each semitone of the range at byte 12
+    Pan,        // -64 ... 63 for the pan controller, 0 ... 127 for the others
+    Denominator,
+    Position,
+};
+
+struct RecordField {
+    std::int8_t offset = -1;
+    FieldType type = FieldType::None;
+    FieldForm form = FieldForm::Number;
+    FieldEdit edit = FieldEdit::None;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+};
+
 struct ColumnDesc {
     int left = 0;
     int right = 0;
@@ -108,6 +149,7 @@ struct ColumnDesc {
     const char* format = nullptr;
     const char* label = nullptr;
     int multi = -1;  // index of the column's MultiColumnDesc in the layout
+    RecordField field;
 };
 
 // Where the field cursor stands.
@@ -127,6 +169,18 @@ int modeRow(const tagAEFORM& record);
 bool isChannelEvent(int kind);
 // The multi-column kind of a group's single cell column, or none.
 bool groupHasCells(int group, CellKind& kind);
+// True for the groups shown as the ten-byte dump (Nop, the note errors, others).
+bool isDumpGroup(int group);
+// The columns of a group as the list shows them before any layout.
+std::span<const ColumnDesc> groupColumns(int group);
+// The record field behind a column; a field of type None past the group's columns.
+const RecordField& fieldOf(int group, int column);
+
+// A field's number as stored in the record (Position: 0).
+double storedValue(const tagAEFORM& record, const RecordField& field);
+// A field's number as the list shows it: stored, with the show offset added or
+// divided by the tick divisor by its form (Position and NoteName: the stored number).
+double shownValue(const tagAEFORM& record, const RecordField& field, int showOffset, double tickDivisor);
 
 // The columns of every group and their positions in one view.
 class ColumnLayout {

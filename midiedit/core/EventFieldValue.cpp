@@ -73,66 +73,42 @@ double readPosition(const tagAEFORM& record, int column, const FieldContext& ctx
     return static_cast<double>(map->m_lTick);
 }
 
-struct ByteField {
-    int offset;
-    int low;
-    int high;
-};
-
-// Byte fields of the groups with plain byte values, by column.
-bool byteField(const tagAEFORM& record, int group, int column, ByteField& field)
+// The typed number stored in the field, cut to its width.
+void storeWhole(tagAEFORM& record, const RecordField& field, long long v)
 {
-    switch (group) {
-    case Group::Note:
-        if (column == 0)
-            field = {8, 0, 127};
-        else if (column == 2)
-            field = {9, 1, 127};
-        else
-            return false;
-        return true;
-    case Group::ChnAfter:
-        field = {8, 0, 127};
-        return column == 0;
-    case Group::PolAfter:
-        field = {column == 0 ? 4 : 8, 0, 127};
-        return column == 0 || column == 1;
-    case Group::ControlPair:
-        field = {column == 0 ? 8 : 9, 0, 127};
-        return column == 0 || column == 1;
-    case Group::Mode: {
-        const int cc = record.u8(4);
-        field = {8, 0, cc == 122 ? 127 : cc == 126 ? 16 : 0};
-        return column == 0;
+    const int at = field.offset;
+    switch (field.type) {
+    case FieldType::U8:
+    case FieldType::I8: record.setU8(at, static_cast<std::uint8_t>(v)); break;
+    case FieldType::U16:
+    case FieldType::I16: record.setU16(at, static_cast<std::uint16_t>(v)); break;
+    case FieldType::U32:
+    case FieldType::I32: record.setU32(at, static_cast<std::uint32_t>(v)); break;
+    case FieldType::F64: record.setF64(at, static_cast<double>(v)); break;
+    case FieldType::None: break;
     }
-    case Group::KeySig:
-        if (column == 1)
-            field = {5, 0, 1};
-        return column == 1;
-    case Group::Smpte: {
-        static constexpr int kHigh[] = {3, 23, 59, 59, 127, 127};
-        if (column < 0 || column > 5)
-            return false;
-        field = {6 + column, 0, kHigh[column]};
-        return true;
+}
+
+long long lowestOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::I8: return std::numeric_limits<std::int8_t>::min();
+    case FieldType::I16: return std::numeric_limits<std::int16_t>::min();
+    case FieldType::I32: return std::numeric_limits<std::int32_t>::min();
+    default: return 0;
     }
-    case Group::Port:
-        field = {4, 0, 1};
-        return column == 0;
-    case Group::Staff:
-        field = {column == 0 ? 12 : 13, 0, 2};
-        return column == 0 || column == 1;
-    case Group::MeasLine:
-        field = {4, 0, 5};
-        return column == 0;
-    case Group::Dynamic:
-        field = {12, 0, 17};
-        return column == 0;
-    case Group::Ornament:
-        field = {column == 0 ? 12 : 13, 0, column == 0 ? 5 : 9};
-        return column == 0 || column == 1;
-    default:
-        return false;
+}
+
+long long highestOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::U8: return std::numeric_limits<std::uint8_t>::max();
+    case FieldType::I8: return std::numeric_limits<std::int8_t>::max();
+    case FieldType::U16: return std::numeric_limits<std::uint16_t>::max();
+    case FieldType::I16: return std::numeric_limits<std::int16_t>::max();
+    case FieldType::U32: return std::numeric_limits<std::uint32_t>::max();
+    case FieldType::I32: return std::numeric_limits<std::int32_t>::max();
+    default: return 0;
     }
 }
 
@@ -152,210 +128,71 @@ double stepRatio(int step)
 
 double fieldValue(const tagAEFORM& record, int group, int column, const FieldContext& ctx)
 {
-    const int off = ctx.showOffset;
-    const double div = divisorOf(ctx);
-    if (group == Group::Common) {
-        switch (column) {
-        case CommonColumn::Meas:
-        case CommonColumn::Beat:
-        case CommonColumn::Tick: return readPosition(record, column, ctx);
-        case CommonColumn::Dev: return record.deviation() / div;
-        case CommonColumn::Trk: return record.track() + off;
-        case CommonColumn::Ch: return record.line() + off;
-        default: return 0.0;
-        }
-    }
-    ByteField field{};
-    if (byteField(record, group, column, field))
-        return record.u8(field.offset);
-    switch (group) {
-    case Group::Note: return column == 3 ? record.u32(4) / div : 0.0;
-    case Group::ProgChange: return column == 0 ? record.u8(4) + off : 0.0;
-    case Group::Pitch:
-    case Group::Tempo: return column == 0 ? record.f64(4) : 0.0;
-    case Group::Control:
-        if (column != 0)
-            return 0.0;
-        return record.u8(4) == 10 ? record.i8(8) : record.u8(8);
-    case Group::TimeSig: {
-        if (column == 0)
-            return record.u8(8);
-        unsigned short denominator = 0;
-        DenomZET2Staff(record.u16(10), &denominator);
-        return column == 1 ? denominator : 0.0;
-    }
-    case Group::KeySig: return column == 0 ? record.i8(4) : 0.0;
-    case Group::SeqNumber: return column == 0 ? record.u16(4) : 0.0;
-    case Group::ChPrefix: return column == 0 ? record.u8(4) + off : 0.0;
-    case Group::Staff: return column >= 2 && column <= 4 ? record.u16(6 + 2 * (column - 2)) : 0.0;
-    case Group::Balken: return column == 0 || column == 1 ? record.i16(8 + 2 * column) : 0.0;
-    case Group::Dynamic: return column == 1 ? record.i16(8) : column == 2 ? record.i32(4) : 0.0;
-    case Group::Ornament: return column == 2 ? record.i16(8) : column == 3 ? record.i32(4) : 0.0;
-    case Group::Tie:
-    case Group::Slur: return column == 0 ? record.i32(4) : column >= 1 && column <= 6 ? record.u8(7 + column) : 0.0;
-    case Group::Braket:
-        if (column == 0)
-            return record.u16(12);
-        return column == 1 || column == 2 ? record.u16(4 + 2 * (column - 1)) + off : 0.0;
-    default: return 0.0;
+    const RecordField& field = fieldOf(group, column);
+    switch (field.edit) {
+    case FieldEdit::None: return 0.0;
+    case FieldEdit::Position: return readPosition(record, column, ctx);
+    default: return shownValue(record, field, ctx.showOffset, divisorOf(ctx));
     }
 }
 
 double setFieldValue(tagAEFORM& record, int group, int column, double value, const FieldContext& ctx)
 {
+    const RecordField& field = fieldOf(group, column);
     const long long a = whole(value);
-    const int off = ctx.showOffset;
-    const double div = divisorOf(ctx);
-    if (group == Group::Common) {
-        switch (column) {
-        case CommonColumn::Meas:
-        case CommonColumn::Beat:
-        case CommonColumn::Tick: return writePosition(record, column, a, ctx);
-        case CommonColumn::Dev:
-            record.setDeviation(static_cast<std::int16_t>(clampTo(static_cast<long long>(a * div), -32768, 32767)));
-            return value;
-        case CommonColumn::Trk: {
-            const int v = clampTo(a, off, off + 255);
-            record.setTrack(static_cast<std::uint8_t>(v - off));
+    const int off = field.form == FieldForm::FromOne ? ctx.showOffset : 0;
+    switch (field.edit) {
+    case FieldEdit::None: return fieldValue(record, group, column, ctx);
+    case FieldEdit::Position: return writePosition(record, column, a, ctx);
+    case FieldEdit::Clamped:
+        if (field.type == FieldType::F64) {
+            const double v = std::clamp(value, static_cast<double>(field.low), static_cast<double>(field.high));
+            record.setF64(field.offset, v);
+            return v;
+        } else {
+            const int v = clampTo(a, off + field.low, off + field.high);
+            if (field.form == FieldForm::Ticks)
+                storeWhole(record, field, std::lround(v * divisorOf(ctx)));
+            else
+                storeWhole(record, field, v - off);
             return v;
         }
-        case CommonColumn::Ch: {
-            const int v = clampTo(a, off, off + 31);
-            record.setLine(static_cast<std::uint8_t>(v - off));
-            return v;
-        }
-        default: return fieldValue(record, group, column, ctx);
-        }
-    }
-    ByteField field{};
-    if (byteField(record, group, column, field)) {
+    case FieldEdit::LowByte: {
         const int v = clampTo(a, field.low, field.high);
         record.setU8(field.offset, static_cast<std::uint8_t>(v));
         return v;
     }
-    switch (group) {
-    case Group::Note:
-        if (column == 3) {
-            const int v = clampTo(a, 0, 491520);
-            record.setU32(4, static_cast<std::uint32_t>(std::lround(v * div)));
-            return v;
-        }
-        break;
-    case Group::ProgChange:
-        if (column == 0) {
-            const int v = clampTo(a, off, off + 127);
-            record.setU8(4, static_cast<std::uint8_t>(v - off));
-            return v;
-        }
-        break;
-    case Group::Pitch:
-        if (column == 0) {
-            const double range = record.u8(12) * 100.0;
-            const double v = std::clamp(value, -range, range);
-            record.setF64(4, v);
-            return v;
-        }
-        break;
-    case Group::Tempo:
-        if (column == 0) {
-            const double v = std::clamp(value, 0.0, 10000.0);
-            record.setF64(4, v);
-            return v;
-        }
-        break;
-    case Group::Control:
-        if (column == 0) {
-            const bool pan = record.u8(4) == 10;
-            const int v = pan ? clampTo(a, -64, 63) : clampTo(a, 0, 127);
-            record.setU8(8, static_cast<std::uint8_t>(v));
-            return v;
-        }
-        break;
-    case Group::TimeSig:
-        if (column == 0) {
-            const int v = a <= 0 ? 1 : clampTo(a, 1, 255);
-            record.setU8(8, static_cast<std::uint8_t>(v));
-            return v;
-        }
-        if (column == 1) {
-            unsigned short beatLength = 0;
-            if (DenomStaff2ZET(static_cast<unsigned short>(clampTo(a, 0, 65535)), &beatLength) == 0)
-                record.setU16(10, beatLength);
-            return fieldValue(record, group, column, ctx);
-        }
-        break;
-    case Group::KeySig:
-        if (column == 0) {
-            const int v = clampTo(a, -7, 7);
-            record.setI8(4, static_cast<std::int8_t>(v));
-            return v;
-        }
-        break;
-    case Group::SeqNumber:
-        if (column == 0) {
-            const int v = clampTo(a, 0, 65535);
-            record.setU16(4, static_cast<std::uint16_t>(v));
-            return v;
-        }
-        break;
-    case Group::ChPrefix:
-        if (column == 0) {
-            const int v = clampTo(a, off, off + 31);
-            record.setU8(4, static_cast<std::uint8_t>(v - off));
-            return v;
-        }
-        break;
-    case Group::Staff:
-        if (column >= 2 && column <= 4) {
-            const int v = clampTo(a, 0, 65535);
-            record.setU16(6 + 2 * (column - 2), static_cast<std::uint16_t>(v));
-            return v;
-        }
-        break;
-    case Group::Balken:
-        if (column == 0 || column == 1) {
-            record.setI16(8 + 2 * column, static_cast<std::int16_t>(a));
-            return value;
-        }
-        break;
-    case Group::Dynamic:
-    case Group::Ornament: {
-        const int pos = group == Group::Dynamic ? 1 : 2;
-        if (column == pos) {
-            record.setI16(8, static_cast<std::int16_t>(a));
-            return value;
-        }
-        if (column == pos + 1) {
-            record.setI32(4, static_cast<std::int32_t>(a));
-            return value;
-        }
-        break;
+    case FieldEdit::Free:
+        if (field.form == FieldForm::Ticks)
+            storeWhole(record, field,
+                std::clamp(static_cast<long long>(a * divisorOf(ctx)), lowestOf(field.type), highestOf(field.type)));
+        else
+            storeWhole(record, field, a);
+        return value;
+    case FieldEdit::Mode: {
+        const int cc = record.u8(tagAEFORM::kPayloadOffset);
+        const int v = clampTo(a, 0, cc == 122 ? 127 : cc == 126 ? 16 : 0);
+        storeWhole(record, field, v);
+        return v;
     }
-    case Group::Tie:
-    case Group::Slur:
-        if (column == 0) {
-            record.setI32(4, static_cast<std::int32_t>(a));
-            return value;
-        }
-        if (column >= 1 && column <= 6) {
-            record.setU8(7 + column, static_cast<std::uint8_t>(a));
-            return value;
-        }
-        break;
-    case Group::Braket:
-        if (column == 0) {
-            const int v = clampTo(a, 0, 1);
-            record.setU8(12, static_cast<std::uint8_t>(v));
-            return v;
-        }
-        if (column == 1 || column == 2) {
-            const int v = clampTo(std::max<long long>(a, off), off, off + 65535);
-            record.setU16(4 + 2 * (column - 1), static_cast<std::uint16_t>(v - off));
-            return v;
-        }
-        break;
-    default:
-        break;
+    case FieldEdit::Pan: {
+        const bool pan = record.u8(tagAEFORM::kPayloadOffset) == kPanController;
+        const int v = pan ? clampTo(a, -64, 63) : clampTo(a, 0, 127);
+        storeWhole(record, field, v);
+        return v;
+    }
+    case FieldEdit::Bend: {
+        const double range = record.u8(12) * 100.0;  // semitones of the bend range
+        const double v = std::clamp(value, -range, range);
+        record.setF64(field.offset, v);
+        return v;
+    }
+    case FieldEdit::Denominator: {
+        unsigned short beatLength = 0;
+        if (DenomStaff2ZET(static_cast<unsigned short>(clampTo(a, 0, 65535)), &beatLength) == 0)
+            record.setU16(field.offset, beatLength);
+        return fieldValue(record, group, column, ctx);
+    }
     }
     return fieldValue(record, group, column, ctx);
 }

@@ -38,26 +38,22 @@ bool isDoubleByte(std::span<const std::uint8_t> data, std::size_t p)
     return p + 1 < data.size() && platform::isCp932LeadByte(data[p]) && platform::isCp932TrailByte(data[p + 1]);
 }
 
-// The group's columns as numbers with their formats.
-struct Fields {
-    std::span<const ColumnDesc> columns;
-    std::vector<std::string>& out;
-    void number(std::size_t i, long value) const
-    {
-        if (i < columns.size() && columns[i].format)
-            out[i] = format(columns[i].format, value);
-    }
-    void integer(std::size_t i, int value) const
-    {
-        if (i < columns.size() && columns[i].format)
-            out[i] = format(columns[i].format, value);
-    }
-    void real(std::size_t i, double value) const
-    {
-        if (i < columns.size() && columns[i].format)
-            out[i] = format(columns[i].format, value);
-    }
-};
+// A column's number in the column's format: a real number for a format of
+// reals, a long for "%ld", else an int.
+std::string fieldText(const tagAEFORM& record, const ColumnDesc& column, int showOffset, double tickDivisor)
+{
+    if (!column.format || column.field.type == FieldType::None)
+        return {};
+    const double value = shownValue(record, column.field, showOffset, tickDivisor);
+    if (column.field.form == FieldForm::NoteName)
+        return noteText(static_cast<int>(value));
+    const std::string_view pattern = column.format;
+    if (pattern.find('f') != std::string_view::npos)
+        return format(column.format, value);
+    if (pattern.find("ld") != std::string_view::npos)
+        return format(column.format, static_cast<long>(value));
+    return format(column.format, static_cast<int>(value));
+}
 
 const ColumnLayout& templates()
 {
@@ -227,149 +223,58 @@ RowText buildRowText(const tagAEFORM& record, const RowContext& ctx)
     row.common[0] = format(common[0].format, ctx.measure);
     row.common[1] = format(common[1].format, ctx.beat + off);
     row.common[2] = format(common[2].format, static_cast<int>(divided(ctx.tickInBeat, div)));
-    row.common[3] = format(common[3].format, static_cast<int>(divided(record.deviation(), div)));
-    row.common[4] = format(common[4].format, record.track() + off);
-    row.common[5] = isChannelEvent(record.kind()) ? format(common[5].format, record.line() + off) : std::string(" ");
+    for (const int c : {CommonColumn::Dev, CommonColumn::Trk, CommonColumn::Ch})
+        row.common[static_cast<std::size_t>(c)] = fieldText(record, common[static_cast<std::size_t>(c)], off, div);
+    if (!isChannelEvent(record.kind()))
+        row.common[CommonColumn::Ch] = " ";
     statusOf(record, row.status, row.statusColour);
 
     const auto columns = templates().columnGroup(group);
     row.fields.assign(columns.size(), std::string());
-    const Fields f{columns, row.fields};
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        row.fields[i] = fieldText(record, columns[i], off, div);
     const auto b = [&](int i) { return static_cast<int>(record.u8(i)); };
     switch (group) {
-    case Group::Note:
-        f.integer(0, record.noteNumber());
-        row.fields[1] = noteText(record.noteNumber());
-        f.integer(2, record.velocity());
-        f.number(3, divided(record.u32(4), div));
-        f.real(4, record.u32(4) / 480.0);
-        break;
-    case Group::PolAfter:
-        f.integer(0, b(4));
-        f.integer(1, b(8));
-        break;
     case Group::Control:
-        if (record.u8(4) == 10) {
+        if (record.u8(4) == kPanController) {
             const int pan = record.i8(8);
-            f.integer(0, pan);
             row.comment = pan > 0 ? format("// Right %d", pan) : pan < 0 ? format("// Left %d", -pan) : "// Center";
-        } else {
-            f.integer(0, b(8));
         }
         break;
     case Group::ControlPair:
-        f.integer(0, b(8));
-        f.integer(1, b(9));
         row.comment = comment(pairComment(b(4), b(8), b(9)));
         break;
     case Group::ProgChange:
-        f.integer(0, b(4) + off);
         row.comment = comment(programComment(record.line(), b(4)));
         break;
-    case Group::ChnAfter:
-    case Group::Mode:
-        f.integer(0, b(8));
-        break;
     case Group::Pitch:
-        f.real(0, record.f64(4));
         row.comment = format("// Range %d", b(12));
         break;
-    case Group::Tempo:
-        f.real(0, record.f64(4));
-        break;
     case Group::Smpte:
-        for (int i = 0; i < 6; ++i)
-            f.integer(static_cast<std::size_t>(i), b(6 + i));
         row.comment = comment(nameAt(kSmpteRates, b(6)));
         break;
-    case Group::TimeSig: {
-        unsigned short denominator = 0;
-        DenomZET2Staff(record.u16(10), &denominator);
-        f.integer(0, b(8));
-        f.integer(1, denominator);
+    case Group::TimeSig:
         if (record.u8(9) != 0)
             row.comment = comment("Invalid Tick Position");
         break;
-    }
     case Group::KeySig:
-        f.integer(0, record.i8(4));
-        f.integer(1, b(5));
         row.comment = comment(keyName(record.i8(4), b(5)));
         break;
-    case Group::Port:
-        f.integer(0, b(4));
-        break;
-    case Group::Staff:
-        f.integer(0, b(12));
-        f.integer(1, b(13));
-        f.integer(2, record.u16(6));
-        f.integer(3, record.u16(8));
-        f.integer(4, record.u16(10));
-        break;
-    case Group::Balken:
-        f.integer(0, record.i16(8));
-        f.integer(1, record.i16(10));
-        break;
     case Group::MeasLine:
-        f.integer(0, b(4));
         row.comment = comment(nameAt(kBarLineNames, b(4)));
         break;
-    case Group::Rest:
-        f.integer(0, b(8));
-        break;
     case Group::Dynamic:
-        f.integer(0, b(12));
-        f.integer(1, record.i16(8));
-        f.integer(2, record.i32(4));
         row.comment = comment(nameAt(kDynamicsNames, b(12)));
         break;
     case Group::Ornament:
-        f.integer(0, b(12));
-        f.integer(1, b(13));
-        f.integer(2, record.i16(8));
-        f.integer(3, record.i32(4));
         row.comment = comment(nameAt(kOrnamentNames, b(12)));
         break;
-    case Group::Tie:
-    case Group::Slur:
-        f.integer(0, record.i32(4));
-        for (int i = 0; i < 6; ++i)
-            f.integer(static_cast<std::size_t>(1 + i), b(8 + i));
-        break;
-    case Group::Braket:
-        f.integer(0, record.u16(12));
-        f.integer(1, record.u16(4) + off);
-        f.integer(2, record.u16(6) + off);
-        break;
-    case Group::Word:
-    case Group::Words:
-        f.integer(0, record.i16(6));
-        break;
-    case Group::ExpMark:
-    case Group::EtcMark:
-        f.integer(0, record.u16(12));
-        f.integer(1, record.i16(8));
-        break;
-    case Group::SeqNumber:
-        f.integer(0, record.u16(4));
-        break;
-    case Group::ChPrefix:
-        f.integer(0, b(4) + off);
-        break;
-    case Group::EndOfData:
-    case Group::SysEx:
-    case Group::SeqSpec:
-    case Group::Meta:
-        break;
     default:
-        if (group >= Group::TextFirst && group <= Group::TextLast)
-            break;
-        {
+        if (isDumpGroup(group)) {
             std::string printable = "// ";
-            for (int i = 0; i < 10; ++i) {
-                f.integer(static_cast<std::size_t>(i), b(4 + i));
-                printable += shownChar(record.u8(4 + i));
-            }
+            for (const ColumnDesc& c : columns)
+                if (c.field.type != FieldType::None)
+                    printable += shownChar(record.u8(c.field.offset));
             row.comment = printable;
             row.commentAtDump = true;
         }

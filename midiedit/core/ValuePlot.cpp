@@ -4,6 +4,7 @@
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/CHorzScale.h"
 #include "midiedit/core/CUsrColor.h"
+#include "midiedit/core/EventColumns.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ using Source = ValuePlot::Source;
 using Mapping = ValuePlot::Mapping;
 using Mark = ValuePlot::Mark;
 
-constexpr int kPanController = 10;
+using event_list::kPanController;
 
 constexpr std::array<Kind, 10> kKinds{{
     {ValuePlot::kVelocity, "Velocity", Source::Velocity, 0, Mapping::Value, Mark::Bar},
@@ -87,13 +88,15 @@ bool ValuePlot::valueOf(const Kind& kind, const tagAEFORM& record, double& value
     case Source::Tempo:
         if (record.kind() != (kind.source == Source::Tempo ? AeKind::Tempo : AeKind::PitchBend))
             return false;
-        value = record.f64(4);  // cents, or quarter notes a minute
+        // Cents, or quarter notes a minute.
+        value = event_list::storedValue(
+            record, event_list::fieldOf(kind.source == Source::Tempo ? event_list::Group::Tempo : event_list::Group::Pitch, 0));
         return std::isfinite(value);
     case Source::Controller:
-        if (record.kind() != AeKind::ControlChange || record.u8(4) != kind.controller)
+        if (record.kind() != AeKind::ControlChange || record.u8(tagAEFORM::kPayloadOffset) != kind.controller)
             return false;
         // The pan is kept from -64 to +63.
-        value = kind.controller == kPanController ? record.i8(8) : record.u8(8);
+        value = event_list::storedValue(record, event_list::fieldOf(event_list::Group::Control, 0));
         return true;
     }
     return false;
