@@ -7,6 +7,7 @@
 #include "libs/dwmms/CMeasure.h"
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/EventFieldValue.h"
+#include "midiedit/core/EventRowText.h"
 
 #include <cmath>
 #include <string>
@@ -168,6 +169,49 @@ TEST(EventFieldValue, RangesOfTheFields)
     signature.setKind(AeKind::TimeSignature);
     setFieldValue(signature, Group::TimeSig, 1, 8, {});
     EXPECT_EQ(signature.u16(10), 240);
+}
+
+// A record shown in the group: its kind and, for the controller groups, its
+// controller (local control takes any value, as a mode message and as a controller).
+tagAEFORM recordOfGroup(int group)
+{
+    tagAEFORM r{};
+    for (int kind = 0; kind < 256; ++kind)
+        for (const int controller : {122, 0}) {
+            r.setKind(static_cast<std::uint8_t>(kind));
+            r.setU8(4, static_cast<std::uint8_t>(controller));
+            if (displayGroupOf(&r) == group)
+                return r;
+        }
+    ADD_FAILURE() << "no kind shows in group " << group;
+    return r;
+}
+
+// What a field stores is what the list then shows in that column: the row
+// text and the editing read the record through the same fields.
+TEST(EventFieldValue, AStoredValueIsShownInItsColumn)
+{
+    int checked = 0;
+    for (int group = Group::Note; group < Group::Count; ++group) {
+        const auto columns = groupColumns(group);
+        for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+            const RecordField& field = columns[static_cast<std::size_t>(column)].field;
+            if (field.edit == FieldEdit::None || field.edit == FieldEdit::Position)
+                continue;
+            SCOPED_TRACE(testing::Message() << "group " << group << " column " << column);
+            tagAEFORM r = recordOfGroup(group);
+            r.setU8(12, 2);  // a bend range of two semitones
+            r.setFlags(AeFlag::MultiHead);
+            const double stored = setFieldValue(r, group, column, 4, {});
+            EXPECT_NE(stored, 0);
+            EXPECT_EQ(fieldValue(r, group, column, {}), stored);
+            const std::vector<std::string> fields = buildRowText(r, {}).fields;
+            ASSERT_LT(static_cast<std::size_t>(column), fields.size());
+            EXPECT_EQ(std::stod(fields[static_cast<std::size_t>(column)]), stored);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TEST(EventFieldValue, StepRatiosDoubleEverySevenSteps)
