@@ -77,6 +77,61 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
 
 namespace {
 
+// Asks the memory, a few measures before the cut of a part reaches them, for
+// what the cut reads there: the measure, its list of parts, the part, its
+// list of symbols and the symbols, each a stage further on than the next, so
+// that every stage reads only what the stage before brought in. A large
+// score's objects lie all over the heap, far beyond the caches: without this
+// the cut waits for the memory at almost every step, and takes longer for
+// each measure the larger the score.
+class CutAhead {
+public:
+    CutAhead(const Score& score, int part) : m_measures(score.getMeasures()), m_part(part) {}
+
+    void reach(int measure) const
+    {
+        prefetch(measureAt(measure + 5 * kStride));
+        if (const ScMeasure* m = measureAt(measure + 4 * kStride); m && m_part < m->getPartCount())
+            prefetch(&m->parts()[static_cast<std::size_t>(m_part)]);
+        if (const ScPart* part = partAt(measure + 3 * kStride))
+            prefetchObject(part, sizeof(ScPart));
+        if (const ScPart::SymbolVector* symbols = symbolsAt(measure + 2 * kStride))
+            prefetchObject(symbols->data(), symbols->size() * sizeof(symbols->front()));
+        if (const ScPart::SymbolVector* symbols = symbolsAt(measure + kStride))
+            for (const auto& symbol : *symbols)
+                prefetch(&symbol->m_word);
+    }
+
+private:
+    static constexpr int kStride = 4;
+
+    static void prefetch(const void* address) { __builtin_prefetch(address); }
+    static void prefetchObject(const void* address, std::size_t bytes)
+    {
+        for (std::size_t offset = 0; offset < bytes; offset += 64)
+            prefetch(static_cast<const char*>(address) + offset);
+    }
+    const ScMeasure* measureAt(int measure) const
+    {
+        return measure < static_cast<int>(m_measures.size()) ? m_measures[static_cast<std::size_t>(measure)].get()
+                                                            : nullptr;
+    }
+    const ScPart* partAt(int measure) const
+    {
+        const ScMeasure* m = measureAt(measure);
+        return m ? m->getPart(m_part) : nullptr;
+    }
+    // Only a list already made: a braille line's symbols are made when the cut reaches it.
+    const ScPart::SymbolVector* symbolsAt(int measure) const
+    {
+        const ScPart* part = partAt(measure);
+        return part ? part->madeSymbols() : nullptr;
+    }
+
+    const Score::MeasureVector& m_measures;
+    int m_part;
+};
+
 // Cuts the symbols of one part into lines at its line and block changes,
 // from symbol `from` of measure `measure` on, the first line going into
 // block `block`. A block change moves the next line into the next block: for
@@ -94,7 +149,9 @@ std::size_t cutPart(const Score& score, int p, int measure, std::size_t from, st
     bool lineOpen = false;
     SymbolID first{};
     int firstIndex = 0;
+    const CutAhead ahead(score, p);
     for (int m = measure; m < score.getMeasureCount(); ++m, from = 0) {
+        ahead.reach(m);
         const ScPart* part = score.getPart(m, p);
         if (!part)
             continue;

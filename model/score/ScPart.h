@@ -95,6 +95,9 @@ public:
     // Symbols in and out. Every symbol that joins is stamped with this
     // part-measure's id and the next serial.
     const SymbolVector& getSymbols() const { return symbols(); }
+    // The symbol list when its symbols are made; none while a braille line
+    // read from a file still holds its cells.
+    const SymbolVector* madeSymbols() const { return m_plainCells.empty() ? &m_symbols : nullptr; }
     int getSymbolCount() const { return static_cast<int>(m_symbols.size() + m_plainCells.size()); }
     // Null when the index is outside the list.
     Symbol* getSymbol(int index) const;
