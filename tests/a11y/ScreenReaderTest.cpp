@@ -1,9 +1,11 @@
 // What a screen reader gets from the running program: Dotwen started on a
 // small score on a virtual display with its own session and accessibility
 // buses (tests/a11y/runner, whose packages scripts/install-deps.sh installs),
-// a cell typed and the caret moved, and its accessibility tree and events
-// read back. The program runs once for the whole suite, so every test of it
-// belongs to this one suite (ctest starts one process per suite).
+// a cell typed and the caret moved, then every entry of the menus run as a
+// screen reader runs it and every window it opens read and closed with
+// Escape; its accessibility trees and events are read back. The program runs
+// once for the whole suite, so every test of it belongs to this one suite
+// (ctest starts one process per suite).
 
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
@@ -21,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -74,14 +78,19 @@ QString labelOf(const QJsonObject& node)
 
 // Where the controls of a tree that a screen reader would read without a
 // name lie: no name of their own and no label.
-void collectUnnamed(const QJsonObject& node, const QString& trail, std::vector<std::string>& out)
+// A combo box's list is read as part of the box, by the box's name; a
+// table's cell by its column and row, and an empty field has no text.
+void collectUnnamed(const QJsonObject& node, const QString& trail, std::vector<std::string>& out,
+    bool inComboBox = false)
 {
     const QString here = trail.isEmpty() ? labelOf(node) : trail + QStringLiteral(" > ") + labelOf(node);
+    const QString role = node.value(QStringLiteral("role")).toString();
     if (isInteractive(node) && node.value(QStringLiteral("name")).toString().isEmpty()
-        && !node.contains(QStringLiteral("labelledBy")))
+        && !node.contains(QStringLiteral("labelledBy")) && !(inComboBox && role == QStringLiteral("list"))
+        && role != QStringLiteral("table cell"))
         out.push_back(here.toStdString());
     for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
-        collectUnnamed(child.toObject(), here, out);
+        collectUnnamed(child.toObject(), here, out, role == QStringLiteral("combo box"));
 }
 
 std::vector<std::string> unnamed(const QJsonObject& tree)
@@ -153,7 +162,14 @@ private:
         m_steps = {step("snap", "name", QStringLiteral("start")), step("type", "text", QStringLiteral("f")),
             step("snap", "name", QStringLiteral("typed")), step("key", "keys", QStringLiteral("Left")),
             step("snap", "name", QStringLiteral("moved")), menu({"Window", "MIDI List Window(E)"}),
-            menu({"Window", "Score Window(B)"}), step("snap", "name", QStringLiteral("back"))};
+            menu({"Window", "Score Window(B)"}), step("snap", "name", QStringLiteral("back")),
+            // Every other entry of the score window's menus; the MIDI windows
+            // were opened above, and Exit would end the run.
+            QJsonObject{{QStringLiteral("do"), QStringLiteral("walk")}, {QStringLiteral("name"), QStringLiteral("menus")},
+                {QStringLiteral("skip"),
+                    QJsonArray{QStringLiteral("File > Exit"), QStringLiteral("Window > MIDI List Window(E)"),
+                        QStringLiteral("Window > Piano Roll Window(P)")}}},
+            step("snap", "name", QStringLiteral("end"))};
         const QJsonObject plan{
             {QStringLiteral("program"),
                 QJsonArray{QStringLiteral(DOTWEN_PROGRAM), QString::fromStdString(score.string())}},
@@ -172,7 +188,10 @@ private:
             {QStringLiteral(DOTWEN_A11Y_RUNNER), QString::fromStdString(planFile.string()),
                 QString::fromStdString(reportFile.string())});
         if (!process.waitForFinished(600'000)) {
-            process.kill();
+            // Asked to stop, the runner stops what it started.
+            process.terminate();
+            if (!process.waitForFinished(30'000))
+                process.kill();
             process.waitForFinished();
             failure = "the runner did not finish in time";
             return;
@@ -246,10 +265,100 @@ TEST(ScreenReaderTest, EveryControlOfTheMainWindowIsNamedAlsoAfterTheMenusChange
 {
     const ScreenReaderRun& r = run();
     ASSERT_TRUE(r.failure.empty());
-    // The menus are made anew when another window comes to the top.
-    for (const char* snap : {"start", "back"})
+    // The menus are made anew when another window comes to the top, and
+    // the walk over the menus turns toolbars off and on.
+    for (const char* snap : {"start", "back", "end"})
         EXPECT_EQ(unnamed(r.snap(snap).value(QStringLiteral("tree")).toObject()), std::vector<std::string>{})
             << snap;
+}
+
+// Objects that say they have the focus, but for the ones that hold another
+// such object (a list and its current item, a button box and its button):
+// what a screen reader announces as the focus.
+std::vector<QString> focusLeaves(const QJsonArray& focused)
+{
+    std::vector<QString> leaves;
+    for (const QJsonValue& value : focused) {
+        const QString path = value.toString();
+        const bool holdsAnother = std::any_of(focused.begin(), focused.end(),
+            [&](const QJsonValue& other) { return other.toString().startsWith(path + QStringLiteral(" > ")); });
+        if (!holdsAnother)
+            leaves.push_back(path);
+    }
+    return leaves;
+}
+
+bool hasJapanese(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+    });
+}
+
+// Windows whose captions are Japanese in both interfaces: the second page of
+// a new score, whose template exists in Japanese only; the three input
+// keyboards, captioned by their mode; the special line dialog.
+const QStringList kJapaneseCaptions{QStringLiteral("楽譜の初期設定(2)"), QStringLiteral("音楽記号キー入力"),
+    QStringLiteral("アルファベット入力"), QStringLiteral("かな入力"), QStringLiteral("特別行")};
+
+TEST(ScreenReaderTest, EveryWindowTheMenusOpenIsNamedHasOneFocusAndEscapeClosesIt)
+{
+    const ScreenReaderRun& r = run();
+    ASSERT_TRUE(r.failure.empty());
+    std::set<QString> menusRun;
+    int windows = 0;
+    for (const QJsonValue& value : r.report.value(QStringLiteral("commands")).toArray()) {
+        const QJsonObject command = value.toObject();
+        if (command.value(QStringLiteral("where")).toString() != QStringLiteral("menus"))
+            continue;
+        QStringList path;
+        for (const QJsonValue& name : command.value(QStringLiteral("path")).toArray())
+            path.append(name.toString());
+        menusRun.insert(path.front());
+        SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+        EXPECT_FALSE(command.contains(QStringLiteral("error"))) << command.value(QStringLiteral("error")).toString().toStdString();
+        const QJsonArray opened = command.value(QStringLiteral("windows")).toArray();
+        for (qsizetype i = 0; i < opened.size(); ++i) {
+            const QJsonObject window = opened[i].toObject();
+            const QString title = window.value(QStringLiteral("window")).toString();
+            SCOPED_TRACE(title.toStdString());
+            ++windows;
+            EXPECT_TRUE(window.value(QStringLiteral("tookFocus")).toBool())
+                << window.value(QStringLiteral("focusOpen")).toString().toStdString();
+            EXPECT_TRUE(window.value(QStringLiteral("escapeCloses")).toBool());
+            EXPECT_FALSE(window.value(QStringLiteral("leftOpen")).toBool());
+            // Back where the entry was run; a notice the entry goes on from
+            // (a printer to set before printing) hands the focus on to the
+            // window that follows it.
+            const QString after = window.value(QStringLiteral("focusAfter")).toString();
+            if (i + 1 < opened.size()) {
+                EXPECT_TRUE(after.startsWith(opened[i + 1].toObject().value(QStringLiteral("window")).toString()))
+                    << after.toStdString();
+            } else {
+                EXPECT_TRUE(window.value(QStringLiteral("focusBack")).toBool()) << after.toStdString();
+            }
+            const QString caption = title.section(QLatin1Char('"'), 1, -2);
+            EXPECT_TRUE(!hasJapanese(caption) || kJapaneseCaptions.contains(caption)) << "in the English interface";
+            // The system's print dialog, Qt's own, marks its current page
+            // tab focused beside the focused control and has an unnamed pane.
+            if (title == QStringLiteral("dialog \"Print\""))
+                continue;
+            EXPECT_EQ(unnamed(window.value(QStringLiteral("tree")).toObject()), std::vector<std::string>{});
+            const std::vector<QString> focused = focusLeaves(window.value(QStringLiteral("focused")).toArray());
+            EXPECT_EQ(focused.size(), 1U) << QStringList(focused.begin(), focused.end()).join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    // The walk went through every menu of the score window and read the
+    // windows of its dialogs and notices.
+    std::set<QString> menus;
+    const std::optional<QJsonObject> bar
+        = findRole(r.snap("back").value(QStringLiteral("tree")).toObject(), QStringLiteral("menu bar"));
+    ASSERT_TRUE(bar);
+    for (const QJsonValue& menu : bar->value(QStringLiteral("children")).toArray())
+        menus.insert(menu.toObject().value(QStringLiteral("name")).toString());
+    EXPECT_EQ(menusRun, menus);
+    EXPECT_GE(windows, 100);
 }
 
 // The caret offset of the score's text in a snapshot.

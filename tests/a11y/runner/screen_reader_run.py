@@ -23,11 +23,14 @@ Steps: {"do": "snap", "name": N}          the whole tree and the focused objects
        {"do": "walk", "name": N, "skip": [entry, ...], "onlyNew": bool}
             every enabled entry of the menu bar but those of "skip" (an
             entry is its path joined by " > ", or a name alone), and with
-            onlyNew those run before left out
+            onlyNew those run before left out; menus that an entry brings
+            in are walked too
 Exit status: 0 the plan was carried out (whatever it found), 2 usage,
-3 a tool is missing, 4 the program ended or showed no window, 5 a step failed.
+3 a tool is missing, 4 the program ended or showed no window, 5 a step failed,
+6 stopped by SIGTERM.
 """
 
+import faulthandler
 import json
 import os
 import shutil
@@ -451,10 +454,11 @@ class Program:
     def run_entry(self, where_, path, item):
         """Runs one menu entry and reads, closes and follows every window it opens."""
         started = time.monotonic()
+        log("  %s" % " > ".join(path))
         record = {"where": where_, "path": path, "focusBefore": where(self.focus) if self.focus else "",
                   "windows": []}
         before_focus = key_of(self.focus) if self.focus else None
-        before = self.windows()
+        before = set(self.windows())
 
         def opened():
             return [w for k, w in self.windows().items() if k not in before and "showing" in states_of(w)]
@@ -467,6 +471,8 @@ class Program:
             if not windows:
                 break
             for window in windows:
+                # A window read once is not read again, even when it stays.
+                before.add(key_of(window))
                 record["windows"].append(self.read_and_close(window, before_focus))
         if "error" in answer:
             record["error"] = answer["error"]
@@ -474,46 +480,77 @@ class Program:
         self.report["commands"].append(record)
         return record
 
+    def focus_inside(self, window):
+        return self.focus is not None and where(self.focus).startswith(label_of(window))
+
     def read_and_close(self, window, before_focus):
-        # The window is read once it has taken the focus (or after a second).
-        wait_until(1.5, lambda: self.focus is not None and key_of(self.focus) != before_focus
-                   and where(self.focus).startswith(label_of(window)), 0.05, self.pump)
+        # The window is read once it has taken the focus (or after 1.5 s).
+        took = wait_until(1.5, lambda: self.focus is not None and key_of(self.focus) != before_focus
+                          and self.focus_inside(window), 0.05, self.pump)
         self.settle(0.1)
         dumped = tree(window)
-        entry = {"window": label_of(window), "tree": dumped,
+        entry = {"window": label_of(window), "tree": dumped, "tookFocus": bool(took),
                  "focusOpen": where(self.focus) if self.focus else "", "focused": focused_in(dumped)}
+        # Keys go to the window that has the focus: never to another one.
+        if not took:
+            entry["leftOpen"] = True
+            return entry
         subprocess.run(["xdotool", "key", "Escape"], env=self.session.env, capture_output=True, timeout=10)
         gone = wait_until(2, lambda: key_of(window) not in self.windows()
                           or "showing" not in states_of(window), 0.05, self.pump)
         entry["escapeCloses"] = bool(gone)
-        if not gone:
+        if not gone and self.focus_inside(window):
             subprocess.run(["xdotool", "key", "alt+F4"], env=self.session.env, capture_output=True, timeout=10)
-            if not wait_until(2, lambda: key_of(window) not in self.windows()
-                              or "showing" not in states_of(window), 0.05, self.pump):
-                entry["leftOpen"] = True
+            gone = wait_until(2, lambda: key_of(window) not in self.windows()
+                              or "showing" not in states_of(window), 0.05, self.pump)
+        if not gone:
+            entry["leftOpen"] = True
         back = wait_until(1.5, lambda: self.focus is not None and key_of(self.focus) == before_focus,
                           0.05, self.pump)
         entry["focusBack"] = bool(back)
         entry["focusAfter"] = where(self.focus) if self.focus else ""
         return entry
 
+    def menu_bar_keys(self):
+        """The menu bar's menus as objects: they change when another window's
+        menus come in, or when the same menus are made anew."""
+        frame = self.main_window()
+        bar = next((c for c in children_of(frame) if role_of(c) == "menu bar"), None) if frame else None
+        return tuple(key_of(c) for c in children_of(bar)) if bar is not None else ()
+
     def walk(self, step):
+        """Runs the entries of the menu bar one by one; when an entry changes
+        the menus, they are read anew and the walk goes on with the entries
+        not yet tried. An entry is tried once per set of menus (their names),
+        so the menus of a window that comes in are walked as well."""
         skip = set(step.get("skip", []))
-        entries = self.menu_entries()
-        log("walk %s: %d entries" % (step["name"], len(entries)))
-        for path, item in entries:
-            joined = " > ".join(path)
-            if joined in skip or path[-1] in skip:
-                continue
-            if step.get("onlyNew") and joined in self.done:
-                continue
-            states = states_of(item)
-            if "enabled" not in states or "sensitive" not in states:
-                continue
-            self.done.add(joined)
-            self.run_entry(step["name"], path, item)
-            if self.process.poll() is not None:
-                raise Failure(4, "the program ended after %s" % joined)
+        tried = set()
+        while True:
+            entries = self.menu_entries()
+            menus = tuple(sorted({path[0] for path, _ in entries}))
+            bar = self.menu_bar_keys()
+            pending = [(path, item) for path, item in entries if (menus, " > ".join(path)) not in tried]
+            log("walk %s: %d entries, %d not tried" % (step["name"], len(entries), len(pending)))
+            changed = False
+            for path, item in pending:
+                joined = " > ".join(path)
+                tried.add((menus, joined))
+                if joined in skip or path[-1] in skip:
+                    continue
+                if step.get("onlyNew") and joined in self.done:
+                    continue
+                states = states_of(item)
+                if "enabled" not in states or "sensitive" not in states:
+                    continue
+                self.done.add(joined)
+                self.run_entry(step["name"], path, item)
+                if self.process.poll() is not None:
+                    raise Failure(4, "the program ended after %s" % joined)
+                if self.menu_bar_keys() != bar:
+                    changed = True
+                    break
+            if not changed:
+                return
 
     def menu(self, step):
         entries = dict((" > ".join(p), i) for p, i in self.menu_entries())
@@ -565,6 +602,10 @@ def main():
     except (ImportError, ValueError):
         sys.stderr.write("missing: python3-gi and gir1.2-atspi-2.0 (scripts/install-deps.sh installs them)\n")
         return 3
+    # Stopped from outside (a test's time limit), everything started is
+    # still stopped; SIGUSR1 writes where the runner is to standard error.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(6))
+    faulthandler.register(signal.SIGUSR1)
     session = Session()
     status = 0
     program = None
