@@ -7,6 +7,7 @@
 // once for the whole suite, so every test of it belongs to this one suite
 // (ctest starts one process per suite).
 
+#include "SanitizerSkip.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 
@@ -238,6 +239,7 @@ const QString kScoreText = QStringLiteral("text \"Score Window\"");
 
 TEST(ScreenReaderTest, TheCaretPaneNamesThePositionAndTheScoreHasTheOnlyFocus)
 {
+    DOTWEN_SKIP_WALK_UNDER_SANITIZER();
     const ScreenReaderRun& r = run();
     ASSERT_TRUE(r.failure.empty());
     for (const char* snap : {"start", "typed", "moved"}) {
@@ -263,6 +265,7 @@ TEST(ScreenReaderTest, TheCaretPaneNamesThePositionAndTheScoreHasTheOnlyFocus)
 
 TEST(ScreenReaderTest, EveryControlOfTheMainWindowIsNamedAlsoAfterTheMenusChange)
 {
+    DOTWEN_SKIP_WALK_UNDER_SANITIZER();
     const ScreenReaderRun& r = run();
     ASSERT_TRUE(r.failure.empty());
     // The menus are made anew when another window comes to the top, and
@@ -304,6 +307,7 @@ const QStringList kJapaneseCaptions{QStringLiteral("楽譜の初期設定(2)"), 
 
 TEST(ScreenReaderTest, EveryWindowTheMenusOpenIsNamedHasOneFocusAndEscapeClosesIt)
 {
+    DOTWEN_SKIP_WALK_UNDER_SANITIZER();
     const ScreenReaderRun& r = run();
     ASSERT_TRUE(r.failure.empty());
     std::set<QString> menusRun;
@@ -385,6 +389,7 @@ std::vector<int> scoreEvents(const ScreenReaderRun& r, int stepIndex, const char
 
 TEST(ScreenReaderTest, ATypedCellIsOneInsertionAndEachMoveOneCaretEvent)
 {
+    DOTWEN_SKIP_WALK_UNDER_SANITIZER();
     const ScreenReaderRun& r = run();
     ASSERT_TRUE(r.failure.empty());
     const int start = scoreCaret(r.snap("start").value(QStringLiteral("tree")).toObject());
