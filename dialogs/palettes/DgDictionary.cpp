@@ -6,6 +6,7 @@
 #include "model/dictionary/DiKind.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "text/Utf8.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,10 +51,7 @@ std::string itemText(const std::string& name)
 {
     if (name.size() <= kMaxItemBytes)
         return name;
-    std::size_t end = kMaxItemBytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
+    return name.substr(0, utf8::boundaryBefore(name, kMaxItemBytes));
 }
 
 // The dictionary names kinds and entries in Japanese and in English. A name

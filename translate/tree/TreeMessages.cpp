@@ -2,6 +2,7 @@
 
 #include "platform/encoding/Cp932.h"
 #include "platform/strings/StringTable.h"
+#include "text/Utf8.h"
 
 #include <array>
 
@@ -562,10 +563,7 @@ std::string clampToMessageBuffer(std::string text)
     if (text.size() <= kMessageBytes)
         return text;
     while (platform::cp932Length(text) > kMessageBytes) {
-        std::size_t end = text.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            --end;
-        text.resize(end);
+        text.resize(utf8::boundaryBefore(text, text.size() - 1));
     }
     return text;
 }
