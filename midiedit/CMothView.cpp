@@ -9,6 +9,7 @@
 #include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/ScrollCodes.h"
 #include "midiedit/tools/CWizardDlg.h"
+#include "midiedit/tools/ToolSupport.h"
 #include "platform/ui/QtKeyCodes.h"
 #include "platform/ui/QtNotify.h"
 
@@ -88,7 +89,8 @@ QToolButton* CMothView::makeZoomButton(int id, bool zoomIn)
 {
     auto* button = new QToolButton(this);
     button->setText(zoomIn ? QStringLiteral("+") : QStringLiteral("-"));
-    button->setAccessibleName(zoomIn ? tr("Zoom in") : tr("Zoom out"));
+    button->setAccessibleName(
+        zoomIn ? tool_support::uiText("拡大", "Zoom in") : tool_support::uiText("縮小", "Zoom out"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setProperty("controlId", id);
     connect(button, &QToolButton::clicked, this, [this, id] { onZoomButton(id); });

@@ -377,6 +377,9 @@ QAccessibleInterface* midiFactory(const QString& className, QObject* object)
         return new KeyboardAccessible(static_cast<KeyBoardPanel*>(widget));
     if (className == QLatin1String("MidiChildFrame"))
         return new ChildFrameAccessible(widget);
+    // The insertion sheet's pages: the tab bar has the focus, not the pages around it.
+    if (className == QLatin1String("QTabWidget"))
+        return new FocusHolderAccessible(widget, QAccessible::Client);
     if (className == QLatin1String("DigitField"))
         return new ReadoutAccessible(widget, QAccessible::Indicator, 1e9);
     if (className == QLatin1String("TrafficBar"))

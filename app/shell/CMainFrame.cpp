@@ -37,7 +37,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -525,6 +527,14 @@ bool CMainFrame::runToolCommand(int id)
         return true;
     }
     m_tools.toolCommand(tool, ToolNotice::Toggle, activeMidiView(), m_app.scoreDocument.get());
+    // A tool opened from a menu by its keys would be left behind the main
+    // window, which takes the focus back as the menu closes: it is brought
+    // forward once the menu is gone.
+    if (QWidget* window = toolWindow(tool); window && window->isVisible())
+        QTimer::singleShot(0, window, [opened = QPointer<QWidget>(window)] {
+            if (opened && opened->isVisible() && !opened->isActiveWindow())
+                CRotateWnd::activate(*opened);
+        });
     return true;
 }
 

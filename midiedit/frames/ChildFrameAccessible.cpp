@@ -2,14 +2,16 @@
 
 #include <QApplication>
 
-ChildFrameAccessible::ChildFrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+FocusHolderAccessible::FocusHolderAccessible(QWidget* holder, QAccessible::Role role) : QAccessibleWidget(holder, role) {}
 
-QAccessible::State ChildFrameAccessible::state() const
+QAccessible::State FocusHolderAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
     s.focused = QApplication::focusWidget() == widget();
     return s;
 }
+
+ChildFrameAccessible::ChildFrameAccessible(QWidget* frame) : FocusHolderAccessible(frame, QAccessible::Window) {}
 
 QString ChildFrameAccessible::text(QAccessible::Text which) const
 {

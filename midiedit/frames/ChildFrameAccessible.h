@@ -1,17 +1,25 @@
 #pragma once
 
-// What a screen reader sees of a child window that hands its focus to its
-// view (its focus proxy): a window named by its caption that counts as
-// focused only while it holds the focus itself. Qt reports a widget as
-// focused whenever its focus proxy is; the reader would then find two
-// focused objects, the frame and the view in it, and not know which to read.
+// What a screen reader sees of a widget that hands its focus to another (its
+// focus proxy): it counts as focused only while it holds the focus itself.
+// Qt reports a widget as focused whenever its focus proxy is; the reader
+// would then find two focused objects, the holder and the widget in it, and
+// not know which to read. A child window so made (a frame and its view) is
+// named by its caption; a page holder (a tab widget and its tab bar) keeps
+// its own name.
 
 #include <QAccessibleWidget>
 
-class ChildFrameAccessible : public QAccessibleWidget {
+class FocusHolderAccessible : public QAccessibleWidget {
+public:
+    FocusHolderAccessible(QWidget* holder, QAccessible::Role role);
+
+    QAccessible::State state() const override;
+};
+
+class ChildFrameAccessible : public FocusHolderAccessible {
 public:
     explicit ChildFrameAccessible(QWidget* frame);
 
-    QAccessible::State state() const override;
     QString text(QAccessible::Text which) const override;
 };

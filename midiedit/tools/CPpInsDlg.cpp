@@ -1,6 +1,7 @@
 #include "midiedit/tools/CPpInsDlg.h"
 
 #include "midiedit/CMothView.h"
+#include "midiedit/MidiAccessibility.h"
 #include "midiedit/core/CGraphUpd.h"
 #include "midiedit/frames/FrameMessages.h"
 #include "midiedit/insert/InsertIds.h"
@@ -597,6 +598,7 @@ void CPpInsDlg::onInitDialog(QDialog& window)
     auto* layout = new QVBoxLayout(&window);
     m_tabs = new QTabWidget(&window);
     m_tabs->setUsesScrollButtons(true);
+    installMidiAccessibility(m_tabs);
     name(*m_tabs, QString::fromStdString(caption()), 0);
     layout->addWidget(m_tabs);
     for (CPpInsPage* p : m_pages)

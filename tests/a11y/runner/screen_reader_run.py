@@ -355,8 +355,10 @@ class Program:
                 entry["text"] = event.any_data
             self.report["events"].append(entry)
         self.listener = Atspi.EventListener.new(on_event)
+        # A name or value change of the focused object is read out as a move.
         for kind in ("object:state-changed:focused", "object:text-caret-moved", "object:text-changed:insert",
-                     "object:text-changed:delete", "window:activate"):
+                     "object:text-changed:delete", "window:activate", "object:property-change:accessible-name",
+                     "object:property-change:accessible-value"):
             self.listener.register(kind)
 
     def pump(self):
@@ -545,7 +547,7 @@ class Program:
                 self.done.add(joined)
                 self.run_entry(step["name"], path, item)
                 if self.process.poll() is not None:
-                    raise Failure(4, "the program ended after %s" % joined)
+                    raise Failure(4, "the program ended after %s with status %d" % (joined, self.process.returncode))
                 if self.menu_bar_keys() != bar:
                     changed = True
                     break
