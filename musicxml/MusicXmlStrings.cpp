@@ -26,8 +26,7 @@ constexpr std::array<platform::StringEntry, 10> kStrings { {
     { kToolOutputCut, "（ほか %1 バイトは省略しました）", "(%1 more bytes left out)" },
 } };
 
-constexpr std::array<platform::StringEntry, 9> kExportCheckStrings { {
-    { kNotBuiltYet, "この変換は、このバージョンではまだ使えません。", "This conversion is not available in this version yet." },
+constexpr std::array<platform::StringEntry, 8> kExportCheckStrings { {
     { kLayoutUntranslated, "仮翻訳の小節があるため自動レイアウトできません",
         "All measures must be translated before Auto Layout" },
     { kExportUntranslated, "仮翻訳の小節があるため、MusicXMLに変換できません",

@@ -24,7 +24,6 @@ inline constexpr int kNoteRepeats = 3277;
 // Texts of this program's own.
 inline constexpr int kToolNotStarted = 61201;  // the conversion tool could not be started
 inline constexpr int kToolTimedOut = 61202;    // the conversion tool ran past its time limit
-inline constexpr int kNotBuiltYet = 61203;     // a conversion this version cannot do yet
 inline constexpr int kToolExitCode = 61204;    // the tool ended with an exit code of its own (%1)
 inline constexpr int kToolSignalled = 61205;   // the tool was ended by a signal (%1 its name)
 inline constexpr int kToolOutput = 61206;      // the heading of what the tool wrote on its outputs

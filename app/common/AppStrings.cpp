@@ -23,7 +23,7 @@ constexpr std::array<platform::StringEntry, 48> kStrings{{
     {kLowerNoteMethod1, "音符法Ⅰ", "lower note 1"},
     {kLowerNoteMethod2, "音符法Ⅱ", "lower note 2"},
     {kCannotChangeTopLine, "トップ行は変更できません", "Cannot change Top line"},
-    {kNotAvailable, "この機能はまだ使えません。", "This command is not available yet."},
+    {kServiceNotStarted, "この操作を行う部分が起動していません。", "The part of Dotwen that does this was not started."},
     {kBackupExists, "バックアップファイルがあります。読み込みますか？", "Backup File exist. Do you read this?"},
     {kChooseNewOrOpen, "新規作成か、ファイルを開くか、どちらかを選んでください。", "Choose new or open"},
     {kFileNotFound, "ファイルが見つかりません。", "File not found"},

@@ -49,7 +49,7 @@ inline constexpr int kLayoutQuestion = 61005;
 inline constexpr int kCredits = 61006;
 inline constexpr int kFileKindNotSaved = 61007;
 inline constexpr int kSaveFailed = 61008;
-inline constexpr int kNotAvailable = 61009;
+inline constexpr int kServiceNotStarted = 61009;
 inline constexpr int kSongStoreUnavailable = 61010;
 inline constexpr int kNotAFile = 61011;
 // Notices of a facility that cannot be reached, told once a run.

@@ -88,7 +88,7 @@ bool CDotwenDoc::importMusicXml(const std::string& path, ReadResult& read)
 {
     MusicXmlServices* services = TranslateServices::musicXml.get();
     if (!services) {
-        showWarning(score_files::kMusicXmlNotAvailable);
+        showWarning(score_files::kMusicXmlNotStarted);
         return false;
     }
     // The converter reads into the current score: the new one, until the read fails.

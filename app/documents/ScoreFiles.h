@@ -26,7 +26,7 @@ inline constexpr int kSetFileName = 2758;
 inline constexpr int kChooseSuffix = 2759;
 inline constexpr int kIncorrectFileType = 2774;
 inline constexpr int kMusicXmlNotWritten = 61041;
-inline constexpr int kMusicXmlNotAvailable = 61042;
+inline constexpr int kMusicXmlNotStarted = 61042;
 inline constexpr int kMusicXmlNotRead = 61043;
 inline constexpr int kSongTooManyTracks = 61044;
 // What is wrong with a Standard MIDI File that could not be read.

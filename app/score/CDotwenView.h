@@ -271,7 +271,6 @@ public:
     void onSoundAlarm(const ScoreCommand& command);
     void onBraillePrint(const ScoreCommand& command);
     // commands whose work is not part of the program yet
-    void onNotAvailable(const ScoreCommand& command);
     void onPlayAll(const ScoreCommand& command);
     void onPlayFromCaret(const ScoreCommand& command);
     void onStopPlay(const ScoreCommand& command);
@@ -297,8 +296,8 @@ public:
     // for its page from now on.
     void printerChosen();
 
-    // Says that a command is not available yet (spoken and shown).
-    static void tellNotAvailable();
+    // Says that the part of the program a command needs was not started (spoken and shown).
+    static void tellServiceNotStarted();
     // Shows one of the windows that stay beside this view (the octave, chord
     // and slur palettes, the dictionary browser), or focuses it when it is
     // shown; false when there is none.

@@ -235,7 +235,7 @@ void CDotwenView::onAutoLayout(const ScoreCommand&)
         return;
     }
     if (!TranslateServices::musicXml.get() || !TranslateServices::dialogs.get()) {
-        tellNotAvailable();
+        tellServiceNotStarted();
         return;
     }
     m_trans.autoLayout();

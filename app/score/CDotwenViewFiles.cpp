@@ -289,7 +289,7 @@ bool CDotwenView::writeMusicXml(const std::string& path, std::string& reason)
     MusicXmlServices* services = TranslateServices::musicXml.get();
     std::unique_ptr<MusicXmlConverter> converter = services ? services->makeConverter(true, false) : nullptr;
     if (!converter) {
-        reason = app_strings::load(score_files::kMusicXmlNotAvailable);
+        reason = app_strings::load(score_files::kMusicXmlNotStarted);
         return false;
     }
     return converter->preExportCheck() && exportAtFullSize(m_trans, *converter, path, reason);
@@ -351,7 +351,7 @@ void CDotwenView::onMusicXmlExport(const ScoreCommand&)
     MusicXmlServices* services = TranslateServices::musicXml.get();
     std::unique_ptr<MusicXmlConverter> converter = services ? services->makeConverter(true, false) : nullptr;
     if (!converter) {
-        tellNotAvailable();
+        tellServiceNotStarted();
         return;
     }
     if (!converter->preExportCheck())
@@ -512,7 +512,7 @@ void CDotwenView::onSoundAlarm(const ScoreCommand&)
 {
     CommandDialogs* dialogs = CommandDialogs::slot.get();
     if (!dialogs) {
-        tellNotAvailable();
+        tellServiceNotStarted();
         return;
     }
     int alarmOn = AppSettings::instance().alarm;

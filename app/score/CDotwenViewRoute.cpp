@@ -274,9 +274,9 @@ ScoreEditing CDotwenView::editing()
     return ScoreEditing{m_trans, score(), m_caret.get()};
 }
 
-void CDotwenView::tellNotAvailable()
+void CDotwenView::tellServiceNotStarted()
 {
-    const std::string text = app_strings::load(app_strings::kNotAvailable);
+    const std::string text = app_strings::load(app_strings::kServiceNotStarted);
     platform::Zorod::talk(text);
     platform::MsgBox::show(text, platform::MbButtons::Ok, platform::MbIcon::Information);
 }
@@ -284,11 +284,7 @@ void CDotwenView::tellNotAvailable()
 bool CDotwenView::handleDialog(DialogOutcome outcome)
 {
     if (outcome == DialogOutcome::NotAvailable)
-        tellNotAvailable();
+        tellServiceNotStarted();
     return outcome == DialogOutcome::Ok;
 }
 
-void CDotwenView::onNotAvailable(const ScoreCommand&)
-{
-    tellNotAvailable();
-}

@@ -129,12 +129,12 @@ bool CTenjiFrame::runCommand(int id)
     }
     if (id == kChordPalette || id == kOctavePalette || id == kSlurPalette || id == kDictionaryCommand) {
         if (!m_view->openModelessPalette(id))
-            CDotwenView::tellNotAvailable();
+            CDotwenView::tellServiceNotStarted();
         return true;
     }
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!dialogs || dialogs->modeless(id) == DialogOutcome::NotAvailable)
-        CDotwenView::tellNotAvailable();
+        CDotwenView::tellServiceNotStarted();
     return true;
 }
 
@@ -142,7 +142,7 @@ void CTenjiFrame::toggleTransInfo()
 {
     ViewDialogs* dialogs = AppServices::dialogs.get();
     if (!dialogs || dialogs->modeless(kTransInfoCommand) == DialogOutcome::NotAvailable)
-        CDotwenView::tellNotAvailable();
+        CDotwenView::tellServiceNotStarted();
 }
 
 std::string CTenjiFrame::caretPositionText() const

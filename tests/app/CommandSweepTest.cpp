@@ -29,7 +29,6 @@
 #include "midiedit/CMothView.h"
 #include "model/lines/CaretMan.h"
 #include "model/score/CurrentScore.h"
-#include "musicxml/MusicXmlStrings.h"
 #include "platform/midiport/MidiLoopback.h"
 #include "platform/mmtimer/ManualClock.h"
 #include "platform/ports/RecordingPorts.h"
@@ -164,12 +163,11 @@ std::string hashOf(const std::string& bytes)
     return std::to_string(std::hash<std::string>{}(bytes));
 }
 
-// The texts of a command refused as not built.
+// The texts of a command refused because a part of the program is missing.
 std::vector<std::string> notAvailableTexts()
 {
-    return {app_strings::load(app_strings::kNotAvailable),
-        platform::StringTable::load(score_files::kMusicXmlNotAvailable),
-        platform::StringTable::load(musicxml_strings::kNotBuiltYet)};
+    return {app_strings::load(app_strings::kServiceNotStarted),
+        platform::StringTable::load(score_files::kMusicXmlNotStarted)};
 }
 
 constexpr int kNew = 57600;

@@ -2,6 +2,7 @@
 // services installed as the program installs them): the staff-print check,
 // the translation message level, the new-score wizard's header, the general
 // settings and structure commands.
+#include "app/common/AppStrings.h"
 #include "AppFixture.h"
 
 #include "app/common/AppSettings.h"
@@ -180,7 +181,7 @@ TEST_F(EngineWiringTest, GeneralSettingsAndStructureCommandsOpenTheirPages)
         ASSERT_EQ(shown.size(), 1) << id << ": a page was shown; " << prompter->lastText();
         EXPECT_EQ(shown.front(), id == kGeneralSettings ? "DgEditStart" : "DgFileNew");
         for (const auto& box : prompter->boxes)
-            EXPECT_EQ(box.request.text.find("not available"), std::string::npos) << id;
+            EXPECT_EQ(box.request.text.find(app_strings::load(app_strings::kServiceNotStarted)), std::string::npos) << id;
     }
 }
 

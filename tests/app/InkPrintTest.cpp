@@ -431,7 +431,7 @@ TEST_F(InkPreviewTest, SettingsClosesThePreviewAndOpensThePrintLayout)
     // The print layout dialog was asked for next (this program start has no
     // dialogs room, so it says it is not available, and no second preview opens).
     ASSERT_EQ(prompter->boxes.size(), 1u);
-    EXPECT_EQ(prompter->lastText(), app_strings::load(app_strings::kNotAvailable));
+    EXPECT_EQ(prompter->lastText(), app_strings::load(app_strings::kServiceNotStarted));
 }
 
 TEST_F(InkPrintTest, APrintIntoAPdfHasOnePdfPagePerPrintedPage)

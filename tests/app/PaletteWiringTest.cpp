@@ -1,6 +1,7 @@
 // The score window's palette commands open the dialogs room's palettes (never
-// "not available"), a palette's sign reaches the score through the engine as
+// the message that a part of the program was not started), a palette's sign reaches the score through the engine as
 // one undo step, and the windows that stay beside the score open once.
+#include "app/common/AppStrings.h"
 #include "AppFixture.h"
 #include "app/score/CDotwenView.h"
 #include "app/shell/CMainFrame.h"
@@ -68,7 +69,7 @@ TEST_F(PaletteWiringTest, PaletteCommandsOpenTheirPalettes)
         prompter->boxes.clear();
         EXPECT_EQ(runAndAnswer(test.command, [](QDialog&) {}), QString::fromUtf8(test.title)) << test.command;
         for (const auto& box : prompter->boxes)
-            EXPECT_EQ(box.request.text.find("not available"), std::string::npos) << test.command;
+            EXPECT_EQ(box.request.text.find(app_strings::load(app_strings::kServiceNotStarted)), std::string::npos) << test.command;
     }
 }
 

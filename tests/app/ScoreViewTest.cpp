@@ -475,7 +475,7 @@ TEST_F(ScoreViewTest, PalettesAndMissingDialogs)
     dialogs.outcome = DialogOutcome::NotAvailable;
     run(42493);
     ASSERT_EQ(prompter->boxes.size(), 1u);
-    EXPECT_NE(prompter->lastText().find("not available"), std::string::npos);
+    EXPECT_EQ(prompter->lastText(), app_strings::load(app_strings::kServiceNotStarted));
     EXPECT_EQ(part(0, 0).getSymbol(0)->code(), codes::Dot);
 }
 
@@ -780,7 +780,7 @@ TEST_F(DialogsRoomViewTest, WithoutTheDialogsRoomTheCommandsAreNotAvailable)
         prompter->boxes.clear();
         run(id);
         ASSERT_EQ(prompter->boxes.size(), 1u) << id;
-        EXPECT_NE(prompter->lastText().find("not available"), std::string::npos) << id;
+        EXPECT_EQ(prompter->lastText(), app_strings::load(app_strings::kServiceNotStarted)) << id;
     }
     AppSettings::instance().inputDotsMode = 1;
     auto guard = CommandDialogs::slot.scopedInstall(commandDialogs);
