@@ -11,6 +11,7 @@
 #include "musicxml/KyOption.h"
 #include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
+#include "model/dictionary/SymbolCode.h"
 #include "model/symbols/SymbolID.h"
 #include "platform/files/HeldFolder.h"
 
@@ -160,7 +161,7 @@ public:
     double startStepOf(const Symbol& symbol) const;
     int collectProvisionalMeasures(std::vector<int>& list) const;
     bool isLastMeasureEmpty() const;
-    bool nextMeasureStartsWithKind59(const ScPart& partMeasure) const;
+    bool nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const;
     static bool isBlankText(std::string_view text);
     static std::string numberToBraille(int number);
     static std::string partText(const ScPart& partMeasure);
@@ -263,93 +264,34 @@ public:
 
     // ---- The element readers of the handler tables ----
     void readWordFull(XmlElement* element);
-    void readPedalStart(XmlElement* element);
-    void readPedalStopStart(XmlElement* element);
-    void readHalfPedalStart(XmlElement* element);
-    void readSustainPedalStart(XmlElement* element);
-    void readSoftPedalStart(XmlElement* element);
     void readDynamics(XmlElement* element);
     void readWordAbbr(XmlElement* element);
-    void readCrescendo(XmlElement* element);
-    void readDiminuendo(XmlElement* element);
     void readString(XmlElement* element);
-    void readSlurPhraseStopStart(XmlElement* element);
-    void readSlurPhrase(XmlElement* element);
     void readSlur(XmlElement* element);
     void readPosition(XmlElement* element);
-    void readDownBow(XmlElement* element);
-    void readUpBow(XmlElement* element);
     void readTimeModification(XmlElement* element);
     void readGraceSlash(XmlElement* element);
     void readGrace(XmlElement* element);
-    void readTurn(XmlElement* element);
-    void readFlatTurn(XmlElement* element);
-    void readSharpTurn(XmlElement* element);
-    void readSharpFlatTurn(XmlElement* element);
-    void readInvertedTurn(XmlElement* element);
-    void readFlatInvertedTurn(XmlElement* element);
-    void readSharpInvertedTurn(XmlElement* element);
-    void readSharpFlatInvertedTurn(XmlElement* element);
-    void readDelayedTurn(XmlElement* element);
-    void readDelayedFlatTurn(XmlElement* element);
-    void readDelayedSharpTurn(XmlElement* element);
-    void readDelayedSharpFlatTurn(XmlElement* element);
-    void readDelayedInvertedFlatTurn(XmlElement* element);
-    void readDelayedInvertedSharpTurn(XmlElement* element);
-    void readDelayedInvertedSharpFlatTurn(XmlElement* element);
-    void readDelayedInvertedTurn(XmlElement* element);
-    void readTrillMark(XmlElement* element);
-    void readSharpTrill(XmlElement* element);
-    void readFlatTrill(XmlElement* element);
-    void readArpeggiateUp(XmlElement* element);
-    void readArpeggiateDown(XmlElement* element);
-    void readMordent(XmlElement* element);
-    void readSharpMordent(XmlElement* element);
-    void readNaturalMordent(XmlElement* element);
-    void readInvertedMordent(XmlElement* element);
-    void readFlatInvertedMordent(XmlElement* element);
-    void readNaturalInvertedMordent(XmlElement* element);
     void readSeparateNotes(XmlElement* element);
     void readStopped(XmlElement* element);
-    void readSnapPizzicato(XmlElement* element);
-    void readStaccato(XmlElement* element);
-    void readMezzoStaccato(XmlElement* element);
-    void readStaccatissimo(XmlElement* element);
-    void readAccent(XmlElement* element);
-    void readStrongAccent(XmlElement* element);
-    void readTenuto(XmlElement* element);
-    void readDetachedLegato(XmlElement* element);
-    void readArtificialHarmonic(XmlElement* element);
     void readAccidental(XmlElement* element);
     void readOctaveShift(XmlElement* element);
     void readLineChange(XmlElement* element);
     void readFifthPoint(XmlElement* element);
     void readBlank(XmlElement* element);
-    void readOpenString(XmlElement* element);
     void readFingering(XmlElement* element);
-    void readHarmonic(XmlElement* element);
     void readTremoloSingle(XmlElement* element);
     void readTremoloDouble(XmlElement* element);
-    void readFermata(XmlElement* element);
-    void readDelayedFermata(XmlElement* element);
-    void readGlissando(XmlElement* element);
-    void readFalloff(XmlElement* element);
-    void readDoit(XmlElement* element);
     void readTie(XmlElement* element);
-    void readSlurPhraseStop(XmlElement* element);
     void readCrescendoStop(XmlElement* element);
     void readDiminuendoStop(XmlElement* element);
     void readPedalStop(XmlElement* element);
-    void readBreathMark(XmlElement* element);
-    void readLightBreathMark(XmlElement* element);
     void readPitch(XmlElement* element);
     void readType(XmlElement* element);
-    void readDuration(XmlElement* element);
     void readRest(XmlElement* element);
     void readDot(XmlElement* element);
-    void readStaff(XmlElement* element);
-    void readVoice(XmlElement* element);
-    void readBeam(XmlElement* element);
+    // A sign element that adds one dictionary sign (the sign table of the handlers).
+    void readSign(XmlElement* element);
     void skipElement(XmlElement* element);
     void readLyric(XmlElement* element);
     void readPrefix(XmlElement* element);
@@ -362,7 +304,6 @@ public:
     void readTremoloGroup(XmlElement* element);
     void readRepeatNote(XmlElement* element);
     void readChord(XmlElement* element);
-    void readRepeatChord(XmlElement* element);
     void readInAccordGroup(XmlElement* element);
     void readBarline(XmlElement* element);
     void readJumpMark(XmlElement* element);
@@ -389,7 +330,6 @@ public:
     int abbreviatedTempoColumn() const;
     int tremoloNumber(XmlElement* element) const;
     void readPageChange(XmlElement* element);
-    void readPrintHeader(XmlElement* element);
 
     // ---- The writers of the measures and what they hold ----
     static int divisionsPerQuarter(int value);
@@ -569,7 +509,6 @@ public:
     void addRangeSign(XmlElement* element, int kind, int rowBase, int column);
     void addChordSign(int kind, int row, int column);
     void addCountedSign(int kind, int row, int column);
-    void addOrnament(int row, int column);
     // ---- The laid-out document of the layout tool ----
     void prescanLaidOutScore();
     void readLaidOutScore();
@@ -648,6 +587,8 @@ public:
     std::vector<std::unique_ptr<ScPartType>> m_part_type_list;
     int m_chord_part = -1;
     int m_pickup = 0;
+    // The signs of each sign kind a note has taken (mayAddSign).
+    static constexpr int kSignKindCount = kLastSignKind + 1;
     std::vector<long> m_sign_counts;
     std::vector<ScPart*> m_measure_lyric_parts;
     std::array<int, 4> m_value_classes { 2, 2, 2, 2 };

@@ -277,7 +277,7 @@ void KyConverter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>&
 
 void KyConverter::writeBarline(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
 {
-    if (!nextMeasureStartsWithKind59(partMeasure))
+    if (!nextMeasureStartsWithJumpMark(partMeasure))
         return;
     XmlElement* barline = m_document.addElement(hand, "barline");
     m_document.setAttribute(barline, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));

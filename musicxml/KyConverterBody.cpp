@@ -856,8 +856,6 @@ void KyConverter::readPageChange(XmlElement*)
     }
     appendSign(kind, 0, 1);
 }
-void KyConverter::readPrintHeader(XmlElement*) {}
-void KyConverter::readRepeatChord(XmlElement*) {}
 
 void KyConverter::readRepeatNote(XmlElement*)
 {
@@ -971,7 +969,7 @@ void KyConverter::readNote(XmlElement* element)
             readNoteType(static_cast<XmlElement*>(type));
         return;
     }
-    m_sign_counts.assign(m_sign_counts.size() < 71 ? 71 : m_sign_counts.size(), 0);
+    m_sign_counts.assign(std::max<std::size_t>(m_sign_counts.size(), kSignKindCount), 0);
     std::fill(m_sign_counts.begin(), m_sign_counts.end(), 0);
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -1314,13 +1312,6 @@ void KyConverter::addCountedSign(int kind, int row, int column)
         addPending(kind, row, column);
 }
 
-void KyConverter::readStaccato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 0); }
-void KyConverter::readMezzoStaccato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 1); }
-void KyConverter::readStaccatissimo(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 2); }
-void KyConverter::readAccent(XmlElement* e) { addRangeSign(e, eDAccent, 1, 0); }
-void KyConverter::readStrongAccent(XmlElement* e) { addRangeSign(e, eDAccent, 1, 1); }
-void KyConverter::readTenuto(XmlElement* e) { addRangeSign(e, eDTenuto, 1, 0); }
-void KyConverter::readDetachedLegato(XmlElement* e) { addRangeSign(e, eDStaccato, 1, 1); }
 
 void KyConverter::readAccidental(XmlElement* element)
 {
@@ -1353,23 +1344,6 @@ void KyConverter::readSlur(XmlElement* element)
     addCountedSign(eDSlur, rangeStart(element), type == "melody" ? 0 : 1);
 }
 
-void KyConverter::readFermata(XmlElement*) { addCountedSign(eDFermata, 0, 0); }
-void KyConverter::readDelayedFermata(XmlElement*) { addCountedSign(eDFermata, 0, 1); }
-void KyConverter::readGlissando(XmlElement*) { addCountedSign(eDGliss, 0, 0); }
-void KyConverter::readBreathMark(XmlElement*) { addChordSign(eDBreath, 0, 0); }
-void KyConverter::readLightBreathMark(XmlElement*) { addChordSign(eDBreath, 0, 1); }
-void KyConverter::readCrescendo(XmlElement*) { addCountedSign(eDCresStart, 0, 0); }
-void KyConverter::readDiminuendo(XmlElement*) { addCountedSign(eDCresStart, 0, 1); }
-void KyConverter::readPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 0); }
-void KyConverter::readHalfPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 1); }
-void KyConverter::readPedalStopStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 2); }
-void KyConverter::readSustainPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 3); }
-void KyConverter::readSoftPedalStart(XmlElement*) { addCountedSign(eDPedalStart, 0, 4); }
-void KyConverter::readSlurPhrase(XmlElement*) { addCountedSign(eDPhraseSlurStart, 0, 0); }
-void KyConverter::readSlurPhraseStopStart(XmlElement*) { addCountedSign(eDPhraseSlurStart, 0, 1); }
-void KyConverter::readSlurPhraseStop(XmlElement*) { addCountedSign(eDPhraseSlurEnd, 0, 0); }
-void KyConverter::readDownBow(XmlElement*) { addCountedSign(eDBow, 0, 0); }
-void KyConverter::readUpBow(XmlElement*) { addCountedSign(eDBow, 0, 1); }
 
 void KyConverter::readCrescendoStop(XmlElement* element)
 {
@@ -1445,46 +1419,6 @@ void KyConverter::readTimeModification(XmlElement* element)
         addPending(eDTriplet, row, column);
 }
 
-void KyConverter::readTurn(XmlElement*) { addOrnament(1, 0); }
-void KyConverter::readFlatTurn(XmlElement*) { addOrnament(1, 2); }
-void KyConverter::readSharpTurn(XmlElement*) { addOrnament(1, 1); }
-void KyConverter::readSharpFlatTurn(XmlElement*) { addOrnament(1, 3); }
-void KyConverter::readInvertedTurn(XmlElement*) { addOrnament(3, 0); }
-void KyConverter::readFlatInvertedTurn(XmlElement*) { addOrnament(3, 2); }
-void KyConverter::readSharpInvertedTurn(XmlElement*) { addOrnament(3, 1); }
-void KyConverter::readSharpFlatInvertedTurn(XmlElement*) { addOrnament(3, 3); }
-void KyConverter::readDelayedTurn(XmlElement*) { addOrnament(0, 0); }
-void KyConverter::readDelayedFlatTurn(XmlElement*) { addOrnament(0, 2); }
-void KyConverter::readDelayedSharpTurn(XmlElement*) { addOrnament(0, 1); }
-void KyConverter::readDelayedSharpFlatTurn(XmlElement*) { addOrnament(0, 3); }
-void KyConverter::readDelayedInvertedFlatTurn(XmlElement*) { addOrnament(2, 2); }
-void KyConverter::readDelayedInvertedSharpTurn(XmlElement*) { addOrnament(2, 1); }
-void KyConverter::readDelayedInvertedSharpFlatTurn(XmlElement*) { addOrnament(2, 3); }
-void KyConverter::readDelayedInvertedTurn(XmlElement*) { addOrnament(2, 0); }
-void KyConverter::readTrillMark(XmlElement*) { addOrnament(4, 0); }
-void KyConverter::readSharpTrill(XmlElement*) { addOrnament(4, 1); }
-void KyConverter::readFlatTrill(XmlElement*) { addOrnament(4, 2); }
-void KyConverter::readInvertedMordent(XmlElement*) { addOrnament(5, 0); }
-void KyConverter::readFlatInvertedMordent(XmlElement*) { addOrnament(5, 1); }
-void KyConverter::readNaturalInvertedMordent(XmlElement*) { addOrnament(5, 2); }
-void KyConverter::readMordent(XmlElement*) { addOrnament(6, 0); }
-void KyConverter::readSharpMordent(XmlElement*) { addOrnament(6, 1); }
-void KyConverter::readNaturalMordent(XmlElement*) { addOrnament(6, 2); }
-
-void KyConverter::readArpeggiateUp(XmlElement*)
-{
-    addChordSign(eDOrnament, 7, 0);
-}
-
-void KyConverter::readArpeggiateDown(XmlElement*)
-{
-    addChordSign(eDOrnament, 7, 1);
-}
-
-void KyConverter::addOrnament(int row, int column)
-{
-    addChordSign(eDOrnament, 8 * m_score->getChordWritingMethod() + row, column);
-}
 
 // ---- lyrics ----
 

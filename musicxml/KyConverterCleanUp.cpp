@@ -191,7 +191,7 @@ void KyConverter::removeRedundantSeparators()
                         || next == eDCresStart || next == eDCresEnd;
                 } else if (kind == eDClef || kind == eDPartName) {
                     if (i + 3 < part->getSymbolCount() && hasCode(b, eDContinue, 0, 0)
-                        && hasCode(part->getSymbol(i + 2), eDSpace, 0, 0) && !hasCode(part->getSymbol(i + 3), 0, 0, 0)) {
+                        && hasCode(part->getSymbol(i + 2), eDSpace, 0, 0) && !hasCode(part->getSymbol(i + 3), eDExpress, 0, 0)) {
                         part->removeSymbolAt(i + 2);
                         part->removeSymbolAt(i + 1);
                         b = part->getSymbol(i + 1);

@@ -146,7 +146,7 @@ void KyConverter::readHarmony(XmlElement* element)
         { "kind", &KyConverter::readHarmonyKind },
         { "bass", &KyConverter::readBass },
         { "degree", &KyConverter::readDegree },
-        { "staff", &KyConverter::readStaff },
+        { "staff", &KyConverter::skipElement },
     } };
     m_add_degree_count = 0;
     XmlNodeList degrees;

@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSignKindCount = 71;
 // The copy of the MusicXML file the import tool reads, in the run folder.
 constexpr const char* kImportSourceName = "__IMPORT_MusicXML.xml";
 constexpr int kLyricKeyFactor = 1000;

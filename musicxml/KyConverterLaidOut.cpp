@@ -35,8 +35,7 @@ bool KyConverter::readLayoutMark(XmlElement* element)
         readPageChange(element);
     else if (name == "blank")
         readBlank(element);
-    else
-        readPrintHeader(element);
+    // A print header adds nothing.
     return true;
 }
 

@@ -64,9 +64,9 @@ private:
     const KyOption& m_options;
     bool m_lastMeasure;
     ScPart* m_part = nullptr;
-    bool m_words = false;   // W: inside words (a kind-0 column-1 sign was met, walking back)
-    bool m_number = false;  // S: a kind-57 sign was just removed
-    bool m_hidden = false;  // G: inside a run enclosed by kind-47 signs of columns 5 to 7
+    bool m_words = false;   // W: inside words (an expression end, eDExpress column 1, was met walking back)
+    bool m_number = false;  // S: a measure number (eDMeasureNo) was just removed
+    bool m_hidden = false;  // G: inside a run enclosed by part-name signs (eDPartName) of columns 5 to 7
 };
 
 void SignFilter::filter(ScPart& part)
@@ -92,7 +92,7 @@ bool SignFilter::removed(int& a, int& next)
     }
     if (!flag(KyOption::kClef) && k == eDClef) {
         remove(a);
-        if (a >= 3 && at(a - 1).kind() == eDSpace && hasCode(at(a - 2), 49, 0, 0)) {
+        if (a >= 3 && at(a - 1).kind() == eDSpace && hasCode(at(a - 2), eDContinue, 0, 0)) {
             remove(a - 1);
             remove(a - 2);
             next = a - 3;
@@ -100,7 +100,7 @@ bool SignFilter::removed(int& a, int& next)
         return true;
     }
     const bool expression = flag(KyOption::kExpression);
-    if (k == 0 && c == 1) {
+    if (k == eDExpress && c == 1) {
         m_words = true;
         if (!expression) {
             if (!isLast(a) && at(a + 1).kind() == eDSpace)
@@ -108,14 +108,14 @@ bool SignFilter::removed(int& a, int& next)
             remove(a);
             return true;
         }
-    } else if (k == 0 && c == 0) {
+    } else if (k == eDExpress && c == 0) {
         m_words = false;
         if (!expression) {
             remove(a);
             if (a >= 2 && at(a - 1).kind() == eDSpace) {
                 remove(a - 1);
                 next = a - 2;
-                if (a - 1 >= 2 && hasCode(at(a - 2), 49, 0, 0)) {
+                if (a - 1 >= 2 && hasCode(at(a - 2), eDContinue, 0, 0)) {
                     remove(a - 2);
                     next = a - 3;
                 }
@@ -123,22 +123,25 @@ bool SignFilter::removed(int& a, int& next)
             return true;
         }
     }
-    if (!expression && (m_words || kindIn(k, { 3, 4, 5, 6, 35 }))) {
+    if (!expression && (m_words || kindIn(k, { eDAbbrev, eDDynamics, eDCresAbbrev, eDCresStart, eDCresEnd }))) {
         remove(a);
         return true;
     }
-    if ((!flag(KyOption::kSlur) && kindIn(k, { 8, 9, 31, 34 }))
-        || (!flag(KyOption::kStaccato) && kindIn(k, { 14, 16, 17, 18, 28, 29, 30 }))
-        || (!flag(KyOption::kPedal) && kindIn(k, { 1, 7, 10, 11, 19, 24, 25, 26, 36, 37 }))) {
+    if ((!flag(KyOption::kSlur) && kindIn(k, { eDPhraseSlurStart, eDPrevSlur, eDSlur, eDPhraseSlurEnd }))
+        || (!flag(KyOption::kStaccato)
+            && kindIn(k, { eDOrnament, eDStaccato, eDAccent, eDTenuto, eDTremolo, eDFermata, eDGliss }))
+        || (!flag(KyOption::kPedal)
+            && kindIn(k, { eDPedalStart, eDStringNumber, eDPosition, eDBow, eDArtificialHarmonics, eDOpenString,
+                eDFinger, eDNaturalHarmonics, eDPedalEnd, eDBreath }))) {
         remove(a);
         return true;
     }
-    if (k == 57) {
+    if (k == eDMeasureNo) {
         m_number = true;
         remove(a);
         return true;
     }
-    if (m_number && k == 55) {
+    if (m_number && k == eDNumberMode) {
         m_number = false;
         remove(a);
         return true;
@@ -164,13 +167,14 @@ bool SignFilter::removed(int& a, int& next)
     if (k == eDChangeLine || k == eDChangeBlock) {
         if (!(m_lastMeasure && isLast(a)))
             remove(a);
-        if (a > 0 && hasCode(at(a - 1), 49, 0, 0)) {
+        if (a > 0 && hasCode(at(a - 1), eDContinue, 0, 0)) {
             int found = a;
             while (found < count() && at(found).kind() == eDSpace)
                 ++found;
             if (found < count()) {
-                if (kindIn(at(found).kind(), { 0, 40, 43, 45, 46, 59, 63 })) {
-                    insert(a, 50, 0, 0);
+                if (kindIn(at(found).kind(),
+                        { eDExpress, eDKey, eDClef, eDJumpStart, eDJumpEnd, eDJumpMark, eDHarmony })) {
+                    insert(a, eDSpace, 0, 0);
                 } else {
                     remove(a - 1);
                     a = a - 1;
@@ -182,15 +186,17 @@ bool SignFilter::removed(int& a, int& next)
     }
     if (k == eDSpace) {
         const bool keptByNext = !isLast(a)
-            && (hasCode(at(a + 1), 0, 0, 0) || kindIn(at(a + 1).kind(), { 40, 45, 46, 59 }));
-        const bool keptByPrevious = a > 0 && (hasCode(at(a - 1), 49, 0, 1) || hasCode(at(a - 1), 0, 0, 1));
+            && (hasCode(at(a + 1), eDExpress, 0, 0)
+                || kindIn(at(a + 1).kind(), { eDKey, eDJumpStart, eDJumpEnd, eDJumpMark }));
+        const bool keptByPrevious
+            = a > 0 && (hasCode(at(a - 1), eDContinue, 0, 1) || hasCode(at(a - 1), eDExpress, 0, 1));
         if (!keptByNext && !keptByPrevious && !m_words) {
             remove(a);
             return true;
         }
         return false;
     }
-    if (k == 61) {
+    if (k == eDBracket) {
         remove(a);
         return true;
     }
@@ -204,7 +210,8 @@ void SignFilter::checkSeparator(int a)
         return;
     const Symbol& y = at(a);
     const int ky = y.kind();
-    if (!kindIn(ky, { 4, 6, 35, 43, 45, 47 }) || (!y.braille().empty() && y.braille().back() == '\''))
+    if (!kindIn(ky, { eDDynamics, eDCresStart, eDCresEnd, eDClef, eDJumpStart, eDPartName })
+        || (!y.braille().empty() && y.braille().back() == '\''))
         return;
     int z = a + 1;
     while (z < count() && at(z).kind() == eDSpace)
@@ -213,13 +220,14 @@ void SignFilter::checkSeparator(int a)
         return;
     const Symbol& following = at(z);
     const int kz = following.kind();
-    if (hasCode(following, 52, 0, 0) || startsWithoutUpperDots(following))
+    if (hasCode(following, eDDelimiter, 0, 0) || startsWithoutUpperDots(following))
         return;
-    if (kindIn(ky, { 4, 6, 35 }) && kindIn(kz, { 3, 4, 6, 35 }))
+    if (kindIn(ky, { eDDynamics, eDCresStart, eDCresEnd })
+        && kindIn(kz, { eDAbbrev, eDDynamics, eDCresStart, eDCresEnd }))
         return;
-    if (ky == 45 && kz == 45)
+    if (ky == eDJumpStart && kz == eDJumpStart)
         return;
-    insert(a + 1, 52, 0, 0);
+    insert(a + 1, eDDelimiter, 0, 0);
 }
 
 } // namespace
@@ -308,7 +316,7 @@ void KyConverter::restoreAttributeAllRuns()
                         part->insertSymbol(std::move(symbol), index++);
                 entry->symbols.clear();
             } else {
-                part->createSymbol(SymbolDictionary::instance().getEntry(65, 0, 0), 0);
+                part->createSymbol(SymbolDictionary::instance().getEntry(eDChangeBlock, 0, 0), 0);
             }
         }
     }

@@ -249,7 +249,7 @@ bool KyConverter::isLastMeasureEmpty() const
     return true;
 }
 
-bool KyConverter::nextMeasureStartsWithKind59(const ScPart& partMeasure) const
+bool KyConverter::nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const
 {
     if (!m_score)
         return false;

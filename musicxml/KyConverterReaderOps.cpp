@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kSignKindCount = 71;
 constexpr int kLineChangeWords = 4;   // leading blanks of words placed in a measure's own line
 constexpr int kNextLineWords = 6;     // leading blanks when a words line already exists
 constexpr int kWordsHeaderType = 8;   // header lines made of words ended by a line change

@@ -206,15 +206,5 @@ int KyConverter::tremoloNumber(XmlElement* element) const
     const int number = countOf(m_document.getAttribute(element, zuvo::kTypeS));
     return number <= 4 ? number : 0;
 }
-void KyConverter::readSnapPizzicato(XmlElement*) {}
-void KyConverter::readArtificialHarmonic(XmlElement*) {}
-void KyConverter::readOpenString(XmlElement*) {}
-void KyConverter::readHarmonic(XmlElement*) {}
-void KyConverter::readFalloff(XmlElement*) {}
-void KyConverter::readDoit(XmlElement*) {}
-void KyConverter::readDuration(XmlElement*) {}
-void KyConverter::readStaff(XmlElement*) {}
-void KyConverter::readVoice(XmlElement*) {}
-void KyConverter::readBeam(XmlElement*) {}
 
 void KyConverter::skipElement(XmlElement*) {}
