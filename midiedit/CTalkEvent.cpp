@@ -5,6 +5,7 @@
 #include "midiedit/core/EventColumns.h"
 #include "platform/mmtimer/MmTimer.h"
 #include "platform/speech/Zorod.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -355,37 +356,13 @@ void CTalkEvent::talkEventField(const tagAEFORM& record, int column)
         speak(text);
 }
 
-namespace {
-// The length of the UTF-8 character the text starts with; 0 when the text
-// starts with no whole character (a stray or cut-off byte sequence).
-std::size_t firstCharLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text.front());
-    std::size_t length = 0;
-    if (lead < 0x80)
-        length = 1;
-    else if (lead >= 0xC2 && lead < 0xE0)
-        length = 2;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        length = 3;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        length = 4;
-    if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-} // namespace
-
 void CTalkEvent::talkFirstChar(std::string_view text)
 {
-    if (text.empty())
-        return;
-    if (const std::size_t length = firstCharLength(text); length > 0)
-        Zorod::talk(text.substr(0, length));
+    // A text that starts with no whole character (a stray or cut-off byte
+    // sequence) says nothing.
+    const std::string_view first = utf8::firstChars(text, 1);
+    if (!first.empty() && utf8::isValid(first))
+        Zorod::talk(first);
 }
 
 void CTalkEvent::talkDoubleByteChar(std::string_view text)

@@ -7,6 +7,7 @@
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -138,19 +139,10 @@ std::string staffText(const DiWord& entry, bool& music)
 
 int characterCount(std::string_view text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// The first character of a UTF-8 text.
-std::string_view firstCharacter(std::string_view text)
-{
-    if (text.empty())
-        return text;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return text.substr(0, std::min(length, text.size()));
+    int count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count)
+        utf8::next(text, at);
+    return count;
 }
 
 } // namespace
@@ -182,7 +174,7 @@ void draw(gdi::DrawContext& dc, const gdi::Rect& box, int commandId, std::string
     const DiWord* sign = signOf(commandId);
     if (!sign) {
         dc.selectFont(gdi::Font{gdi::FontFace::Gothic, height * 7 / 10, 700});
-        dc.drawTextInRect(box, firstCharacter(commandName));
+        dc.drawTextInRect(box, utf8::firstChars(commandName, 1));
         return;
     }
     bool music = false;

@@ -1,29 +1,17 @@
 #include "dialogs/editing/DgTempo.h"
 
-#include "dialogs/kit/DialogKit.h"
+#include "dialogs/kit/FieldForm.h"
 
-#include <QFormLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace dialog_kit;
 
 DgTempo::DgTempo(QWidget* parent) : DgDialog(parent)
 {
-    setWindowTitle(text("テンポの設定", "Tempo Setting"));
-    setAccessibleName(windowTitle());
-    Mnemonics mnemonics;
-    mnemonics.reserve(QLatin1Char('O'));
-    mnemonics.reserve(QLatin1Char('C'));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
+    FieldForm form(this, text("テンポの設定", "Tempo Setting"));
     m_tempo = new RangeSpinBox(kLowest, kHighest, this);
-    form->addRow(buddyLabel(mnemonics, text("テンポ", "Tempo"), m_tempo, kTempoField), m_tempo);
-    layout->addLayout(form);
-    const OkCancel buttons = okCancelButtons(this);
-    layout->addWidget(buttons.box);
-    connect(buttons.ok, &QPushButton::clicked, this, &DgTempo::onOk);
-    connect(buttons.cancel, &QPushButton::clicked, this, &DgTempo::reject);
+    form.addField(text("テンポ", "Tempo"), m_tempo, kTempoField);
+    connect(form.addOkCancel(), &QPushButton::clicked, this, &DgTempo::onOk);
 }
 
 void DgTempo::onInitDialog()

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <iterator>
+#include <span>
 
 using namespace dialog_kit;
 
@@ -41,10 +43,6 @@ enum Column { kRoots, kAnalysis, kAccidentals, kQualities, kNumbers, kSigns, kNo
 constexpr Sign kNumberSign = {eDNumberMode, 0, 0};
 constexpr Sign kDot5 = {eDContinue, 0, 0};
 
-constexpr HarmonyButton one(int column, int id, TextPair caption, int kind, int row, int sign)
-{
-    return {column, id, caption, {Sign{kind, row, sign}}, 1};
-}
 constexpr HarmonyButton number(int id, TextPair caption, int digit)
 {
     return {kNumbers, id, caption, {kNumberSign, Sign{eDNumber, 0, digit}}, 2};
@@ -53,28 +51,54 @@ constexpr HarmonyButton twoDigits(int id, TextPair caption, int tens, int units)
 {
     return {kNumbers, id, caption, {kNumberSign, Sign{eDNumber, 0, tens}, Sign{eDNumber, 0, units}}, 3};
 }
-constexpr HarmonyButton rest(int id, TextPair caption, int value)
+
+// A button of one sign: its template number and caption.
+struct Key {
+    int id;
+    TextPair caption;
+};
+// A button of one chord sign (eDHarmony, row 0) at its column.
+struct ChordKey {
+    int id;
+    TextPair caption;
+    int column;
+};
+// A note value (eDNote, row 8) and the rest of that value (after the dot 5).
+struct ValueKeys {
+    Key note;
+    Key rest;
+};
+
+constexpr Key letter(int id, const char* name)
 {
-    return {kRests, id, caption, {kDot5, Sign{eDRest, 0, value}}, 2};
+    return {id, {name, name}};
 }
 
-constexpr HarmonyButton kButtons[] = {
-    one(kRoots, 10007, {"C", "C"}, eDHarmony, 0, 15),
-    one(kRoots, 10008, {"D", "D"}, eDHarmony, 0, 16),
-    one(kRoots, 10009, {"E", "E"}, eDHarmony, 0, 17),
-    one(kRoots, 10010, {"F", "F"}, eDHarmony, 0, 18),
-    one(kRoots, 10011, {"G", "G"}, eDHarmony, 0, 19),
-    one(kRoots, 10012, {"A", "A"}, eDHarmony, 0, 20),
-    one(kRoots, 10013, {"B", "B"}, eDHarmony, 0, 21),
-    one(kAccidentals, 10014, {"シャープ", "sharp"}, eDHarmony, 0, 4),
-    one(kAccidentals, 10015, {"フラット", "flat"}, eDHarmony, 0, 5),
-    one(kQualities, 10016, {"マイナー", "minor"}, eDHarmony, 0, 0),
-    one(kQualities, 10017, {"メジャー", "major"}, eDHarmony, 0, 1),
-    one(kQualities, 10018, {"ディミニッシュト", "diminished"}, eDHarmony, 0, 6),
-    one(kQualities, 10019, {"サスペンデッドフォー", "suspended 4th"}, eDHarmony, 0, 8),
-    one(kQualities, 10020, {"サスペンデッドツー", "suspended 2nd"}, eDHarmony, 0, 7),
-    one(kQualities, 10021, {"オーグメンテッド", "augmented"}, eDHarmony, 0, 10),
-    one(kQualities, 10022, {"アディショナル", "add"}, eDHarmony, 0, 9),
+// Signs from column 15 on.
+constexpr Key kRootKeys[] = {
+    letter(10007, "C"),
+    letter(10008, "D"),
+    letter(10009, "E"),
+    letter(10010, "F"),
+    letter(10011, "G"),
+    letter(10012, "A"),
+    letter(10013, "B"),
+};
+// Signs from column 4 on.
+constexpr Key kAccidentalKeys[] = {
+    {10014, {"シャープ", "sharp"}},
+    {10015, {"フラット", "flat"}},
+};
+constexpr ChordKey kQualityKeys[] = {
+    {10016, {"マイナー", "minor"}, 0},
+    {10017, {"メジャー", "major"}, 1},
+    {10018, {"ディミニッシュト", "diminished"}, 6},
+    {10019, {"サスペンデッドフォー", "suspended 4th"}, 8},
+    {10020, {"サスペンデッドツー", "suspended 2nd"}, 7},
+    {10021, {"オーグメンテッド", "augmented"}, 10},
+    {10022, {"アディショナル", "add"}, 9},
+};
+constexpr HarmonyButton kNumberButtons[] = {
     number(10023, {"7", "7"}, 7),
     number(10044, {"5", "5"}, 5),
     number(10025, {"9", "9"}, 9),
@@ -83,36 +107,73 @@ constexpr HarmonyButton kButtons[] = {
     number(10028, {"2", "2"}, 2),
     twoDigits(10029, {"11", "11"}, 1, 1),
     twoDigits(10030, {"13", "13"}, 1, 3),
-    one(kSigns, 10031, {"左カッコ", "left bracket"}, eDHarmony, 0, 11),
-    one(kSigns, 10032, {"右カッコ", "right bracket"}, eDHarmony, 0, 12),
-    one(kSigns, 10033, {"オン", "on"}, eDHarmony, 0, 13),
-    one(kSigns, 10034, {"+", "plus"}, eDHarmony, 0, 2),
-    one(kSigns, 10035, {"－", "minus"}, eDHarmony, 0, 3),
-    one(kNotes, 10053, {"ぜん音符の長さ", "whole note value"}, eDNote, 8, 0),
-    one(kNotes, 10037, {"にぶ音符の長さ", "half note value"}, eDNote, 8, 1),
-    one(kNotes, 10038, {"しぶ音符の長さ", "quarters note value"}, eDNote, 8, 2),
-    one(kNotes, 10039, {"はちぶ音符の長さ", "8ths note value"}, eDNote, 8, 3),
-    one(kNotes, 10040, {"16ぶ音符の長さ", "16th note value"}, eDNote, 8, 4),
-    one(kNotes, 10041, {"32ぶ音符の長さ", "32nd note value"}, eDNote, 8, 5),
-    one(kNotes, 10042, {"付点", "dot"}, eDDot, 0, 0),
-    rest(10060, {"ぜん休符の長さ", "whole rest value"}, 0),
-    rest(10054, {"にぶ休符の長さ", "half rest value"}, 1),
-    rest(10055, {"しぶ休符の長さ", "4th rest value"}, 2),
-    rest(10056, {"はちぶ休符の長さ", "8th rest value"}, 3),
-    rest(10057, {"16ぶ休符の長さ", "16th rest value"}, 4),
-    rest(10058, {"32ぶ休符の長さ", "32nd rest value"}, 5),
-    one(kRests, 10059, {"付点", "dot"}, eDDot, 0, 0),
-    one(kAnalysis, 10024, {"和声1", "harmonic analysis 1"}, eDHarmony, 0, 22),
-    one(kAnalysis, 10043, {"和声2", "harmonic analysis 2"}, eDHarmony, 0, 23),
-    one(kAnalysis, 10045, {"和声3", "harmonic analysis 3"}, eDHarmony, 0, 24),
-    one(kAnalysis, 10046, {"和声4", "harmonic analysis 4"}, eDHarmony, 0, 25),
-    one(kAnalysis, 10047, {"和声5", "harmonic analysis 5"}, eDHarmony, 0, 26),
-    one(kAnalysis, 10048, {"和声6", "harmonic analysis 6"}, eDHarmony, 0, 27),
-    one(kAnalysis, 10049, {"和声7", "harmonic analysis 7"}, eDHarmony, 0, 28),
-    one(kAnalysis, 10050, {"トニカ", "tonic"}, eDHarmony, 0, 29),
-    one(kAnalysis, 10051, {"ドミナント", "dominant"}, eDHarmony, 0, 30),
-    one(kAnalysis, 10052, {"サブドミナント", "subdominant"}, eDHarmony, 0, 31),
 };
+constexpr ChordKey kSignKeys[] = {
+    {10031, {"左カッコ", "left bracket"}, 11},
+    {10032, {"右カッコ", "right bracket"}, 12},
+    {10033, {"オン", "on"}, 13},
+    {10034, {"+", "plus"}, 2},
+    {10035, {"－", "minus"}, 3},
+};
+// Value i is column i; each group ends with its dot.
+constexpr ValueKeys kValues[] = {
+    {{10053, {"ぜん音符の長さ", "whole note value"}}, {10060, {"ぜん休符の長さ", "whole rest value"}}},
+    {{10037, {"にぶ音符の長さ", "half note value"}}, {10054, {"にぶ休符の長さ", "half rest value"}}},
+    {{10038, {"しぶ音符の長さ", "quarters note value"}}, {10055, {"しぶ休符の長さ", "4th rest value"}}},
+    {{10039, {"はちぶ音符の長さ", "8ths note value"}}, {10056, {"はちぶ休符の長さ", "8th rest value"}}},
+    {{10040, {"16ぶ音符の長さ", "16th note value"}}, {10057, {"16ぶ休符の長さ", "16th rest value"}}},
+    {{10041, {"32ぶ音符の長さ", "32nd note value"}}, {10058, {"32ぶ休符の長さ", "32nd rest value"}}},
+};
+constexpr Key kNoteDot = {10042, {"付点", "dot"}};
+constexpr Key kRestDot = {10059, {"付点", "dot"}};
+// Signs from column 22 on.
+constexpr Key kAnalysisKeys[] = {
+    {10024, {"和声1", "harmonic analysis 1"}},
+    {10043, {"和声2", "harmonic analysis 2"}},
+    {10045, {"和声3", "harmonic analysis 3"}},
+    {10046, {"和声4", "harmonic analysis 4"}},
+    {10047, {"和声5", "harmonic analysis 5"}},
+    {10048, {"和声6", "harmonic analysis 6"}},
+    {10049, {"和声7", "harmonic analysis 7"}},
+    {10050, {"トニカ", "tonic"}},
+    {10051, {"ドミナント", "dominant"}},
+    {10052, {"サブドミナント", "subdominant"}},
+};
+
+constexpr std::size_t kButtonCount = std::size(kRootKeys) + std::size(kAccidentalKeys) + std::size(kQualityKeys)
+    + std::size(kNumberButtons) + std::size(kSignKeys) + 2 * (std::size(kValues) + 1) + std::size(kAnalysisKeys);
+
+// Every button in the order they are made (the keyboard's order), group by group.
+constexpr std::array<HarmonyButton, kButtonCount> kButtons = [] {
+    std::array<HarmonyButton, kButtonCount> buttons{};
+    std::size_t at = 0;
+    const auto put = [&](int group, const Key& key, std::array<Sign, 3> signs, int count) {
+        buttons[at++] = {group, key.id, key.caption, signs, count};
+    };
+    const auto run = [&](int group, int firstColumn, std::span<const Key> keys) {
+        for (const Key& key : keys)
+            put(group, key, {Sign{eDHarmony, 0, firstColumn++}}, 1);
+    };
+    const auto chordSigns = [&](int group, std::span<const ChordKey> keys) {
+        for (const ChordKey& key : keys)
+            put(group, {key.id, key.caption}, {Sign{eDHarmony, 0, key.column}}, 1);
+    };
+    const Sign dot = {eDDot, 0, 0};
+    run(kRoots, 15, kRootKeys);
+    run(kAccidentals, 4, kAccidentalKeys);
+    chordSigns(kQualities, kQualityKeys);
+    for (const HarmonyButton& button : kNumberButtons)
+        buttons[at++] = button;
+    chordSigns(kSigns, kSignKeys);
+    for (int value = 0; value < static_cast<int>(std::size(kValues)); ++value)
+        put(kNotes, kValues[value].note, {Sign{eDNote, 8, value}}, 1);
+    put(kNotes, kNoteDot, {dot}, 1);
+    for (int value = 0; value < static_cast<int>(std::size(kValues)); ++value)
+        put(kRests, kValues[value].rest, {kDot5, Sign{eDRest, 0, value}}, 2);
+    put(kRests, kRestDot, {dot}, 1);
+    run(kAnalysis, 22, kAnalysisKeys);
+    return buttons;
+}();
 
 // The text box holds fewer than this many characters before an element is added.
 constexpr qsizetype kTextLimit = 50;

@@ -16,6 +16,7 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 #include "platform/strings/StringTable.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -417,9 +418,7 @@ std::vector<std::string> labelRows(GlLayout& root, const std::string& label, int
         if (!row.empty())
             rows.push_back(std::exchange(row, std::string()));
         for (std::size_t c = 0; c < word.size();) {
-            std::size_t next = c + 1;
-            while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
-                ++next;
+            const std::size_t next = c + utf8::charLength(std::string_view(word).substr(c));
             const std::string piece = word.substr(c, next - c);
             if (!row.empty() && !fits(row + piece))
                 rows.push_back(std::exchange(row, std::string()));

@@ -34,24 +34,14 @@ bool lineShown(std::uint32_t shownLines, int line)
 template <typename Draw>
 int walkNotes(RollBars::Records& song, const Walk& walk, bool shownLines, std::uint32_t lines, Draw&& draw)
 {
-    long tick = walk.startTick;
-    if (song.seekTick(&tick) != MmsStatus::Ok)
-        return 0;
-    for (;;) {
-        tagAEFORM* record = nullptr;
-        const int status = song.next(&record);
-        if (status == MmsStatus::OffBottom)
-            return 0;
-        if (status != MmsStatus::Ok || !record)
-            return status != MmsStatus::Ok ? status : MmsStatus::BadStructure;
-        if (!RollBars::isNote(*record) || lineShown(lines, lineOf(*record)) != shownLines)
-            continue;
-        if (static_cast<long>(record->tick()) + record->gate() < walk.leftTick)
-            continue;
-        draw(*record);
-        if (record->tick() > walk.rightTick)
-            return 0;
-    }
+    return RollBars::walkRecords(song, walk.startTick, [&](const tagAEFORM& record) {
+        if (!RollBars::isNote(record) || lineShown(lines, lineOf(record)) != shownLines)
+            return true;
+        if (static_cast<long>(record.tick()) + record.gate() < walk.leftTick)
+            return true;
+        draw(record);
+        return record.tick() <= walk.rightTick;
+    });
 }
 
 gdi::Rect shifted(gdi::Rect r, int by)
@@ -104,21 +94,25 @@ int RollBars::StreamRecords::next(tagAEFORM** record)
     return m_song.MmsNextDataRec(record);
 }
 
+RollBars::Columns RollBars::drawnColumns(const ScaleCanvas& canvas, const gdi::Rect& area, int margin, bool withinArea)
+{
+    gdi::Rect box;
+    if (canvas.clipBox(box) != ScaleCanvas::ClipKind::Simple || box.right <= box.left)
+        return {area.left, area.right};
+    if (withinArea)
+        return {std::max(area.left, box.left) - margin, std::min(area.right, box.right) + margin};
+    return {box.left - margin, box.right + margin};
+}
+
 RollBars::Outcome RollBars::draw(const CHorzScale& scale, const Scene& scene, Records& song, ScaleCanvas& canvas)
 {
     Outcome outcome;
     if (!scene.colors)
         return outcome;
-    gdi::Rect box;
-    int left = scene.noteArea.left;
-    int right = scene.noteArea.right;
-    if (canvas.clipBox(box) == ScaleCanvas::ClipKind::Simple && box.right > box.left) {
-        left = box.left - kClipMargin;
-        right = box.right + kClipMargin;
-    }
+    const Columns columns = drawnColumns(canvas, scene.noteArea, kClipMargin, false);
     Walk walk;
-    walk.leftTick = scale.PixToTick(left);
-    walk.rightTick = scale.PixToTick(right);
+    walk.leftTick = scale.PixToTick(columns.left);
+    walk.rightTick = scale.PixToTick(columns.right);
     const long lookBehind = std::max<long>(kLookBehind, scene.longestNote);
     walk.startTick = std::max<long>(walk.leftTick - lookBehind, std::numeric_limits<std::int32_t>::min());
 

@@ -5,6 +5,7 @@
 // frames, then every shadow, then every bar in its line's colour), limited
 // to the columns being repainted.
 
+#include "libs/dwmms/MmsStatus.h"
 #include "midiedit/core/ScaleCanvas.h"
 
 #include <cstdint>
@@ -38,6 +39,19 @@ public:
     private:
         CStream& m_song;
     };
+    // Reads `song` from the tick `from` on, handing each record to `visit`
+    // until it answers false. Answers the status of a failed read, 0
+    // otherwise (also when the song cannot be entered at `from`).
+    template <typename Visit>
+    static int walkRecords(Records& song, long from, Visit&& visit);
+    // The columns a drawing pass covers: those of `area`, or, when the canvas
+    // clips to one rectangle, the clip's columns (first kept within the area
+    // when `withinArea`) widened by `margin` on each side.
+    struct Columns {
+        int left;
+        int right;
+    };
+    static Columns drawnColumns(const ScaleCanvas& canvas, const gdi::Rect& area, int margin, bool withinArea);
 
     static constexpr gdi::Color kShadowColor = gdi::rgb(180, 180, 222);
     static constexpr gdi::Color kHiddenLightColor = gdi::rgb(232, 232, 244);
@@ -81,3 +95,20 @@ public:
     // The longest note of the song in ticks, 0 without notes.
     static std::int32_t longestNote(CStream& song);
 };
+
+template <typename Visit>
+int RollBars::walkRecords(Records& song, long from, Visit&& visit)
+{
+    if (song.seekTick(&from) != MmsStatus::Ok)
+        return 0;
+    for (;;) {
+        tagAEFORM* record = nullptr;
+        const int status = song.next(&record);
+        if (status == MmsStatus::OffBottom)
+            return 0;
+        if (status != MmsStatus::Ok || !record)
+            return status != MmsStatus::Ok ? status : MmsStatus::BadStructure;
+        if (!visit(*record))
+            return 0;
+    }
+}

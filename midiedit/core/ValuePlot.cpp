@@ -1,6 +1,5 @@
 #include "midiedit/core/ValuePlot.h"
 
-#include "libs/dwmms/MmsStatus.h"
 #include "libs/dwmms/tagAEFORM.h"
 #include "midiedit/core/CHorzScale.h"
 #include "midiedit/core/CUsrColor.h"
@@ -40,25 +39,6 @@ constexpr long kSongStart = std::numeric_limits<std::int32_t>::min();
 gdi::Color colorOf(const CUsrColor& colors, const tagAEFORM& record)
 {
     return colors.lineColor(record.line() & (CUsrColor::kLines - 1));
-}
-
-// Reads the song from `from` on, handing each record to `visit` until it
-// answers false. Answers the status of a failed read, 0 otherwise.
-template <typename Visit>
-int walk(RollBars::Records& song, long from, Visit&& visit)
-{
-    if (song.seekTick(&from) != MmsStatus::Ok)
-        return 0;
-    for (;;) {
-        tagAEFORM* record = nullptr;
-        const int status = song.next(&record);
-        if (status == MmsStatus::OffBottom)
-            return 0;
-        if (status != MmsStatus::Ok || !record)
-            return status != MmsStatus::Ok ? status : MmsStatus::BadStructure;
-        if (!visit(*record))
-            return 0;
-    }
 }
 
 } // namespace
@@ -167,21 +147,16 @@ ValuePlot::Outcome ValuePlot::draw(const CHorzScale& scale, const Kind& kind, co
     Outcome outcome;
     if (!scene.colors)
         return outcome;
-    gdi::Rect box;
-    int left = scene.dataArea.left;
-    int right = scene.dataArea.right;
-    if (canvas.clipBox(box) == ScaleCanvas::ClipKind::Simple && box.right > box.left) {
-        left = std::max(left, box.left) - kSquareSize;
-        right = std::min(right, box.right) + kSquareSize;
-    }
-    const long leftTick = scale.PixToTick(left);
-    const long rightTick = scale.PixToTick(right);
+    const RollBars::Columns columns = RollBars::drawnColumns(canvas, scene.dataArea, kSquareSize, true);
+    const long leftTick = scale.PixToTick(columns.left);
+    const long rightTick = scale.PixToTick(columns.right);
     canvas.intersectClip(scene.dataArea);
 
     switch (kind.mark) {
     case Mark::Bar: {
         const long lookBehind = std::max<long>(RollBars::kLookBehind, scene.longestNote);
-        outcome.readFailure = walk(song, std::max(leftTick - lookBehind, kSongStart), [&](const tagAEFORM& note) {
+        const long from = std::max(leftTick - lookBehind, kSongStart);
+        outcome.readFailure = RollBars::walkRecords(song, from, [&](const tagAEFORM& note) {
             if (note.tick() > rightTick)
                 return false;
             double velocity = 0;
@@ -200,7 +175,7 @@ ValuePlot::Outcome ValuePlot::draw(const CHorzScale& scale, const Kind& kind, co
         break;
     }
     case Mark::Square:
-        outcome.readFailure = walk(song, leftTick, [&](const tagAEFORM& record) {
+        outcome.readFailure = RollBars::walkRecords(song, leftTick, [&](const tagAEFORM& record) {
             if (record.tick() > rightTick)
                 return false;
             double value = 0;
@@ -226,7 +201,7 @@ ValuePlot::Outcome ValuePlot::draw(const CHorzScale& scale, const Kind& kind, co
             canvas.drawRectangle(tempoBox(scale, held->tick, rightX, held->bpm), held->color, kBlack);
             ++outcome.boxes;
         };
-        outcome.readFailure = walk(song, kSongStart, [&](const tagAEFORM& record) {
+        outcome.readFailure = RollBars::walkRecords(song, kSongStart, [&](const tagAEFORM& record) {
             double bpm = 0;
             if (!valueOf(kind, record, bpm))
                 return true;

@@ -3,36 +3,24 @@
 // document is read back by the export tool, never a crash, a hang or an
 // unbounded output.
 
-#include "FuzzSupport.h"
+#include "ToolRunCheck.h"
 
 #include "MusicXmlToZuvo.h"
 #include "ZuvoToMusicXml.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto input = fuzz::writeInput("input.xml", data, size);
-    const auto zuvo = fuzz::scratchFolder() / "import.zuvo";
-    const auto back = fuzz::scratchFolder() / "export.xml";
-    std::error_code error;
-    std::filesystem::remove(zuvo, error);
-
     zuvoconv::ConversionLog log;
     zuvoconv::MusicXmlToZuvo import(log);
-    const zuvoconv::ToolExit exit = import.convert(input.string(), zuvo.string());
-    if (exit == zuvoconv::ToolExit::Stopped) {
-        if (std::filesystem::exists(zuvo) || log.lines().empty())
-            std::abort();
+    const auto zuvo = fuzz::runTool(import, log, input, "import.zuvo");
+    if (zuvo.empty())
         return 0;
-    }
-    if (!std::filesystem::exists(zuvo))
-        std::abort();
     zuvoconv::ConversionLog exportLog;
     zuvoconv::ZuvoToMusicXml exporter(exportLog);
-    (void)exporter.convert(zuvo.string(), back.string());
+    (void)exporter.convert(zuvo.string(), (fuzz::scratchFolder() / "export.xml").string());
     return 0;
 }

@@ -3,15 +3,12 @@
 // its exit codes, a stopped layout writes nothing and says why in its log,
 // and a written document is well formed, never a crash or a hang.
 
-#include "FuzzSupport.h"
+#include "ToolRunCheck.h"
 
 #include "ZuvoLayout.h"
-#include "text/xml/XmlDocument.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -21,21 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     command.measuresPerLine = { 1 + (size > 2 ? data[2] % 8 : 1), 1 + (size > 3 ? data[3] % 8 : 3) };
     const std::size_t skipped = size < 4 ? size : 4;
     const auto input = fuzz::writeInput("layout.zuvo", data + skipped, size - skipped);
-    const auto output = fuzz::scratchFolder() / "laid-out.zuvo";
-    std::error_code error;
-    std::filesystem::remove(output, error);
-
     zuvoconv::ConversionLog log;
     zuvoconv::ZuvoLayout layout(command, log);
-    const zuvoconv::ToolExit exit = layout.convert(input.string(), output.string());
-    const bool written = std::filesystem::exists(output, error);
-    if (exit == zuvoconv::ToolExit::Stopped) {
-        if (written || log.lines().empty())
-            std::abort();
-        return 0;
-    }
-    XmlDocument back;
-    if (!written || !back.parseFile(output.string()))
-        std::abort();
+    if (const auto output = fuzz::runTool(layout, log, input, "laid-out.zuvo"); !output.empty())
+        fuzz::readBack(output);
     return 0;
 }
