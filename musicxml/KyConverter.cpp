@@ -42,6 +42,11 @@ KyConverter::~KyConverter()
     m_document.close();
 }
 
+int KyConverter::removeStaleRunFolders()
+{
+    return KyToolRuns::removeStaleRunFolders();
+}
+
 void KyConverter::freePartNodeArrays()
 {
     m_last_barline.clear();

@@ -255,7 +255,7 @@ int KyConverter::writeExportCommandFile(const fs::path& commandPath, const fs::p
     const fs::path& musicXmlPath, const fs::path& logPath)
 {
     zuvo::CommandFile command;
-    command.standalone = platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0;
+    command.standalone = platform::Profile::GetProfileInt(KyToolRuns::kSettingsSection, kOnLineKey, 0) == 0;
     command.japanese = platform::isJapaneseLocale();
     command.zuvo = zuvoPath.string();
     command.musicXml = musicXmlPath.string();
@@ -291,11 +291,11 @@ bool KyConverter::writeZuvo(const fs::path& path)
 std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress* progress)
 {
     m_last_tool_run = {};
-    const ToolRunFiles files = toolRunFiles(ConversionTool::Export);
+    const ToolRunFiles files = m_tool_runs.toolRunFiles(ConversionTool::Export);
     if (files.zuvoIn.empty() || !m_score)
         return {};
     if (!m_auto_layout) {
-        platform::Profile::WriteProfileInt(kSettingsSection, kOnLineKey, 0);
+        platform::Profile::WriteProfileInt(KyToolRuns::kSettingsSection, kOnLineKey, 0);
         m_option_copy = std::make_unique<KyOption>();
         m_option_copy->resetForScore(*m_score);
     }
@@ -311,17 +311,17 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
     fs::remove(toolOutput, error);
     if (writeExportCommandFile(files.commandFile, files.zuvoIn, toolOutput, files.log) == 0)
         return {};
-    m_last_tool_run = runTool(ConversionTool::Export, files, progress);
+    m_last_tool_run = m_tool_runs.runTool(ConversionTool::Export, files, progress);
     if (!m_last_tool_run.ended())
         return {};
     prependStemWarning(files.log);
-    showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::Export), files.log);
+    m_tool_runs.showToolLog(m_last_tool_run, KyToolRuns::toolLogTitle(ConversionTool::Export), files.log);
     // The target is replaced only by a complete file: a failed run never
     // leaves half a file or takes an older one's place, and a killed one's
     // temporary goes at the next start.
     if (m_last_tool_run.converted()) {
         const platform::SaveNote note(target);
-        copyDocument(toolOutput, target);
+        KyToolRuns::copyDocument(toolOutput, target);
     }
     return target;
 }

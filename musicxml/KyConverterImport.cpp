@@ -79,7 +79,7 @@ int KyConverter::writeImportCommandFile(const fs::path& commandPath, const fs::p
     const fs::path& musicXmlPath, const fs::path& logPath, const KyOption& options)
 {
     zuvo::CommandFile command;
-    command.standalone = platform::Profile::GetProfileInt(kSettingsSection, kOnLineKey, 0) == 0;
+    command.standalone = platform::Profile::GetProfileInt(KyToolRuns::kSettingsSection, kOnLineKey, 0) == 0;
     command.japanese = platform::isJapaneseLocale();
     command.musicXml = musicXmlPath.string();
     command.zuvo = resultPath.string();
@@ -97,7 +97,7 @@ int KyConverter::importMusicXml(const std::string& path, const KyOption& options
 {
     m_export_flag = 0;
     m_sign_counts.assign(kSignKindCount, 0);
-    platform::Profile::WriteProfileInt(kSettingsSection, kOnLineKey, 0);
+    platform::Profile::WriteProfileInt(KyToolRuns::kSettingsSection, kOnLineKey, 0);
     if (preImportDotwen(path, options, progress) == 0)
         return 0;
     return readPreScannedDocument();
@@ -126,7 +126,7 @@ int KyConverter::preImportDotwen(const std::string& path, const KyOption& option
 {
     std::string toRead = path;
     if (!m_auto_layout) {
-        const ToolRunFiles files = toolRunFiles(ConversionTool::Import);
+        const ToolRunFiles files = m_tool_runs.toolRunFiles(ConversionTool::Import);
         if (files.zuvoOut.empty())
             return 0;
         toRead = files.zuvoOut.string();
@@ -135,16 +135,16 @@ int KyConverter::preImportDotwen(const std::string& path, const KyOption& option
         // command file, and what is no regular file (a pipe that would keep
         // the tool waiting) is refused here.
         const fs::path source = files.zuvoOut.parent_path() / kImportSourceName;
-        if (!copyDocument(path, source))
+        if (!KyToolRuns::copyDocument(path, source))
             return 0;
         if (writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, options) == 0)
             return 0;
         // The run removes what an earlier one left, so only this run's result
         // is read, and only when the tool says it converted.
-        const ToolRunResult run = runTool(ConversionTool::Import, files, progress);
+        const ToolRunResult run = m_tool_runs.runTool(ConversionTool::Import, files, progress);
         if (!run.ended())
             return 0;
-        showToolLog(run, toolLogTitle(ConversionTool::Import), files.log);
+        m_tool_runs.showToolLog(run, KyToolRuns::toolLogTitle(ConversionTool::Import), files.log);
         if (!run.converted())
             return 0;
     }

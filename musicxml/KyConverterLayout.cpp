@@ -67,15 +67,15 @@ bool KyConverter::writeLayoutCommandFile(const fs::path& commandPath, const fs::
 
 std::string KyConverter::runLayoutTool(ToolProgress* progress)
 {
-    const ToolRunFiles files = toolRunFiles(ConversionTool::AutoLayout);
+    const ToolRunFiles files = m_tool_runs.toolRunFiles(ConversionTool::AutoLayout);
     if (files.commandFile.empty() || !m_option_copy)
         return {};
     if (!writeLayoutCommandFile(files.commandFile, files.zuvoIn, files.zuvoOut, files.log, m_option_copy->getLayoutText()))
         return {};
-    m_last_tool_run = runTool(ConversionTool::AutoLayout, files, progress);
+    m_last_tool_run = m_tool_runs.runTool(ConversionTool::AutoLayout, files, progress);
     if (!m_last_tool_run.ended())
         return {};
-    showToolLog(m_last_tool_run, toolLogTitle(ConversionTool::AutoLayout), files.log);
+    m_tool_runs.showToolLog(m_last_tool_run, KyToolRuns::toolLogTitle(ConversionTool::AutoLayout), files.log);
     // A laid-out document is read only from a tool that says it converted.
     return m_last_tool_run.converted() ? files.zuvoOut.string() : std::string();
 }

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "model/score/Score.h"
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyToolRuns.h"
 #include "musicxml/MusicXmlServices.h"
 
 #include <cstddef>
@@ -21,10 +21,10 @@ public:
     void showToolLog(const ToolLog& log) override
     {
         // The log's lines and the outputs' lines, each with a heading or a count.
-        if (log.lines.size() > 2 * KyConverter::kMaxLogLines + 4)
+        if (log.lines.size() > 2 * KyToolRuns::kMaxLogLines + 4)
             std::abort();
         for (const std::string& line : log.lines)
-            if (line.size() > KyConverter::kMaxLogLineBytes * 3 + 8 || !validUtf8(line))
+            if (line.size() > KyToolRuns::kMaxLogLineBytes * 3 + 8 || !validUtf8(line))
                 std::abort();
         ++shown;
     }
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.signal = ending % 70;
     run.output.assign(reinterpret_cast<const char*>(data), size);
     run.outputDropped = ending;
-    KyConverter converter(0);
-    converter.showToolLog(run, "log", log);
+    KyToolRuns runs;
+    runs.showToolLog(run, "log", log);
     if (results.shown != 1)
         std::abort();
     return 0;

@@ -145,7 +145,7 @@ TEST_F(AutoLayoutTest, ALayoutToolThatCannotRunLeavesTheLevelChangeAndThePickup)
 {
     ScoreBuilder builder = slurredPickup();
     Score& score = builder.score();
-    platform::Profile::WriteProfileString(KyConverter::kSettingsSection, KyConverter::kToolFolderKey,
+    platform::Profile::WriteProfileString(KyToolRuns::kSettingsSection, KyToolRuns::kToolFolderKey,
         scratch.file("no-tools").string());
     KyOption options;
     options.setFlag(KyOption::kSlur, 0);

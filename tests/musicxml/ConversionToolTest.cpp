@@ -1,4 +1,4 @@
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyToolRuns.h"
 
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
@@ -48,13 +48,13 @@ protected:
     ConversionToolTest()
     {
         environment.set("XDG_DATA_HOME", scratch.file("data").string());
-        Profile::WriteProfileString(KyConverter::kSettingsSection, KyConverter::kToolFolderKey,
+        Profile::WriteProfileString(KyToolRuns::kSettingsSection, KyToolRuns::kToolFolderKey,
             scratch.file("tools").string());
     }
 
     FakeTool installTool(ConversionTool tool, std::string_view body)
     {
-        const fs::path program = KyConverter::toolProgram(tool);
+        const fs::path program = KyToolRuns::toolProgram(tool);
         fs::create_directories(program.parent_path());
         return FakeTool(program, body);
     }
@@ -76,12 +76,12 @@ unsigned modeOf(const fs::path& path)
 TEST_F(ConversionToolTest, ToolsLieInTheConfiguredFolderOrBesideTheProgram)
 {
     const fs::path tools = scratch.file("tools");
-    EXPECT_EQ(KyConverter::toolProgram(ConversionTool::Export), tools / "ZUVO2MusicXML" / "ZUVO2MusicXML2");
-    EXPECT_EQ(KyConverter::toolProgram(ConversionTool::Import), tools / "MusicXML2ZUVO" / "MusicXML2ZUVO");
-    EXPECT_EQ(KyConverter::toolProgram(ConversionTool::AutoLayout), tools / "ZUVO2LSIDM" / "dist" / "ZUVO2LSIDM");
+    EXPECT_EQ(KyToolRuns::toolProgram(ConversionTool::Export), tools / "ZUVO2MusicXML" / "ZUVO2MusicXML2");
+    EXPECT_EQ(KyToolRuns::toolProgram(ConversionTool::Import), tools / "MusicXML2ZUVO" / "MusicXML2ZUVO");
+    EXPECT_EQ(KyToolRuns::toolProgram(ConversionTool::AutoLayout), tools / "ZUVO2LSIDM" / "dist" / "ZUVO2LSIDM");
     for (const char* unusable : { "", "relative/tools" }) {
-        Profile::WriteProfileString(KyConverter::kSettingsSection, KyConverter::kToolFolderKey, unusable);
-        EXPECT_EQ(KyConverter::toolFolder(), platform::programFolder() / "VKL") << unusable;
+        Profile::WriteProfileString(KyToolRuns::kSettingsSection, KyToolRuns::kToolFolderKey, unusable);
+        EXPECT_EQ(KyToolRuns::toolFolder(), platform::programFolder() / "VKL") << unusable;
     }
 }
 
@@ -89,13 +89,13 @@ TEST_F(ConversionToolTest, RunFilesLieInAPrivateFolderOfTheirOwn)
 {
     fs::path folder;
     {
-        KyConverter converter(1);
-        const ToolRunFiles exported = converter.toolRunFiles(ConversionTool::Export);
-        const ToolRunFiles layout = converter.toolRunFiles(ConversionTool::AutoLayout);
-        const ToolRunFiles imported = converter.toolRunFiles(ConversionTool::Import);
-        folder = converter.runFolder();
-        EXPECT_EQ(folder.parent_path(), KyConverter::getWorkFolder());
-        EXPECT_EQ(modeOf(KyConverter::getWorkFolder()), 0700U);
+        KyToolRuns runs;
+        const ToolRunFiles exported = runs.toolRunFiles(ConversionTool::Export);
+        const ToolRunFiles layout = runs.toolRunFiles(ConversionTool::AutoLayout);
+        const ToolRunFiles imported = runs.toolRunFiles(ConversionTool::Import);
+        folder = runs.runFolder();
+        EXPECT_EQ(folder.parent_path(), KyToolRuns::getWorkFolder());
+        EXPECT_EQ(modeOf(KyToolRuns::getWorkFolder()), 0700U);
         EXPECT_EQ(modeOf(folder), 0700U);
         EXPECT_EQ(exported.zuvoIn, folder / "__EXPORT_ZUVO.xml");
         EXPECT_EQ(exported.commandFile, folder / "__EXPORT_ZUVO_COM.xml");
@@ -108,7 +108,7 @@ TEST_F(ConversionToolTest, RunFilesLieInAPrivateFolderOfTheirOwn)
         EXPECT_EQ(imported.zuvoOut, folder / "__IMPORT_ZUVO.xml");
         EXPECT_TRUE(imported.zuvoIn.empty());
 
-        KyConverter other(0);
+        KyToolRuns other;
         EXPECT_NE(other.runFolder(), folder);
     }
     EXPECT_FALSE(fs::exists(folder));
@@ -126,18 +126,18 @@ TEST_F(ConversionToolTest, TheToolGetsItsCommandFileAsItsOnlyArgumentAndReportsI
     };
     for (const Case& c : cases) {
         FakeTool tool = installTool(c.tool, "exit " + std::to_string(c.exitCode));
-        KyConverter converter(c.tool == ConversionTool::Import ? 0 : 1);
-        const ToolRunFiles files = converter.toolRunFiles(c.tool);
+        KyToolRuns runs;
+        const ToolRunFiles files = runs.toolRunFiles(c.tool);
         ScriptedProgress progress(1000000);
 
-        const ToolRunResult result = converter.runTool(c.tool, files, &progress);
+        const ToolRunResult result = runs.runTool(c.tool, files, &progress);
 
         EXPECT_EQ(result.end, ToolRunResult::End::Finished);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(tool.arguments(), (std::vector<std::string> { tool.program().string(), files.commandFile.string() }));
         const fs::path expectedFolder = c.tool == ConversionTool::Import ? tool.program().parent_path() : fs::current_path();
         EXPECT_EQ(tool.workingFolder(), fs::canonical(expectedFolder));
-        EXPECT_EQ(progress.titles, (std::vector<std::string> { KyConverter::toolLogTitle(c.tool) }));
+        EXPECT_EQ(progress.titles, (std::vector<std::string> { KyToolRuns::toolLogTitle(c.tool) }));
         EXPECT_EQ(progress.ends, 1);
     }
     EXPECT_TRUE(prompter->boxes.empty());
@@ -145,14 +145,14 @@ TEST_F(ConversionToolTest, TheToolGetsItsCommandFileAsItsOnlyArgumentAndReportsI
 
 TEST_F(ConversionToolTest, WhatAnEarlierRunLeftIsRemovedBeforeTheToolStarts)
 {
-    KyConverter converter(0);
-    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+    KyToolRuns runs;
+    const ToolRunFiles files = runs.toolRunFiles(ConversionTool::Import);
     writeFileBytes(files.zuvoOut, "<dotwen>stale</dotwen>");
     writeFileBytes(files.log, "stale log\r\n");
     installTool(ConversionTool::Import, "test -e '" + files.zuvoOut.string() + "' && exit 8\ntest -e '"
             + files.log.string() + "' && exit 9\nexit 2");
 
-    const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+    const ToolRunResult result = runs.runTool(ConversionTool::Import, files, nullptr);
 
     EXPECT_EQ(result.exitCode, 2);  // the tool stopped early and left no result
     EXPECT_FALSE(fs::exists(files.zuvoOut));
@@ -160,12 +160,12 @@ TEST_F(ConversionToolTest, WhatAnEarlierRunLeftIsRemovedBeforeTheToolStarts)
 
 TEST_F(ConversionToolTest, AToolThatHangsIsStoppedAtTheTimeLimit)
 {
-    Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kToolTimeLimitKey, 1);
+    Profile::WriteProfileInt(KyToolRuns::kSettingsSection, KyToolRuns::kToolTimeLimitKey, 1);
     installTool(ConversionTool::Export, FakeTool::kHang);
-    KyConverter converter(1);
+    KyToolRuns runs;
     ScriptedProgress progress(1000000);
 
-    const ToolRunResult result = converter.runTool(ConversionTool::Export, converter.toolRunFiles(ConversionTool::Export), &progress);
+    const ToolRunResult result = runs.runTool(ConversionTool::Export, runs.toolRunFiles(ConversionTool::Export), &progress);
 
     EXPECT_EQ(result.end, ToolRunResult::End::TimedOut);
     EXPECT_EQ(progress.ends, 1);
@@ -175,11 +175,11 @@ TEST_F(ConversionToolTest, AToolThatHangsIsStoppedAtTheTimeLimit)
 TEST_F(ConversionToolTest, CancelStopsTheToolQuietly)
 {
     installTool(ConversionTool::AutoLayout, FakeTool::kHang);
-    KyConverter converter(1);
+    KyToolRuns runs;
     ScriptedProgress progress(2);
 
     const ToolRunResult result
-        = converter.runTool(ConversionTool::AutoLayout, converter.toolRunFiles(ConversionTool::AutoLayout), &progress);
+        = runs.runTool(ConversionTool::AutoLayout, runs.toolRunFiles(ConversionTool::AutoLayout), &progress);
 
     EXPECT_EQ(result.end, ToolRunResult::End::Cancelled);
     EXPECT_FALSE(result.finished());
@@ -189,12 +189,12 @@ TEST_F(ConversionToolTest, CancelStopsTheToolQuietly)
 
 TEST_F(ConversionToolTest, AMissingToolIsReportedWithItsPath)
 {
-    KyConverter converter(1);
-    const ToolRunResult result = converter.runTool(ConversionTool::Export, converter.toolRunFiles(ConversionTool::Export), nullptr);
+    KyToolRuns runs;
+    const ToolRunResult result = runs.runTool(ConversionTool::Export, runs.toolRunFiles(ConversionTool::Export), nullptr);
     EXPECT_EQ(result.end, ToolRunResult::End::NotStarted);
     ASSERT_EQ(prompter->boxes.size(), 1U);
     EXPECT_EQ(prompter->lastText(), musicxml_strings::load(musicxml_strings::kToolNotStarted)
-            + KyConverter::toolProgram(ConversionTool::Export).string());
+            + KyToolRuns::toolProgram(ConversionTool::Export).string());
 }
 
 TEST(ConversionToolLog, LinesAreSplitAtCrLf)
@@ -215,7 +215,7 @@ TEST(ConversionToolLog, LinesAreSplitAtCrLf)
         { "malformed bytes", "ok\xff\r\n", { "ok\xef\xbf\xbd" } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KyConverter::splitLogLines(c.bytes), c.lines) << c.name;
+        EXPECT_EQ(KyToolRuns::splitLogLines(c.bytes), c.lines) << c.name;
 }
 
 TEST(ConversionToolLog, TheLogIsShownWithItsOutcomeEvenWhenMissing)
@@ -223,15 +223,15 @@ TEST(ConversionToolLog, TheLogIsShownWithItsOutcomeEvenWhenMissing)
     TempFolder folder;
     RecordingResults results;
     auto installed = musicxml_services::results().scopedInstall(results);
-    KyConverter converter(1);
+    KyToolRuns runs;
 
     writeFileBytes(folder.file("log.txt"), "line 1\r\nline 2");
     ToolRunResult run;
     run.end = ToolRunResult::End::Finished;
     run.exitCode = 2;
-    converter.showToolLog(run, "title", folder.file("log.txt"));
+    runs.showToolLog(run, "title", folder.file("log.txt"));
     run.exitCode = 0;
-    converter.showToolLog(run, "other", folder.file("missing.txt"));
+    runs.showToolLog(run, "other", folder.file("missing.txt"));
 
     ASSERT_EQ(results.shown.size(), 2U);
     EXPECT_EQ(results.shown[0].outcome, 2);

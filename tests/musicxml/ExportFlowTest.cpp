@@ -51,7 +51,7 @@ protected:
     {
         environment.set("LC_ALL", "C");
         environment.set("XDG_DATA_HOME", scratch.file("data").string());
-        Profile::WriteProfileString(KyConverter::kSettingsSection, KyConverter::kToolFolderKey,
+        Profile::WriteProfileString(KyToolRuns::kSettingsSection, KyToolRuns::kToolFolderKey,
             scratch.file("tools").string());
         ReplacedKind notes { 8, 13, {} };
         const char* names[] = { "c", "d", "e", "f", "g", "a", "b" };
@@ -159,7 +159,7 @@ TEST_F(ExportFlowTest, TheCommandFileNamesTheFilesTheLanguageAndTheOnLineSetting
     };
     const Case cases[] { { 0, "C", true, false }, { 1, "ja_JP.UTF-8", false, true } };
     for (const Case& c : cases) {
-        Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, c.onLine);
+        Profile::WriteProfileInt(KyToolRuns::kSettingsSection, KyConverter::kOnLineKey, c.onLine);
         environment.set("LC_ALL", c.locale);
         ASSERT_EQ(KyConverter::writeExportCommandFile(command, "/w/a&b.xml", "/home/楽譜.xml", "/w/log.txt"), 1);
         zuvo::CommandFile read;
@@ -273,7 +273,7 @@ TEST_F(ExportFlowTest, AnExportWritesTheDocumentRunsTheToolAndShowsItsLog)
     ScoreBuilder builder;
     builder.measure({ { note(0, 2), LineChange } });
     markTranslated(builder.score());
-    const fs::path program = KyConverter::toolProgram(ConversionTool::Export);
+    const fs::path program = KyToolRuns::toolProgram(ConversionTool::Export);
     fs::create_directories(program.parent_path());
     // The tool copies the intermediate document to the MusicXML path named in its command file.
     FakeTool tool(program,
@@ -293,7 +293,7 @@ TEST_F(ExportFlowTest, AnExportWritesTheDocumentRunsTheToolAndShowsItsLog)
     ASSERT_EQ(results.shown.size(), 1u);
     EXPECT_EQ(results.shown[0].outcome, 0);
     EXPECT_EQ(results.shown[0].lines, (std::vector<std::string> { "done" }));
-    EXPECT_EQ(Profile::GetProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, 1), 0);
+    EXPECT_EQ(Profile::GetProfileInt(KyToolRuns::kSettingsSection, KyConverter::kOnLineKey, 1), 0);
 
     // A tool that stops leaves the earlier file in place and is no success.
     writeFileBytes(target, "earlier");

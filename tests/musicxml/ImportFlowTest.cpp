@@ -63,7 +63,7 @@ protected:
     {
         environment.set("LC_ALL", "C");
         environment.set("XDG_DATA_HOME", scratch.file("data").string());
-        Profile::WriteProfileString(KyConverter::kSettingsSection, KyConverter::kToolFolderKey,
+        Profile::WriteProfileString(KyToolRuns::kSettingsSection, KyToolRuns::kToolFolderKey,
             scratch.file("tools").string());
     }
 
@@ -93,7 +93,7 @@ TEST_F(ImportFlowTest, TheCommandFileNamesTheFilesAndTheSignGroupsLeftOut)
         KyOption options;
         for (KyOption::Flag flag : c.off)
             options.setFlag(flag, 0);
-        Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, 0);
+        Profile::WriteProfileInt(KyToolRuns::kSettingsSection, KyConverter::kOnLineKey, 0);
         ASSERT_EQ(KyConverter::writeImportCommandFile(command, "/w/__IMPORT_ZUVO.xml", "/m/a&b.xml", "/w/log.txt",
                       options), 1);
         zuvo::CommandFile read;
@@ -109,7 +109,7 @@ TEST_F(ImportFlowTest, TheCommandFileNamesTheFilesAndTheSignGroupsLeftOut)
     // The tool's own files are its business: the command file names none.
     EXPECT_EQ(readText(command).find(".xslt"), std::string::npos);
     EXPECT_EQ(readText(command).find(".csv"), std::string::npos);
-    Profile::WriteProfileInt(KyConverter::kSettingsSection, KyConverter::kOnLineKey, 1);
+    Profile::WriteProfileInt(KyToolRuns::kSettingsSection, KyConverter::kOnLineKey, 1);
     ASSERT_EQ(KyConverter::writeImportCommandFile(command, "r", "m", "l", KyOption()), 1);
     EXPECT_EQ(readText(command).find("<standalone/>"), std::string::npos);
     EXPECT_EQ(KyConverter::writeImportCommandFile(scratch.file("no/such/folder/com.xml"), "r", "m", "l", KyOption()), 0);
@@ -189,8 +189,8 @@ TEST_F(ImportFlowTest, AnExportedPieceImportedThroughTheToolComesBackNoteForNote
             + "log=$(sed -n 's|.*<Log>\\(.*\\)</Log>.*|\\1|p' \"$1\")\n"
             + "cp \"$a\" \"$b\"\nprintf 'done\\r\\n' > \"$log\"\nexit 0";
     };
-    const fs::path exportProgram = KyConverter::toolProgram(ConversionTool::Export);
-    const fs::path importProgram = KyConverter::toolProgram(ConversionTool::Import);
+    const fs::path exportProgram = KyToolRuns::toolProgram(ConversionTool::Export);
+    const fs::path importProgram = KyToolRuns::toolProgram(ConversionTool::Import);
     fs::create_directories(exportProgram.parent_path());
     fs::create_directories(importProgram.parent_path());
     FakeTool exporter(exportProgram, copyScript("ZUVO", "MusicXML"));
@@ -272,7 +272,7 @@ TEST_F(ImportFlowTest, TheDocumentIsTakenOnlyFromAToolThatSaysItConverted)
         void showToolLog(const ToolLog& log) override { shown.push_back(log); }
         std::vector<ToolLog> shown;
     };
-    const fs::path program = KyConverter::toolProgram(ConversionTool::Import);
+    const fs::path program = KyToolRuns::toolProgram(ConversionTool::Import);
     fs::create_directories(program.parent_path());
     const fs::path document = scratch.file("document.xml");
     writeText(document, partListDocument({ 1 }));

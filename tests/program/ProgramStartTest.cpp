@@ -26,7 +26,7 @@
 #include "midiedit/tools/ToolTexts.h"
 #include "model/ModelServices.h"
 #include "model/ModelStrings.h"
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyToolRuns.h"
 #include "musicxml/KyMusicXmlServices.h"
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
@@ -162,7 +162,7 @@ TEST_F(ProgramStartTest, TheStartRemovesWhatKilledRunsLeft)
 {
     // A conversion folder with its copy of a score, and a MIDI file's save
     // that was killed: its note and the temporary beside the file.
-    const std::filesystem::path runFolder = KyConverter::getWorkFolder() / "run-Ab12Cd";
+    const std::filesystem::path runFolder = KyToolRuns::getWorkFolder() / "run-Ab12Cd";
     std::filesystem::create_directories(runFolder);
     writeFileBytes(runFolder / "__EXPORT_ZUVO.xml", "a copy of the score");
     const std::filesystem::path temporary = files.file("song.mid.~Xy98zW");

@@ -51,7 +51,7 @@ protected:
 TEST_F(ConversionToolsTest, TheProgramsLieWhereTheConverterLooksForThem)
 {
     for (ConversionTool tool : { ConversionTool::Import, ConversionTool::Export }) {
-        const fs::path program = KyConverter::toolProgram(tool);
+        const fs::path program = KyToolRuns::toolProgram(tool);
         EXPECT_EQ(program.parent_path().parent_path(), platform::programFolder() / "VKL");
         EXPECT_EQ(::access(program.c_str(), X_OK), 0) << program;
     }
@@ -62,11 +62,11 @@ TEST_F(ConversionToolsTest, TheConverterRunsTheImportToolWithItsCommandFile)
     // A file name that would break the command file if it went in unescaped.
     const fs::path source = scratch.file("Song & <Dance> 歌.xml");
     fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
-    KyConverter converter(0);
-    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+    KyToolRuns runs;
+    const ToolRunFiles files = runs.toolRunFiles(ConversionTool::Import);
     writeImportCommand(files.commandFile, source, files.zuvoOut, files.log, { KyOption::kSlur });
 
-    const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+    const ToolRunResult result = runs.runTool(ConversionTool::Import, files, nullptr);
 
     ASSERT_EQ(result.end, ToolRunResult::End::Finished);
     EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
@@ -82,18 +82,18 @@ TEST_F(ConversionToolsTest, TheConverterRunsTheImportToolWithItsCommandFile)
 TEST_F(ConversionToolsTest, AFailedImportExitsWithTwoAndSaysWhyInItsLog)
 {
     writeFileBytes(scratch.file("timewise.xml"), "<score-timewise><part-list/></score-timewise>");
-    KyConverter converter(0);
-    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+    KyToolRuns runs;
+    const ToolRunFiles files = runs.toolRunFiles(ConversionTool::Import);
     writeImportCommand(files.commandFile, scratch.file("timewise.xml"), files.zuvoOut, files.log);
 
-    const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+    const ToolRunResult result = runs.runTool(ConversionTool::Import, files, nullptr);
 
     ASSERT_EQ(result.end, ToolRunResult::End::Finished);
     EXPECT_EQ(result.exitCode, 2);
     const std::string log = readFileBytes(files.log);
     ASSERT_GE(log.size(), 2U);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-    const auto lines = KyConverter::splitLogLines(log);
+    const auto lines = KyToolRuns::splitLogLines(log);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("timewise"), std::string::npos);
     EXPECT_FALSE(fs::exists(files.zuvoOut));
@@ -101,13 +101,13 @@ TEST_F(ConversionToolsTest, AFailedImportExitsWithTwoAndSaysWhyInItsLog)
 
 TEST_F(ConversionToolsTest, TheConverterRunsTheExportToolOnTheDocumentAndItsCommandFile)
 {
-    KyConverter converter(1);
-    const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Export);
+    KyToolRuns runs;
+    const ToolRunFiles files = runs.toolRunFiles(ConversionTool::Export);
     ASSERT_EQ(importMusicXml(musicXmlFixture("piano-voices.xml"), files.zuvoIn).exit, zuvoconv::ToolExit::Converted);
     const fs::path target = scratch.file("exported & done.xml");
     ASSERT_EQ(KyConverter::writeExportCommandFile(files.commandFile, files.zuvoIn, target, files.log), 1);
 
-    const ToolRunResult result = converter.runTool(ConversionTool::Export, files, nullptr);
+    const ToolRunResult result = runs.runTool(ConversionTool::Export, files, nullptr);
 
     ASSERT_EQ(result.end, ToolRunResult::End::Finished);
     EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
@@ -133,7 +133,7 @@ TEST_F(ConversionToolsTest, AToolWithoutAReadableCommandFileStopsWithTwo)
     };
     for (ConversionTool tool : { ConversionTool::Import, ConversionTool::Export })
         for (const auto& arguments : calls) {
-            platform::ProcessRunner runner(KyConverter::toolProgram(tool), arguments);
+            platform::ProcessRunner runner(KyToolRuns::toolProgram(tool), arguments);
             runner.setTimeLimit(std::chrono::seconds(20));
             const platform::ProcessResult result = runner.run();
             EXPECT_EQ(result.end, platform::ProcessEnd::Exited);
@@ -150,11 +150,11 @@ TEST_F(ConversionToolsTest, EveryFileNameReachesTheImportToolExactly)
         SCOPED_TRACE(name);
         const fs::path source = scratch.file(name);
         fs::copy_file(musicXmlFixture("melody-lyrics.xml"), source);
-        KyConverter converter(0);
-        const ToolRunFiles files = converter.toolRunFiles(ConversionTool::Import);
+        KyToolRuns runs;
+        const ToolRunFiles files = runs.toolRunFiles(ConversionTool::Import);
         ASSERT_EQ(KyConverter::writeImportCommandFile(files.commandFile, files.zuvoOut, source, files.log, KyOption()), 1);
 
-        const ToolRunResult result = converter.runTool(ConversionTool::Import, files, nullptr);
+        const ToolRunResult result = runs.runTool(ConversionTool::Import, files, nullptr);
 
         ASSERT_EQ(result.end, ToolRunResult::End::Finished);
         EXPECT_EQ(result.exitCode, 0) << readFileBytes(files.log);
@@ -172,7 +172,7 @@ TEST_F(ConversionToolsTest, APipeIsRefusedAtOnceAndALogAtALinkReplacesTheLink)
     fs::create_symlink(elsewhere, log);
     writeImportCommand(scratch.file("com.xml"), pipe, scratch.file("out.xml"), log);
 
-    platform::ProcessRunner runner(KyConverter::toolProgram(ConversionTool::Import), { scratch.file("com.xml").string() });
+    platform::ProcessRunner runner(KyToolRuns::toolProgram(ConversionTool::Import), { scratch.file("com.xml").string() });
     runner.setTimeLimit(std::chrono::seconds(10));
     const platform::ProcessResult result = runner.run();
 
@@ -200,5 +200,5 @@ TEST_F(ConversionToolsTest, ALogLineIsOneLineOfBoundedLength)
     EXPECT_EQ(cut.substr(cut.size() - std::string("…").size()), "…");
     EXPECT_EQ(cut.substr(0, cut.size() - std::string("…").size()).size() % 3, 0U);
     EXPECT_EQ(log.lines()[1], "a title  with a line break");
-    EXPECT_EQ(KyConverter::splitLogLines(log.text()).size(), 2U);
+    EXPECT_EQ(KyToolRuns::splitLogLines(log.text()).size(), 2U);
 }

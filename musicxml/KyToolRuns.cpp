@@ -1,4 +1,4 @@
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyToolRuns.h"
 
 #include "musicxml/MusicXmlServices.h"
 #include "musicxml/MusicXmlStrings.h"
@@ -73,26 +73,26 @@ private:
 
 } // namespace
 
-fs::path KyConverter::getWorkFolder()
+fs::path KyToolRuns::getWorkFolder()
 {
     const fs::path folder = platform::userDataFolder() / kWorkFolderName;
     platform::ensurePrivateFolder(folder);
     return folder;
 }
 
-const fs::path& KyConverter::runFolder()
+const fs::path& KyToolRuns::runFolder()
 {
     if (m_run_folder.path().empty())
         m_run_folder.create(getWorkFolder(), kRunFolderPrefix);
     return m_run_folder.path();
 }
 
-int KyConverter::removeStaleRunFolders()
+int KyToolRuns::removeStaleRunFolders()
 {
     return platform::removeStaleFolders(getWorkFolder(), kRunFolderPrefix);
 }
 
-ToolRunFiles KyConverter::toolRunFiles(ConversionTool tool)
+ToolRunFiles KyToolRuns::toolRunFiles(ConversionTool tool)
 {
     const fs::path& folder = runFolder();
     if (folder.empty())
@@ -120,7 +120,7 @@ ToolRunFiles KyConverter::toolRunFiles(ConversionTool tool)
     return files;
 }
 
-fs::path KyConverter::toolFolder()
+fs::path KyToolRuns::toolFolder()
 {
     const fs::path configured = platform::Profile::GetProfileString(kSettingsSection, kToolFolderKey);
     if (!configured.empty() && configured.is_absolute())
@@ -128,19 +128,19 @@ fs::path KyConverter::toolFolder()
     return platform::programFolder() / kToolsFolderName;
 }
 
-fs::path KyConverter::toolProgram(ConversionTool tool)
+fs::path KyToolRuns::toolProgram(ConversionTool tool)
 {
     const ToolPlace& place = placeOf(tool);
     return toolFolder() / place.folder / place.program;
 }
 
-int KyConverter::toolTimeLimitSeconds()
+int KyToolRuns::toolTimeLimitSeconds()
 {
     const int seconds = platform::Profile::GetProfileInt(kSettingsSection, kToolTimeLimitKey, kDefaultToolTimeLimit);
     return seconds > 0 ? seconds : kDefaultToolTimeLimit;
 }
 
-std::string KyConverter::toolLogTitle(ConversionTool tool)
+std::string KyToolRuns::toolLogTitle(ConversionTool tool)
 {
     switch (tool) {
     case ConversionTool::Export:
@@ -153,7 +153,7 @@ std::string KyConverter::toolLogTitle(ConversionTool tool)
     return "自動レイアウト変換結果";
 }
 
-bool KyConverter::copyDocument(const fs::path& source, const fs::path& target)
+bool KyToolRuns::copyDocument(const fs::path& source, const fs::path& target)
 {
     platform::InputFile in;
     if (!in.open(source) || in.size() > XmlDocument::kMaxDocumentBytes)
@@ -176,7 +176,7 @@ bool KyConverter::copyDocument(const fs::path& source, const fs::path& target)
     return out.commit();
 }
 
-ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress)
+ToolRunResult KyToolRuns::runTool(ConversionTool tool, const ToolRunFiles& files, ToolProgress* progress)
 {
     std::error_code error;
     if (!files.zuvoOut.empty())
@@ -224,7 +224,7 @@ ToolRunResult KyConverter::runTool(ConversionTool tool, const ToolRunFiles& file
     return result;
 }
 
-std::vector<std::string> KyConverter::splitLogLines(std::string_view bytes)
+std::vector<std::string> KyToolRuns::splitLogLines(std::string_view bytes)
 {
     std::vector<std::string> lines;
     std::size_t left = 0;
@@ -287,7 +287,7 @@ std::vector<std::string> outputLines(const ToolRunResult& run)
         std::string_view line(text.data() + start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        for (std::string& piece : KyConverter::splitLogLines(line))
+        for (std::string& piece : KyToolRuns::splitLogLines(line))
             lines.push_back(std::move(piece));
         start = end + 1;
     }
@@ -299,7 +299,7 @@ std::vector<std::string> outputLines(const ToolRunResult& run)
 
 } // namespace
 
-void KyConverter::showToolLog(const ToolRunResult& run, const std::string& title, const fs::path& log)
+void KyToolRuns::showToolLog(const ToolRunResult& run, const std::string& title, const fs::path& log)
 {
     std::string bytes;
     {
