@@ -45,9 +45,9 @@ set(DOTWEN_UNITY_APART
     musicxml/KyConverterBody.cpp
     musicxml/KyConverterExport.cpp
     musicxml/KyConverterImport.cpp
-    musicxml/KyConverterLevel.cpp
     musicxml/KyConverterLookups.cpp
     musicxml/KyConverterMeasure.cpp
+    musicxml/KyLevelChange.cpp
     platform/brldisplay/BrailleDisplay.cpp
     platform/clipboard/Clipboard.cpp
     platform/msgbox/MsgBox.cpp

@@ -57,16 +57,6 @@ public:
     int part_index = 0;
 };
 
-// A run of page-top signs set aside before an automatic layout. The entry
-// only points to the symbols; they go back into the score.
-class KyAttributeAll {
-public:
-    virtual ~KyAttributeAll();
-    int measure_index = 0;
-    int position = 0;
-    std::vector<std::unique_ptr<Symbol>> symbols; // held while set aside
-};
-
 class KyConverter {
 public:
     // 1 writing the intermediate document, 0 reading it.
@@ -378,16 +368,6 @@ public:
     std::string runLayoutTool(ToolProgress* progress = nullptr);
     static bool writeLayoutCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& inputPath,
         const std::filesystem::path& resultPath, const std::filesystem::path& logPath, const std::string& layoutText);
-    // Holds a copy of the options of one automatic layout.
-    void holdOptionCopy(const KyOption& options);
-    // Simplifies the score in place to the level the held options ask for.
-    void changeScoreLevel();
-    void extractAttributeAllRuns();
-    void restoreAttributeAllRuns();
-    void cleanUpAfterLevelChange();
-    void removeRedundantOctaveMarks();
-    void removeRedundantSeparators();
-    void removeInAccordClefs();
     int musicPartCount() const;
     void appendLineChangeOnce(ScPart* part);
     void fillEmptyMeasures();
@@ -525,7 +505,6 @@ public:
     int m_auto_layout = 0;
     std::unique_ptr<KyOption> m_option_copy;
     int m_first_selected_part = 0;
-    std::vector<std::unique_ptr<KyAttributeAll>> m_attribute_all_list;
 
     // Laid-out reader state.
     int m_last_layout_measure = -1;

@@ -1,5 +1,7 @@
 #include "musicxml/KyConverter.h"
 
+#include "musicxml/KyLevelChange.h"
+
 #include "model/dictionary/DiKind.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
@@ -199,7 +201,7 @@ void KyConverter::readParts()
                 }
             }
         }
-        cleanUpAfterLevelChange();
+        KyLevelChange::tidy(*m_score);
         fillEmptyMeasures();
         closeLastMeasure();
         tidyLyricParts();

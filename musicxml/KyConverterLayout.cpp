@@ -1,5 +1,7 @@
 #include "musicxml/KyConverter.h"
 
+#include "musicxml/KyLevelChange.h"
+
 #include "model/dictionary/SymbolCode.h"
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/lines/ScBPrinterLayout.h"
@@ -87,8 +89,8 @@ void KyConverter::autoLayout(const KyOption* options, ToolProgress* progress)
     Score& score = *m_score;
     const int pickup = score.getPickupFlag();
     score.setPickupFlag(0);
-    holdOptionCopy(*options);
-    changeScoreLevel();
+    m_option_copy = std::make_unique<KyOption>(*options);
+    KyLevelChange(score, *m_option_copy).run();
     for (int p = 0; p < score.getPartCount(); ++p)
         if (m_option_copy->getPartFlag(p) != 0) {
             m_first_selected_part = p;

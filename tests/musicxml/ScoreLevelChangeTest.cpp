@@ -3,7 +3,8 @@
 // the line changes of a score, and the page-top runs of part 0 set aside and
 // restored in the first selected part.
 
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyLevelChange.h"
+#include "musicxml/KyOption.h"
 
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/CurrentScore.h"
@@ -62,9 +63,7 @@ protected:
 
     void change(const KyOption& options)
     {
-        KyConverter converter(1);
-        converter.holdOptionCopy(options);
-        converter.changeScoreLevel();
+        KyLevelChange(*CurrentScore::score(), options).run();
     }
 
     ShippedDictionary dictionary;

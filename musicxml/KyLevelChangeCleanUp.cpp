@@ -1,4 +1,4 @@
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyLevelChange.h"
 
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/SymbolCode.h"
@@ -9,10 +9,6 @@
 #include "model/symbols/Symbol.h"
 
 #include <cstdlib>
-
-// The passes that tidy a freshly read score: octave marks the octave rules
-// make redundant, separators no sign needs, and clefs inside in-accord
-// measures.
 
 namespace {
 
@@ -60,25 +56,25 @@ bool restatesOctave(int kind)
 
 } // namespace
 
-void KyConverter::cleanUpAfterLevelChange()
+void KyLevelChange::tidy(Score& score)
 {
-    removeRedundantOctaveMarks();
-    removeRedundantSeparators();
-    removeInAccordClefs();
+    removeRedundantOctaveMarks(score);
+    removeRedundantSeparators(score);
+    removeInAccordClefs(score);
 }
 
-void KyConverter::removeRedundantOctaveMarks()
+void KyLevelChange::removeRedundantOctaveMarks(Score& score)
 {
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
-    for (int p = 0; p < m_score->getPartCount(); ++p) {
-        const ScPartType* type = m_score->getPartType(p);
+    for (int p = 0; p < score.getPartCount(); ++p) {
+        const ScPartType* type = score.getPartType(p);
         const int order = type ? type->m_chord_direction : 0;
         const auto intervalStep = [&](int row, const OctaveWalk& walk) {
             return ((order == 0 ? row : -row) + walk.noteStep + 7 + 70) % 7;
         };
         OctaveWalk walk;
-        for (int m = 0; m < m_score->getMeasureCount(); ++m) {
-            ScPart* part = m_score->getPart(m, p);
+        for (int m = 0; m < score.getMeasureCount(); ++m) {
+            ScPart* part = score.getPart(m, p);
             if (!part)
                 continue;
             if (walk.section)
@@ -168,11 +164,11 @@ void KyConverter::removeRedundantOctaveMarks()
     }
 }
 
-void KyConverter::removeRedundantSeparators()
+void KyLevelChange::removeRedundantSeparators(Score& score)
 {
-    for (int p = 0; p < m_score->getPartCount(); ++p) {
-        for (int m = 0; m < m_score->getMeasureCount(); ++m) {
-            ScPart* part = m_score->getPart(m, p);
+    for (int p = 0; p < score.getPartCount(); ++p) {
+        for (int m = 0; m < score.getMeasureCount(); ++m) {
+            ScPart* part = score.getPart(m, p);
             if (!part || part->getSymbolCount() < 3)
                 continue;
             for (int i = part->getSymbolCount() - 1; i >= 1; --i) {
@@ -207,11 +203,11 @@ void KyConverter::removeRedundantSeparators()
     }
 }
 
-void KyConverter::removeInAccordClefs()
+void KyLevelChange::removeInAccordClefs(Score& score)
 {
-    for (int p = 0; p < m_score->getPartCount(); ++p) {
-        for (int m = 0; m < m_score->getMeasureCount(); ++m) {
-            ScPart* part = m_score->getPart(m, p);
+    for (int p = 0; p < score.getPartCount(); ++p) {
+        for (int m = 0; m < score.getMeasureCount(); ++m) {
+            ScPart* part = score.getPart(m, p);
             if (!part || part->getSymbolCount() < 3)
                 continue;
             bool inAccord = false;

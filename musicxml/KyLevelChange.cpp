@@ -1,4 +1,6 @@
-#include "musicxml/KyConverter.h"
+#include "musicxml/KyLevelChange.h"
+
+#include "musicxml/KyOption.h"
 
 #include "model/dictionary/BrailleCell.h"
 #include "model/dictionary/SymbolCode.h"
@@ -9,12 +11,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-
-// The level change before an automatic layout: the sign groups the options
-// leave out go, with every sign that is not translated or not output, every
-// line and page change but the score's last, and the marker signs; blanks and
-// separators are repaired around what went. The page-top signature runs of
-// part 0 are set aside meanwhile and come back in the first selected part.
 
 namespace {
 
@@ -232,37 +228,32 @@ void SignFilter::checkSeparator(int a)
 
 } // namespace
 
-KyAttributeAll::~KyAttributeAll() = default;
+KyLevelChange::KyLevelChange(Score& score, const KyOption& options) : m_score(score), m_options(options) {}
 
-void KyConverter::holdOptionCopy(const KyOption& options)
-{
-    m_option_copy = std::make_unique<KyOption>(options);
-}
+KyLevelChange::~KyLevelChange() = default;
 
-void KyConverter::changeScoreLevel()
+void KyLevelChange::run()
 {
-    if (!m_score || !m_option_copy)
-        return;
-    extractAttributeAllRuns();
-    const int measures = m_score->getMeasureCount();
-    for (int p = 0; p < m_score->getPartCount(); ++p) {
-        if (m_option_copy->getPartFlag(p) == 0)
+    setAsideSignatureRuns();
+    const int measures = m_score.getMeasureCount();
+    for (int p = 0; p < m_score.getPartCount(); ++p) {
+        if (m_options.getPartFlag(p) == 0)
             continue;
-        SignFilter filter(*m_option_copy, false);
+        SignFilter filter(m_options, false);
         for (int m = 0; m < measures; ++m) {
             filter.setLastMeasure(m == measures - 1);
-            if (ScPart* part = m_score->getPart(m, p))
+            if (ScPart* part = m_score.getPart(m, p))
                 filter.filter(*part);
         }
     }
-    cleanUpAfterLevelChange();
-    restoreAttributeAllRuns();
+    tidy(m_score);
+    restoreSignatureRuns();
 }
 
-void KyConverter::extractAttributeAllRuns()
+void KyLevelChange::setAsideSignatureRuns()
 {
-    for (int m = 0; m < m_score->getMeasureCount(); ++m) {
-        ScPart* part = m_score->getPart(m, 0);
+    for (int m = 0; m < m_score.getMeasureCount(); ++m) {
+        ScPart* part = m_score.getPart(m, 0);
         if (!part)
             continue;
         int start = -1;
@@ -285,36 +276,36 @@ void KyConverter::extractAttributeAllRuns()
         }
         if (start < 0)
             continue;
-        auto entry = std::make_unique<KyAttributeAll>();
-        entry->measure_index = m;
+        SetAside entry;
+        entry.measureIndex = m;
         for (int i = start; i <= end; ++i)
-            entry->symbols.push_back(part->takeSymbolAt(start));
-        m_attribute_all_list.push_back(std::move(entry));
+            entry.symbols.push_back(part->takeSymbolAt(start));
+        m_set_aside.push_back(std::move(entry));
     }
 }
 
-void KyConverter::restoreAttributeAllRuns()
+void KyLevelChange::restoreSignatureRuns()
 {
     int first = -1;
-    for (int p = 0; p < m_score->getPartCount() && first < 0; ++p)
-        if (m_option_copy && m_option_copy->getPartFlag(p) != 0)
+    for (int p = 0; p < m_score.getPartCount() && first < 0; ++p)
+        if (m_options.getPartFlag(p) != 0)
             first = p;
-    for (const auto& entry : m_attribute_all_list) {
+    for (SetAside& entry : m_set_aside) {
         // With no part selected the run goes back where it came from, so
         // that nothing of the score is lost.
         const int home = first >= 0 ? first : 0;
-        for (int p = home; p < m_score->getPartCount(); ++p) {
-            if (p != home && (!m_option_copy || m_option_copy->getPartFlag(p) == 0))
+        for (int p = home; p < m_score.getPartCount(); ++p) {
+            if (p != home && m_options.getPartFlag(p) == 0)
                 continue;
-            ScPart* part = m_score->getPart(entry->measure_index, p);
+            ScPart* part = m_score.getPart(entry.measureIndex, p);
             if (!part)
                 continue;
             if (p == home) {
                 int index = 0;
-                for (auto& symbol : entry->symbols)
+                for (auto& symbol : entry.symbols)
                     if (symbol)
                         part->insertSymbol(std::move(symbol), index++);
-                entry->symbols.clear();
+                entry.symbols.clear();
             } else {
                 part->createSymbol(SymbolDictionary::instance().getEntry(eDChangeBlock, 0, 0), 0);
             }
