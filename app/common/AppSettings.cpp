@@ -54,9 +54,11 @@ bool AppSettings::writeBPrinterLayout(int model, int paper, int cells, int lines
     embosser.paper = paper;
     embosser.cells = cells;
     embosser.lines = lines;
-    const bool layoutWritten = settings::writeString("BPrinterLayout", formatText("%d:%d", model, paper));
-    const bool sizeWritten = settings::writeString("BPrinterColLine", formatText("%d:%d", cells, lines));
-    return layoutWritten && sizeWritten;
+    const platform::IniFile::Entry entries[] = {
+        {"BPrinterLayout", formatText("%d:%d", model, paper)},
+        {"BPrinterColLine", formatText("%d:%d", cells, lines)},
+    };
+    return settings::writeStrings(entries);
 }
 
 void AppSettings::readPinSettings()
@@ -132,6 +134,11 @@ bool writeString(std::string_view key, std::string_view value)
 bool writeInt(std::string_view key, int value)
 {
     return platform::Profile::WriteProfileInt(AppSettings::kSection, key, value);
+}
+
+bool writeStrings(std::span<const platform::IniFile::Entry> entries)
+{
+    return platform::Profile::WriteProfileStrings(AppSettings::kSection, entries);
 }
 
 void reportWriteFailure()

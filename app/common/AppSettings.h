@@ -6,8 +6,11 @@
 // each value straight back in its normal form; other keys are read where they
 // are used and written by the command that changes them.
 
+#include "platform/profile/IniFile.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,6 +91,8 @@ std::string readString(std::string_view key, std::string_view defaultValue = {})
 int readInt(std::string_view key, int defaultValue);
 bool writeString(std::string_view key, std::string_view value);
 bool writeInt(std::string_view key, int value);
+// Several values in one write of the settings file.
+bool writeStrings(std::span<const platform::IniFile::Entry> entries);
 // Tells the user once that the settings could not be saved.
 void reportWriteFailure();
 } // namespace settings

@@ -1,5 +1,5 @@
 // The start-up chain of the settings: each key group is read into the settings
-// record and written straight back in its normal form.
+// record, and the chain's values are written back in their normal form at once.
 
 #include "app/common/AppSettings.h"
 #include "app/shell/CDotwenApp.h"
@@ -39,14 +39,17 @@ std::vector<long> scanNumbers(const std::string& text, std::vector<long> values)
     return values;
 }
 
-// Writes a value and remembers a failure for one report after the chain.
+// Gathers the chain's values for one write of the settings file after it.
 class ChainWriter {
 public:
-    void string(std::string_view key, std::string_view value) { m_ok = settings::writeString(key, value) && m_ok; }
-    bool ok() const { return m_ok; }
+    void string(std::string_view key, std::string_view value)
+    {
+        m_entries.push_back({std::string(key), std::string(value)});
+    }
+    bool write() const { return settings::writeStrings(m_entries); }
 
 private:
-    bool m_ok = true;
+    std::vector<platform::IniFile::Entry> m_entries;
 };
 
 ChainWriter* s_writer = nullptr;
@@ -75,7 +78,7 @@ bool CDotwenApp::readSettings()
     readViewColors();
     readSerialPorts();
     s_writer = nullptr;
-    if (!writer.ok())
+    if (!writer.write())
         settings::reportWriteFailure();
     return true;
 }

@@ -35,9 +35,10 @@ void add(const std::string& path)
     files.erase(std::remove(files.begin(), files.end(), path), files.end());
     files.insert(files.begin(), path);
     files.resize(std::min<std::size_t>(files.size(), kCount));
+    std::vector<platform::IniFile::Entry> entries;
     for (int i = 0; i < kCount; ++i)
-        platform::Profile::WriteProfileString(
-            kSection, key(i), i < static_cast<int>(files.size()) ? files[static_cast<std::size_t>(i)] : "");
+        entries.push_back({key(i), i < static_cast<int>(files.size()) ? files[static_cast<std::size_t>(i)] : ""});
+    platform::Profile::WriteProfileStrings(kSection, entries);
 }
 
 } // namespace recent_files

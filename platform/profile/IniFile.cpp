@@ -231,8 +231,21 @@ std::optional<std::string> IniFile::read(std::string_view section, std::string_v
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!isStorableSection(section) || !isStorableKey(key) || !fitsOnALine(value))
+    const Entry entry{std::string(key), std::string(value)};
+    return write(section, std::span(&entry, 1));
+}
+
+bool IniFile::write(std::string_view section, std::span<const Entry> entries)
+{
+    if (!isStorableSection(section))
         return false;
+    std::vector<const Entry*> storable;
+    for (const Entry& entry : entries)
+        if (isStorableKey(entry.key) && fitsOnALine(entry.value))
+            storable.push_back(&entry);
+    const bool allStorable = storable.size() == entries.size();
+    if (storable.empty())
+        return entries.empty();
     const WriterLock lock(file_);
     if (!lock.held())
         return false;
@@ -245,7 +258,12 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
         if (error)
             return false;
     }
-    return replaceFile(file_, withValue(loaded.text, section, key, value));
+    std::string text = loaded.text;
+    for (const Entry* entry : storable)
+        text = withValue(text, section, entry->key, entry->value);
+    // Rewriting what the file already says would only cost a flush to the disk.
+    const bool unchanged = loaded.state == Load::Read && text == loaded.text;
+    return (unchanged || replaceFile(file_, text)) && allStorable;
 }
 
 } // namespace platform

@@ -84,6 +84,11 @@ bool Profile::WriteProfileString(std::string_view section, std::string_view entr
     return IniFile(applicationFile()).write(section, entry, value);
 }
 
+bool Profile::WriteProfileStrings(std::string_view section, std::span<const IniFile::Entry> entries)
+{
+    return IniFile(applicationFile()).write(section, entries);
+}
+
 std::filesystem::path Profile::privateFile(std::string_view fileName)
 {
     const std::filesystem::path name(fileName);

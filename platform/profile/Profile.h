@@ -6,7 +6,10 @@
 // caller ("DwScore.ini"). Values are text; integers are stored in decimal.
 // Failed writes return false and are otherwise silent.
 
+#include "platform/profile/IniFile.h"
+
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,8 @@ public:
         std::string_view section, std::string_view entry, std::string_view defaultValue = {});
     static bool WriteProfileInt(std::string_view section, std::string_view entry, int value);
     static bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value);
+    // Several entries in one write of the file (see IniFile::write).
+    static bool WriteProfileStrings(std::string_view section, std::span<const IniFile::Entry> entries);
 
     // A bare or relative file name lies in the config folder; an absolute one is used as it is.
     static std::filesystem::path privateFile(std::string_view fileName);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <grp.h>
@@ -307,6 +308,30 @@ TEST_F(ProfileTest, WritesLeaveNoTemporaryFilesAndKeepTheFilePrivate)
     struct stat status {};
     ASSERT_EQ(::stat(Profile::applicationFile().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(ProfileTest, SeveralEntriesAreStoredInOneWriteAndAnUnchangedFileIsLeftAlone)
+{
+    writeText(folder.file("Dotwen.ini"), "; kept\n[Settings]\nCOM1=9\n\n[Other]\nCOM1=7\n");
+    const IniFile::Entry entries[] = {{"COM1", "0:0"}, {"COM2", ""}, {"Bad=Key", "1"}, {"COM3", "1\n2"}, {"Alarm", "1"}};
+    // The keys that cannot stand on a line are left out and make the write fail; the others are stored.
+    EXPECT_FALSE(Profile::WriteProfileStrings("Settings", entries));
+    EXPECT_EQ(contents(folder.file("Dotwen.ini")),
+        "; kept\n[Settings]\nCOM1=0:0\nCOM2=\nAlarm=1\n\n[Other]\nCOM1=7\n");
+
+    // Writing what the file already says replaces nothing.
+    struct stat before {};
+    ASSERT_EQ(::stat(Profile::applicationFile().c_str(), &before), 0);
+    EXPECT_TRUE(Profile::WriteProfileStrings("Settings", std::span(entries).first(2)));
+    EXPECT_TRUE(Profile::WriteProfileString("Settings", "Alarm", "1"));
+    struct stat after {};
+    ASSERT_EQ(::stat(Profile::applicationFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    EXPECT_TRUE(Profile::WriteProfileStrings("Settings", {}));
+    EXPECT_FALSE(Profile::WriteProfileStrings("Bad]Section", std::span(entries).first(1)));
+    EXPECT_TRUE(IniFile(folder.file("New.ini")).write("Settings", std::span(entries).first(2)));
+    EXPECT_EQ(contents(folder.file("New.ini")), "[Settings]\nCOM1=0:0\nCOM2=\n");
 }
 
 TEST_F(ProfileTest, WritersInParallelLoseNoValue)
