@@ -262,7 +262,9 @@ std::pair<QString, QString> commandText(int id)
 // The text without the mnemonic, for tips and the screen reader.
 QString plainText(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    // Made once: compiling it for every command's text took a good part of the start.
+    static const QRegularExpression accessKey(QStringLiteral("\\(&.\\)"));
+    text.remove(accessKey);
     text.remove(QLatin1Char('&'));
     return text.trimmed();
 }
