@@ -2,6 +2,9 @@
 # make test - install what is missing, build everything, run every test
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
+# The screen-reader walks spend most of their time waiting on the program they
+# drive, so three more tests run beside them than there are processors.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) + 3 )))
 GENERATOR := -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 # The build uses precompiled headers (cmake/Precompiled.cmake), which ccache
 # stores only when told to overlook their definitions and times.
@@ -31,7 +34,7 @@ run: program
 
 # Each run fails when a test did not run (scripts/check-skipped-tests.py).
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) --output-junit $(abspath $(BUILD))/ctest-junit.xml
 	./scripts/check-skipped-tests.py $(BUILD)/ctest-junit.xml
 
 # The sanitizer builds: every test under ASan+UBSan, the threaded rooms under TSan.
