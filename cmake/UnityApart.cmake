@@ -41,13 +41,15 @@ set(DOTWEN_UNITY_APART
     midiedit/tools/CTrkFilterDlg.cpp
     midiedit/tools/ToolTexts.cpp
     model/files/ScoreSerializerPartTypes.cpp
-    musicxml/KyConverterAttributes.cpp
     musicxml/KyConverterBody.cpp
     musicxml/KyConverterExport.cpp
     musicxml/KyConverterImport.cpp
-    musicxml/KyConverterLookups.cpp
-    musicxml/KyConverterMeasure.cpp
     musicxml/KyLevelChange.cpp
+    musicxml/KyZuvoWriter.cpp
+    musicxml/KyZuvoWriterAttributes.cpp
+    musicxml/KyZuvoWriterLookups.cpp
+    musicxml/KyZuvoWriterMeasure.cpp
+    musicxml/KyZuvoWriterNote.cpp
     platform/brldisplay/BrailleDisplay.cpp
     platform/clipboard/Clipboard.cpp
     platform/msgbox/MsgBox.cpp

@@ -10,6 +10,7 @@
 #include "musicxml/KyHarmonySuffix.h"
 #include "musicxml/KyOption.h"
 #include "musicxml/KyToolRuns.h"
+#include "musicxml/KyZuvoWriter.h"
 #include "musicxml/zuvo/ZuvoNames.h"
 #include "text/xml/XmlDocument.h"
 #include "model/dictionary/SymbolCode.h"
@@ -35,16 +36,6 @@ class KyConverter;
 using ElementHandler = BasicElementHandler<KyConverter>;
 using ElementHandlerTable = std::vector<ElementHandler>;
 
-// An accidental remembered by the note writer within a hand.
-class KyAlter {
-public:
-    KyAlter(int alter_, int step_, int octave_) : alter(alter_), step(step_), octave(octave_) {}
-    virtual ~KyAlter() = default;
-    int alter;   // -2 to 2
-    int step;    // 0 (C) to 6 (B)
-    int octave;
-};
-
 // One score part as the automatic layout and the import see it.
 class KyPartName {
 public:
@@ -66,14 +57,15 @@ public:
     KyConverter& operator=(const KyConverter&) = delete;
 
     XmlDocument& document() { return m_document; }
+    // The writer of the intermediate document from the score.
+    KyZuvoWriter& writer() { return m_writer; }
+    const KyZuvoWriter& writer() const { return m_writer; }
 
     // ---- The document walk ----
     // 1 on success, 0 when the pre-scan of the part list refuses the document.
     int walkDocument();
     void processParts();
     int processPartList();
-    void writeParts();
-    void freePartNodeArrays();
 
     // ---- Header elements and the braille cell code ----
     static std::string encodeBCode(std::string_view braille, bool skipLeadingBlank, bool noMarker);
@@ -84,44 +76,18 @@ public:
     void processHeaderText(XmlNode* parent, std::string_view name, const char* type, int textList, int lineKind);
     void writeCreditLines(int& page, int& y, int textList, int kind);
     void writeEncoding(XmlNode* identification);
-    void writeMetronome(XmlNode* parent, const std::vector<Symbol*>& symbols, std::vector<bool>& used);
     // y moves one credit line down; past the bottom margin a new page begins.
     void advanceCreditLine(int& page, int& y, int step) const;
 
     // ---- Chord suffixes and word lists ----
-    void buildChordSuffixTable();
     void buildWordLists();
-    const std::vector<std::unique_ptr<KyHarmonySuffix>>& chordSuffixes() const { return m_chord_suffixes; }
     const std::vector<std::string>& dynamicsWords() const { return m_dynamics_words; }
     const std::vector<std::string>& tempoWords() const { return m_tempo_words; }
     const std::vector<std::string>& expressionWords() const { return m_expression_words; }
 
-    // ---- Writer lookups and value tables ----
-    static int keyAlterOf(int step, int count, int keyType);
-    // The key of the notes written after this key sign.
-    void applyKeySign(const Symbol& key);
+    // ---- Shared reader operations ----
     // The blank that follows a double or final bar line in the next measure.
     void blankAfterEndLine();
-    static void clefSignOf(int clef, std::string& sign, int& line, int& octaveChange);
-    static std::string fingeringTextOf(const Symbol& sign);
-    std::string wordPrefixBraille(const Symbol& word) const;
-    int noteTypeColumn(const Symbol& note) const;
-    Symbol* nextNoteOrRest(int index) const;
-    Symbol* previousNoteOrRest(int index) const;
-    int lastAttachedIndex(const Symbol& note) const;
-    static int voiceCountOf(const ScPart& partMeasure);
-    double startStepOf(const Symbol& symbol) const;
-    int collectProvisionalMeasures(std::vector<int>& list) const;
-    bool isLastMeasureEmpty() const;
-    bool nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const;
-    static bool isBlankText(std::string_view text);
-    static std::string numberToBraille(int number);
-    static std::string partText(const ScPart& partMeasure);
-    ScPart* getOmittedPartMeasure(int measure, int part);
-    void clearAlterations();
-    static std::string intToText(int value);
-
-    // ---- Shared reader operations ----
     void appendEntriesFromText(const std::string& code, const std::string& text, std::vector<const DiWord*>& list,
         int noteEntry, int lineChange, int alternativePeriod, int startPosition, int japaneseRules,
         int dropAlternativePeriod);
@@ -166,7 +132,6 @@ public:
     bool isScoreTranslated() const;
     int countOutputParts() const;
     void setDefaultPartNames();
-    void prependStemWarning(const std::filesystem::path& log);
     // 1 when the command file was written, 0 when it could not be.
     static int writeExportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& zuvoPath,
         const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath);
@@ -246,86 +211,6 @@ public:
     int abbreviatedTempoColumn() const;
     int tremoloNumber(XmlElement* element) const;
     void readPageChange(XmlElement* element);
-
-    // ---- The writers of the measures and what they hold ----
-    static int divisionsPerQuarter(int value);
-    // A time in steps as written: the value + 0.5, truncated.
-    static std::string stepText(double value);
-    static const char* noteTypeName(int column);
-    int voiceNumber(int partIndex, int key1, int key2) const;
-    void writeMeasure(XmlElement* part, int partNumber, int partIndex, int measure);
-    void writeHand(XmlElement* measure, int partIndex, int measureIndex, int partKind);
-    void writeMelody(XmlElement* hand, ScPart& partMeasure, int first, int last);
-    void writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last);
-    // Each writer of a note, chord or group returns the last index it consumed.
-    int writeChord(XmlElement* element, int index, const std::vector<int>& members);
-    int writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure);
-    int writeStemHarmony(XmlElement* parent, int index, int last);
-    std::vector<int> collectChordMembers(const Symbol& note);
-    bool hasTremoloDouble(int index, const std::vector<int>& members) const;
-    bool isInTremoloPair(const Symbol& note, int index) const;
-    int writeNote(XmlElement* parent, int index, int member);
-    int alterOf(const Symbol& note);
-    void writeLyrics(XmlElement* noteType, const Symbol& note);
-    static SymbolID lyricNoteOf(const ScPart& melody, int line, int syllable);
-    void writeHarmonyGroup(XmlElement* hand, int firstMusicPart, int chordPart, int measure);
-    int writeHarmony(XmlElement* element, int index, int last);
-    void applyChordSuffix(const std::vector<const Symbol*>& members, std::size_t& index, int mode);
-    void writeAttributeAll(XmlElement* measure, int measureIndex);
-    void writeAttributes(XmlElement* measure, int partIndex, int measureIndex);
-    void writeKey(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number);
-    void writeHeaderWords(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used);
-    bool writeClefAtNote(bool measureStart, XmlElement* element, const Symbol& clef, int index);
-    void writeClef(XmlElement* element, int start, const DiWord* entry, bool withCode);
-    void writeTimeSignatures(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number);
-    void writeTime(XmlElement* parent, const DiWord& entry, int number);
-    void writeRehearsal(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used);
-    void writeBarline(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
-    void writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
-    void writeRepeatBackward(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
-    void writeEnding(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
-    void writeJumpMark(XmlElement* hand, const Symbol& symbol, int index, ScPart& partMeasure);
-    void rememberBarline(int part, XmlElement* barline, XmlElement* hand);
-    void writePartList();
-    void writeMidiInstrument(XmlElement* part, const ScPartType& type, const std::string& id);
-    void writeSubPart(XmlElement* staves, int partIndex, bool withAbbreviationCode);
-
-    // ---- The signs of a note ----
-    void writeNoteSigns(const Symbol& note);
-    XmlElement* getPrefixElement();
-    XmlElement* getSuffixElement();
-    XmlElement* containerFor(int kind);
-    void closeOpenHairpin();
-    bool isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const;
-    bool isLastLinkedNote(const Symbol& note) const;
-    // closingColumn: the column of the sign that closes a span; -1 the sign's own.
-    void setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span,
-        int closingColumn = -1);
-    bool isGraceAfterNote(const Symbol& grace) const;
-    void writeColumnSign(const DiWord* sign, std::initializer_list<const char*> names,
-        const std::vector<std::string>* texts = nullptr, std::initializer_list<const char*> types = {});
-    void writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
-        std::initializer_list<const char*> names, std::initializer_list<const char*> types = {});
-    void writeAccidental(const DiWord* sign);
-    void writeOrnaments(const std::vector<const DiWord*>& signs);
-    void writeFingering(const std::vector<const DiWord*>& signs);
-    void writeNoteWords(const std::vector<const DiWord*>& entries, const Symbol& note);
-    void writeBowing(const Symbol& note, const DiWord* sign);
-    void writeArtificialHarmonic(const Symbol& note, const DiWord* sign);
-    void writeHarmonic(const Symbol& note, const DiWord* sign);
-    // Writes a harmonic's element with its span, in the container made only
-    // then; false when the note has none.
-    bool writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
-        XmlElement* (KyConverter::*container)(), const char* name);
-    void writeBeam(XmlElement* noteType, const Symbol& note, int index);
-    void writeString(const Symbol& note, const DiWord* sign);
-    void writePosition(const Symbol& note, const DiWord* sign);
-    void writeSeparateNotes(const DiWord* sign);
-    void writeTextSigns(const std::vector<const DiWord*>& signs);
-    void writeHairpinStop(const Symbol& note, const DiWord* sign);
-    void writeOctaveShift(const DiWord* sign);
-    void writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask, const char* type);
-    void writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs);
 
     // ---- The import ----
     // Bounds on what a document may ask for: lyric lines (its measures:
@@ -443,30 +328,9 @@ public:
     int m_measure_count = 0;
     int m_tenths = 40;
 
-    // Writer state.
-    int m_omitted = -1;  // 1 when the current part-measure's content is not written
-    std::vector<Symbol*> m_symbol_list;
-    int m_voice_counter = 0;
-    int m_key_count = -1;
-    int m_key_kind = -1;
-    XmlElement* m_note_element = nullptr;
-    XmlElement* m_prefix_element = nullptr;
-    XmlElement* m_suffix_element = nullptr;
-    std::vector<XmlElement*> m_last_barline;
-    std::vector<XmlElement*> m_last_hand;
-    std::array<XmlElement*, 2> m_last_note {};
-    std::array<XmlElement*, 2> m_open_pedal {};
-    std::array<const DiWord*, 2> m_open_hairpin {};  // the hairpin sign still open in each hand
-    int m_hand_index = 0;
-    std::array<std::string, 7> m_harmony_texts;
-    std::vector<std::unique_ptr<KyHarmonySuffix>> m_chord_suffixes;
-    std::vector<long> m_lyric_lines;
-    std::vector<std::unique_ptr<KyAlter>> m_accidental_memory;
-    std::vector<const SymbolID*> m_stem_warnings;
+    // Reader state.
     std::vector<long> m_key_alter_counts;
     std::vector<int> m_key_alter_kinds;  // 0 sharp, 1 flat, 2 natural
-
-    // Reader state.
     const DiWord* m_pending_time = nullptr;
     std::vector<const DiWord*> m_pending_signs;
     std::vector<const DiWord*> m_prefix_words;
@@ -518,10 +382,11 @@ public:
 
 private:
     void buildHandlerTables();
-    // The "measure" element of `part` written for measure index `measure`, or null.
-    XmlElement* measureElementOf(XmlElement* part, int measure) const;
+
+    friend class KyZuvoWriter;
 
     XmlDocument m_document;
     KyToolRuns m_tool_runs;
     ToolRunResult m_last_tool_run;
+    KyZuvoWriter m_writer { *this };  // last: it refers to the members above
 };

@@ -615,8 +615,8 @@ int KyConverter::clefNumberOf(const std::string& sign, const std::string& line, 
         std::string s;
         int l = 0;
         int o = 0;
-        clefSignOf(clef, s, l, o);
-        if (s == sign && intToText(l) == line && intToText(o) == octaveChange)
+        KyZuvoWriter::clefSignOf(clef, s, l, o);
+        if (s == sign && KyZuvoWriter::intToText(l) == line && KyZuvoWriter::intToText(o) == octaveChange)
             return clef;
     }
     return 0;

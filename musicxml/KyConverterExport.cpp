@@ -30,10 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The stem notice in front of the export log; Japanese only.
-constexpr const char* kStemNotice = "以下の小節・パートの、和音の一部に付いているステム記号は出力されません。";
-constexpr const char* kStemEntry = "%d小節目、第%dパート";
-
 const DiWord* entryOf(SymbolCode code)
 {
     const DiWord* entry = SymbolDictionary::instance().entryForCode(code);
@@ -87,15 +83,6 @@ void refuse(int message)
     platform::MsgBox::show(musicxml_strings::load(message));
 }
 
-bool readWhole(const fs::path& path, std::string& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 } // namespace
 
 int KyConverter::preExportCheck()
@@ -114,7 +101,7 @@ int KyConverter::preExportCheck()
     }
 
     std::vector<int> provisional;
-    if (collectProvisionalMeasures(provisional) > 0) {
+    if (m_writer.collectProvisionalMeasures(provisional) > 0) {
         std::string message = load(kProvisionalMeasures);
         for (int entry : provisional)
             message += measurePartLine(entry >> 6, entry % 64, true);
@@ -228,29 +215,6 @@ void KyConverter::setDefaultPartNames()
     }
 }
 
-void KyConverter::prependStemWarning(const fs::path& log)
-{
-    std::string old;
-    std::error_code error;
-    if (!fs::is_regular_file(log, error) || !readWhole(log, old))
-        return;
-    std::string text;
-    if (!m_stem_warnings.empty()) {
-        text = std::string(kStemNotice) + "\r\n";
-        for (const SymbolID* id : m_stem_warnings) {
-            if (!id)
-                continue;
-            char line[128];
-            std::snprintf(line, sizeof line, kStemEntry, id->getMeasureNo() + 1, id->getPartIndex() + 1);
-            text += std::string(line) + "\r\n";
-        }
-    }
-    std::fstream file(log, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file)
-        return;
-    file << text << old;
-}
-
 int KyConverter::writeExportCommandFile(const fs::path& commandPath, const fs::path& zuvoPath,
     const fs::path& musicXmlPath, const fs::path& logPath)
 {
@@ -269,16 +233,14 @@ bool KyConverter::writeZuvo(const fs::path& path)
     if (!m_score)
         return false;
     m_export_flag = 1;
-    m_last_barline.assign(static_cast<std::size_t>(std::max(m_score->getPartCount(), 0)), nullptr);
-    m_last_hand.assign(m_last_barline.size(), nullptr);
-    m_stem_warnings.clear();
+    m_writer.beginDocument();
     m_document.close();
     bool written = m_document.createDocument("dotwen");
     if (written) {
         walkDocument();
         written = m_document.writeFile(path.string());
     }
-    freePartNodeArrays();
+    m_writer.freePartNodeArrays();
     m_document.close();
     // A document that could not be written leaves no older one for the tool.
     if (!written) {
@@ -314,7 +276,7 @@ std::string KyConverter::exportMusicXml(const std::string& target, ToolProgress*
     m_last_tool_run = m_tool_runs.runTool(ConversionTool::Export, files, progress);
     if (!m_last_tool_run.ended())
         return {};
-    prependStemWarning(files.log);
+    m_writer.prependStemWarning(files.log);
     m_tool_runs.showToolLog(m_last_tool_run, KyToolRuns::toolLogTitle(ConversionTool::Export), files.log);
     // The target is replaced only by a complete file: a failed run never
     // leaves half a file or takes an older one's place, and a killed one's

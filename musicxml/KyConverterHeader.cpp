@@ -41,8 +41,6 @@ struct CreditStyle {
 constexpr CreditStyle kTitleCredit { 34, "638", "24", "center" };
 constexpr CreditStyle kOtherCredit { 20, "1145", "10", "right" };
 
-constexpr std::array<const char*, 7> kBeatUnits { "half", "quarter", "eighth", "16th", "32nd", "64th", "128th" };
-
 std::string joinLines(const std::vector<std::string>& lines)
 {
     std::string joined;
@@ -129,7 +127,7 @@ void KyConverter::processHeaderText(XmlNode* parent, std::string_view name, cons
         for (const auto& header : m_score->getHeader().getHeaderParts()) {
             if (header->getHeaderType().value_or(-1) != lineKind)
                 continue;
-            plain += partText(*header);
+            plain += KyZuvoWriter::partText(*header);
             code += encodeBCode(header->getBrailleText(), true, false);
         }
         if (!plain.empty()) {
@@ -182,7 +180,7 @@ void KyConverter::writeDefaults()
     XmlElement* defaults = m_document.addElement(m_document.getRootElement(), "defaults");
     XmlElement* scaling = m_document.addElement(defaults, "scaling");
     m_document.addElement(scaling, "millimeters", format("%6.4f", metrics().staffSpace * 4.0 / 10.0));
-    m_document.addElement(scaling, "tenths", intToText(m_tenths));
+    m_document.addElement(scaling, "tenths", KyZuvoWriter::intToText(m_tenths));
 }
 
 void KyConverter::writeCredits()
@@ -220,10 +218,10 @@ void KyConverter::writeCreditLines(int& page, int& y, int textList, int kind)
     for (const std::string& line : lines) {
         advanceCreditLine(page, y, style.step);
         XmlElement* credit = m_document.addElement(m_document.getRootElement(), "credit");
-        m_document.setAttribute(credit, "page", intToText(page));
+        m_document.setAttribute(credit, "page", KyZuvoWriter::intToText(page));
         XmlElement* words = m_document.addElement(credit, "credit-words", line);
         m_document.setAttribute(words, "default-x", style.defaultX);
-        m_document.setAttribute(words, "default-y", intToText(y));
+        m_document.setAttribute(words, "default-y", KyZuvoWriter::intToText(y));
         m_document.setAttribute(words, "font-size", style.fontSize);
         m_document.setAttribute(words, "justify", style.justify);
         m_document.setAttribute(words, "valign", "bottom");
@@ -232,37 +230,3 @@ void KyConverter::writeCreditLines(int& page, int& y, int textList, int kind)
     }
 }
 
-void KyConverter::writeMetronome(XmlNode* parent, const std::vector<Symbol*>& symbols, std::vector<bool>& used)
-{
-    std::size_t first = 0;
-    while (first < symbols.size() && symbols[first]->kind() != eDTempoNote)
-        ++first;
-    if (first == symbols.size())
-        return;
-    const Symbol* start = symbols[first];
-    int noteValue = -1;
-    int dots = 0;
-    int bpm = 0;
-    int secondBpm = 0;
-    const Symbol* last = nullptr;
-    if (!parseMetronomeSymbols(symbols, start, noteValue, dots, bpm, secondBpm, &last) || noteValue < 0
-        || noteValue >= static_cast<int>(kBeatUnits.size()))
-        return;
-    XmlElement* metronome = m_document.addElement(parent, "metronome");
-    std::string braille;
-    for (std::size_t i = first; i < symbols.size(); ++i) {
-        braille += symbols[i]->braille();
-        if (i < used.size())
-            used[i] = true;
-        if (symbols[i] == last || !last)
-            break;
-    }
-    m_document.setAttribute(metronome, zuvo::kBCode, encodeBCode(braille, false, true));
-    m_document.addElement(metronome, "beat-unit", kBeatUnits[static_cast<std::size_t>(noteValue)]);
-    for (int d = 0; d < dots; ++d)
-        m_document.addElement(metronome, "beat-unit-dot");
-    std::string perMinute = intToText(bpm);
-    if (secondBpm > 0)
-        perMinute += "-" + intToText(secondBpm);
-    m_document.addElement(metronome, "per-minute", perMinute);
-}

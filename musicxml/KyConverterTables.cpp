@@ -22,13 +22,6 @@ std::vector<std::string> wordsOf(int kind)
 
 } // namespace
 
-void KyConverter::buildChordSuffixTable()
-{
-    for (const ChordSuffixRow& row : chordSuffixRows())
-        m_chord_suffixes.push_back(
-            std::make_unique<KyHarmonySuffix>(row.suffix, row.element, row.text, row.value, row.degreeType));
-}
-
 void KyConverter::buildWordLists()
 {
     m_dynamics_words = wordsOf(eDDynamics);

@@ -27,7 +27,7 @@ std::string brailleOf(int kind, int row, int column)
 TEST(ConverterTables, ChordSuffixTableInMatchingOrder)
 {
     const KyConverter converter(0);
-    const auto& table = converter.chordSuffixes();
+    const auto& table = converter.writer().chordSuffixes();
     ASSERT_EQ(table.size(), 47U);
     const auto firstMatch = [&](std::string_view suffix) -> const KyHarmonySuffix* {
         for (const auto& entry : table)
@@ -105,7 +105,7 @@ TEST(ConverterTables, KeyAlterations)
         { 6, 2, 2, 0 },   // cancelling naturals are not flats
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KyConverter::keyAlterOf(c.step, c.count, c.keyType), c.alter)
+        EXPECT_EQ(KyZuvoWriter::keyAlterOf(c.step, c.count, c.keyType), c.alter)
             << c.step << " " << c.count << " " << c.keyType;
 }
 
@@ -125,7 +125,7 @@ TEST(ConverterTables, ClefSigns)
         std::string sign;
         int line = 99;
         int octave = 99;
-        KyConverter::clefSignOf(c.clef, sign, line, octave);
+        KyZuvoWriter::clefSignOf(c.clef, sign, line, octave);
         EXPECT_EQ(sign, c.sign) << c.clef;
         EXPECT_EQ(line, c.line) << c.clef;
         EXPECT_EQ(octave, c.octaveChange) << c.clef;
@@ -133,8 +133,8 @@ TEST(ConverterTables, ClefSigns)
     std::string sign = "kept";
     int line = 7;
     int octave = 7;
-    KyConverter::clefSignOf(15, sign, line, octave);
-    KyConverter::clefSignOf(-1, sign, line, octave);
+    KyZuvoWriter::clefSignOf(15, sign, line, octave);
+    KyZuvoWriter::clefSignOf(-1, sign, line, octave);
     EXPECT_EQ(sign, "kept");
     EXPECT_EQ(line, 7);
 }
@@ -152,7 +152,7 @@ TEST(ConverterTables, FingeringTexts)
         DiWord word;
         word.code = makeSymbolCode(eDFinger, c.row, c.column);
         const Symbol sign(&word);
-        EXPECT_EQ(KyConverter::fingeringTextOf(sign), c.text) << c.row << "," << c.column;
+        EXPECT_EQ(KyZuvoWriter::fingeringTextOf(sign), c.text) << c.row << "," << c.column;
     }
 }
 
@@ -171,16 +171,16 @@ TEST(ConverterTables, ReaderNameLookups)
         EXPECT_EQ(KyConverter::stepIndex(c.name), c.step) << c.name;
         EXPECT_EQ(KyConverter::noteValueIndex(c.name), c.value) << c.name;
     }
-    EXPECT_TRUE(KyConverter::isBlankText(""));
-    EXPECT_TRUE(KyConverter::isBlankText("   "));
-    EXPECT_FALSE(KyConverter::isBlankText(" \t"));
-    EXPECT_EQ(KyConverter::intToText(-12), "-12");
+    EXPECT_TRUE(KyZuvoWriter::isBlankText(""));
+    EXPECT_TRUE(KyZuvoWriter::isBlankText("   "));
+    EXPECT_FALSE(KyZuvoWriter::isBlankText(" \t"));
+    EXPECT_EQ(KyZuvoWriter::intToText(-12), "-12");
 }
 
 TEST(ConverterTables, NumbersAndDigitsInBraille)
 {
     FixtureDictionary dictionary;
-    EXPECT_EQ(KyConverter::numberToBraille(120),
+    EXPECT_EQ(KyZuvoWriter::numberToBraille(120),
         brailleOf(eDNumberMode, 0, 0) + brailleOf(eDNumber, 0, 1) + brailleOf(eDNumber, 0, 2) + brailleOf(eDNumber, 0, 0));
     EXPECT_EQ(KyConverter::digitEntry('7'), entry(eDNumber, 0, 7));
     EXPECT_EQ(KyConverter::digitEntry('x'), nullptr);
@@ -193,7 +193,7 @@ TEST(ConverterTables, TheToolsWriteMeasureNumbersAsTheProgramDoes)
     ShippedDictionary dictionary;
     for (int number : { 0, 1, 9, 10, 120, 4567, 10000 })
         EXPECT_EQ(zuvo::measureNumberCode(number),
-            KyConverter::encodeBCode(KyConverter::numberToBraille(number), true, false)) << number;
+            KyConverter::encodeBCode(KyZuvoWriter::numberToBraille(number), true, false)) << number;
 }
 
 TEST(ConverterTables, PartTextAndVoiceCount)
@@ -202,6 +202,6 @@ TEST(ConverterTables, PartTextAndVoiceCount)
     using namespace codes;
     ScPart header(-1, 0);
     ScoreBuilder::fill(header, { Space, letter(0), letter(1), Space, Space, letter(2), LineChange });
-    EXPECT_EQ(KyConverter::partText(header), "ab  c");
-    EXPECT_EQ(KyConverter::voiceCountOf(header), 1);
+    EXPECT_EQ(KyZuvoWriter::partText(header), "ab  c");
+    EXPECT_EQ(KyZuvoWriter::voiceCountOf(header), 1);
 }

@@ -70,11 +70,11 @@ TEST_F(ConverterWalkTest, OutputPartsAreNumberedInOutputOrder)
     score.getPartType(3)->m_lyric_line = 2;
     KyConverter& c = writer(builder);
 
-    c.writeParts();
+    c.writer().writeParts();
 
     EXPECT_EQ(attributes("part", "id"), (std::vector<std::string> { "P1", "P2", "P3" }));
     EXPECT_EQ(attributes("measure", "number"), (std::vector<std::string> { "1", "1", "1" }));
-    EXPECT_EQ(c.m_lyric_lines, (std::vector<long> { 3 * 1000 + 2 }));  // the lyric line of the last part
+    EXPECT_EQ(c.writer().lyricLines(), (std::vector<long> { 3 * 1000 + 2 }));  // the lyric line of the last part
 }
 
 TEST_F(ConverterWalkTest, AutomaticLayoutWritesTheSelectedPartsWithConsecutiveIds)
@@ -86,7 +86,7 @@ TEST_F(ConverterWalkTest, AutomaticLayoutWritesTheSelectedPartsWithConsecutiveId
     c.m_option_copy = std::make_unique<KyOption>();
     c.m_option_copy->setPartFlags({ 0, 1, 1 });
 
-    c.writeParts();
+    c.writer().writeParts();
 
     EXPECT_EQ(attributes("part", "id"), (std::vector<std::string> { "P1", "P2" }));
 }
@@ -100,7 +100,7 @@ TEST_F(ConverterWalkTest, ChordNamesGoToTheMeasureTheyBelongTo)
     KyConverter& c = writer(builder);
     builder.score().getPart(1, 1)->markChanged();
 
-    c.writeParts();
+    c.writer().writeParts();
 
     XmlNodeList measures;
     document().findElements("measure", measures);
@@ -118,7 +118,7 @@ TEST_F(ConverterWalkTest, AScoreOfOnlyTextPartsStillWritesPartsWithIds)
     builder.measure({ {}, kMusic });
     KyConverter& c = writer(builder);
 
-    c.writeParts();
+    c.writer().writeParts();
 
     EXPECT_EQ(attributes("part", "id"), (std::vector<std::string> { "P1" }));
 }
@@ -242,7 +242,7 @@ TEST(ConverterMetronome, AMetronomeMarkIsWrittenFromItsSigns)
     const std::vector<Symbol*> symbols = builder.score().getPart(0, 0)->getSymbolArray();
     std::vector<bool> used(symbols.size(), false);
 
-    converter.writeMetronome(converter.document().getRootElement(), symbols, used);
+    converter.writer().writeMetronome(converter.document().getRootElement(), symbols, used);
 
     XmlDocument& document = converter.document();
     const XmlElement* metronome = document.findElement("metronome");

@@ -244,7 +244,7 @@ TEST_F(ExportFlowTest, TheStemNoticeStandsBeforeTheToolsLog)
     const fs::path log = scratch.file("log.txt");
     KyConverter converter(1);
     writeFileBytes(log, "converted\r\n");
-    converter.prependStemWarning(log);
+    converter.writer().prependStemWarning(log);
     EXPECT_EQ(readFileBytes(log), "converted\r\n");
 
     SymbolID first;
@@ -253,12 +253,13 @@ TEST_F(ExportFlowTest, TheStemNoticeStandsBeforeTheToolsLog)
     SymbolID second;
     second.m_measure = 8;
     second.m_part = 0;
-    converter.m_stem_warnings = { &first, &second };
-    converter.prependStemWarning(log);
+    converter.writer().addStemWarning(&first);
+    converter.writer().addStemWarning(&second);
+    converter.writer().prependStemWarning(log);
     EXPECT_EQ(readFileBytes(log), "以下の小節・パートの、和音の一部に付いているステム記号は出力されません。\r\n"
                                   "4小節目、第2パート\r\n9小節目、第1パート\r\nconverted\r\n");
 
-    converter.prependStemWarning(scratch.file("none.txt"));
+    converter.writer().prependStemWarning(scratch.file("none.txt"));
     EXPECT_FALSE(fs::exists(scratch.file("none.txt")));
 }
 

@@ -187,8 +187,8 @@ TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsW
 
     KyConverter writer(1);
     ASSERT_TRUE(writer.document().createDocument("note"));
-    writer.m_note_element = writer.document().getRootElement();
-    writer.writeNoteSigns(*note);
+    writer.writer().beginNoteSigns(writer.document().getRootElement());
+    writer.writer().writeNoteSigns(*note);
     const std::filesystem::path path = files.folder() / "note.xml";
     ASSERT_TRUE(writer.document().writeFile(path.string()));
 
@@ -237,8 +237,8 @@ TEST_F(ReaderOperationsTest, OctaveShiftHairpinEndAndAbbreviatedWordsOfANote)
         KyConverter writer(1);
         XmlDocument& document = writer.document();
         ASSERT_TRUE(document.createDocument("note"));
-        writer.m_note_element = document.getRootElement();
-        writer.writeNoteSigns(*note);
+        writer.writer().beginNoteSigns(document.getRootElement());
+        writer.writer().writeNoteSigns(*note);
         XmlElement* container = document.getChildElement(document.getRootElement(), c.container);
         XmlElement* element = container && c.element ? document.getChildElement(container, c.element) : nullptr;
         if (!c.element) {

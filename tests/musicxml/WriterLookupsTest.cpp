@@ -49,7 +49,7 @@ TEST_F(WriterLookupsTest, TheBrailleBeforeAWordSign)
         const KyConverter converter(1);
         const ScPart& part = *builder.score().getPart(0, 0);
         const Symbol& word = *part.getSymbol(part.getSymbolCount() - 1);
-        EXPECT_EQ(converter.wordPrefixBraille(word), c.braille) << c.name;
+        EXPECT_EQ(converter.writer().wordPrefixBraille(word), c.braille) << c.name;
     }
 }
 
@@ -58,15 +58,15 @@ TEST_F(WriterLookupsTest, NotesAndRestsAroundAnIndex)
     ScoreBuilder builder;
     builder.measure({ { Space, note(0, 2), BarLine, QuarterRest } });
     KyConverter converter(1);
-    converter.m_symbol_list = builder.score().getPart(0, 0)->getSymbolArray();
-    const auto& list = converter.m_symbol_list;
-    EXPECT_EQ(converter.nextNoteOrRest(0), list[1]);
-    EXPECT_EQ(converter.nextNoteOrRest(1), list[1]);
-    EXPECT_EQ(converter.nextNoteOrRest(2), list[3]);
-    EXPECT_EQ(converter.nextNoteOrRest(4), nullptr);
-    EXPECT_EQ(converter.previousNoteOrRest(2), list[1]);
-    EXPECT_EQ(converter.previousNoteOrRest(9), list[3]);
-    EXPECT_EQ(converter.previousNoteOrRest(0), nullptr);
+    converter.writer().useSymbols(builder.score().getPart(0, 0)->getSymbolArray());
+    const auto& list = converter.writer().symbols();
+    EXPECT_EQ(converter.writer().nextNoteOrRest(0), list[1]);
+    EXPECT_EQ(converter.writer().nextNoteOrRest(1), list[1]);
+    EXPECT_EQ(converter.writer().nextNoteOrRest(2), list[3]);
+    EXPECT_EQ(converter.writer().nextNoteOrRest(4), nullptr);
+    EXPECT_EQ(converter.writer().previousNoteOrRest(2), list[1]);
+    EXPECT_EQ(converter.writer().previousNoteOrRest(9), list[3]);
+    EXPECT_EQ(converter.writer().previousNoteOrRest(0), nullptr);
 }
 
 TEST_F(WriterLookupsTest, ProvisionalPartMeasuresAreListedByMeasureAndPart)
@@ -79,12 +79,12 @@ TEST_F(WriterLookupsTest, ProvisionalPartMeasuresAreListedByMeasureAndPart)
     converter.m_measure_count = 3;
 
     std::vector<int> list;
-    EXPECT_EQ(converter.collectProvisionalMeasures(list), 2);
+    EXPECT_EQ(converter.writer().collectProvisionalMeasures(list), 2);
     EXPECT_EQ(list, (std::vector<int> { 1 * 64 + 2, 2 * 64 + 1 }));
 
     builder.score().setPickupFlag(1);  // numbered from 0
     list.clear();
-    converter.collectProvisionalMeasures(list);
+    converter.writer().collectProvisionalMeasures(list);
     EXPECT_EQ(list, (std::vector<int> { 0 * 64 + 2, 1 * 64 + 1 }));
 }
 
@@ -104,7 +104,7 @@ TEST_F(WriterLookupsTest, TheLastMeasureIsEmptyWhenItsFirstMusicPartHoldsNoMusic
         builder.measure({ {}, { note(0, 2), BarLine } }).measure({ { letter(0) }, c.last });
         KyConverter converter(1);
         converter.m_measure_count = 2;
-        EXPECT_EQ(converter.isLastMeasureEmpty(), c.empty) << c.last.size();
+        EXPECT_EQ(converter.writer().isLastMeasureEmpty(), c.empty) << c.last.size();
     }
 }
 
@@ -113,8 +113,8 @@ TEST_F(WriterLookupsTest, AnOmittedPartMeasureIsFlagged)
     ScoreBuilder builder;
     builder.measure({ { note(0, 2) } });
     KyConverter converter(1);
-    EXPECT_EQ(converter.getOmittedPartMeasure(1, 0), nullptr);
-    EXPECT_EQ(converter.m_omitted, -1);
-    EXPECT_EQ(converter.getOmittedPartMeasure(0, 0), builder.score().getPart(0, 0));
-    EXPECT_EQ(converter.m_omitted, 1);
+    EXPECT_EQ(converter.writer().getOmittedPartMeasure(1, 0), nullptr);
+    EXPECT_EQ(converter.writer().omitted(), -1);
+    EXPECT_EQ(converter.writer().getOmittedPartMeasure(0, 0), builder.score().getPart(0, 0));
+    EXPECT_EQ(converter.writer().omitted(), 1);
 }

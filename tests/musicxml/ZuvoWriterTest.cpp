@@ -143,7 +143,7 @@ protected:
         EXPECT_TRUE(converter.document().createDocument("dotwen"));
         note.m_id.m_measure = 2;
         note.m_id.m_part = 0;
-        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
+        converter.writer().beginNoteSigns(converter.document().addElement(converter.document().getRootElement(), "note"));
     }
     static const DiWord* entry(int kind, int row, int column)
     {
@@ -155,7 +155,7 @@ protected:
     std::string noteOutline()
     {
         std::string out;
-        outline(converter.document(), converter.m_note_element, 0, out);
+        outline(converter.document(), converter.writer().noteElement(), 0, out);
         return out;
     }
 
@@ -189,13 +189,12 @@ TEST_F(NoteSignWriterTest, HarmonicsAreWrittenWithTheirSpanAndTheUserIsTold)
     for (const auto& [c, expected] : cases) {
         SCOPED_TRACE(c.name);
         prompter->boxes.clear();
-        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
-        converter.m_prefix_element = converter.m_suffix_element = nullptr;
+        converter.writer().beginNoteSigns(converter.document().addElement(converter.document().getRootElement(), "note"));
         note.detail().m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | c.bits;
         if (c.natural)
-            converter.writeHarmonic(note, natural);
+            converter.writer().writeHarmonic(note, natural);
         else
-            converter.writeArtificialHarmonic(note, artificial);
+            converter.writer().writeArtificialHarmonic(note, artificial);
         EXPECT_EQ(noteOutline(), expected);
         if (expected == "note\n") {
             EXPECT_TRUE(prompter->boxes.empty());
@@ -232,9 +231,8 @@ TEST_F(NoteSignWriterTest, FingeringsOneAChangeOrAChangeWithAWordBetween)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
-        converter.m_prefix_element = converter.m_suffix_element = nullptr;
-        converter.writeFingering(c.signs);
+        converter.writer().beginNoteSigns(converter.document().addElement(converter.document().getRootElement(), "note"));
+        converter.writer().writeFingering(c.signs);
         EXPECT_EQ(noteOutline(), c.expected);
     }
 }
@@ -244,14 +242,13 @@ TEST_F(NoteSignWriterTest, BowingRunsOverItsNotesAndAFourthColumnWritesNothing)
     const DiWord* up = entry(eDBow, 1, 1);
     const std::string upClose = code(entry(eDBow, 0, 1));
     note.detail().m_note_state.m_state_bits2 = SNoteAttrMode::kSecondWordBit | 0x30;  // the span ends here
-    converter.writeBowing(note, up);
+    converter.writer().writeBowing(note, up);
     EXPECT_EQ(noteOutline(), "note\n  prefix\n    up-bow _b-code=" + upClose + " _type-r=stop\n");
 
-    converter.m_note_element = converter.document().addElement(converter.document().getRootElement(), "note");
-    converter.m_prefix_element = nullptr;
+    converter.writer().beginNoteSigns(converter.document().addElement(converter.document().getRootElement(), "note"));
     DiWord fourth = *up;
     fourth.code = makeSymbolCode(eDBow, 1, 3);
-    converter.writeBowing(note, &fourth);
+    converter.writer().writeBowing(note, &fourth);
     EXPECT_EQ(noteOutline(), "note\n");
 }
 
@@ -263,7 +260,7 @@ TEST_F(NoteSignWriterTest, WordsBesideANoteAreOneItalicText)
     ASSERT_EQ(a->text, "あ");
     ASSERT_EQ(i->text, "い");
     // Two kana words with one blank between them; a trailing blank gives no space.
-    converter.writeNoteWords({ a, blank, i, blank }, note);
+    converter.writer().writeNoteWords({ a, blank, i, blank }, note);
     EXPECT_EQ(noteOutline(), "note\n  prefix\n    word-full _b-code=" + code(a) + code(blank) + code(i) + code(blank)
             + code(blank) + " font-family=MS ゴシック font-style=italic xml:lang=ja \"あ い\"\n");
 }

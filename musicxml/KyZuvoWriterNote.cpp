@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoWriter.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/DiWord.h"
@@ -126,13 +128,13 @@ const GlMark_Note* noteMarkOf(const Symbol& note)
 
 } // namespace
 
-const char* KyConverter::noteTypeName(int column)
+const char* KyZuvoWriter::noteTypeName(int column)
 {
     return column >= 0 && column < static_cast<int>(kNoteTypeNames.size()) ? kNoteTypeNames[static_cast<std::size_t>(column)]
                                                                            : "quarter";
 }
 
-int KyConverter::writeNote(XmlElement* parent, int index, int member)
+int KyZuvoWriter::writeNote(XmlElement* parent, int index, int member)
 {
     Symbol& s = *m_symbol_list[static_cast<std::size_t>(index)];
     const bool isNote = s.isNote();
@@ -164,7 +166,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
         pitch = m_document.addElement(type, "pitch");
         m_document.addElement(pitch, "step", step >= 0 && step < 7 ? kStepNames[static_cast<std::size_t>(step)] : "C");
         XmlElement* octaveElement = m_document.addElement(pitch, "octave", intToText(octave));
-        m_document.setAttribute(octaveElement, zuvo::kBCode, encodeBCode(brailleOf(eDOctave, 0, octave), false, true));
+        m_document.setAttribute(octaveElement, zuvo::kBCode, KyConverter::encodeBCode(brailleOf(eDOctave, 0, octave), false, true));
     } else {
         m_document.addElement(type, "rest");
     }
@@ -190,7 +192,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
     m_document.addElement(type, "voice", intToText(voiceNumber(s.getPartIndex(), s.getVoiceKey1(), s.getVoiceKey2())));
     if (isNote)
         writeBeam(type, s, index);
-    m_document.setAttribute(type, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(type, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
     writeLyrics(type, s);
 
     m_note_element = note;
@@ -204,7 +206,7 @@ int KyConverter::writeNote(XmlElement* parent, int index, int member)
 
 // The note's place in the beam group its staff mark was drawn in; notes of a
 // double tremolo are joined by the tremolo's strokes instead.
-void KyConverter::writeBeam(XmlElement* noteType, const Symbol& note, int index)
+void KyZuvoWriter::writeBeam(XmlElement* noteType, const Symbol& note, int index)
 {
     const GlMark_Note* mark = noteMarkOf(note);
     if (!mark || isInTremoloPair(note, index))
@@ -216,7 +218,7 @@ void KyConverter::writeBeam(XmlElement* noteType, const Symbol& note, int index)
     m_document.addElement(noteType, "beam", position == size ? "end" : position == 1 ? "begin" : "continue");
 }
 
-SymbolID KyConverter::lyricNoteOf(const ScPart& melody, int line, int syllable)
+SymbolID KyZuvoWriter::lyricNoteOf(const ScPart& melody, int line, int syllable)
 {
     // The syllable's note: the syllable-th note of the line's voice, counted
     // along the measure as the staff notation places the syllables.
@@ -252,7 +254,7 @@ SymbolID KyConverter::lyricNoteOf(const ScPart& melody, int line, int syllable)
     return {};
 }
 
-void KyConverter::writeLyrics(XmlElement* type, const Symbol& s)
+void KyZuvoWriter::writeLyrics(XmlElement* type, const Symbol& s)
 {
     const int measure = s.getMeasureNo();
     const ScPart* melody = m_score->getPart(measure, s.getPartIndex());
@@ -295,7 +297,7 @@ void KyConverter::writeLyrics(XmlElement* type, const Symbol& s)
         m_document.setAttribute(lyric, "number", intToText(line));
         const bool hyphen = !text.empty() && text.back() == '-';
         XmlElement* textElement = m_document.addElement(lyric, "text", hyphen ? text.substr(0, text.size() - 1) : text);
-        m_document.setAttribute(textElement, zuvo::kBCode, encodeBCode(braille, false, true));
+        m_document.setAttribute(textElement, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
         const std::string before = previous ? previous->getNameText() : std::string();
         const bool previousHyphen = !before.empty() && before.back() == '-';
         if (hyphen && !previousHyphen)
@@ -305,7 +307,7 @@ void KyConverter::writeLyrics(XmlElement* type, const Symbol& s)
     }
 }
 
-int KyConverter::alterOf(const Symbol& note)
+int KyZuvoWriter::alterOf(const Symbol& note)
 {
     const int step = note.getPitch();
     const int octave = note.getOctave();
@@ -326,26 +328,26 @@ int KyConverter::alterOf(const Symbol& note)
     return keyAlterOf(step, m_key_count, m_key_kind);
 }
 
-XmlElement* KyConverter::getPrefixElement()
+XmlElement* KyZuvoWriter::getPrefixElement()
 {
     if (!m_prefix_element)
         m_prefix_element = m_document.addElement(m_note_element, "prefix");
     return m_prefix_element;
 }
 
-XmlElement* KyConverter::getSuffixElement()
+XmlElement* KyZuvoWriter::getSuffixElement()
 {
     if (!m_suffix_element)
         m_suffix_element = m_document.addElement(m_note_element, "suffix");
     return m_suffix_element;
 }
 
-XmlElement* KyConverter::containerFor(int kind)
+XmlElement* KyZuvoWriter::containerFor(int kind)
 {
     return kind < eDNote ? getPrefixElement() : getSuffixElement();
 }
 
-void KyConverter::closeOpenHairpin()
+void KyZuvoWriter::closeOpenHairpin()
 {
     const std::size_t hand = static_cast<std::size_t>(m_hand_index & 1);
     if (!m_open_hairpin[hand])
@@ -361,7 +363,7 @@ void KyConverter::closeOpenHairpin()
     m_open_hairpin[hand] = nullptr;
 }
 
-bool KyConverter::isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const
+bool KyZuvoWriter::isSignWrittenAtNote(const Symbol& note, const DiWord& sign) const
 {
     const auto matches = [&](const Symbol* symbol) {
         if (!dynamic_cast<const SNoteAttr*>(symbol) || symbol->kind() != sign.kind() || symbol->column() != sign.column())
@@ -388,26 +390,26 @@ bool KyConverter::isSignWrittenAtNote(const Symbol& note, const DiWord& sign) co
     return false;
 }
 
-void KyConverter::setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span,
+void KyZuvoWriter::setSpanAttributes(XmlElement* element, const Symbol& note, const DiWord& sign, bool ends, bool span,
     int closingColumn)
 {
     if (span && !ends) {
         if (isSignWrittenAtNote(note, sign)) {
             m_document.setAttribute(element, zuvo::kTypeR, "start");
-            m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign.braille, false, true));
+            m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign.braille, false, true));
         } else {
             m_document.setAttribute(element, zuvo::kTypeR, "continue");
         }
     } else if (span && ends) {
         m_document.setAttribute(element, zuvo::kTypeR, "stop");
         m_document.setAttribute(element, zuvo::kBCode,
-            encodeBCode(closingBraille(sign, closingColumn < 0 ? sign.column() : closingColumn), false, true));
+            KyConverter::encodeBCode(closingBraille(sign, closingColumn < 0 ? sign.column() : closingColumn), false, true));
     } else {
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign.braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign.braille, false, true));
     }
 }
 
-void KyConverter::writeColumnSign(const DiWord* sign, Names names, const std::vector<std::string>* texts, Names types)
+void KyZuvoWriter::writeColumnSign(const DiWord* sign, Names names, const std::vector<std::string>* texts, Names types)
 {
     if (!sign)
         return;
@@ -431,10 +433,10 @@ void KyConverter::writeColumnSign(const DiWord* sign, Names names, const std::ve
             return;
         element = m_document.addElement(container, name);
     }
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
 }
 
-void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+void KyZuvoWriter::writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
     Names names, Names types)
 {
     const SNoteAttrMode* state = note.getNoteState();
@@ -463,7 +465,7 @@ void KyConverter::writeRangeSign(const Symbol& note, const DiWord* sign, std::ui
 
 // A grace note whose grace slur comes from a note that is no grace note
 // itself follows that note.
-bool KyConverter::isGraceAfterNote(const Symbol& grace) const
+bool KyZuvoWriter::isGraceAfterNote(const Symbol& grace) const
 {
     const SNoteAttrMode* state = grace.getNoteState();
     if (!state || !state->m_appo_slur_head.isSet() || !m_score)
@@ -473,16 +475,16 @@ bool KyConverter::isGraceAfterNote(const Symbol& grace) const
     return mainState && (mainState->m_state_bits & 0x80) == 0;
 }
 
-void KyConverter::writeAccidental(const DiWord* sign)
+void KyZuvoWriter::writeAccidental(const DiWord* sign)
 {
     if (!sign || sign->row() > 1 || sign->column() < 0 || sign->column() > 4)
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "accidental",
         kAccidentalNames[static_cast<std::size_t>(sign->row())][static_cast<std::size_t>(sign->column())]);
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
 }
 
-void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
+void KyZuvoWriter::writeOrnaments(const std::vector<const DiWord*>& signs)
 {
     for (const DiWord* sign : signs) {
         if (!sign || sign->column() < 0 || sign->column() > 3)
@@ -490,7 +492,7 @@ void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
         const int row = sign->row() % 8;
         XmlElement* element = m_document.addElement(getPrefixElement(),
             kOrnamentNames[static_cast<std::size_t>(sign->column() + 4 * row)]);
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
         if (row == 5 || row == 6)
             m_document.setAttribute(element, "placement", "above");
     }
@@ -498,7 +500,7 @@ void KyConverter::writeOrnaments(const std::vector<const DiWord*>& signs)
 
 // A numbered sign of word 1 of the note's state, written with its number
 // from 1 and the span it runs in.
-void KyConverter::writeString(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writeString(const Symbol& note, const DiWord* sign)
 {
     const SNoteAttrMode* state = note.getNoteState();
     if (!sign || !state)
@@ -511,7 +513,7 @@ void KyConverter::writeString(const Symbol& note, const DiWord* sign)
     setSpanAttributes(element, note, *sign, ends, span);
 }
 
-void KyConverter::writePosition(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writePosition(const Symbol& note, const DiWord* sign)
 {
     constexpr int kLastPositionColumn = 12;
     const SNoteAttrMode* state = note.getNoteState();
@@ -525,17 +527,17 @@ void KyConverter::writePosition(const Symbol& note, const DiWord* sign)
     setSpanAttributes(element, note, *sign, ends, span);
 }
 
-void KyConverter::writeSeparateNotes(const DiWord* sign)
+void KyZuvoWriter::writeSeparateNotes(const DiWord* sign)
 {
     if (!sign || sign->column() < 0 || sign->column() > 1)
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "separate-notes", sign->column() == 0 ? "long" : "short");
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
 }
 
 // Abbreviated words before a note; a run of dashes after one carries on
 // the word to a later note or ends there.
-void KyConverter::writeTextSigns(const std::vector<const DiWord*>& signs)
+void KyZuvoWriter::writeTextSigns(const std::vector<const DiWord*>& signs)
 {
     constexpr int kLastTempoWordColumn = 27;
     const auto endsWith = [](const std::string& text, std::string_view end) {
@@ -545,7 +547,7 @@ void KyConverter::writeTextSigns(const std::vector<const DiWord*>& signs)
         if (!sign)
             continue;
         XmlElement* element = m_document.addElement(getPrefixElement(), "word-abbr", sign->text);
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
         m_document.setAttribute(element, zuvo::kTypeA,
             sign->kind() == eDAbbrev && sign->column() <= kLastTempoWordColumn ? "tempo" : "dynamic");
         if (endsWith(sign->braille, "4444")) {
@@ -564,7 +566,7 @@ void KyConverter::writeTextSigns(const std::vector<const DiWord*>& signs)
 
 // The end of a hairpin. An end sign of row 0 followed by a delimiter later
 // in the measure is written in the form two columns on.
-void KyConverter::writeHairpinStop(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writeHairpinStop(const Symbol& note, const DiWord* sign)
 {
     if (!sign || sign->column() < 0 || sign->column() > 1)
         return;
@@ -588,11 +590,11 @@ void KyConverter::writeHairpinStop(const Symbol& note, const DiWord* sign)
     }
     XmlElement* element = m_document.addElement(getSuffixElement(),
         sign->column() == 0 ? "crescendo-stop" : "diminuendo-stop");
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(braille->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(braille->braille, false, true));
     m_open_hairpin[static_cast<std::size_t>(m_hand_index & 1)] = nullptr;
 }
 
-void KyConverter::writeOctaveShift(const DiWord* sign)
+void KyZuvoWriter::writeOctaveShift(const DiWord* sign)
 {
     struct Shift {
         const char* size;
@@ -608,10 +610,10 @@ void KyConverter::writeOctaveShift(const DiWord* sign)
     if (shift.size)
         m_document.setAttribute(element, "size", shift.size);
     m_document.setAttribute(element, zuvo::kTypeS, shift.type);
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
 }
 
-void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
+void KyZuvoWriter::writeFingering(const std::vector<const DiWord*>& signs)
 {
     if (signs.empty())
         return;
@@ -620,7 +622,7 @@ void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
         XmlElement* element = m_document.addElement(getSuffixElement(), "fingering", fingeringTextOf(symbol));
         if (type)
             m_document.setAttribute(element, zuvo::kTypeS, type);
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
     };
     if (std::find(signs.begin(), signs.end(), nullptr) != signs.end())
         return;
@@ -637,7 +639,7 @@ void KyConverter::writeFingering(const std::vector<const DiWord*>& signs)
 }
 
 // The words written beside a note, as one italic text.
-void KyConverter::writeNoteWords(const std::vector<const DiWord*>& entries, const Symbol& note)
+void KyZuvoWriter::writeNoteWords(const std::vector<const DiWord*>& entries, const Symbol& note)
 {
     if (entries.empty())
         return;
@@ -665,16 +667,16 @@ void KyConverter::writeNoteWords(const std::vector<const DiWord*>& entries, cons
         m_document.setAttribute(words, "font-family", "MS ゴシック");
         m_document.setAttribute(words, "xml:lang", "ja");
     }
-    m_document.setAttribute(words, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(words, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
     m_document.setAttribute(words, "font-style", "italic");
-    const std::string tail = encodeBCode(braille.size() > 6 ? braille.substr(braille.size() - 6) : braille, false, true);
+    const std::string tail = KyConverter::encodeBCode(braille.size() > 6 ? braille.substr(braille.size() - 6) : braille, false, true);
     if (tail == "444466" || tail == "404066") {
         m_document.setAttribute(words, zuvo::kDash, tail == "444466" ? "2" : "1");
         m_document.setAttribute(words, "type", "start");
     }
 }
 
-void KyConverter::writeBowing(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writeBowing(const Symbol& note, const DiWord* sign)
 {
     writeRangeSign(note, sign, SNoteAttrMode::kSecondWordBit | 0x10, SNoteAttrMode::kSecondWordBit | 0x20,
         { "down-bow", "up-bow", "snap-pizzicato" });
@@ -698,22 +700,22 @@ void showHarmonicNotice(const HarmonicNotice& notice, const Symbol& note, const 
 
 // Harmonics are written with their span, closed by the sign's first column
 // one row up; the export tool cannot carry them yet, which the user is told.
-void KyConverter::writeArtificialHarmonic(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writeArtificialHarmonic(const Symbol& note, const DiWord* sign)
 {
     if (writeHarmonicSpan(note, sign, SNoteAttrMode::kSecondWordBit | 0x40, SNoteAttrMode::kSecondWordBit | 0x80,
-            &KyConverter::getPrefixElement, "artificial-harmonic"))
+            &KyZuvoWriter::getPrefixElement, "artificial-harmonic"))
         showHarmonicNotice(kArtificialHarmonicNotice, note, m_score);
 }
 
-void KyConverter::writeHarmonic(const Symbol& note, const DiWord* sign)
+void KyZuvoWriter::writeHarmonic(const Symbol& note, const DiWord* sign)
 {
     if (writeHarmonicSpan(note, sign, SNoteAttrMode::kSecondWordBit | 0x100, SNoteAttrMode::kSecondWordBit | 0x200,
-            &KyConverter::getSuffixElement, "harmonic"))
+            &KyZuvoWriter::getSuffixElement, "harmonic"))
         showHarmonicNotice(kNaturalHarmonicNotice, note, m_score);
 }
 
-bool KyConverter::writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask,
-    std::uint32_t spanMask, XmlElement* (KyConverter::*container)(), const char* name)
+bool KyZuvoWriter::writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask,
+    std::uint32_t spanMask, XmlElement* (KyZuvoWriter::*container)(), const char* name)
 {
     const SNoteAttrMode* state = note.getNoteState();
     if (!sign || !state)
@@ -726,7 +728,7 @@ bool KyConverter::writeHarmonicSpan(const Symbol& note, const DiWord* sign, std:
     return true;
 }
 
-bool KyConverter::isLastLinkedNote(const Symbol& note) const
+bool KyZuvoWriter::isLastLinkedNote(const Symbol& note) const
 {
     const SymbolID* linked = note.getLinkedNoteId();
     if (!linked || !linked->isSet() || !m_score)
@@ -743,7 +745,7 @@ bool KyConverter::isLastLinkedNote(const Symbol& note) const
     return false;
 }
 
-void KyConverter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
+void KyZuvoWriter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
     const char* type)
 {
     // A chord's slur is written once: on its last linked note, never on the
@@ -764,7 +766,7 @@ void KyConverter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32_
     setSpanAttributes(element, note, *sign, ends, span);
 }
 
-void KyConverter::writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs)
+void KyZuvoWriter::writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs)
 {
     const int number = note.getTupletNumber();
     if (number == 0)
@@ -789,18 +791,18 @@ void KyConverter::writeTimeModification(const Symbol& note, const std::vector<co
     const bool ends = (state->m_state_bits & 0x8000) != 0;
     if (span && ends) {
         m_document.setAttribute(element, zuvo::kTypeR, "stop");
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(closingBraille(*sign), false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(closingBraille(*sign), false, true));
     } else if (span) {
         const bool here = isSignWrittenAtNote(note, *sign);
         m_document.setAttribute(element, zuvo::kTypeR, here ? "start" : "continue");
         if (here)
-            m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+            m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
     } else {
-        m_document.setAttribute(element, zuvo::kBCode, encodeBCode(sign->braille, false, true));
+        m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(sign->braille, false, true));
     }
 }
 
-void KyConverter::writeNoteSigns(const Symbol& note)
+void KyZuvoWriter::writeNoteSigns(const Symbol& note)
 {
     const SNoteAttrMode* state = note.getNoteState();
     if (!state)

@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoWriter.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolDictionary.h"
@@ -56,7 +58,7 @@ std::string brailleOf(int kind, int row, int column)
 
 } // namespace
 
-int KyConverter::keyAlterOf(int step, int count, int keyType)
+int KyZuvoWriter::keyAlterOf(int step, int count, int keyType)
 {
     if (count <= 0)
         return 0;
@@ -73,7 +75,7 @@ int KyConverter::keyAlterOf(int step, int count, int keyType)
     return 0;
 }
 
-void KyConverter::clefSignOf(int clef, std::string& sign, int& line, int& octaveChange)
+void KyZuvoWriter::clefSignOf(int clef, std::string& sign, int& line, int& octaveChange)
 {
     if (clef < 0 || clef >= static_cast<int>(kClefSigns.size()))
         return;
@@ -83,7 +85,7 @@ void KyConverter::clefSignOf(int clef, std::string& sign, int& line, int& octave
     octaveChange = value.octaveChange;
 }
 
-std::string KyConverter::fingeringTextOf(const Symbol& sign)
+std::string KyZuvoWriter::fingeringTextOf(const Symbol& sign)
 {
     const int row = sign.row() == 3 ? 2 : sign.row();
     const int column = sign.column();
@@ -92,7 +94,7 @@ std::string KyConverter::fingeringTextOf(const Symbol& sign)
     return kFingerings[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-std::string KyConverter::wordPrefixBraille(const Symbol& word) const
+std::string KyZuvoWriter::wordPrefixBraille(const Symbol& word) const
 {
     if (!m_score)
         return {};
@@ -127,7 +129,7 @@ std::string KyConverter::wordPrefixBraille(const Symbol& word) const
     return braille;
 }
 
-int KyConverter::noteTypeColumn(const Symbol& note) const
+int KyZuvoWriter::noteTypeColumn(const Symbol& note) const
 {
     const int column = note.column();
     if (column <= 7)
@@ -152,7 +154,7 @@ int KyConverter::noteTypeColumn(const Symbol& note) const
     return 0;
 }
 
-Symbol* KyConverter::nextNoteOrRest(int index) const
+Symbol* KyZuvoWriter::nextNoteOrRest(int index) const
 {
     for (int i = std::max(index, 0); i < static_cast<int>(m_symbol_list.size()); ++i)
         if (isNoteOrRest(*m_symbol_list[static_cast<std::size_t>(i)]))
@@ -160,7 +162,7 @@ Symbol* KyConverter::nextNoteOrRest(int index) const
     return nullptr;
 }
 
-Symbol* KyConverter::previousNoteOrRest(int index) const
+Symbol* KyZuvoWriter::previousNoteOrRest(int index) const
 {
     for (int i = std::min(index, static_cast<int>(m_symbol_list.size()) - 1); i >= 0; --i)
         if (isNoteOrRest(*m_symbol_list[static_cast<std::size_t>(i)]))
@@ -168,7 +170,7 @@ Symbol* KyConverter::previousNoteOrRest(int index) const
     return nullptr;
 }
 
-int KyConverter::lastAttachedIndex(const Symbol& note) const
+int KyZuvoWriter::lastAttachedIndex(const Symbol& note) const
 {
     const int count = static_cast<int>(m_symbol_list.size());
     int i = 0;
@@ -187,12 +189,12 @@ int KyConverter::lastAttachedIndex(const Symbol& note) const
     return count - 1;
 }
 
-int KyConverter::voiceCountOf(const ScPart& partMeasure)
+int KyZuvoWriter::voiceCountOf(const ScPart& partMeasure)
 {
     return 1 + partMeasure.countSymbolsOfKind(eDPartChord);
 }
 
-double KyConverter::startStepOf(const Symbol& symbol) const
+double KyZuvoWriter::startStepOf(const Symbol& symbol) const
 {
     if (isNoteOrRest(symbol))
         return symbol.getStartStep();
@@ -212,7 +214,7 @@ double KyConverter::startStepOf(const Symbol& symbol) const
     return 0.0;
 }
 
-int KyConverter::collectProvisionalMeasures(std::vector<int>& list) const
+int KyZuvoWriter::collectProvisionalMeasures(std::vector<int>& list) const
 {
     if (!m_score)
         return static_cast<int>(list.size());
@@ -228,7 +230,7 @@ int KyConverter::collectProvisionalMeasures(std::vector<int>& list) const
     return static_cast<int>(list.size());
 }
 
-bool KyConverter::isLastMeasureEmpty() const
+bool KyZuvoWriter::isLastMeasureEmpty() const
 {
     if (!m_score || m_measure_count < 1)
         return false;
@@ -249,7 +251,7 @@ bool KyConverter::isLastMeasureEmpty() const
     return true;
 }
 
-bool KyConverter::nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const
+bool KyZuvoWriter::nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const
 {
     if (!m_score)
         return false;
@@ -265,12 +267,12 @@ bool KyConverter::nextMeasureStartsWithJumpMark(const ScPart& partMeasure) const
     return false;
 }
 
-bool KyConverter::isBlankText(std::string_view text)
+bool KyZuvoWriter::isBlankText(std::string_view text)
 {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string KyConverter::numberToBraille(int number)
+std::string KyZuvoWriter::numberToBraille(int number)
 {
     std::string braille = brailleOf(eDNumberMode, 0, 0);
     for (char digit : intToText(number))
@@ -279,7 +281,7 @@ std::string KyConverter::numberToBraille(int number)
     return braille;
 }
 
-std::string KyConverter::partText(const ScPart& partMeasure)
+std::string KyZuvoWriter::partText(const ScPart& partMeasure)
 {
     std::string text;
     for (const Symbol* symbol : partMeasure.getSymbolArray()) {
@@ -293,7 +295,7 @@ std::string KyConverter::partText(const ScPart& partMeasure)
     return text;
 }
 
-ScPart* KyConverter::getOmittedPartMeasure(int measure, int part)
+ScPart* KyZuvoWriter::getOmittedPartMeasure(int measure, int part)
 {
     if (!m_score || measure < 0 || measure >= m_score->getMeasureCount())
         return nullptr;
@@ -301,12 +303,12 @@ ScPart* KyConverter::getOmittedPartMeasure(int measure, int part)
     return m_score->getPart(measure, part);
 }
 
-void KyConverter::clearAlterations()
+void KyZuvoWriter::clearAlterations()
 {
     m_accidental_memory.clear();
 }
 
-std::string KyConverter::intToText(int value)
+std::string KyZuvoWriter::intToText(int value)
 {
     return std::to_string(value);
 }

@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoWriter.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/DiWord.h"
@@ -64,7 +66,7 @@ const char* harmonyName(int column)
 
 // ---- measure attributes ----
 
-void KyConverter::writeAttributeAll(XmlElement* measure, int measureIndex)
+void KyZuvoWriter::writeAttributeAll(XmlElement* measure, int measureIndex)
 {
     std::vector<Symbol*> list;
     if (measureIndex == 0) {
@@ -99,7 +101,7 @@ void KyConverter::writeAttributeAll(XmlElement* measure, int measureIndex)
     writeTimeSignatures(element, list, used, -1);
 }
 
-void KyConverter::writeAttributes(XmlElement* measure, int partIndex, int measureIndex)
+void KyZuvoWriter::writeAttributes(XmlElement* measure, int partIndex, int measureIndex)
 {
     const int staves = partKindOf(*m_score, partIndex) == kPianoRightHand ? 2 : 1;
     std::vector<std::vector<Symbol*>> lists(static_cast<std::size_t>(staves));
@@ -128,7 +130,7 @@ void KyConverter::writeAttributes(XmlElement* measure, int partIndex, int measur
     }
 }
 
-void KyConverter::writeKey(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number)
+void KyZuvoWriter::writeKey(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used, int number)
 {
     XmlElement* key = nullptr;
     std::string braille;
@@ -148,10 +150,10 @@ void KyConverter::writeKey(XmlElement* parent, const std::vector<Symbol*>& list,
         used[i] = true;
     }
     if (key)
-        m_document.setAttribute(key, zuvo::kBCode, encodeBCode(braille, false, true));
+        m_document.setAttribute(key, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
 }
 
-void KyConverter::writeHeaderWords(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
+void KyZuvoWriter::writeHeaderWords(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
 {
     std::string text;
     std::string braille;
@@ -179,14 +181,14 @@ void KyConverter::writeHeaderWords(XmlElement* parent, const std::vector<Symbol*
     if (isBlankText(text))
         return;
     XmlElement* words = m_document.addElement(parent, "word-full", text);
-    m_document.setAttribute(words, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(words, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
     if (japanese) {
         m_document.setAttribute(words, "font-family", kJapaneseFont);
         m_document.setAttribute(words, "xml:lang", "ja");
     }
 }
 
-bool KyConverter::writeClefAtNote(bool measureStart, XmlElement* element, const Symbol& clef, int index)
+bool KyZuvoWriter::writeClefAtNote(bool measureStart, XmlElement* element, const Symbol& clef, int index)
 {
     const Symbol* next = nextNoteOrRest(index);
     const double start = next ? next->getStartStep() : 0.0;
@@ -197,14 +199,14 @@ bool KyConverter::writeClefAtNote(bool measureStart, XmlElement* element, const 
     return true;
 }
 
-void KyConverter::writeClef(XmlElement* element, int start, const DiWord* entry, bool withCode)
+void KyZuvoWriter::writeClef(XmlElement* element, int start, const DiWord* entry, bool withCode)
 {
     if (!entry)
         return;
     XmlElement* clef = m_document.addElement(element, "clef");
     m_document.setAttribute(clef, zuvo::kDStart, intToText(start));
     if (withCode)
-        m_document.setAttribute(clef, zuvo::kBCode, encodeBCode(entry->braille, false, true));
+        m_document.setAttribute(clef, zuvo::kBCode, KyConverter::encodeBCode(entry->braille, false, true));
     std::string sign = "G";
     int line = 2;
     int octaveChange = 0;
@@ -215,7 +217,7 @@ void KyConverter::writeClef(XmlElement* element, int start, const DiWord* entry,
         m_document.addElement(clef, "clef-octave-change", intToText(octaveChange));
 }
 
-void KyConverter::writeTimeSignatures(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used,
+void KyZuvoWriter::writeTimeSignatures(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used,
     int number)
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -226,10 +228,10 @@ void KyConverter::writeTimeSignatures(XmlElement* parent, const std::vector<Symb
     }
 }
 
-void KyConverter::writeTime(XmlElement* parent, const DiWord& entry, int number)
+void KyZuvoWriter::writeTime(XmlElement* parent, const DiWord& entry, int number)
 {
     XmlElement* time = m_document.addElement(parent, "time");
-    m_document.setAttribute(time, zuvo::kBCode, encodeBCode(entry.braille, false, true));
+    m_document.setAttribute(time, zuvo::kBCode, KyConverter::encodeBCode(entry.braille, false, true));
     if (number > 0)
         m_document.setAttribute(time, "number", intToText(number));
     if (entry.column() == 0)
@@ -245,7 +247,7 @@ void KyConverter::writeTime(XmlElement* parent, const DiWord& entry, int number)
     m_document.setAttribute(typeElement, zuvo::kNumberAttribute, intToText(beatType));
 }
 
-void KyConverter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
+void KyZuvoWriter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>& list, std::vector<bool>& used)
 {
     std::string text;
     std::string braille;
@@ -270,22 +272,22 @@ void KyConverter::writeRehearsal(XmlElement* parent, const std::vector<Symbol*>&
     if (text.empty())
         return;
     XmlElement* rehearsal = m_document.addElement(parent, "rehearsal", text);
-    m_document.setAttribute(rehearsal, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(rehearsal, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
 }
 
 // ---- bar lines, repeats, endings and jump marks ----
 
-void KyConverter::writeBarline(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
+void KyZuvoWriter::writeBarline(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
 {
     if (!nextMeasureStartsWithJumpMark(partMeasure))
         return;
     XmlElement* barline = m_document.addElement(hand, "barline");
-    m_document.setAttribute(barline, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
+    m_document.setAttribute(barline, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille(), false, true));
     m_document.setAttribute(barline, zuvo::kDStart, stepText(startStepOf(symbol)));
     rememberBarline(partMeasure.getPartIndex(), barline, hand);
 }
 
-void KyConverter::writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
+void KyZuvoWriter::writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
 {
     closeOpenHairpin();
     XmlElement* barline = m_document.addElement(hand, "barline");
@@ -293,19 +295,19 @@ void KyConverter::writeDoubleBarline(XmlElement* hand, const Symbol& symbol, int
     m_document.setAttribute(barline, zuvo::kDStart, stepText(startStepOf(symbol)));
     if (symbol.column() == 0 || symbol.column() == 1) {
         XmlElement* child = m_document.addElement(barline, symbol.column() == 0 ? "light-light" : "light-heavy");
-        m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
+        m_document.setAttribute(child, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille(), false, true));
     }
 }
 
-void KyConverter::writeRepeatBackward(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& /*partMeasure*/)
+void KyZuvoWriter::writeRepeatBackward(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& /*partMeasure*/)
 {
     XmlElement* jump = m_document.addElement(hand, "jumpmark");
     m_document.setAttribute(jump, zuvo::kDStart, stepText(startStepOf(symbol)));
     XmlElement* child = m_document.addElement(jump, "repeat-backward");
-    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
+    m_document.setAttribute(child, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille(), false, true));
 }
 
-void KyConverter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
+void KyZuvoWriter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
 {
     std::string extra;
     const std::vector<Symbol*> all = partMeasure.getSymbolArray();
@@ -316,7 +318,7 @@ void KyConverter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*inde
     if (symbol.column() > 0) {
         XmlElement* ending = m_document.addElement(hand, "ending", intToText(symbol.column()));
         m_document.setAttribute(ending, zuvo::kDStart, stepText(position < 0 ? 0 : position));
-        m_document.setAttribute(ending, zuvo::kBCode, encodeBCode(symbol.braille() + extra, false, true));
+        m_document.setAttribute(ending, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille() + extra, false, true));
         return;
     }
     XmlElement* barline = m_document.addElement(hand, "barline");
@@ -325,10 +327,10 @@ void KyConverter::writeEnding(XmlElement* hand, const Symbol& symbol, int /*inde
     XmlElement* jump = m_document.addElement(hand, "jumpmark");
     m_document.setAttribute(jump, zuvo::kDStart, stepText(position));
     XmlElement* child = m_document.addElement(jump, "repeat-forward");
-    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille() + extra, false, true));
+    m_document.setAttribute(child, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille() + extra, false, true));
 }
 
-void KyConverter::writeJumpMark(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
+void KyZuvoWriter::writeJumpMark(XmlElement* hand, const Symbol& symbol, int /*index*/, ScPart& partMeasure)
 {
     const int x = static_cast<int>(startStepOf(symbol) + 0.5);
     const int column = symbol.column();
@@ -349,16 +351,16 @@ void KyConverter::writeJumpMark(XmlElement* hand, const Symbol& symbol, int /*in
     }
     if (column == 7) {
         XmlElement* fermata = m_document.addElement(target, "barline-fermata");
-        m_document.setAttribute(fermata, zuvo::kBCode, encodeBCode(symbol.braille(), false, true));
+        m_document.setAttribute(fermata, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille(), false, true));
         return;
     }
     XmlElement* jump = m_document.addElement(target, "jumpmark");
     m_document.setAttribute(jump, zuvo::kDStart, intToText(start));
     XmlElement* child = m_document.addElement(jump, kJumpNames[static_cast<std::size_t>(column)]);
-    m_document.setAttribute(child, zuvo::kBCode, encodeBCode(symbol.braille(), false, true) + kBlankCellCode);
+    m_document.setAttribute(child, zuvo::kBCode, KyConverter::encodeBCode(symbol.braille(), false, true) + kBlankCellCode);
 }
 
-void KyConverter::rememberBarline(int part, XmlElement* barline, XmlElement* hand)
+void KyZuvoWriter::rememberBarline(int part, XmlElement* barline, XmlElement* hand)
 {
     const auto slot = static_cast<std::size_t>(part);
     if (part < 0 || slot >= m_last_barline.size() || slot >= m_last_hand.size())
@@ -369,7 +371,7 @@ void KyConverter::rememberBarline(int part, XmlElement* barline, XmlElement* han
 
 // ---- chord names ----
 
-int KyConverter::writeHarmony(XmlElement* element, int index, int /*last*/)
+int KyZuvoWriter::writeHarmony(XmlElement* element, int index, int /*last*/)
 {
     m_harmony_texts = { "", "major", "", "", "", "", "" };
     const auto* group = dynamic_cast<const SyBeatGroup*>(m_symbol_list[static_cast<std::size_t>(index)]);
@@ -379,7 +381,7 @@ int KyConverter::writeHarmony(XmlElement* element, int index, int /*last*/)
     XmlElement* harmony = m_document.addElement(element, "harmony");
     m_document.setAttribute(harmony, zuvo::kDStart, stepText(group->getStartStep()));
     m_document.setAttribute(harmony, zuvo::kDEnd, stepText(group->getStartStep() + group->getDuration()));
-    m_document.setAttribute(harmony, zuvo::kBCode, encodeBCode(group->getBrailleText(), false, true));
+    m_document.setAttribute(harmony, zuvo::kBCode, KyConverter::encodeBCode(group->getBrailleText(), false, true));
     int mode = -1;
     XmlElement* root = nullptr;
     if (column >= 22 && column <= 31) {
@@ -440,7 +442,7 @@ int KyConverter::writeHarmony(XmlElement* element, int index, int /*last*/)
     return index;
 }
 
-void KyConverter::applyChordSuffix(const std::vector<const Symbol*>& members, std::size_t& i, int mode)
+void KyZuvoWriter::applyChordSuffix(const std::vector<const Symbol*>& members, std::size_t& i, int mode)
 {
     std::string key;
     std::size_t j = i;
@@ -492,7 +494,7 @@ void KyConverter::applyChordSuffix(const std::vector<const Symbol*>& members, st
 
 // ---- the part list ----
 
-void KyConverter::writePartList()
+void KyZuvoWriter::writePartList()
 {
     if (!m_score)
         return;
@@ -535,7 +537,7 @@ void KyConverter::writePartList()
         XmlElement* partName = name.empty() ? m_document.addElement(part, "part-name") : m_document.addElement(part, "part-name", name);
         m_document.setAttribute(partName, "print-object", "yes");
         if (!info.m_part_name_braille.empty())
-            m_document.setAttribute(partName, zuvo::kBCode, encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
+            m_document.setAttribute(partName, zuvo::kBCode, KyConverter::encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
         if (abbreviation.empty())
             m_document.addElement(part, "part-abbreviation");
         else
@@ -568,7 +570,7 @@ void KyConverter::writePartList()
     }
 }
 
-void KyConverter::writeMidiInstrument(XmlElement* part, const ScPartType& type, const std::string& id)
+void KyZuvoWriter::writeMidiInstrument(XmlElement* part, const ScPartType& type, const std::string& id)
 {
     XmlElement* midi = m_document.addElement(part, "midi-instrument");
     m_document.setAttribute(midi, "id", id);
@@ -587,7 +589,7 @@ void KyConverter::writeMidiInstrument(XmlElement* part, const ScPartType& type, 
         m_document.addElement(midi, "pan", intToText(pan));
 }
 
-void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbreviationCode)
+void KyZuvoWriter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbreviationCode)
 {
     const ScPartType* type = m_score->getPartType(partIndex);
     if (!type)
@@ -598,7 +600,7 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
                                                 : m_document.addElement(sub, "sub-part-name", info.m_part_name);
     m_document.setAttribute(name, "print-object", "yes");
     if (!info.m_part_name_braille.empty())
-        m_document.setAttribute(name, zuvo::kBCode, encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
+        m_document.setAttribute(name, zuvo::kBCode, KyConverter::encodeBCode(wordsBraille(info.m_part_name_braille), false, false));
     XmlElement* abbreviation = info.m_part_abbreviation.empty()
         ? m_document.addElement(sub, "sub-part-abbreviation")
         : m_document.addElement(sub, "sub-part-abbreviation", info.m_part_abbreviation);
@@ -606,8 +608,8 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
     if (withAbbreviationCode && !words.empty()) {
         const DiWord* first = words.front();
         if (first && first->kind() == eDPartName && ((first->column() >= 0 && first->column() <= 4) || first->column() == 8))
-            m_document.setAttribute(abbreviation, "_b-code-p", encodeBCode(brailleOf(eDPrefix, 0, 0), false, false));
-        m_document.setAttribute(abbreviation, zuvo::kBCode, encodeBCode(wordsBraille(words), false, false));
+            m_document.setAttribute(abbreviation, "_b-code-p", KyConverter::encodeBCode(brailleOf(eDPrefix, 0, 0), false, false));
+        m_document.setAttribute(abbreviation, zuvo::kBCode, KyConverter::encodeBCode(wordsBraille(words), false, false));
     }
     XmlElement* order = m_document.addElement(sub, "chord-order", type->m_chord_direction ? "top" : "bottom");
     const int row = (m_score->getChordWritingMethod() != 0 ? 2 : 0) + (type->m_chord_direction ? 1 : 0);
@@ -618,5 +620,5 @@ void KyConverter::writeSubPart(XmlElement* staves, int partIndex, bool withAbbre
             break;
         braille += entry->braille;
     }
-    m_document.setAttribute(order, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(order, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
 }

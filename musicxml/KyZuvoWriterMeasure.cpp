@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoWriter.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolCode.h"
@@ -70,23 +72,23 @@ bool hasTremoloSign(const Symbol& note)
 
 } // namespace
 
-std::string KyConverter::stepText(double value)
+std::string KyZuvoWriter::stepText(double value)
 {
     return intToText(static_cast<int>(value + 0.5));
 }
 
-int KyConverter::divisionsPerQuarter(int /*value*/)
+int KyZuvoWriter::divisionsPerQuarter(int /*value*/)
 {
     return 480;
 }
 
-int KyConverter::voiceNumber(int partIndex, int key1, int key2) const
+int KyZuvoWriter::voiceNumber(int partIndex, int key1, int key2) const
 {
     const bool leftHand = m_score && partKindOf(*m_score, partIndex) == kPianoLeftHand;
     return 10 * (leftHand ? key1 + 5 : key1) + (key2 > 0 ? key2 - 1 : key2);
 }
 
-void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int partIndex, int measure)
+void KyZuvoWriter::writeMeasure(XmlElement* part, int /*partNumber*/, int partIndex, int measure)
 {
     if (!m_score || measure < 0 || measure >= m_score->getMeasureCount())
         return;
@@ -97,7 +99,7 @@ void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int partInd
     const int number = m_score->getMeasure(measure).getDisplayNumber();
     XmlElement* element = m_document.addElement(part, "measure");
     m_document.setAttribute(element, "number", intToText(number));
-    m_document.setAttribute(element, zuvo::kBCode, encodeBCode(numberToBraille(number), true, false));
+    m_document.setAttribute(element, zuvo::kBCode, KyConverter::encodeBCode(numberToBraille(number), true, false));
     m_document.setAttribute(element, zuvo::kDivisionsAttribute, std::to_string(zuvo::kDivisions));
     m_document.setAttribute(element, zuvo::kDuration, stepText(measureEnd(partMeasure)));
 
@@ -127,7 +129,7 @@ void KyConverter::writeMeasure(XmlElement* part, int /*partNumber*/, int partInd
         part->removeChild(element);
 }
 
-void KyConverter::writeHand(XmlElement* measureElement, int partIndex, int measure, int partKind)
+void KyZuvoWriter::writeHand(XmlElement* measureElement, int partIndex, int measure, int partKind)
 {
     ScPart* partMeasure = m_score ? m_score->getPart(measure, partIndex) : nullptr;
     if (!partMeasure)
@@ -184,11 +186,11 @@ void KyConverter::writeHand(XmlElement* measureElement, int partIndex, int measu
     m_symbol_list.clear();
 }
 
-void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, int last)
+void KyZuvoWriter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, int last)
 {
     XmlElement* melody = m_document.addElement(hand, "melody");
     if (first > 0)
-        m_document.setAttribute(melody, zuvo::kBCode, encodeBCode(brailleOf(eDPartChord, 0, 0), false, true));
+        m_document.setAttribute(melody, zuvo::kBCode, KyConverter::encodeBCode(brailleOf(eDPartChord, 0, 0), false, true));
     const ScPartMode& mode = partMeasure.getStartMode();
     m_key_count = mode.m_key_count;
     m_key_kind = mode.m_key_kind;
@@ -232,9 +234,9 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
                 m_document.setAttribute(group, zuvo::kDStart, intToText(groupStart));
                 m_document.setAttribute(group, zuvo::kDEnd, intToText(groupEnd));
                 if (s > 0)
-                    m_document.setAttribute(group, "_b-code-s", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+                    m_document.setAttribute(group, "_b-code-s", KyConverter::encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
                 if (partMeasure.getEndStep() - 10 > groupEnd)
-                    m_document.setAttribute(group, "_b-code-e", encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
+                    m_document.setAttribute(group, "_b-code-e", KyConverter::encodeBCode(brailleOf(eDPartChord, 0, 1), false, true));
             }
             target = m_document.addElement(group, "in-accord");
             m_document.setAttribute(target, zuvo::kVoice,
@@ -244,7 +246,7 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
             target = m_document.addElement(melody, "in-accord");
             m_document.setAttribute(target, zuvo::kVoice,
                 intToText(voiceNumber(partMeasure.getPartIndex(), l->getVoiceKey1(), l->getVoiceKey2())));
-            m_document.setAttribute(target, zuvo::kBCode, encodeBCode(brailleOf(eDPartChord, 0, 2), false, true));
+            m_document.setAttribute(target, zuvo::kBCode, KyConverter::encodeBCode(brailleOf(eDPartChord, 0, 2), false, true));
         } else {
             group = nullptr;
         }
@@ -253,7 +255,7 @@ void KyConverter::writeMelody(XmlElement* hand, ScPart& partMeasure, int first, 
     }
 }
 
-void KyConverter::applyKeySign(const Symbol& key)
+void KyZuvoWriter::applyKeySign(const Symbol& key)
 {
     // The rows of the key signs as the translator counts them: sharps,
     // flats, and the naturals that cancel a key.
@@ -266,7 +268,7 @@ void KyConverter::applyKeySign(const Symbol& key)
     }
 }
 
-void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last)
+void KyZuvoWriter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int first, int last)
 {
     for (int b = first; b <= last && b < static_cast<int>(m_symbol_list.size()); ++b) {
         Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(b)];
@@ -291,7 +293,7 @@ void KyConverter::writeSymbolRun(XmlElement* element, ScPart& partMeasure, int f
     }
 }
 
-int KyConverter::writeChord(XmlElement* element, int index, const std::vector<int>& members)
+int KyZuvoWriter::writeChord(XmlElement* element, int index, const std::vector<int>& members)
 {
     Symbol& symbol = *m_symbol_list[static_cast<std::size_t>(index)];
     if (symbol.isNote() && !members.empty()) {
@@ -310,7 +312,7 @@ int KyConverter::writeChord(XmlElement* element, int index, const std::vector<in
     return index;
 }
 
-std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
+std::vector<int> KyZuvoWriter::collectChordMembers(const Symbol& note)
 {
     // The members are the later notes linked to this one as chord notes; the
     // translation links them without counting them into the note's chord
@@ -340,7 +342,7 @@ std::vector<int> KyConverter::collectChordMembers(const Symbol& note)
     return members;
 }
 
-bool KyConverter::hasTremoloDouble(int index, const std::vector<int>& members) const
+bool KyZuvoWriter::hasTremoloDouble(int index, const std::vector<int>& members) const
 {
     if (hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(index)]))
         return true;
@@ -348,7 +350,7 @@ bool KyConverter::hasTremoloDouble(int index, const std::vector<int>& members) c
         [&](int member) { return hasTremoloSign(*m_symbol_list[static_cast<std::size_t>(member)]); });
 }
 
-bool KyConverter::isInTremoloPair(const Symbol& note, int index) const
+bool KyZuvoWriter::isInTremoloPair(const Symbol& note, int index) const
 {
     if (hasTremoloSign(note))
         return true;
@@ -360,7 +362,7 @@ bool KyConverter::isInTremoloPair(const Symbol& note, int index) const
     return false;
 }
 
-int KyConverter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure)
+int KyZuvoWriter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last, ScPart& partMeasure)
 {
     const bool chordPart = m_chord_part >= 0 && partMeasure.getPartIndex() == m_chord_part;
     for (; index <= last; ++index) {
@@ -389,7 +391,7 @@ int KyConverter::writeNoteOrTremoloGroup(XmlElement* parent, int index, int last
     return last;
 }
 
-int KyConverter::writeStemHarmony(XmlElement* parent, int index, int last)
+int KyZuvoWriter::writeStemHarmony(XmlElement* parent, int index, int last)
 {
     const Symbol& note = *m_symbol_list[static_cast<std::size_t>(index)];
     XmlElement* stem = m_document.addElement(parent, "stem-harmony");
@@ -406,11 +408,11 @@ int KyConverter::writeStemHarmony(XmlElement* parent, int index, int last)
         braille += m_symbol_list[static_cast<std::size_t>(i)]->braille();
     }
     m_document.addElement(stem, "duration", intToText(duration));
-    m_document.setAttribute(stem, zuvo::kBCode, encodeBCode(braille, false, true));
+    m_document.setAttribute(stem, zuvo::kBCode, KyConverter::encodeBCode(braille, false, true));
     return i - 1;
 }
 
-void KyConverter::writeHarmonyGroup(XmlElement* hand, int /*firstMusicPart*/, int chordPart, int measure)
+void KyZuvoWriter::writeHarmonyGroup(XmlElement* hand, int /*firstMusicPart*/, int chordPart, int measure)
 {
     if (!m_score || !hand)
         return;
