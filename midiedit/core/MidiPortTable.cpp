@@ -126,10 +126,20 @@ void ApplyMidiPorts()
 {
     const MidiPortTable& table = MidiPortTable::instance();
     CDevice device;
-    device.SetRecDevice(0, table.ids[MidiPortTable::InputA], 1);
-    device.SetRecDevice(1, table.ids[MidiPortTable::InputB], 1);
-    device.SetPlayDevice(0, table.ids[MidiPortTable::OutputA], 1);
-    device.SetPlayDevice(1, table.ids[MidiPortTable::OutputB], 1);
+    // A port already on its device is left alone: setting one closes every
+    // port of its direction, and closing the synthesizer waits for the sounds
+    // it is still loading and throws them away (the first list window of a
+    // start would do so before the first paint).
+    for (std::uint16_t port = 0; port < 2; ++port) {
+        const int input = table.ids[port == 0 ? MidiPortTable::InputA : MidiPortTable::InputB];
+        if (device.GetRecDevice(port) != input)
+            device.SetRecDevice(port, input, 1);
+    }
+    for (std::uint16_t port = 0; port < 2; ++port) {
+        const int output = table.ids[port == 0 ? MidiPortTable::OutputA : MidiPortTable::OutputB];
+        if (device.GetPlayDevice(port) != output)
+            device.SetPlayDevice(port, output, 1);
+    }
 }
 
 void resetMidiPorts()

@@ -5,6 +5,8 @@
 #include "midiedit/core/CUsrFont.h"
 #include "midiedit/core/CUsrProfile.h"
 #include "midiedit/core/MidiPortTable.h"
+#include "libs/zetseq/ZetSeq32.h"
+#include "platform/midiport/MidiLoopback.h"
 #include "platform/profile/Profile.h"
 #include "support/TempSettingsFolder.h"
 
@@ -148,6 +150,26 @@ TEST_F(SettingsFileTest, PortsAreFoundByName)
     EXPECT_EQ(ports.ids[MidiPortTable::OutputB], MidiPortId::None);  // not present: none
     EXPECT_EQ(ports.ids[MidiPortTable::InputA], 2);
     EXPECT_EQ(ports.ids[MidiPortTable::InputB], MidiPortId::None);
+}
+
+TEST_F(SettingsFileTest, ApplyingThePortsClosesOnlyWhenADeviceChanges)
+{
+    platform::MidiLoopback loopback;
+    CUsrProfile::loadAll();
+    ASSERT_EQ(sqx_OpenMidiOut(), 0);
+    ASSERT_NE(sqx_GetPortOut(0), 0);
+    // The ports as the engine has them: the open output stays open.
+    ApplyMidiPorts();
+    EXPECT_NE(sqx_GetPortOut(0), 0);
+    // A port on another device closes the outputs, which open on the new one.
+    MidiPortTable::instance().ids[MidiPortTable::OutputB] = 1;
+    ApplyMidiPorts();
+    EXPECT_EQ(sqx_GetPortOut(0), 0);
+    EXPECT_EQ(sqx_GetDeviceOut(0), SQX_DEVICE_MAPPER);
+    EXPECT_EQ(sqx_GetDeviceOut(1), 1);
+    MidiPortTable::instance().ids[MidiPortTable::OutputB] = MidiPortId::None;
+    ApplyMidiPorts();
+    EXPECT_EQ(sqx_GetDeviceOut(1), SQX_DEVICE_NONE);
 }
 
 TEST_F(SettingsFileTest, ToolWindowPositions)
