@@ -16,15 +16,21 @@ constexpr std::array<char, kBrailleCellCount> kCellTable = {
     'r', 'q', 'p',                           // 64-66: pseudo cells
 };
 
+// The cell index of every character, -1 for those that stand for no cell:
+// reading a braille file asks it for every character.
+constexpr std::array<signed char, 256> kCellOfChar = [] {
+    std::array<signed char, 256> cells{};
+    cells.fill(-1);
+    for (int i = kBrailleCellCount - 1; i >= 0; --i)
+        cells[static_cast<unsigned char>(kCellTable[static_cast<std::size_t>(i)])] = static_cast<signed char>(i);
+    return cells;
+}();
+
 } // namespace
 
 int brailleCharToCell(char character)
 {
-    for (int i = 0; i < kBrailleCellCount; ++i) {
-        if (kCellTable[static_cast<std::size_t>(i)] == character)
-            return i;
-    }
-    return -1;
+    return kCellOfChar[static_cast<unsigned char>(character)];
 }
 
 char cellIndexToChar(int index)
