@@ -4,6 +4,7 @@
 #include "model/score/Score.h"
 
 #include <array>
+#include <cassert>
 
 // The reader dispatch tables. The element names are the vocabulary of the
 // conversion tools and must stay exactly as they are; within a table the
@@ -218,16 +219,17 @@ constexpr std::array<ElementHandler, 16> kMeasureHandlers { {
     { "blank", &KyConverter::readBlank },
     { "print-header", &KyConverter::skipElement },
 } };
-// Every element the handler tables give to readSign has its reading.
+// Every element the handler tables give to readSign has its reading. (Checked
+// when the tables are made: GCC cannot compare member function pointers in a
+// constant expression when the undefined-behaviour sanitizer is on.)
 template <std::size_t N>
-constexpr bool signsHaveReadings(const std::array<ElementHandler, N>& entries)
+bool signsHaveReadings(const std::array<ElementHandler, N>& entries)
 {
     for (const ElementHandler& entry : entries)
         if (entry.reader == &KyConverter::readSign && !findSignReading(entry.name))
             return false;
     return true;
 }
-static_assert(signsHaveReadings(kPrefixHandlers) && signsHaveReadings(kSuffixHandlers));
 
 template <std::size_t N>
 ElementHandlerTable tableOf(const std::array<ElementHandler, N>& entries)
@@ -239,6 +241,7 @@ ElementHandlerTable tableOf(const std::array<ElementHandler, N>& entries)
 
 void KyConverter::buildHandlerTables()
 {
+    assert(signsHaveReadings(kPrefixHandlers) && signsHaveReadings(kSuffixHandlers));
     m_prefix_handlers = tableOf(kPrefixHandlers);
     m_suffix_handlers = tableOf(kSuffixHandlers);
     m_note_type_handlers = tableOf(kNoteTypeHandlers);
