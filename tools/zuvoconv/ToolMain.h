@@ -13,6 +13,10 @@ namespace zuvoconv {
 
 using Conversion = std::function<ToolExit(const zuvo::CommandFile&, ConversionLog&)>;
 
+// Bounds the tool's memory, whatever its input: a run that needs more stops
+// as out of memory (std::bad_alloc) and stays below 256 MB.
+void limitToolMemory();
+
 int runTool(int argc, char** argv, const Conversion& conversion);
 
 } // namespace zuvoconv

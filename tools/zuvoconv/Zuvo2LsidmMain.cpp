@@ -1,8 +1,9 @@
 // The layout tool: an intermediate document laid out for the embosser's page.
 
 #include "ConversionLog.h"
-#include "musicxml/zuvo/LayoutCommand.h"
+#include "ToolMain.h"
 #include "ZuvoLayout.h"
+#include "musicxml/zuvo/LayoutCommand.h"
 
 #include <iostream>
 #include <new>
@@ -10,13 +11,19 @@
 int main(int argc, char** argv)
 {
     using namespace zuvoconv;
+    limitToolMemory();
     if (argc != 2) {
         std::cerr << "usage: " << (argc > 0 ? argv[0] : "ZUVO2LSIDM") << " <command file>\n";
         return static_cast<int>(ToolExit::Stopped);
     }
     zuvo::LayoutCommand command;
     std::string error;
-    const bool read = zuvo::LayoutCommand::read(argv[1], command, error);
+    bool read = false;
+    try {
+        read = zuvo::LayoutCommand::read(argv[1], command, error);
+    } catch (const std::bad_alloc&) {
+        error = "the command file is too large";
+    }
     ConversionLog log(command.japanese);
     if (!read) {
         std::cerr << argv[1] << ": " << error << '\n';
