@@ -218,6 +218,14 @@ void MidiViewCore::moveByMeasures(int n)
     moveByTicks(n * measure);
 }
 
+void MidiViewCore::moveByGridLine(int direction)
+{
+    CGraphUpd request;
+    request.kind = GraphRequest::GridLine;
+    request.direction = static_cast<std::int16_t>(direction);
+    sendRequest(request);
+}
+
 void MidiViewCore::moveToEnd(int direction)
 {
     CGraphUpd request;

@@ -119,6 +119,8 @@ public:
     void moveByTicks(std::int32_t delta);
     void moveByBeats(int n);
     void moveByMeasures(int n);
+    // One grid line left or right, the step of the Left and Right keys.
+    void moveByGridLine(int direction);
     void moveToEnd(int direction);
     void gotoIndex(std::int32_t index);
     void broadcastPosition();

@@ -1,6 +1,5 @@
 #include "midiedit/tools/CRegionPtrDlg.h"
 
-#include "libs/dwmms/CMeasure.h"
 #include "midiedit/CMothView.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/frames/FrameMessages.h"
@@ -18,7 +17,6 @@ using tool_support::uiText;
 
 namespace {
 
-constexpr std::array<std::array<int, 3>, 3> kEditIds{{{2326, 2327, 2328}, {2146, 2147, 2148}, {2461, 2462, 2463}}};
 constexpr int kFromButton = 2149;
 constexpr int kThruButton = 2464;
 constexpr int kFirstSpin = 2349;
@@ -65,50 +63,32 @@ int CRegionPtrDlg::beatOffset() const
 void CRegionPtrDlg::onInitDialog(QDialog& window)
 {
     auto* layout = new QGridLayout(&window);
-    const std::array<QString, 3> headings{QStringLiteral("Measure"), QStringLiteral("Beat"), QStringLiteral("Tick")};
-    for (int f = 0; f < 3; ++f)
-        layout->addWidget(new QLabel(headings[static_cast<std::size_t>(f)], &window), 0, f + 1);
-    const std::array<QString, 3> rowNames{QStringLiteral("Point"), QStringLiteral("From"), QStringLiteral("Thru")};
-    layout->addWidget(new QLabel(rowNames[0], &window), 1, 0);
+    std::array<QWidget*, 3> heads{new QLabel(PositionRows::rowText(Point), &window)};
     for (int r = From; r <= Thru; ++r) {
         const int id = r == From ? kFromButton : kThruButton;
-        auto* button = new QPushButton(rowNames[static_cast<std::size_t>(r)], &window);
-        name(*button, rowNames[static_cast<std::size_t>(r)], id);
+        auto* button = new QPushButton(PositionRows::rowText(r), &window);
+        name(*button, PositionRows::rowName(r), id);
         tool_support::plainButton(*button);
-        layout->addWidget(button, r + 1, 0);
+        heads[static_cast<std::size_t>(r)] = button;
         QObject::connect(button, &QPushButton::clicked, &window, [this, id] { onButton(id); });
     }
+    positions.build(window, *layout, 0, heads);
     for (int r = 0; r < 3; ++r) {
         for (int f = 0; f < 3; ++f) {
-            auto* edit = new QLineEdit(&window);
-            name(*edit, rowNames[static_cast<std::size_t>(r)] + QLatin1Char(' ') + headings[static_cast<std::size_t>(f)],
-                kEditIds[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)]);
-            m_edits[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)] = edit;
-            layout->addWidget(edit, r + 1, f + 1);
+            QLineEdit* edit = positions.edit(r, f);
             QObject::connect(edit, &QLineEdit::textEdited, &window,
                 [this, r, f](const QString& text) { onFieldTyped(r, f, text); });
-            QObject::connect(edit, &QLineEdit::editingFinished, &window, [this, r] { showRow(r); });
+            QObject::connect(edit, &QLineEdit::editingFinished, &window, [this, r] { positions.show(r); });
         }
     }
     const std::array<QString, 7> spinNames{uiText("曲の先頭と終わり", "Song start and end"), uiText("小節", "Measure"),
         uiText("480 チック", "480 ticks"), uiText("240 チック", "240 ticks"), uiText("160 チック", "160 ticks"),
         uiText("120 チック", "120 ticks"), uiText("60 チック", "60 ticks")};
     for (int s = 0; s < 7; ++s) {
-        auto* spin = new QSpinBox(&window);
-        spin->setRange(0, 2);
-        spin->setValue(1);
-        name(*spin, spinNames[static_cast<std::size_t>(s)], kFirstSpin + s);
+        QSpinBox* spin = tool_support::stepSpin(window, spinNames[static_cast<std::size_t>(s)], kFirstSpin + s,
+            [this, s](int direction) { onStep(s, direction); });
         m_spins[static_cast<std::size_t>(s)] = spin;
         layout->addWidget(spin, 4 + s / 4, s % 4);
-        QObject::connect(spin, &QSpinBox::valueChanged, &window, [this, s, spin](int value) {
-            if (value == 1)
-                return;
-            {
-                const QSignalBlocker quiet(spin);
-                spin->setValue(1);  // back to rest at once
-            }
-            onStep(s, value > 1 ? 1 : -1);
-        });
     }
     int at = 0;
     for (const Button& b : kButtons) {
@@ -120,10 +100,7 @@ void CRegionPtrDlg::onInitDialog(QDialog& window)
         const int id = b.id;
         QObject::connect(button, &QPushButton::clicked, &window, [this, id] { onButton(id); });
     }
-    rowTick = {-1, -1, -1};
-    rows = {};
-    for (int r = 0; r < 3; ++r)
-        showRow(r);
+    positions.reset();
     postToMainFrame(kUndoStateNotice, 0, 0);
     requestCurrentPosition();
     requestRegion();
@@ -131,80 +108,38 @@ void CRegionPtrDlg::onInitDialog(QDialog& window)
 
 void CRegionPtrDlg::onDestroy()
 {
-    for (auto& row : m_edits)
-        row.fill(nullptr);
+    positions.forget();
     m_spins.fill(nullptr);
-}
-
-void CRegionPtrDlg::showRow(int row)
-{
-    const Position& p = rows[static_cast<std::size_t>(row)];
-    const std::array<std::int32_t, 3> values{p.measure, p.beat, p.tick};
-    for (std::size_t f = 0; f < 3; ++f) {
-        if (QLineEdit* edit = m_edits[static_cast<std::size_t>(row)][f])
-            edit->setText(QString::number(values[f]));
-    }
-}
-
-void CRegionPtrDlg::setRow(int row, std::int32_t tick, std::int32_t measure, std::int32_t beat,
-    std::int32_t tickInBeat)
-{
-    // The same tick again leaves the row alone, so typing is not disturbed.
-    if (rowTick[static_cast<std::size_t>(row)] == tick)
-        return;
-    rowTick[static_cast<std::size_t>(row)] = tick;
-    rows[static_cast<std::size_t>(row)] = {measure, beat, tickInBeat};
-    showRow(row);
 }
 
 void CRegionPtrDlg::setCurrentPosition(std::int32_t tick, std::int32_t measure, std::int32_t beat,
     std::int32_t tickInBeat)
 {
-    setRow(Point, tick, measure, beat, tickInBeat);
+    positions.report(Point, tick, measure, beat, tickInBeat);
 }
 
 void CRegionPtrDlg::setRegionStart(std::int32_t tick, std::int32_t measure, std::int32_t beat,
     std::int32_t tickInBeat)
 {
-    setRow(From, tick, measure, beat, tickInBeat);
+    positions.report(From, tick, measure, beat, tickInBeat);
 }
 
 void CRegionPtrDlg::setRegionEnd(std::int32_t tick, std::int32_t measure, std::int32_t beat, std::int32_t tickInBeat)
 {
-    setRow(Thru, tick, measure, beat, tickInBeat);
+    positions.report(Thru, tick, measure, beat, tickInBeat);
 }
 
 void CRegionPtrDlg::onFieldTyped(int row, int field, const QString& text)
 {
-    if (text.isEmpty() || row < 0 || row > 2 || field < 0 || field > 2)
-        return;
-    Position& p = rows[static_cast<std::size_t>(row)];
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    (field == 0 ? p.measure : field == 1 ? p.beat : p.tick) = ok ? number : 0;
-    if (!document)
-        return;
-    CMeasure& map = document->measureMap();
-    const int offset = beatOffset();
-    map.m_lMeas = p.measure;
-    map.m_lBeat = p.beat - offset;
-    map.m_lTick = p.tick;
-    if (map.ValidateMeas()) {
-        p = {static_cast<std::int32_t>(map.m_lMeas), static_cast<std::int32_t>(map.m_lBeat) + offset,
-            static_cast<std::int32_t>(map.m_lTick)};
-        showRow(row);
-    }
-    long tick = 0;
-    map.MeasToTick(&tick);
-    rowTick[static_cast<std::size_t>(row)] = static_cast<std::int32_t>(tick);
-    if (!view)
+    std::int32_t tick = 0;
+    if (!positions.take(row, field, text, document, beatOffset(), tick) || !view)
         return;
     if (row == Point)
-        view->gotoTick(static_cast<std::int32_t>(tick));
+        view->gotoTick(tick);
     else if (row == From)
-        view->setRegionStart(static_cast<std::int32_t>(tick));
+        view->setRegionStart(tick);
     else
-        view->setRegionEnd(static_cast<std::int32_t>(tick));
+        view->setRegionEnd(tick);
 }
 
 void CRegionPtrDlg::onStep(int spin, int direction)
@@ -223,7 +158,7 @@ void CRegionPtrDlg::onButton(int id)
 {
     if (!view)
         return;
-    const std::int32_t point = rowTick[Point] < 0 ? view->newSet.cursorTick : rowTick[Point];
+    const std::int32_t point = positions.ticks[Point] < 0 ? view->newSet.cursorTick : positions.ticks[Point];
     switch (id) {
     case kFromButton:
         view->setRegionStart(point);

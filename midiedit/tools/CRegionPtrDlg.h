@@ -5,24 +5,18 @@
 // lengths, and the view's region and edit commands by button.
 
 #include "midiedit/tools/CMothDialog.h"
+#include "midiedit/tools/PositionRows.h"
 
 #include <array>
 #include <cstdint>
 
-class QLineEdit;
 class QSpinBox;
 
 class CRegionPtrDlg : public CMothDialog {
 public:
     static constexpr int kTemplate = 714;
     static constexpr int kTool = 6;
-    enum Row { Point = 0, From = 1, Thru = 2 };
-
-    struct Position {
-        std::int32_t measure = 0;
-        std::int32_t beat = 0;
-        std::int32_t tick = 0;
-    };
+    enum Row { Point = PositionRows::Point, From = PositionRows::From, Thru = PositionRows::Thru };
 
     CRegionPtrDlg();
 
@@ -36,8 +30,7 @@ public:
     void onButton(int id);
     void enableControls(bool) {}
 
-    std::array<std::int32_t, 3> rowTick{-1, -1, -1};
-    std::array<Position, 3> rows{};
+    PositionRows positions;
 
 protected:
     void onInitDialog(QDialog& window) override;
@@ -45,10 +38,7 @@ protected:
     int titleTextId() const override;
 
 private:
-    void setRow(int row, std::int32_t tick, std::int32_t measure, std::int32_t beat, std::int32_t tickInBeat);
-    void showRow(int row);
     int beatOffset() const;
 
-    std::array<std::array<QLineEdit*, 3>, 3> m_edits{};
     std::array<QSpinBox*, 7> m_spins{};
 };

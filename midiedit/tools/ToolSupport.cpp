@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QWidget>
 
 namespace tool_support {
@@ -39,6 +40,24 @@ QPushButton* pushButton(QWidget& parent, const QString& label, int id)
     name(*button, label, id);
     plainButton(*button);
     return button;
+}
+
+QSpinBox* stepSpin(QWidget& parent, const QString& accessibleName, int id, std::function<void(int)> onStep)
+{
+    auto* spin = new QSpinBox(&parent);
+    spin->setRange(0, 2);
+    spin->setValue(1);
+    name(*spin, accessibleName, id);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [spin, onStep = std::move(onStep)](int value) {
+        if (value == 1)
+            return;
+        {
+            const QSignalBlocker quiet(spin);
+            spin->setValue(1);
+        }
+        onStep(value > 1 ? 1 : -1);
+    });
+    return spin;
 }
 
 CGraphUpd noteRequest(const NoteInsertion& note)

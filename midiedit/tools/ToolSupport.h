@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,7 @@ class CMothView;
 class MidiSongDocument;
 class QAbstractButton;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace tool_support {
@@ -29,6 +31,9 @@ void name(QWidget& control, const QString& accessibleName, int id);
 void plainButton(QAbstractButton& button);
 // A named push button of the tools (a plain button).
 QPushButton* pushButton(QWidget& parent, const QString& label, int id);
+// A named step spin: it rests in the middle of its range 0 to 2, and a
+// step up or down goes back to rest at once and calls `onStep` with +1 or -1.
+QSpinBox* stepSpin(QWidget& parent, const QString& accessibleName, int id, std::function<void(int)> onStep);
 // A note to insert at a tick: its length in ticks, gate in per cent,
 // duration id, dots, tuplet (division index) with its count text, and the
 // packed note (-1: the note the insertion chooses).

@@ -153,10 +153,10 @@ TEST_F(MidiToolWiringTest, PositionNoticesReachTheRegionPointer)
     frame->postMessage(kRegionStartPosition, 960, 0);
     frame->postMessage(kRegionEndPosition, 3840, 0);
     QApplication::processEvents();
-    EXPECT_EQ(region.rowTick[CRegionPtrDlg::Point], 1920 + 480);
-    EXPECT_EQ(region.rowTick[CRegionPtrDlg::From], 960);
-    EXPECT_EQ(region.rowTick[CRegionPtrDlg::Thru], 3840);
-    EXPECT_GT(region.rows[CRegionPtrDlg::Thru].measure, region.rows[CRegionPtrDlg::From].measure);
+    EXPECT_EQ(region.positions.ticks[CRegionPtrDlg::Point], 1920 + 480);
+    EXPECT_EQ(region.positions.ticks[CRegionPtrDlg::From], 960);
+    EXPECT_EQ(region.positions.ticks[CRegionPtrDlg::Thru], 3840);
+    EXPECT_GT(region.positions.rows[CRegionPtrDlg::Thru].measure, region.positions.rows[CRegionPtrDlg::From].measure);
 }
 
 TEST_F(MidiToolWiringTest, ToolWindowsStayAboveTheMainWindowSideBySide)

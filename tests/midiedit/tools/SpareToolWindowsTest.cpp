@@ -1,5 +1,6 @@
 // The MIDI tool windows no command opens: the edit command window, the
-// earlier channel and track filters and the scale tuning window.
+// earlier channel and track filters, the scale tuning window and the point
+// and region window.
 
 #include "midiedit/core/MidiViewFixture.h"
 
@@ -8,12 +9,14 @@
 #include "midiedit/tools/CAeScaleTune.h"
 #include "midiedit/tools/CCommandDlg.h"
 #include "midiedit/tools/CLineFilterDlg.h"
+#include "midiedit/tools/CRegionDlg.h"
 #include "midiedit/tools/CTrackFilterDlg.h"
 #include "platform/strings/StringTable.h"
 #include "support/RecordingSpeech.h"
 #include "support/TempSettingsFolder.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -32,6 +35,27 @@ public:
         setDocument(&document);
     }
     ~EditView() override { setDocument(nullptr); }
+};
+
+// A view that moves its cursor as the derived views do, and keeps the
+// messages posted to it instead of playing.
+class PostedToView : public EditView {
+public:
+    using EditView::EditView;
+    void OnUpdate(MidiViewObserver* sender, int hint, const CGraphUpd* request) override
+    {
+        if (hint == MidiHint::Request && request) {
+            NewViewPosition(*request);
+            oldSet = newSet;
+        }
+        CMothView::OnUpdate(sender, hint, request);
+    }
+    bool WindowProc(std::uint32_t message, std::uintptr_t, std::intptr_t) override
+    {
+        posted.push_back(message);
+        return true;
+    }
+    std::vector<std::uint32_t> posted;
 };
 
 class SpareToolWindowsTest : public MidiSongTest {
@@ -176,3 +200,108 @@ TEST_F(SpareToolWindowsTest, ScaleTuningShowsEachTemperamentAroundTheCircleOfFif
 }
 
 } // namespace
+
+TEST_F(SpareToolWindowsTest, PointAndRegionFollowTheViewAndMoveItByRowsStepsAndButtons)
+{
+    addTimeSignature(doc->song, 0, 4, 480);
+    doc->measure.OpenBeatMan(&doc->song);
+    PostedToView view(*doc);
+    view.setRegionStart(480);
+    view.setRegionEnd(1440);
+    CRegionDlg region;
+    ASSERT_EQ(region.toggleWindow(&view, &*doc), 1);
+    EXPECT_EQ(region.window()->windowTitle(), "Point & Region");
+    auto edit = [&](int row, int field) { return region.positions.edit(row, field)->text(); };
+    // Tick 480 is the second beat of the first measure; beats count from 1.
+    EXPECT_EQ(edit(PositionRows::From, 1), "2");
+    EXPECT_EQ(edit(PositionRows::Thru, 1), "4");
+    const QString firstMeasure = edit(PositionRows::From, 0);
+
+    // The rows follow the view's cursor and the region as they change.
+    view.gotoTick(1920 + 960 + 100);
+    EXPECT_EQ(edit(PositionRows::Point, 0).toInt(), firstMeasure.toInt() + 1);
+    EXPECT_EQ(edit(PositionRows::Point, 1), "3");
+    EXPECT_EQ(edit(PositionRows::Point, 2), "100");
+    view.setRegionEnd(3840);
+    EXPECT_EQ(edit(PositionRows::Thru, 0).toInt(), firstMeasure.toInt() + 2);
+
+    // A row is applied when it is left: beat 9 of 4/4 becomes the last beat.
+    region.positions.edit(PositionRows::Point, 1)->setText(QStringLiteral("9"));
+    region.positions.edit(PositionRows::Point, 2)->setText(QStringLiteral("0"));
+    emit region.positions.edit(PositionRows::Point, 2)->editingFinished();
+    EXPECT_EQ(edit(PositionRows::Point, 1), "4");
+    EXPECT_EQ(view.newSet.cursorTick, 1920 + 1440);
+    region.positions.edit(PositionRows::From, 1)->setText(QStringLiteral("3"));
+    emit region.positions.edit(PositionRows::From, 1)->editingFinished();
+    EXPECT_EQ(doc->regionStartTick(), 960);
+
+    // Each spin moves the cursor by its unit, back and forth.
+    std::int32_t gridLine = 0;
+    view.gridSteps(&doc->measure, nullptr, &gridLine);
+    ASSERT_GT(gridLine, 0);
+    const std::array<std::int32_t, CRegionDlg::kSteps> units{1920, 480, gridLine, 480, 320, 240, 120};
+    for (int s = 0; s < CRegionDlg::kSteps; ++s) {
+        view.gotoTick(3840);
+        auto* spin = control<QSpinBox>(region, CRegionDlg::kFirstSpin + s);
+        ASSERT_NE(spin, nullptr) << s;
+        spin->stepUp();
+        EXPECT_EQ(view.newSet.cursorTick, 3840 + units[static_cast<std::size_t>(s)]) << s;
+        EXPECT_EQ(spin->value(), 1) << "back to rest";
+        spin->stepDown();
+        spin->stepDown();
+        EXPECT_EQ(view.newSet.cursorTick, 3840 - units[static_cast<std::size_t>(s)]) << s;
+    }
+
+    // The region buttons: the whole song, switched off and on, moved on.
+    control<QPushButton>(region, CRegionDlg::kWholeSong)->click();
+    EXPECT_EQ(doc->regionStartTick(), 0);
+    EXPECT_EQ(edit(PositionRows::From, 1), "1");
+    control<QPushButton>(region, CRegionDlg::kValid)->click();
+    EXPECT_FALSE(doc->isRegionActive());
+    control<QPushButton>(region, CRegionDlg::kValid)->click();
+    EXPECT_TRUE(doc->isRegionActive());
+    view.setRegionStart(0);
+    view.setRegionEnd(480);
+    control<QPushButton>(region, CRegionDlg::kRegionForward)->click();
+    EXPECT_EQ(doc->regionStartTick(), 480);
+    control<QPushButton>(region, CRegionDlg::kRegionBack)->click();
+    EXPECT_EQ(doc->regionStartTick(), 0);
+
+    // The picture buttons post stop, play from the cursor and loop play.
+    for (int id : {CRegionDlg::kStop, CRegionDlg::kPlayFromCursor, CRegionDlg::kLoopPlay})
+        control<QPushButton>(region, id)->click();
+    QCoreApplication::sendPostedEvents(&view);
+    EXPECT_EQ(view.posted, (std::vector<std::uint32_t>{0x0BD5, 0x0BD7, 0x0BD8}));
+    region.toggleWindow(nullptr, nullptr);
+    EXPECT_EQ(region.window(), nullptr);
+    view.gotoTick(0);  // no window, no row to follow
+}
+
+TEST_F(SpareToolWindowsTest, PointAndRegionControlsAreNamedInEitherLanguageAndReachedByTab)
+{
+    EditView view(*doc);
+    for (const auto ui : {platform::UiLanguage::English, platform::UiLanguage::Japanese}) {
+        platform::StringTable::setLanguage(ui);
+        CRegionDlg region;
+        ASSERT_EQ(region.toggleWindow(&view, &*doc), 1);
+        int controls = 0;
+        for (QWidget* widget : region.window()->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QLineEdit*>(widget) || qobject_cast<QSpinBox*>(widget)
+                || qobject_cast<QPushButton*>(widget);
+            if (!control || qobject_cast<QSpinBox*>(widget->parentWidget()))
+                continue;  // a spin's own edit is the spin
+            ++controls;
+            EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+            EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << widget->objectName().toStdString();
+        }
+        EXPECT_EQ(controls, 9 + 7 + 4 + 3);
+        const bool japanese = ui == platform::UiLanguage::Japanese;
+        EXPECT_EQ(control<QSpinBox>(region, CRegionDlg::kFirstSpin + CRegionDlg::GridLines)->accessibleName(),
+            japanese ? QStringLiteral("グリッド") : QStringLiteral("Grid line"));
+        EXPECT_EQ(control<QPushButton>(region, CRegionDlg::kStop)->accessibleName(),
+            japanese ? QStringLiteral("停止") : QStringLiteral("Stop"));
+        EXPECT_EQ(control<QPushButton>(region, CRegionDlg::kWholeSong)->text(), "Whole Song");
+        EXPECT_EQ(control<QPushButton>(region, CRegionDlg::kValid)->text(), "V");
+        region.toggleWindow(nullptr, nullptr);
+    }
+}

@@ -216,18 +216,18 @@ TEST_F(ToolHolderTest, RegionPointerClampsTypedPositionsAndSteps)
     auto edit = [&](int id) { return pointer.window()->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)); };
 
     QTest::keyClicks(edit(2327), "9");  // beat 9 in 4/4
-    EXPECT_EQ(pointer.rows[0].beat, 4);
+    EXPECT_EQ(pointer.positions.rows[0].beat, 4);
     EXPECT_EQ(edit(2327)->text(), "4");
     EXPECT_EQ(view.newSet.cursorTick, doc->measure.m_lMeas * 1920 + 1440);
     const std::int32_t beatStart = view.newSet.cursorTick;
     edit(2328)->clear();
     QTest::keyClicks(edit(2328), "500");  // a tick beyond the 480-tick beat
-    EXPECT_EQ(pointer.rows[0].tick, 479);
+    EXPECT_EQ(pointer.positions.rows[0].tick, 479);
     EXPECT_EQ(view.newSet.cursorTick, beatStart + 479);
 
     // A report of the tick the row shows does not overwrite what is being typed.
     edit(2326)->setText(QStringLiteral("7"));
-    pointer.setCurrentPosition(pointer.rowTick[0], 0, 1, 0);
+    pointer.setCurrentPosition(pointer.positions.ticks[0], 0, 1, 0);
     EXPECT_EQ(edit(2326)->text(), "7");
     pointer.setCurrentPosition(960, 0, 3, 0);
     EXPECT_EQ(edit(2327)->text(), "3");
