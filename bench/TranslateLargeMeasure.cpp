@@ -1,6 +1,6 @@
 // Translation of one oversized part-measure and one oversized header line, as
 // an imported or typed score may hold them: a measure of 256 to 4,096
-// quarter notes, a chord of 100 to 800 notes (refused at its second third,
+// quarter notes or quarter rests, a chord of 100 to 800 notes (refused at its second third,
 // as a chord holds each note once), and a header line of 4,000 and 16,000
 // cells of text, and of 64 KB (refused: more cells than a line may hold).
 // Goal: under 1 s and 100 MB each, the cost growing with the cells, not
@@ -97,6 +97,14 @@ void BM_TranslateMeasureOfNotes(benchmark::State& state)
     run(state, line);
 }
 BENCHMARK(BM_TranslateMeasureOfNotes)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateMeasureOfRests(benchmark::State& state)
+{
+    // Quarter rests: each rest looks back for a measure repeat before it.
+    OneLine line(kTime44, cellsRepeated("1236", "1236", static_cast<int>(state.range(0)) - 1, "|"));
+    run(state, line);
+}
+BENCHMARK(BM_TranslateMeasureOfRests)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_TranslateChord(benchmark::State& state)
 {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -859,15 +860,19 @@ void TrPart::buildTimeCombis(TrVoiceSegment& segment)
 
     // Filters over the notes in order: a note repeat is never shorter than
     // the note before it, and time-signature values divide the running total.
+    // The combination of each table, found once rather than per partial.
+    std::unordered_map<const TrNoteTable*, std::size_t> combiOf;
+    for (std::size_t k = 0; k < segment.combis.size(); ++k)
+        for (const TrNoteTable* t : segment.combis[k].tables)
+            combiOf.emplace(t, k);
     for (Partial& partial : partials) {
         if (static_cast<std::size_t>(partial.list.count) != segment.combis.size())
             continue;
         auto valueOf = [&](const TrNoteTable* table) -> const TrCandidate* {
-            for (std::size_t k = 0; k < segment.combis.size(); ++k)
-                for (const TrNoteTable* t : segment.combis[k].tables)
-                    if (t == table)
-                        return &t->candidate(partial.list.indexes[k]);
-            return nullptr;
+            const auto found = combiOf.find(table);
+            if (found == combiOf.end())
+                return nullptr;
+            return &table->candidate(partial.list.indexes[found->second]);
         };
         bool keep = true;
         double lastValue = -1;

@@ -75,8 +75,10 @@ int handleRest(TrLeaf& leaf, int& message)
         if (octave == nullptr || octave->wordRow() != 1)
             return leaf.reject(message, msg::kThisSignCannotBeAddedTo, 2);
     }
-    for (const TrLeaf* before = leaf.previous; before != nullptr && !before->is(eDPartChord, 0, 0);
-         before = before->previous)
+    // A rest earlier on the path passed this same check, so the walk back
+    // ends there: a run of rests costs one step each, not the whole measure.
+    for (const TrLeaf* before = leaf.previous;
+         before != nullptr && !before->is(eDPartChord, 0, 0) && kindOf(before) != eDRest; before = before->previous)
         if (kindOf(before) == eDMeasureRepeat)
             return leaf.reject(message, msg::kRestCannotBeWrittenWithRepeat);
     if (leaf.state.measureRepeatState != 0)
