@@ -41,9 +41,10 @@ set(DOTWEN_UNITY_APART
     midiedit/tools/CTrkFilterDlg.cpp
     midiedit/tools/ToolTexts.cpp
     model/files/ScoreSerializerPartTypes.cpp
-    musicxml/KyConverterBody.cpp
     musicxml/KyConverterExport.cpp
     musicxml/KyConverterImport.cpp
+    musicxml/KyZuvoReaderBody.cpp
+    musicxml/KyZuvoReaderParts.cpp
     musicxml/KyLevelChange.cpp
     musicxml/KyZuvoWriter.cpp
     musicxml/KyZuvoWriterAttributes.cpp

@@ -16,7 +16,6 @@ KyConverter::KyConverter(int exportFlag)
     , m_score(CurrentScore::score())
 {
     buildWordLists();
-    buildHandlerTables();
 }
 
 KyConverter::~KyConverter()
@@ -44,11 +43,11 @@ int KyConverter::walkDocument()
     }
     if (m_auto_layout && m_pre_scan) {
         processPartList();
-        prescanLaidOutScore();
+        m_reader.prescanLaidOutScore();
         return 1;
     }
     if (m_auto_layout) {
-        readLaidOutScore();
+        m_reader.readLaidOutScore();
         return 1;
     }
     if (processPartList() == 0)
@@ -62,7 +61,7 @@ void KyConverter::processParts()
     if (m_export_flag == 1)
         m_writer.writeParts();
     else
-        readParts();
+        m_reader.readParts();
 }
 
 int KyConverter::processPartList()
@@ -72,8 +71,8 @@ int KyConverter::processPartList()
         return 1;
     }
     if (m_pre_scan)
-        return prescanPartList();
-    buildPartNameHeaders();
+        return m_reader.prescanPartList();
+    m_reader.buildPartNameHeaders();
     return 1;
 }
 

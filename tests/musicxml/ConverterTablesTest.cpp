@@ -168,8 +168,8 @@ TEST(ConverterTables, ReaderNameLookups)
         { "32th", 7, 5 }, { "128th", 7, 7 }, { "breve", 7, 5 }, { "", 7, 5 },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KyConverter::stepIndex(c.name), c.step) << c.name;
-        EXPECT_EQ(KyConverter::noteValueIndex(c.name), c.value) << c.name;
+        EXPECT_EQ(KyZuvoReader::stepIndex(c.name), c.step) << c.name;
+        EXPECT_EQ(KyZuvoReader::noteValueIndex(c.name), c.value) << c.name;
     }
     EXPECT_TRUE(KyZuvoWriter::isBlankText(""));
     EXPECT_TRUE(KyZuvoWriter::isBlankText("   "));
@@ -182,8 +182,8 @@ TEST(ConverterTables, NumbersAndDigitsInBraille)
     FixtureDictionary dictionary;
     EXPECT_EQ(KyZuvoWriter::numberToBraille(120),
         brailleOf(eDNumberMode, 0, 0) + brailleOf(eDNumber, 0, 1) + brailleOf(eDNumber, 0, 2) + brailleOf(eDNumber, 0, 0));
-    EXPECT_EQ(KyConverter::digitEntry('7'), entry(eDNumber, 0, 7));
-    EXPECT_EQ(KyConverter::digitEntry('x'), nullptr);
+    EXPECT_EQ(KyZuvoReader::digitEntry('7'), entry(eDNumber, 0, 7));
+    EXPECT_EQ(KyZuvoReader::digitEntry('x'), nullptr);
 }
 
 TEST(ConverterTables, TheToolsWriteMeasureNumbersAsTheProgramDoes)

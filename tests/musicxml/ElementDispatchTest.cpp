@@ -68,6 +68,7 @@ TEST_F(ElementDispatchTest, NoteNestingTakesTheFirstChildOfEachEntryInTableOrder
 TEST(KyConverterTables, TheFiveTablesHoldTheToolsVocabulary)
 {
     KyConverter converter(0);
+    const KyZuvoReader& reader = converter.reader();
     struct Expected {
         const ElementHandlerTable& table;
         std::size_t size;
@@ -75,11 +76,11 @@ TEST(KyConverterTables, TheFiveTablesHoldTheToolsVocabulary)
         const char* last;
     };
     const Expected tables[] = {
-        { converter.prefixHandlers(), 63, "word-full", "blank" },
-        { converter.suffixHandlers(), 18, "open-string", "light-breath-mark" },
-        { converter.noteTypeHandlers(), 12, "pitch", "notehead-normal" },
-        { converter.noteHandlers(), 4, "prefix", "suffix" },
-        { converter.measureHandlers(), 16, "clef", "print-header" },
+        { reader.prefixHandlers(), 63, "word-full", "blank" },
+        { reader.suffixHandlers(), 18, "open-string", "light-breath-mark" },
+        { reader.noteTypeHandlers(), 12, "pitch", "notehead-normal" },
+        { reader.noteHandlers(), 4, "prefix", "suffix" },
+        { reader.measureHandlers(), 16, "clef", "print-header" },
     };
     for (const Expected& e : tables) {
         ASSERT_EQ(e.table.size(), e.size) << e.first;
@@ -92,18 +93,18 @@ TEST(KyConverterTables, TheFiveTablesHoldTheToolsVocabulary)
         }
     }
     const auto readerOf = [](const ElementHandlerTable& table, std::string_view name) {
-        const ElementHandler* entry = findHandler<KyConverter>(table, name);
+        const ElementHandler* entry = findHandler<KyZuvoReader>(table, name);
         EXPECT_NE(entry, nullptr) << name;
         return entry ? entry->reader : nullptr;
     };
     // One reader for an element met in several places.
-    EXPECT_EQ(readerOf(converter.prefixHandlers(), "slur"), readerOf(converter.suffixHandlers(), "slur"));
+    EXPECT_EQ(readerOf(reader.prefixHandlers(), "slur"), readerOf(reader.suffixHandlers(), "slur"));
     for (const char* name : { "CR", "fifth-point", "blank" })
-        EXPECT_EQ(readerOf(converter.prefixHandlers(), name), readerOf(converter.measureHandlers(), name)) << name;
-    EXPECT_EQ(readerOf(converter.noteTypeHandlers(), "unpitched"), readerOf(converter.noteTypeHandlers(), "stem"));
-    EXPECT_EQ(readerOf(converter.noteTypeHandlers(), "stem"), readerOf(converter.noteTypeHandlers(), "notehead-normal"));
-    EXPECT_NE(readerOf(converter.measureHandlers(), "CR"), readerOf(converter.measureHandlers(), "FF"));
+        EXPECT_EQ(readerOf(reader.prefixHandlers(), name), readerOf(reader.measureHandlers(), name)) << name;
+    EXPECT_EQ(readerOf(reader.noteTypeHandlers(), "unpitched"), readerOf(reader.noteTypeHandlers(), "stem"));
+    EXPECT_EQ(readerOf(reader.noteTypeHandlers(), "stem"), readerOf(reader.noteTypeHandlers(), "notehead-normal"));
+    EXPECT_NE(readerOf(reader.measureHandlers(), "CR"), readerOf(reader.measureHandlers(), "FF"));
     // Spellings the tools rely on, kept exactly.
-    EXPECT_NE(findHandler<KyConverter>(converter.prefixHandlers(), "delayed-inverted-sharp-flat-turn"), nullptr);
-    EXPECT_EQ(findHandler<KyConverter>(converter.prefixHandlers(), "Slur"), nullptr);
+    EXPECT_NE(findHandler<KyZuvoReader>(reader.prefixHandlers(), "delayed-inverted-sharp-flat-turn"), nullptr);
+    EXPECT_EQ(findHandler<KyZuvoReader>(reader.prefixHandlers(), "Slur"), nullptr);
 }

@@ -134,8 +134,8 @@ TEST_F(ImportFlowTest, ThePartListGivesOnePartTypePerStaffWithTheirNames)
     EXPECT_EQ(score().getPartType(2)->m_info.m_sub_part_abbreviation, "P2-2");
     EXPECT_EQ(score().getPartType(1)->m_chord_direction, 1);
     EXPECT_EQ(score().getPartType(2)->m_chord_direction, 0);
-    EXPECT_EQ(reader.scorePartIndex(2, 2), 2);
-    EXPECT_EQ(reader.scorePartIndex(1, 1), 0);
+    EXPECT_EQ(reader.reader().scorePartIndex(2, 2), 2);
+    EXPECT_EQ(reader.reader().scorePartIndex(1, 1), 0);
 }
 
 TEST_F(ImportFlowTest, ADocumentThatCannotBeTakenLeavesTheScoreAsItWas)

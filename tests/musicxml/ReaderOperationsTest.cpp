@@ -86,11 +86,11 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
 {
     ScoreBuilder builder;
     KyConverter converter(0);
-    converter.m_pending_signs = { entry(eDNote, 0, 2), entry(eDDot, 0, 0),
+    converter.reader().m_pending_signs = { entry(eDNote, 0, 2), entry(eDDot, 0, 0),
         entry(eDContinue, 0, 0), entry(eDKeysign, 0, 0), entry(eDDynamics, 0, 0) };
     std::vector<const DiWord*> list;
 
-    converter.buildMetronomeMark("60-72", list);
+    converter.reader().buildMetronomeMark("60-72", list);
 
     // The dotted quarter beat unit becomes the metronome's own note and dot
     // signs, as the score settings write them in a header line.
@@ -103,15 +103,15 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
     EXPECT_EQ(codesOf(list), expected);
 
     std::vector<const DiWord*> none;
-    converter.buildMetronomeMark("", none);
+    converter.reader().buildMetronomeMark("", none);
     EXPECT_TRUE(none.empty());
 
     // A whole-note beat unit, or none at all, has no sign in a header line.
     for (const std::vector<const DiWord*>& pending :
         { std::vector<const DiWord*> { entry(eDNote, 0, 0) }, std::vector<const DiWord*> {} }) {
-        converter.m_pending_signs = pending;
+        converter.reader().m_pending_signs = pending;
         std::vector<const DiWord*> noMark;
-        converter.buildMetronomeMark("60", noMark);
+        converter.reader().buildMetronomeMark("60", noMark);
         EXPECT_TRUE(noMark.empty());
     }
 }
@@ -120,13 +120,13 @@ TEST_F(ReaderOperationsTest, ASignKindIsTakenOncePerNoteUnlessItMayRepeat)
 {
     KyConverter converter(0);
     SymbolDictionary::instance().getKind(eDFermata).number1 = 1;
-    EXPECT_TRUE(converter.mayAddSign(eDOrnament));
-    EXPECT_FALSE(converter.mayAddSign(eDOrnament));
-    EXPECT_TRUE(converter.mayAddSign(eDStaccato));  // each kind counts alone
-    EXPECT_TRUE(converter.mayAddSign(eDFermata));
-    EXPECT_TRUE(converter.mayAddSign(eDFermata));
-    EXPECT_FALSE(converter.mayAddSign(71));
-    EXPECT_FALSE(converter.mayAddSign(-1));
+    EXPECT_TRUE(converter.reader().mayAddSign(eDOrnament));
+    EXPECT_FALSE(converter.reader().mayAddSign(eDOrnament));
+    EXPECT_TRUE(converter.reader().mayAddSign(eDStaccato));  // each kind counts alone
+    EXPECT_TRUE(converter.reader().mayAddSign(eDFermata));
+    EXPECT_TRUE(converter.reader().mayAddSign(eDFermata));
+    EXPECT_FALSE(converter.reader().mayAddSign(71));
+    EXPECT_FALSE(converter.reader().mayAddSign(-1));
 }
 
 TEST_F(ReaderOperationsTest, StringPositionAndValueClassSignsOfANote)
@@ -158,21 +158,21 @@ TEST_F(ReaderOperationsTest, StringPositionAndValueClassSignsOfANote)
         const std::string name = c.element;
         for (int i = 0; i < 2; ++i) {  // one sign of each kind on a note
             if (name == "string")
-                converter.readString(element);
+                converter.reader().readString(element);
             else if (name == "position")
-                converter.readPosition(element);
+                converter.reader().readPosition(element);
             else
-                converter.readSeparateNotes(element);
+                converter.reader().readSeparateNotes(element);
         }
-        EXPECT_EQ(codesOf(converter.m_pending_signs), c.signs);
+        EXPECT_EQ(codesOf(converter.reader().m_pending_signs), c.signs);
     }
 
     // Only the first note of a chord takes the value class.
     KyConverter converter(0);
     ASSERT_TRUE(converter.document().createDocument("prefix"));
-    converter.m_chord_note_index = 1;
-    converter.readSeparateNotes(converter.document().addElement(converter.document().getRootElement(), "separate-notes", "long"));
-    EXPECT_TRUE(converter.m_pending_signs.empty());
+    converter.reader().m_chord_note_index = 1;
+    converter.reader().readSeparateNotes(converter.document().addElement(converter.document().getRootElement(), "separate-notes", "long"));
+    EXPECT_TRUE(converter.reader().m_pending_signs.empty());
 }
 
 TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsWritten)
@@ -200,8 +200,8 @@ TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsW
     EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "position")), "4");
     EXPECT_NE(reader.document().getChildElement(prefix, "up-bow"), nullptr);
     EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "separate-notes")), "long");
-    reader.readPrefix(prefix);
-    std::vector<SymbolCode> read = codesOf(reader.m_pending_signs);
+    reader.reader().readPrefix(prefix);
+    std::vector<SymbolCode> read = codesOf(reader.reader().m_pending_signs);
     std::sort(read.begin(), read.end());
     std::vector<SymbolCode> written;
     for (const DiWord* sign : state.m_on_words)
@@ -276,8 +276,8 @@ TEST_F(ReaderOperationsTest, AnAbbreviatedTempoWordIsReadByItsName)
         ASSERT_TRUE(document.createDocument("prefix"));
         XmlElement* element = document.addElement(document.getRootElement(), "word-abbr", c.text);
         document.setAttribute(element, "_type-a", c.type);
-        reader.readWordAbbr(element);
-        EXPECT_EQ(codesOf(reader.m_pending_signs), c.signs);
+        reader.reader().readWordAbbr(element);
+        EXPECT_EQ(codesOf(reader.reader().m_pending_signs), c.signs);
     }
 }
 
@@ -298,9 +298,9 @@ TEST_F(ReaderOperationsTest, BaseFormsOfSigns)
     for (const Case& c : cases) {
         const DiWord* word = SymbolDictionary::instance().entryForCode(c.code);
         ASSERT_NE(word, nullptr) << std::hex << c.code;
-        EXPECT_EQ(KyConverter::baseFormOf(word)->code, c.base) << std::hex << c.code;
+        EXPECT_EQ(KyZuvoReader::baseFormOf(word)->code, c.base) << std::hex << c.code;
     }
-    EXPECT_EQ(KyConverter::baseFormOf(nullptr), nullptr);
+    EXPECT_EQ(KyZuvoReader::baseFormOf(nullptr), nullptr);
 }
 
 TEST_F(ReaderOperationsTest, LyricPartsAreTidiedAfterReading)
@@ -312,8 +312,8 @@ TEST_F(ReaderOperationsTest, LyricPartsAreTidiedAfterReading)
         .measure({ {}, {} });
     KyConverter converter(0);
 
-    converter.tidyLyricParts();
-    converter.flagLyricParts();
+    converter.reader().tidyLyricParts();
+    converter.reader().flagLyricParts();
 
     const Score& score = builder.score();
     EXPECT_TRUE(codesOf(*score.getPart(0, 1)).empty());
@@ -326,10 +326,10 @@ TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
     ScoreBuilder builder;
     builder.measure({ {} });
     KyConverter converter(0);
-    converter.m_in_attribute_all = 1;
+    converter.reader().m_in_attribute_all = 1;
     converter.m_current_part = builder.score().getPart(0, 0);
 
-    converter.placeWords({ entry(eDLetter, 0, 0), entry(eDLetter, 0, 1) });
+    converter.reader().placeWords({ entry(eDLetter, 0, 0), entry(eDLetter, 0, 1) });
 
     ASSERT_EQ(builder.score().getHeaderCount(), 1);
     const ScPart& line = *builder.score().getHeader().getHeaderParts().back();
@@ -338,7 +338,7 @@ TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
     EXPECT_EQ(converter.m_current_part, nullptr);
 
     // A second line of words is indented further.
-    converter.placeWords({ entry(eDLetter, 0, 2) });
+    converter.reader().placeWords({ entry(eDLetter, 0, 2) });
     EXPECT_EQ(codesOf(*builder.score().getHeader().getHeaderParts().back()).size(), 6U + 1U + 1U);
 }
 
@@ -349,13 +349,13 @@ TEST_F(ReaderOperationsTest, RehearsalMarksGoToTheFirstPartOfTheMeasure)
     KyConverter converter(0);
     converter.m_current_part = builder.score().getPart(0, 1);
 
-    converter.placeRehearsal({ entry(eDLetter, 0, 0) });
+    converter.reader().placeRehearsal({ entry(eDLetter, 0, 0) });
 
     EXPECT_EQ(codesOf(*builder.score().getPart(0, 0)),
         (std::vector<SymbolCode> { Space, Space, Space, Space, makeSymbolCode(eDPracticeNumber, 0, 0), letter(0),
             makeSymbolCode(eDPracticeNumber, 0, 1), LineChange }));
     converter.m_auto_layout = 1;
-    converter.placeRehearsal({ entry(eDLetter, 0, 1) });
+    converter.reader().placeRehearsal({ entry(eDLetter, 0, 1) });
     EXPECT_EQ(builder.score().getPart(0, 0)->getSymbolCount(), 9);
 }
 
@@ -365,16 +365,16 @@ TEST_F(ReaderOperationsTest, KeyAndTimeLinesAndEndingBarLines)
     builder.measure({ { note(0, 2), BarLine }, { Space } });
     KyConverter converter(0);
 
-    converter.addKeyTimeLine(2, -1, -1);
+    converter.reader().addKeyTimeLine(2, -1, -1);
     EXPECT_EQ(builder.score().getHeaderCount(), 0);
-    converter.addKeyTimeLine(2, -1, 3);
+    converter.reader().addKeyTimeLine(2, -1, 3);
     ASSERT_EQ(builder.score().getHeaderCount(), 1);
     EXPECT_FALSE(builder.score().getHeader().getHeaderParts().back()->getHeaderType().has_value());
 
     converter.m_chord_part = 1;
-    EXPECT_EQ(converter.findEndingBarLine(0), entry(eDBarLine, 0, 0));
+    EXPECT_EQ(converter.reader().findEndingBarLine(0), entry(eDBarLine, 0, 0));
     converter.m_chord_part = 0;
-    EXPECT_EQ(converter.findEndingBarLine(0), nullptr);
+    EXPECT_EQ(converter.reader().findEndingBarLine(0), nullptr);
 }
 
 TEST_F(ReaderOperationsTest, SmallReaderHelpers)
@@ -382,16 +382,16 @@ TEST_F(ReaderOperationsTest, SmallReaderHelpers)
     ScoreBuilder builder;
     builder.measure({ {} }).measure({ { note(0, 2), Space } });
     KyConverter converter(0);
-    EXPECT_EQ(converter.measureIndexFromNumber(3), 2);
-    converter.m_pickup = 1;
-    EXPECT_EQ(converter.measureIndexFromNumber(3), 3);
+    EXPECT_EQ(converter.reader().measureIndexFromNumber(3), 2);
+    converter.reader().m_pickup = 1;
+    EXPECT_EQ(converter.reader().measureIndexFromNumber(3), 3);
 
-    EXPECT_FALSE(converter.needsBlankBefore(false));  // no current part
+    EXPECT_FALSE(converter.reader().needsBlankBefore(false));  // no current part
     converter.m_current_part = builder.score().getPart(0, 0);
-    EXPECT_TRUE(converter.needsBlankBefore(false));   // empty first measure
-    EXPECT_FALSE(converter.needsBlankBefore(true));   // the next measure ends with a blank
+    EXPECT_TRUE(converter.reader().needsBlankBefore(false));   // empty first measure
+    EXPECT_FALSE(converter.reader().needsBlankBefore(true));   // the next measure ends with a blank
 
     std::vector<const DiWord*> list;
-    converter.appendEntriesFromText("", "ab", list, 0, 0, 0, 0, 0, 0);
+    converter.reader().appendEntriesFromText("", "ab", list, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(codesOf(list), (std::vector<SymbolCode> { letter(0), letter(1) }));
 }

@@ -291,7 +291,7 @@ TEST_F(ZuvoReaderTableTest, AClefWithItsCellsKeepsTheSignsAfterIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         std::vector<const DiWord*> entries;
-        KyConverter::entriesFromBCode(eDClef, c.code, entries);
+        KyZuvoReader::entriesFromBCode(eDClef, c.code, entries);
         std::vector<SymbolCode> codes;
         for (const DiWord* entry : entries)
             codes.push_back(entry->code);
@@ -321,7 +321,7 @@ TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
     KyConverter reader(0);
     reader.m_auto_layout = 1;
     ASSERT_TRUE(reader.document().parseFile(path.string()));
-    reader.buildPartNameHeaders();
+    reader.reader().buildPartNameHeaders();
     const auto& headers = score().getHeader().getHeaderParts();
     ASSERT_EQ(headers.size(), 3U);
     const std::vector<SymbolCode> first = signsOf(headers[0].get());
@@ -339,10 +339,10 @@ TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
     measure.removeAllSymbols();
     reader.m_current_part = &measure;
     XmlElement* root = reader.document().getRootElement();
-    reader.readKey(reader.document().getChildElement(root, "key"));
-    reader.readTime(reader.document().getChildElement(root, "time"));
-    reader.readPrefix(reader.document().getChildElement(root, "prefix"));
-    const DiWord* sixEight = KyConverter::numberedTimeSignature(6, 8);
+    reader.reader().readKey(reader.document().getChildElement(root, "key"));
+    reader.reader().readTime(reader.document().getChildElement(root, "time"));
+    reader.reader().readPrefix(reader.document().getChildElement(root, "prefix"));
+    const DiWord* sixEight = KyZuvoReader::numberedTimeSignature(6, 8);
     ASSERT_NE(sixEight, nullptr);
     EXPECT_EQ(signsOf(&measure), (std::vector<SymbolCode> { S(eDKey, 1, 2), sixEight->code, S(eDStaccato, 0, 0) }));
 }
@@ -371,7 +371,7 @@ TEST_F(ZuvoReaderTableTest, APageChangeTakesThePlaceOfTheLineChangeBeforeIt)
         KyConverter reader(0);
         reader.m_auto_layout = 1;
         ASSERT_TRUE(reader.document().createDocument("FF"));
-        reader.readPageChange(reader.document().getRootElement());
+        reader.reader().readPageChange(reader.document().getRootElement());
         EXPECT_EQ(signsOf(&last), k.after);
         EXPECT_EQ(reader.m_current_part, &last);
     }
@@ -385,7 +385,7 @@ TEST_F(ZuvoReaderTableTest, ALineChangeBeforeAnyPartIsAHeaderLineOfItsOwn)
     KyConverter reader(0);
     ASSERT_TRUE(reader.document().createDocument("CR"));
     reader.m_current_part = nullptr;
-    reader.readLineChange(reader.document().getRootElement());
+    reader.reader().readLineChange(reader.document().getRootElement());
     ASSERT_EQ(score().getHeaderCount(), headers + 1);
     const ScPart& line = *score().getHeader().getHeaderParts().back();
     EXPECT_EQ(line.getHeaderType(), 8);

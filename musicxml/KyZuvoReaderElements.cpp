@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolCode.h"
@@ -58,7 +60,7 @@ std::string firstUtf8Character(const std::string& text)
 // reader takes one element; until its element is read here it is passed over,
 // as an element no table names is.
 
-void KyConverter::readWordFull(XmlElement* element)
+void KyZuvoReader::readWordFull(XmlElement* element)
 {
     // The words before a note make one expression, counted once when it is
     // written; words placed on their own are counted here.
@@ -80,7 +82,7 @@ void KyConverter::readWordFull(XmlElement* element)
     m_prefix_words.insert(m_prefix_words.end(), entries.begin(), entries.end());
 }
 
-void KyConverter::flushPrefixWords()
+void KyZuvoReader::flushPrefixWords()
 {
     if (!m_current_part)
         return;
@@ -102,7 +104,7 @@ void KyConverter::flushPrefixWords()
 
 // The tempo word (kind eDAbbrev, row 0) that the prefix words spell one sign
 // per character, a period also by the period sign; -1 when none does.
-int KyConverter::abbreviatedTempoColumn() const
+int KyZuvoReader::abbreviatedTempoColumn() const
 {
     const DiWord* period = signAt(eDLetter, 2, 14);
     const std::size_t count = m_prefix_words.size();
@@ -127,7 +129,7 @@ int KyConverter::abbreviatedTempoColumn() const
     return -1;
 }
 
-void KyConverter::appendDotSeparator()
+void KyZuvoReader::appendDotSeparator()
 {
     if (!m_current_part || m_current_part->getSymbolCount() == 0)
         return;
@@ -136,7 +138,7 @@ void KyConverter::appendDotSeparator()
 }
 // An abbreviated tempo or expression word before a note, by its name with
 // or without the closing period.
-void KyConverter::readWordAbbr(XmlElement* element)
+void KyZuvoReader::readWordAbbr(XmlElement* element)
 {
     const std::string text = m_document.getText(element);
     const std::string type = m_document.getAttribute(element, zuvo::kTypeA);
@@ -161,14 +163,14 @@ void KyConverter::readWordAbbr(XmlElement* element)
             m_pending_signs.push_back(decrescendo);
 }
 
-void KyConverter::readString(XmlElement* element)
+void KyZuvoReader::readString(XmlElement* element)
 {
     const int number = countOf(m_document.getText(element));
     if (number > 0 && hasSign(eDStringNumber, 0, number - 1))
         addCountedSign(eDStringNumber, 0, number - 1);
 }
 
-void KyConverter::readPosition(XmlElement* element)
+void KyZuvoReader::readPosition(XmlElement* element)
 {
     const int number = countOf(m_document.getText(element));
     if (number > 0 && hasSign(eDPosition, 0, number - 1))
@@ -176,24 +178,24 @@ void KyConverter::readPosition(XmlElement* element)
 }
 
 // The long or short value class of the notes that follow.
-void KyConverter::readSeparateNotes(XmlElement* element)
+void KyZuvoReader::readSeparateNotes(XmlElement* element)
 {
     addChordSign(eDLongShortNote, 0, m_document.getText(element) == "long" ? 0 : 1);
 }
-void KyConverter::readStopped(XmlElement* element)
+void KyZuvoReader::readStopped(XmlElement* element)
 {
     if (!continues(element) && firstChordNote() && mayAddSign(eDBow))
         addPending(eDBow, rangeStart(element), 2);
 }
 
-void KyConverter::readTremoloSingle(XmlElement* element)
+void KyZuvoReader::readTremoloSingle(XmlElement* element)
 {
     const int number = tremoloNumber(element);
     if (!continues(element) && firstChordNote() && number > 0 && mayAddSign(eDRepeat))
         addPending(eDRepeat, rangeStart(element), number - 1);
 }
 
-void KyConverter::readTremoloDouble(XmlElement* element)
+void KyZuvoReader::readTremoloDouble(XmlElement* element)
 {
     const int number = tremoloNumber(element);
     if (firstChordNote() && number > 0 && mayAddSign(eDTremolo))
@@ -201,10 +203,10 @@ void KyConverter::readTremoloDouble(XmlElement* element)
 }
 
 // The strokes of a tremolo, 1 to 4, as "_type-s" gives them; 0 for any other text.
-int KyConverter::tremoloNumber(XmlElement* element) const
+int KyZuvoReader::tremoloNumber(XmlElement* element) const
 {
     const int number = countOf(m_document.getAttribute(element, zuvo::kTypeS));
     return number <= 4 ? number : 0;
 }
 
-void KyConverter::skipElement(XmlElement*) {}
+void KyZuvoReader::skipElement(XmlElement*) {}

@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "musicxml/KyLevelChange.h"
@@ -77,25 +79,25 @@ int partKindOf(const Score& score, int part)
 
 } // namespace
 
-int KyConverter::textInt(const XmlNode* element) const
+int KyZuvoReader::textInt(const XmlNode* element) const
 {
     return element ? std::atoi(m_document.getText(element).c_str()) : 0;
 }
 
-void KyConverter::addPending(int kind, int row, int column)
+void KyZuvoReader::addPending(int kind, int row, int column)
 {
     if (const DiWord* entry = entryAt(kind, row, column))
         m_pending_signs.push_back(entry);
 }
 
-void KyConverter::appendSign(int kind, int row, int column)
+void KyZuvoReader::appendSign(int kind, int row, int column)
 {
     append(m_current_part, kind, row, column);
 }
 
 // ---- parts, measures and hands ----
 
-void KyConverter::readParts()
+void KyZuvoReader::readParts()
 {
     if (!m_score)
         return;
@@ -212,7 +214,7 @@ void KyConverter::readParts()
     m_score->setPickupFlag(m_pickup);
 }
 
-int KyConverter::musicPartCount() const
+int KyZuvoReader::musicPartCount() const
 {
     int count = 0;
     for (int p = 0; p < m_score->getPartCount(); ++p)
@@ -221,7 +223,7 @@ int KyConverter::musicPartCount() const
     return count;
 }
 
-void KyConverter::fillEmptyMeasures()
+void KyZuvoReader::fillEmptyMeasures()
 {
     for (int p = 0; p < m_score->getPartCount(); ++p) {
         if (isLyricOrChordNameKind(partKindOf(*m_score, p)))
@@ -237,7 +239,7 @@ void KyConverter::fillEmptyMeasures()
     }
 }
 
-void KyConverter::closeLastMeasure()
+void KyZuvoReader::closeLastMeasure()
 {
     const int last = m_score->getMeasureCount() - 1;
     for (int p = 0; p < m_score->getPartCount(); ++p) {
@@ -247,7 +249,7 @@ void KyConverter::closeLastMeasure()
     }
 }
 
-void KyConverter::addLyricBarLines()
+void KyZuvoReader::addLyricBarLines()
 {
     const int last = m_score->getMeasureCount() - 1;
     if (m_chord_part >= 0 && m_chord_part < m_score->getPartCount()) {
@@ -268,13 +270,13 @@ void KyConverter::addLyricBarLines()
 
 // closeLastMeasure has closed every part already: a second line change
 // would end an empty braille line.
-void KyConverter::appendLineChangeOnce(ScPart* part)
+void KyZuvoReader::appendLineChangeOnce(ScPart* part)
 {
     if (part && (part->getSymbolCount() == 0 || part->getSymbol(part->getSymbolCount() - 1)->kind() != eDChangeLine))
         append(part, eDChangeLine, 0, 0);
 }
 
-void KyConverter::readHand(int measure, int part, XmlElement* hand)
+void KyZuvoReader::readHand(int measure, int part, XmlElement* hand)
 {
     XmlNodeList children;
     m_document.getChildElements(hand, children);
@@ -333,7 +335,7 @@ void KyConverter::readHand(int measure, int part, XmlElement* hand)
 }
 
 // The melody after `melody` among the children of its hand, or null.
-XmlNode* KyConverter::nextMelody(const XmlNodeList& children, const XmlNode* melody) const
+XmlNode* KyZuvoReader::nextMelody(const XmlNodeList& children, const XmlNode* melody) const
 {
     auto at = std::find(children.begin(), children.end(), melody);
     if (at == children.end())
@@ -346,12 +348,12 @@ XmlNode* KyConverter::nextMelody(const XmlNodeList& children, const XmlNode* mel
 
 // A voice whose melody carries the in-accord sign writes the sign itself as
 // it is read; the sign between two voices is written once.
-bool KyConverter::opensItsOwnVoice(const XmlNode* melody) const
+bool KyZuvoReader::opensItsOwnVoice(const XmlNode* melody) const
 {
     return melody && !m_document.getAttribute(melody, zuvo::kBCode).empty();
 }
 
-void KyConverter::useBaseForms(ScPart& part)
+void KyZuvoReader::useBaseForms(ScPart& part)
 {
     const std::vector<Symbol*> symbols = part.getSymbolArray();
     for (std::size_t i = 0; i < symbols.size(); ++i) {
@@ -373,7 +375,7 @@ void KyConverter::useBaseForms(ScPart& part)
     }
 }
 
-void KyConverter::readAttributeAll(int measure, XmlElement* element)
+void KyZuvoReader::readAttributeAll(int measure, XmlElement* element)
 {
     m_in_attribute_all = 1;
     // The header marks belong to no note: what the last note counted does not hold them back.
@@ -418,17 +420,17 @@ void KyConverter::readAttributeAll(int measure, XmlElement* element)
 
 // The laid-out header marks, each where the layout tool put it: a line
 // change followed by more marks starts a new header line.
-void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
+void KyZuvoReader::readLaidOutAttributeAll(int measure, XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 8> kTable { {
-        { "rehearsal", &KyConverter::readRehearsal },
-        { "word-full", &KyConverter::readWordFull },
-        { "metronome", &KyConverter::readMetronome },
-        { "key", &KyConverter::readKey },
-        { "time", &KyConverter::readTime },
-        { "fifth-point", &KyConverter::readFifthPoint },
-        { zuvo::kLineEnd, &KyConverter::readLineChange },
-        { "blank", &KyConverter::readBlank },
+        { "rehearsal", &KyZuvoReader::readRehearsal },
+        { "word-full", &KyZuvoReader::readWordFull },
+        { "metronome", &KyZuvoReader::readMetronome },
+        { "key", &KyZuvoReader::readKey },
+        { "time", &KyZuvoReader::readTime },
+        { "fifth-point", &KyZuvoReader::readFifthPoint },
+        { zuvo::kLineEnd, &KyZuvoReader::readLineChange },
+        { "blank", &KyZuvoReader::readBlank },
     } };
     const auto newHeaderLine = [&] {
         auto line = std::make_unique<ScPart>(Score::HeaderMeasure, m_score->getHeaderCount());
@@ -441,7 +443,7 @@ void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
     m_document.getChildElements(element, children);
     for (std::size_t i = 0; i < children.size(); ++i) {
         const std::string name = m_document.getNodeName(children[i]);
-        const ElementHandler* entry = findHandler<KyConverter>(kTable, name);
+        const ElementHandler* entry = findHandler<KyZuvoReader>(kTable, name);
         if (!entry)
             continue;
         (this->*entry->reader)(static_cast<XmlElement*>(children[i]));
@@ -453,7 +455,7 @@ void KyConverter::readLaidOutAttributeAll(int measure, XmlElement* element)
     }
 }
 
-int KyConverter::lastKeyIndex() const
+int KyZuvoReader::lastKeyIndex() const
 {
     if (m_key_alter_kinds.empty() || m_key_alter_counts.empty())
         return -1;
@@ -464,7 +466,7 @@ int KyConverter::lastKeyIndex() const
     return kind * 7 + static_cast<int>(count) - 1;
 }
 
-void KyConverter::readAttributes(int measure, int part, XmlElement* element)
+void KyZuvoReader::readAttributes(int measure, int part, XmlElement* element)
 {
     m_current_part = m_score->getPart(measure, part);
     if (XmlElement* key = m_document.getChildElement(element, "key"))
@@ -476,7 +478,7 @@ void KyConverter::readAttributes(int measure, int part, XmlElement* element)
     resetKeyTimeState();
 }
 
-void KyConverter::readKey(XmlElement* element)
+void KyZuvoReader::readKey(XmlElement* element)
 {
     m_key_alter_kinds.clear();
     m_key_alter_counts.clear();
@@ -504,7 +506,7 @@ void KyConverter::readKey(XmlElement* element)
         appendSign(eDSpace, 0, 0);
 }
 
-void KyConverter::readTime(XmlElement* element)
+void KyZuvoReader::readTime(XmlElement* element)
 {
     const int beats = m_document.getAttributeInt(m_document.getChildElement(element, "beats"), zuvo::kNumberAttribute);
     const int beatType = m_document.getAttributeInt(m_document.getChildElement(element, "beat-type"), zuvo::kNumberAttribute);
@@ -518,7 +520,7 @@ void KyConverter::readTime(XmlElement* element)
     }
 }
 
-const DiWord* KyConverter::numberedTimeSignature(int beats, int beatType)
+const DiWord* KyZuvoReader::numberedTimeSignature(int beats, int beatType)
 {
     // The numbered form of the pair: the table lookup, checked, or the first
     // entry of the time signatures past the two symbols that stands for it.
@@ -539,7 +541,7 @@ const DiWord* KyConverter::numberedTimeSignature(int beats, int beatType)
     return stands(entry) ? entry : nullptr;
 }
 
-void KyConverter::readMetronome(XmlElement* element)
+void KyZuvoReader::readMetronome(XmlElement* element)
 {
     m_pending_signs.clear();
     // The beat unit is read by the note readers; the note values of the
@@ -569,7 +571,7 @@ void KyConverter::readMetronome(XmlElement* element)
     m_pending_signs.clear();
 }
 
-void KyConverter::readRehearsal(XmlElement* element)
+void KyZuvoReader::readRehearsal(XmlElement* element)
 {
     std::vector<const DiWord*> list;
     appendEntriesFromText(m_document.getAttribute(element, zuvo::kBCode), m_document.getText(element), list, 1, 0, 0, 0, 0, 0);
@@ -578,7 +580,7 @@ void KyConverter::readRehearsal(XmlElement* element)
     placeRehearsal(list);
 }
 
-void KyConverter::readClef(XmlElement* element)
+void KyZuvoReader::readClef(XmlElement* element)
 {
     const auto childText = [&](const char* name, const char* fallback) {
         XmlElement* child = m_document.getChildElement(element, name);
@@ -609,7 +611,7 @@ void KyConverter::readClef(XmlElement* element)
     }
 }
 
-int KyConverter::clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange)
+int KyZuvoReader::clefNumberOf(const std::string& sign, const std::string& line, const std::string& octaveChange)
 {
     for (int clef = 0; clef < 15; ++clef) {
         std::string s;
@@ -625,7 +627,7 @@ int KyConverter::clefNumberOf(const std::string& sign, const std::string& line, 
 // The sign of the kind that the cells begin with (the longest one, the first
 // of equally long ones), then the separators, blanks and line changes the
 // layout tool put after it.
-void KyConverter::entriesFromBCode(int kind, const std::string& code, std::vector<const DiWord*>& list)
+void KyZuvoReader::entriesFromBCode(int kind, const std::string& code, std::vector<const DiWord*>& list)
 {
     const std::string braille = decodeBCode(code);
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
@@ -668,7 +670,7 @@ void KyConverter::entriesFromBCode(int kind, const std::string& code, std::vecto
     }
 }
 
-void KyConverter::readBarline(XmlElement* element)
+void KyZuvoReader::readBarline(XmlElement* element)
 {
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -696,19 +698,19 @@ void KyConverter::readBarline(XmlElement* element)
         setNextMeasureReady(m_current_part->getMeasureIndex());
 }
 
-void KyConverter::setNextMeasureReady(int measure)
+void KyZuvoReader::setNextMeasureReady(int measure)
 {
     ensureMeasureCount(measure + 2);
 }
 
-ScPart* KyConverter::nextMeasurePart() const
+ScPart* KyZuvoReader::nextMeasurePart() const
 {
     if (!m_current_part || !m_score)
         return nullptr;
     return m_score->getPart(m_current_part->getMeasureIndex() + 1, m_current_part->getPartIndex());
 }
 
-void KyConverter::readBarlineFermata(XmlElement*)
+void KyZuvoReader::readBarlineFermata(XmlElement*)
 {
     if (!m_current_part)
         return;
@@ -716,13 +718,13 @@ void KyConverter::readBarlineFermata(XmlElement*)
     append(nextMeasurePart(), eDJumpMark, 0, 7);
 }
 
-void KyConverter::readDoubleBarline(XmlElement*)
+void KyZuvoReader::readDoubleBarline(XmlElement*)
 {
     appendSign(eDEndLine, 0, 0);
     blankAfterEndLine();
 }
 
-void KyConverter::blankAfterEndLine()
+void KyZuvoReader::blankAfterEndLine()
 {
     // The blank comes first in the next measure, before a mark ("Fine") that
     // the same hand put there already.
@@ -734,7 +736,7 @@ void KyConverter::blankAfterEndLine()
         append(next, eDSpace, 0, 0);
 }
 
-void KyConverter::readFinalBarline(XmlElement*)
+void KyZuvoReader::readFinalBarline(XmlElement*)
 {
     const bool afterRepeat = m_current_part && m_current_part->getSymbolCount() > 0
         && m_current_part->getSymbol(m_current_part->getSymbolCount() - 1)->kind() == eDJumpEnd;
@@ -745,7 +747,7 @@ void KyConverter::readFinalBarline(XmlElement*)
     blankAfterEndLine();
 }
 
-void KyConverter::readJumpMark(XmlElement* element)
+void KyZuvoReader::readJumpMark(XmlElement* element)
 {
     static constexpr struct {
         const char* name;
@@ -786,7 +788,7 @@ void KyConverter::readJumpMark(XmlElement* element)
     }
 }
 
-void KyConverter::readEnding(XmlElement* element)
+void KyZuvoReader::readEnding(XmlElement* element)
 {
     const int n = textInt(element);
     if (n >= 1 && n <= 4) {
@@ -799,19 +801,19 @@ void KyConverter::readEnding(XmlElement* element)
         appendSign(eDDelimiter, 0, 0);
 }
 
-void KyConverter::readFifthPoint(XmlElement*)
+void KyZuvoReader::readFifthPoint(XmlElement*)
 {
     appendSign(eDContinue, 0, 0);
 }
 
-void KyConverter::readBlank(XmlElement* element)
+void KyZuvoReader::readBlank(XmlElement* element)
 {
     readBlankWidth(element);
     for (int i = 0; i < std::min(m_indent_count, 64); ++i)
         appendSign(eDSpace, 0, 0);
 }
 
-void KyConverter::readLineChange(XmlElement* element)
+void KyZuvoReader::readLineChange(XmlElement* element)
 {
     const std::string code = m_document.getAttribute(element, zuvo::kBCode);
     if (!m_current_part) {
@@ -841,7 +843,7 @@ void KyConverter::readLineChange(XmlElement* element)
     }
 }
 
-void KyConverter::readPageChange(XmlElement*)
+void KyZuvoReader::readPageChange(XmlElement*)
 {
     if (!setCurrentPart(m_last_layout_measure + 1, m_score->getPartCount() - 1))
         return;
@@ -859,7 +861,7 @@ void KyConverter::readPageChange(XmlElement*)
     appendSign(kind, 0, 1);
 }
 
-void KyConverter::readRepeatNote(XmlElement*)
+void KyZuvoReader::readRepeatNote(XmlElement*)
 {
     if (m_chord_note_index <= 0 && mayAddSign(eDBreath))
         addPending(eDBreath, 0, 1);
@@ -867,7 +869,7 @@ void KyConverter::readRepeatNote(XmlElement*)
 
 // ---- voices and in-accord parts ----
 
-void KyConverter::readInAccordPart(XmlElement* element)
+void KyZuvoReader::readInAccordPart(XmlElement* element)
 {
     // Voices hold in-accord parts, which hold notes: a document nested deeper
     // than any the writers make is not followed down.
@@ -878,7 +880,7 @@ void KyConverter::readInAccordPart(XmlElement* element)
     --m_in_accord_depth;
 }
 
-void KyConverter::readInAccordChildren(XmlElement* element)
+void KyZuvoReader::readInAccordChildren(XmlElement* element)
 {
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -910,7 +912,7 @@ void KyConverter::readInAccordChildren(XmlElement* element)
             readInAccordPart(static_cast<XmlElement*>(child));
             continue;
         }
-        const ElementHandler* entry = findHandler<KyConverter>(m_measure_handlers, name);
+        const ElementHandler* entry = findHandler<KyZuvoReader>(m_measure_handlers, name);
         if (!entry)
             continue;
         m_chord_note_index = -1;
@@ -922,7 +924,7 @@ void KyConverter::readInAccordChildren(XmlElement* element)
     }
 }
 
-void KyConverter::readInAccordGroup(XmlElement* element)
+void KyZuvoReader::readInAccordGroup(XmlElement* element)
 {
     XmlNodeList parts;
     m_document.getChildElementsByName(element, "in-accord", parts);
@@ -936,7 +938,7 @@ void KyConverter::readInAccordGroup(XmlElement* element)
     appendSign(eDPartChord, 0, 1);
 }
 
-void KyConverter::readTremoloGroup(XmlElement* element)
+void KyZuvoReader::readTremoloGroup(XmlElement* element)
 {
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -949,7 +951,7 @@ void KyConverter::readTremoloGroup(XmlElement* element)
     }
 }
 
-void KyConverter::readChord(XmlElement* element)
+void KyZuvoReader::readChord(XmlElement* element)
 {
     const int count = m_document.getAttributeInt(element, zuvo::kChordNumber);
     XmlNodeList notes;
@@ -962,7 +964,7 @@ void KyConverter::readChord(XmlElement* element)
 
 // ---- notes ----
 
-void KyConverter::readNote(XmlElement* element)
+void KyZuvoReader::readNote(XmlElement* element)
 {
     if (m_pre_scan) {
         XmlNodeList types;
@@ -992,14 +994,14 @@ void KyConverter::readNote(XmlElement* element)
     m_pending_signs.clear();
 }
 
-void KyConverter::readNoteStem(XmlElement* element)
+void KyZuvoReader::readNoteStem(XmlElement* element)
 {
     m_in_note_stem = 1;
     readNoteType(element);
     m_in_note_stem = 0;
 }
 
-void KyConverter::readNoteType(XmlElement* element)
+void KyZuvoReader::readNoteType(XmlElement* element)
 {
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -1023,7 +1025,7 @@ void KyConverter::readNoteType(XmlElement* element)
     std::vector<int> lines;
     for (XmlNode* child : children) {
         const std::string name = m_document.getNodeName(child);
-        if (const ElementHandler* entry = findHandler<KyConverter>(m_note_type_handlers, name))
+        if (const ElementHandler* entry = findHandler<KyZuvoReader>(m_note_type_handlers, name))
             (this->*entry->reader)(static_cast<XmlElement*>(child));
         if (name == "lyric")
             lines.push_back(m_document.getAttributeInt(child, "number"));
@@ -1038,7 +1040,7 @@ void KyConverter::readNoteType(XmlElement* element)
                 append(findLyricPart(owner, i), eDContinue, 0, 0);
 }
 
-ScPart* KyConverter::findLyricPart(int part, int line) const
+ScPart* KyZuvoReader::findLyricPart(int part, int line) const
 {
     for (ScPart* lyric : m_measure_lyric_parts) {
         const ScPartType* type = m_score->getPartType(lyric->getPartIndex());
@@ -1048,7 +1050,7 @@ ScPart* KyConverter::findLyricPart(int part, int line) const
     return m_measure_lyric_parts.empty() ? nullptr : m_measure_lyric_parts.front();
 }
 
-void KyConverter::readPitch(XmlElement* element)
+void KyZuvoReader::readPitch(XmlElement* element)
 {
     if (m_in_note_stem)
         return;
@@ -1063,7 +1065,7 @@ void KyConverter::readPitch(XmlElement* element)
     }
 }
 
-int KyConverter::findLastPendingNoteOrRest() const
+int KyZuvoReader::findLastPendingNoteOrRest() const
 {
     for (int i = static_cast<int>(m_pending_signs.size()) - 1; i >= 0; --i) {
         const DiWord* word = m_pending_signs[static_cast<std::size_t>(i)];
@@ -1073,7 +1075,7 @@ int KyConverter::findLastPendingNoteOrRest() const
     return -1;
 }
 
-void KyConverter::readStep(XmlElement* element)
+void KyZuvoReader::readStep(XmlElement* element)
 {
     const int step = stepIndex(m_document.getText(element));
     const int at = findLastPendingNoteOrRest();
@@ -1086,7 +1088,7 @@ void KyConverter::readStep(XmlElement* element)
     }
 }
 
-void KyConverter::readOctave(XmlElement* element)
+void KyZuvoReader::readOctave(XmlElement* element)
 {
     const int octave = textInt(element);
     const auto clamp = [](int o) { return std::clamp(o, 0, 8); };
@@ -1112,7 +1114,7 @@ void KyConverter::readOctave(XmlElement* element)
     addPending(eDOctave, row, column);
 }
 
-void KyConverter::showOctaveShiftEnd(int octave, int replacement)
+void KyZuvoReader::showOctaveShiftEnd(int octave, int replacement)
 {
     const int part = m_current_part ? m_current_part->getPartIndex() + 1 : 0;
     const int measure = m_current_part ? m_current_part->getMeasureIndex() + 1 : 0;
@@ -1127,13 +1129,13 @@ void KyConverter::showOctaveShiftEnd(int octave, int replacement)
     platform::MsgBox::show(text);
 }
 
-void KyConverter::readOctaveShift(XmlElement* element)
+void KyZuvoReader::readOctaveShift(XmlElement* element)
 {
     m_octave_shift_size = m_document.getAttributeInt(element, "size");
     m_octave_shift_state = m_document.getAttribute(element, zuvo::kTypeS) == "start" ? 0 : 1;
 }
 
-bool KyConverter::takeGraceEnd()
+bool KyZuvoReader::takeGraceEnd()
 {
     if (m_grace_run == 2)
         return true;
@@ -1144,7 +1146,7 @@ bool KyConverter::takeGraceEnd()
     return false;
 }
 
-void KyConverter::readType(XmlElement* element)
+void KyZuvoReader::readType(XmlElement* element)
 {
     const std::string text = m_document.getText(element);
     if (text.empty())
@@ -1177,7 +1179,7 @@ void KyConverter::readType(XmlElement* element)
         addPending(eDLongShortNote, 0, now);
 }
 
-void KyConverter::readRest(XmlElement*)
+void KyZuvoReader::readRest(XmlElement*)
 {
     const int at = findLastPendingNoteOrRest();
     if (at >= 0) {
@@ -1189,7 +1191,7 @@ void KyConverter::readRest(XmlElement*)
     }
 }
 
-void KyConverter::readDot(XmlElement*)
+void KyZuvoReader::readDot(XmlElement*)
 {
     if (m_chord_note_index > 0)
         return;
@@ -1199,7 +1201,7 @@ void KyConverter::readDot(XmlElement*)
         addPending(eDDot, 0, 0);
 }
 
-void KyConverter::emitPendingSigns()
+void KyZuvoReader::emitPendingSigns()
 {
     const int method = m_score->getChordWritingMethod();
     for (const DiWord* entry : m_pending_signs) {
@@ -1239,14 +1241,14 @@ void KyConverter::emitPendingSigns()
 
 // ---- the signs before and after a note ----
 
-void KyConverter::readPrefix(XmlElement* element)
+void KyZuvoReader::readPrefix(XmlElement* element)
 {
     XmlNodeList children;
     m_document.getChildElements(element, children);
     if (m_auto_layout) {
         // The layout tool placed the signs: their cells are taken as they are.
         for (XmlNode* child : children)
-            if (findHandler<KyConverter>(m_prefix_handlers, m_document.getNodeName(child)))
+            if (findHandler<KyZuvoReader>(m_prefix_handlers, m_document.getNodeName(child)))
                 appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
         return;
     }
@@ -1256,7 +1258,7 @@ void KyConverter::readPrefix(XmlElement* element)
     long wordsRead = 0;
     for (XmlNode* child : children) {
         const std::string name = m_document.getNodeName(child);
-        if (const ElementHandler* entry = findHandler<KyConverter>(m_prefix_handlers, name))
+        if (const ElementHandler* entry = findHandler<KyZuvoReader>(m_prefix_handlers, name))
             (this->*entry->reader)(static_cast<XmlElement*>(child));
         // The words of a note are written together once the last one is read.
         if (m_in_attribute_all == 0 && name == "word-full" && ++wordsRead == words)
@@ -1265,36 +1267,36 @@ void KyConverter::readPrefix(XmlElement* element)
     m_prefix_words.clear();
 }
 
-void KyConverter::readSuffix(XmlElement* element)
+void KyZuvoReader::readSuffix(XmlElement* element)
 {
     if (!m_auto_layout) {
-        dispatchChildren<KyConverter>(*this, m_suffix_handlers, m_document, element);
+        dispatchChildren<KyZuvoReader>(*this, m_suffix_handlers, m_document, element);
         return;
     }
     XmlNodeList children;
     m_document.getChildElements(element, children);
     for (XmlNode* child : children)
-        if (findHandler<KyConverter>(m_suffix_handlers, m_document.getNodeName(child))
+        if (findHandler<KyZuvoReader>(m_suffix_handlers, m_document.getNodeName(child))
             && m_document.getAttribute(child, zuvo::kTypeS) != "omit")
             appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
 }
 
-bool KyConverter::firstChordNote() const
+bool KyZuvoReader::firstChordNote() const
 {
     return m_chord_note_index <= 0;
 }
 
-int KyConverter::rangeStart(XmlElement* element) const
+int KyZuvoReader::rangeStart(XmlElement* element) const
 {
     return m_document.getAttribute(element, zuvo::kTypeR) == "start" ? 1 : 0;
 }
 
-bool KyConverter::continues(XmlElement* element) const
+bool KyZuvoReader::continues(XmlElement* element) const
 {
     return m_document.getAttribute(element, zuvo::kTypeR) == "continue";
 }
 
-void KyConverter::addRangeSign(XmlElement* element, int kind, int rowBase, int column)
+void KyZuvoReader::addRangeSign(XmlElement* element, int kind, int rowBase, int column)
 {
     if (continues(element) || !firstChordNote() || !mayAddSign(kind))
         return;
@@ -1302,20 +1304,20 @@ void KyConverter::addRangeSign(XmlElement* element, int kind, int rowBase, int c
     addPending(kind, 2 * method * rowBase + rangeStart(element), column);
 }
 
-void KyConverter::addChordSign(int kind, int row, int column)
+void KyZuvoReader::addChordSign(int kind, int row, int column)
 {
     if (firstChordNote() && mayAddSign(kind))
         addPending(kind, row, column);
 }
 
-void KyConverter::addCountedSign(int kind, int row, int column)
+void KyZuvoReader::addCountedSign(int kind, int row, int column)
 {
     if (mayAddSign(kind))
         addPending(kind, row, column);
 }
 
 
-void KyConverter::readAccidental(XmlElement* element)
+void KyZuvoReader::readAccidental(XmlElement* element)
 {
     static constexpr const char* kNames[2][5] { { "sharp", "flat", "natural", "double-sharp", "flat-flat" },
         { "sharp-5th", "flat-5th", "natural-5th", "double-sharp-5th", "flat-flat-5th" } };
@@ -1328,7 +1330,7 @@ void KyConverter::readAccidental(XmlElement* element)
             }
 }
 
-void KyConverter::readTie(XmlElement* element)
+void KyZuvoReader::readTie(XmlElement* element)
 {
     if (!mayAddSign(eDTie) || continues(element))
         return;
@@ -1336,7 +1338,7 @@ void KyConverter::readTie(XmlElement* element)
     addPending(eDTie, rangeStart(element), type == "chord" ? 1 : type == "arrpegiate" ? 2 : 0);
 }
 
-void KyConverter::readSlur(XmlElement* element)
+void KyZuvoReader::readSlur(XmlElement* element)
 {
     if (continues(element))
         return;
@@ -1347,25 +1349,25 @@ void KyConverter::readSlur(XmlElement* element)
 }
 
 
-void KyConverter::readCrescendoStop(XmlElement* element)
+void KyZuvoReader::readCrescendoStop(XmlElement* element)
 {
     if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDCresEnd, 0, 0);
 }
 
-void KyConverter::readDiminuendoStop(XmlElement* element)
+void KyZuvoReader::readDiminuendoStop(XmlElement* element)
 {
     if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDCresEnd, 0, 1);
 }
 
-void KyConverter::readPedalStop(XmlElement* element)
+void KyZuvoReader::readPedalStop(XmlElement* element)
 {
     if (m_document.getAttribute(element, zuvo::kTypeS) != "omit")
         addChordSign(eDPedalEnd, 0, 0);
 }
 
-void KyConverter::readDynamics(XmlElement* element)
+void KyZuvoReader::readDynamics(XmlElement* element)
 {
     if (!mayAddSign(eDDynamics))
         return;
@@ -1377,7 +1379,7 @@ void KyConverter::readDynamics(XmlElement* element)
         }
 }
 
-void KyConverter::readFingering(XmlElement* element)
+void KyZuvoReader::readFingering(XmlElement* element)
 {
     const std::string text = m_document.getText(element);
     int finger = -1;
@@ -1392,7 +1394,7 @@ void KyConverter::readFingering(XmlElement* element)
         addPending(eDFinger, 0, 0);
 }
 
-void KyConverter::readGraceSlash(XmlElement* element)
+void KyZuvoReader::readGraceSlash(XmlElement* element)
 {
     if (!firstChordNote() || continues(element) || !mayAddSign(eDAppoNote))
         return;
@@ -1400,12 +1402,12 @@ void KyConverter::readGraceSlash(XmlElement* element)
     m_grace_run = m_document.getAttribute(element, zuvo::kTypeR) == "start" ? 2 : 1;
 }
 
-void KyConverter::readGrace(XmlElement*)
+void KyZuvoReader::readGrace(XmlElement*)
 {
     addChordSign(eDAppoNote, 2 * m_score->getChordWritingMethod(), 1);
 }
 
-void KyConverter::readTimeModification(XmlElement* element)
+void KyZuvoReader::readTimeModification(XmlElement* element)
 {
     if (!firstChordNote())
         return;
@@ -1424,7 +1426,7 @@ void KyConverter::readTimeModification(XmlElement* element)
 
 // ---- lyrics ----
 
-void KyConverter::textToSymbols(std::string text, std::vector<const DiWord*>& list)
+void KyZuvoReader::textToSymbols(std::string text, std::vector<const DiWord*>& list)
 {
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
     while (!text.empty()) {
@@ -1473,7 +1475,7 @@ void KyConverter::textToSymbols(std::string text, std::vector<const DiWord*>& li
     }
 }
 
-void KyConverter::readLyric(XmlElement* element)
+void KyZuvoReader::readLyric(XmlElement* element)
 {
     ScPart* target = nullptr;
     int line = 0;
@@ -1589,7 +1591,7 @@ void KyConverter::readLyric(XmlElement* element)
         put(target, eDLyric, 0, 1);
 }
 
-void KyConverter::showUnsupportedLyricSign(const std::string& text)
+void KyZuvoReader::showUnsupportedLyricSign(const std::string& text)
 {
     char message[256];
     if (platform::isJapaneseLocale())

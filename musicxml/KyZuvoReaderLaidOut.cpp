@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolCode.h"
@@ -24,7 +26,7 @@ bool isLayoutMarkName(const std::string& name)
 
 } // namespace
 
-bool KyConverter::readLayoutMark(XmlElement* element)
+bool KyZuvoReader::readLayoutMark(XmlElement* element)
 {
     const std::string name = m_document.getNodeName(element);
     if (!isLayoutMarkName(name))
@@ -39,14 +41,14 @@ bool KyConverter::readLayoutMark(XmlElement* element)
     return true;
 }
 
-void KyConverter::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
+void KyZuvoReader::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
     int startPosition, int japaneseRules, int dropAlternativePeriod)
 {
     appendCodeLabel(m_document.getAttribute(element, zuvo::kBCode), noteEntry, lineChange, alternativePeriod,
         startPosition, japaneseRules, dropAlternativePeriod);
 }
 
-void KyConverter::appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
+void KyZuvoReader::appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
     int startPosition, int japaneseRules, int dropAlternativePeriod)
 {
     if (code.empty() || !m_current_part)
@@ -59,7 +61,7 @@ void KyConverter::appendCodeLabel(const std::string& code, int noteEntry, int li
             m_current_part->createSymbol(entry);
 }
 
-void KyConverter::prescanLaidOutScore()
+void KyZuvoReader::prescanLaidOutScore()
 {
     if (!m_score)
         return;
@@ -107,7 +109,7 @@ void KyConverter::prescanLaidOutScore()
     m_pickup = smallest == 0 ? 1 : 0;
 }
 
-void KyConverter::readLaidOutScore()
+void KyZuvoReader::readLaidOutScore()
 {
     if (!m_score)
         return;
@@ -123,11 +125,11 @@ void KyConverter::readLaidOutScore()
         const std::string name = m_document.getNodeName(child);
         XmlElement* element = static_cast<XmlElement*>(child);
         if (name == "movement-title") {
-            processMovementTitle();
+            m_converter.processMovementTitle();
         } else if (name == "identification") {
-            processIdentification();
+            m_converter.processIdentification();
         } else if (name == "part-list") {
-            processPartList();
+            m_converter.processPartList();
         } else if (name == "attribute-all") {
             if (m_last_layout_measure >= 0)
                 setCurrentPart(m_last_layout_measure + 1, 0);
@@ -141,7 +143,7 @@ void KyConverter::readLaidOutScore()
     m_score->setPickupFlag(m_pickup);
 }
 
-void KyConverter::readBlock(XmlElement* element)
+void KyZuvoReader::readBlock(XmlElement* element)
 {
     setCurrentPart(0, 0);
     const int number = std::clamp(m_document.getAttributeInt(element, zuvo::kBlockNumber), 0, zuvo::kMaxMeasures - 1)
@@ -166,7 +168,7 @@ void KyConverter::readBlock(XmlElement* element)
     }
 }
 
-void KyConverter::readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest)
+void KyZuvoReader::readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest)
 {
     appendLabel(element, 1, 0, 1, 0, 0, 1);
     XmlNodeList children;
@@ -197,7 +199,7 @@ void KyConverter::readBlockPart(XmlElement* element, int partNumber, int& measur
     }
 }
 
-void KyConverter::readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest)
+void KyZuvoReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest)
 {
     m_hand_part = scorePart;
     XmlNodeList children;
@@ -248,7 +250,7 @@ void KyConverter::readLaidOutHand(XmlElement* hand, int scorePart, int& measure,
 
 // A plain bar line is no element of the document: a measure that holds
 // music and no bar line is given one, as an ordinary hand is.
-void KyConverter::closeLaidOutMeasure()
+void KyZuvoReader::closeLaidOutMeasure()
 {
     if (!m_current_part || m_current_part->hasBarLine())
         return;
@@ -261,7 +263,7 @@ void KyConverter::closeLaidOutMeasure()
     }
 }
 
-void KyConverter::readSectionHarmony(XmlElement* element)
+void KyZuvoReader::readSectionHarmony(XmlElement* element)
 {
     if (m_chord_part < 0 || m_chord_part >= m_score->getPartCount())
         return;
@@ -285,7 +287,7 @@ void KyConverter::readSectionHarmony(XmlElement* element)
     }
 }
 
-void KyConverter::readSectionLyric(XmlElement* element)
+void KyZuvoReader::readSectionLyric(XmlElement* element)
 {
     m_in_section_lyric = 1;
     m_pending_lyric_code = m_document.getAttribute(element, zuvo::kBCode);
@@ -309,7 +311,7 @@ void KyConverter::readSectionLyric(XmlElement* element)
     m_in_section_lyric = 0;
 }
 
-void KyConverter::readMeasureLyric(XmlElement* element)
+void KyZuvoReader::readMeasureLyric(XmlElement* element)
 {
     const ScPart* remembered = m_current_part;
     const int measure = remembered ? remembered->getMeasureIndex() : -1;

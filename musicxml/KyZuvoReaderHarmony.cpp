@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/DiWord.h"
@@ -108,16 +110,16 @@ int stepOf(std::string_view text)
 
 } // namespace
 
-void KyConverter::readHarmonyGroup(XmlElement* element)
+void KyZuvoReader::readHarmonyGroup(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 7> kTable { {
-        { "harmony", &KyConverter::readHarmony },
-        { "stem-harmony", &KyConverter::readStemHarmony },
-        { zuvo::kLineEnd, &KyConverter::readLineChange },
-        { zuvo::kPageEnd, &KyConverter::readPageChange },
-        { "barline", &KyConverter::readBarline },
-        { "fifth-point", &KyConverter::readFifthPoint },
-        { "blank", &KyConverter::readBlank },
+        { "harmony", &KyZuvoReader::readHarmony },
+        { "stem-harmony", &KyZuvoReader::readStemHarmony },
+        { zuvo::kLineEnd, &KyZuvoReader::readLineChange },
+        { zuvo::kPageEnd, &KyZuvoReader::readPageChange },
+        { "barline", &KyZuvoReader::readBarline },
+        { "fifth-point", &KyZuvoReader::readFifthPoint },
+        { "blank", &KyZuvoReader::readBlank },
     } };
     ScPart* const before = m_current_part;
     const int beforeMeasure = before ? before->getMeasureIndex() : -1;
@@ -131,22 +133,22 @@ void KyConverter::readHarmonyGroup(XmlElement* element)
     setCurrentPart(measure, m_chord_part);
     // A chord name's stem value is no note of a chord: its dots are all kept.
     m_chord_note_index = -1;
-    dispatchChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchChildren<KyZuvoReader>(*this, kTable, m_document, element);
     if (before)
         setCurrentPart(beforeMeasure, beforePart);
     else
         m_current_part = nullptr;
 }
 
-void KyConverter::readHarmony(XmlElement* element)
+void KyZuvoReader::readHarmony(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 6> kTable { {
-        { "root", &KyConverter::readHarmonyRoot },
-        { "function", &KyConverter::skipElement },
-        { "kind", &KyConverter::readHarmonyKind },
-        { "bass", &KyConverter::readBass },
-        { "degree", &KyConverter::readDegree },
-        { "staff", &KyConverter::skipElement },
+        { "root", &KyZuvoReader::readHarmonyRoot },
+        { "function", &KyZuvoReader::skipElement },
+        { "kind", &KyZuvoReader::readHarmonyKind },
+        { "bass", &KyZuvoReader::readBass },
+        { "degree", &KyZuvoReader::readDegree },
+        { "staff", &KyZuvoReader::skipElement },
     } };
     m_add_degree_count = 0;
     XmlNodeList degrees;
@@ -156,19 +158,19 @@ void KyConverter::readHarmony(XmlElement* element)
         if (type && m_document.getText(type) == "add")
             ++m_add_degree_count;
     }
-    dispatchChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchChildren<KyZuvoReader>(*this, kTable, m_document, element);
 }
 
-void KyConverter::readBass(XmlElement* element)
+void KyZuvoReader::readBass(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 2> kTable { {
-        { "bass-step", &KyConverter::readBassStep },
-        { "bass-alter", &KyConverter::readBassAlter },
+        { "bass-step", &KyZuvoReader::readBassStep },
+        { "bass-alter", &KyZuvoReader::readBassAlter },
     } };
-    dispatchFirstChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchFirstChildren<KyZuvoReader>(*this, kTable, m_document, element);
 }
 
-void KyConverter::readBassStep(XmlElement* element)
+void KyZuvoReader::readBassStep(XmlElement* element)
 {
     const int step = stepOf(m_document.getText(element));
     if (step < 0)
@@ -177,12 +179,12 @@ void KyConverter::readBassStep(XmlElement* element)
     appendSign(eDHarmony, 0, kFirstStepColumn + step);
 }
 
-void KyConverter::readBassAlter(XmlElement* element)
+void KyZuvoReader::readBassAlter(XmlElement* element)
 {
     appendHarmonyAlteration(m_document.getText(element));
 }
 
-void KyConverter::appendHarmonyAlteration(const std::string& text)
+void KyZuvoReader::appendHarmonyAlteration(const std::string& text)
 {
     if (text == "1")
         appendSign(eDHarmony, 0, kSharpColumn);
@@ -190,7 +192,7 @@ void KyConverter::appendHarmonyAlteration(const std::string& text)
         appendSign(eDHarmony, 0, kFlatColumn);
 }
 
-void KyConverter::readDegree(XmlElement* element)
+void KyZuvoReader::readDegree(XmlElement* element)
 {
     if (m_document.getAttribute(element, "print-object") == "no")
         return;
@@ -219,7 +221,7 @@ void KyConverter::readDegree(XmlElement* element)
         appendSign(eDHarmony, 0, kCloseBracketColumn);
 }
 
-void KyConverter::appendDegreeNumber(const std::string& text)
+void KyZuvoReader::appendDegreeNumber(const std::string& text)
 {
     for (const DegreeNumber& number : kDegreeNumbers) {
         if (number.text != text)
@@ -232,23 +234,23 @@ void KyConverter::appendDegreeNumber(const std::string& text)
     platform::MsgBox::show("コードのインポート：未サポートの文字があります \"" + text + "\"");
 }
 
-void KyConverter::readHarmonyRoot(XmlElement* element)
+void KyZuvoReader::readHarmonyRoot(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 2> kTable { {
-        { "root-step", &KyConverter::readRootStep },
-        { "root-alter", &KyConverter::readRootAlter },
+        { "root-step", &KyZuvoReader::readRootStep },
+        { "root-alter", &KyZuvoReader::readRootAlter },
     } };
-    dispatchChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchChildren<KyZuvoReader>(*this, kTable, m_document, element);
 }
 
-void KyConverter::readRootStep(XmlElement* element)
+void KyZuvoReader::readRootStep(XmlElement* element)
 {
     const int step = stepOf(m_document.getText(element));
     if (step >= 0)
         appendSign(eDHarmony, 0, kFirstStepColumn + step);
 }
 
-void KyConverter::readRootAlter(XmlElement* element)
+void KyZuvoReader::readRootAlter(XmlElement* element)
 {
     const int alter = std::atoi(m_document.getText(element).c_str());
     if (alter == 1)
@@ -257,7 +259,7 @@ void KyConverter::readRootAlter(XmlElement* element)
         appendSign(eDHarmony, 0, kFlatColumn);
 }
 
-void KyConverter::readHarmonyKind(XmlElement* element)
+void KyZuvoReader::readHarmonyKind(XmlElement* element)
 {
     const std::string kind = m_document.getText(element);
     const std::string text = m_document.getAttribute(element, "text");
@@ -300,7 +302,7 @@ void KyConverter::readHarmonyKind(XmlElement* element)
 
 // The display text of a suspended chord: its "sus" as letters, each run of
 // digits as a number.
-void KyConverter::appendSuspendedChord(const std::string& text)
+void KyZuvoReader::appendSuspendedChord(const std::string& text)
 {
     const std::size_t sus = text.find("sus");
     bool numberSign = true;
@@ -324,20 +326,20 @@ void KyConverter::appendSuspendedChord(const std::string& text)
     }
 }
 
-void KyConverter::readStemHarmony(XmlElement* element)
+void KyZuvoReader::readStemHarmony(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 2> kTable { {
-        { "stem", &KyConverter::readStemValue },
-        { "duration", &KyConverter::skipElement },
+        { "stem", &KyZuvoReader::readStemValue },
+        { "duration", &KyZuvoReader::skipElement },
     } };
-    dispatchChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchChildren<KyZuvoReader>(*this, kTable, m_document, element);
 }
 
-void KyConverter::readStemValue(XmlElement* element)
+void KyZuvoReader::readStemValue(XmlElement* element)
 {
     static constexpr std::array<ElementHandler, 2> kTable { {
-        { "type", &KyConverter::readType },
-        { "dot", &KyConverter::readDot },
+        { "type", &KyZuvoReader::readType },
+        { "dot", &KyZuvoReader::readDot },
     } };
-    dispatchChildren<KyConverter>(*this, kTable, m_document, element);
+    dispatchChildren<KyZuvoReader>(*this, kTable, m_document, element);
 }

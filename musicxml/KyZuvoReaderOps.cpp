@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolDictionary.h"
@@ -74,7 +76,7 @@ ScPart& newHeaderPart(Score& score, std::optional<int> headerType)
 
 } // namespace
 
-void KyConverter::appendEntriesFromText(const std::string& code, const std::string& text,
+void KyZuvoReader::appendEntriesFromText(const std::string& code, const std::string& text,
     std::vector<const DiWord*>& list, int noteEntry, int lineChange, int alternativePeriod, int startPosition,
     int japaneseRules, int dropAlternativePeriod)
 {
@@ -91,17 +93,17 @@ void KyConverter::appendEntriesFromText(const std::string& code, const std::stri
     list.insert(list.end(), entries.begin(), entries.end());
 }
 
-int KyConverter::measureIndexFromNumber(int number) const
+int KyZuvoReader::measureIndexFromNumber(int number) const
 {
     return m_pickup ? number : number - 1;
 }
 
-void KyConverter::readBlankWidth(XmlElement* blank)
+void KyZuvoReader::readBlankWidth(XmlElement* blank)
 {
     m_indent_count = static_cast<int>(m_document.getAttribute(blank, zuvo::kBCode).size() / 2);
 }
 
-bool KyConverter::mayAddSign(int kind)
+bool KyZuvoReader::mayAddSign(int kind)
 {
     if (kind < 0 || kind >= kSignKindCount)
         return false;
@@ -113,7 +115,7 @@ bool KyConverter::mayAddSign(int kind)
     return repeats || count < 2;
 }
 
-void KyConverter::sortPendingSigns()
+void KyZuvoReader::sortPendingSigns()
 {
     for (std::size_t i = 0; i + 1 < m_pending_signs.size(); ++i)
         for (std::size_t j = i + 1; j < m_pending_signs.size(); ++j)
@@ -121,7 +123,7 @@ void KyConverter::sortPendingSigns()
                 std::swap(m_pending_signs[i], m_pending_signs[j]);
 }
 
-void KyConverter::buildMetronomeMark(std::string_view perMinute, std::vector<const DiWord*>& list)
+void KyZuvoReader::buildMetronomeMark(std::string_view perMinute, std::vector<const DiWord*>& list)
 {
     if (perMinute.empty())
         return;
@@ -168,7 +170,7 @@ void KyConverter::buildMetronomeMark(std::string_view perMinute, std::vector<con
     }
 }
 
-void KyConverter::placeWords(const std::vector<const DiWord*>& entries)
+void KyZuvoReader::placeWords(const std::vector<const DiWord*>& entries)
 {
     if (!m_score)
         return;
@@ -204,7 +206,7 @@ void KyConverter::placeWords(const std::vector<const DiWord*>& entries)
     }
 }
 
-void KyConverter::placeRehearsal(const std::vector<const DiWord*>& entries)
+void KyZuvoReader::placeRehearsal(const std::vector<const DiWord*>& entries)
 {
     if (!m_score || !m_current_part)
         return;
@@ -226,7 +228,7 @@ void KyConverter::placeRehearsal(const std::vector<const DiWord*>& entries)
     }
 }
 
-bool KyConverter::needsBlankBefore(bool next) const
+bool KyZuvoReader::needsBlankBefore(bool next) const
 {
     if (!m_current_part)
         return false;
@@ -245,14 +247,14 @@ bool KyConverter::needsBlankBefore(bool next) const
     return !(blank && !last.empty() && std::string(1, last.back()) == blank->braille);
 }
 
-const DiWord* KyConverter::digitEntry(char character)
+const DiWord* KyZuvoReader::digitEntry(char character)
 {
     if (character < '0' || character > '9')
         return nullptr;
     return entry(eDNumber, 0, character - '0');
 }
 
-int KyConverter::stepIndex(std::string_view name)
+int KyZuvoReader::stepIndex(std::string_view name)
 {
     static constexpr std::array<std::string_view, 7> kSteps { "C", "D", "E", "F", "G", "A", "B" };
     for (std::size_t i = 0; i < kSteps.size(); ++i)
@@ -261,7 +263,7 @@ int KyConverter::stepIndex(std::string_view name)
     return 7;
 }
 
-int KyConverter::noteValueIndex(std::string_view name)
+int KyZuvoReader::noteValueIndex(std::string_view name)
 {
     static constexpr std::array<std::string_view, 8> kValues { "whole", "half", "quarter", "eighth", "16th",
         "32nd", "64th", "128th" };
@@ -275,7 +277,7 @@ int KyConverter::noteValueIndex(std::string_view name)
     return 5;
 }
 
-const DiWord* KyConverter::baseFormOf(const DiWord* word)
+const DiWord* KyZuvoReader::baseFormOf(const DiWord* word)
 {
     if (!word)
         return nullptr;
@@ -305,7 +307,7 @@ const DiWord* KyConverter::baseFormOf(const DiWord* word)
     return base ? base : word;
 }
 
-void KyConverter::addKeyTimeLine(int blanks, int key, int time)
+void KyZuvoReader::addKeyTimeLine(int blanks, int key, int time)
 {
     if (!m_score || (key == -1 && time == -1))
         return;
@@ -321,7 +323,7 @@ void KyConverter::addKeyTimeLine(int blanks, int key, int time)
     append(*target, blanks == 1 ? entry(eDSpace, 0, 0) : entry(eDChangeLine, 0, 0));
 }
 
-const DiWord* KyConverter::findEndingBarLine(int measure) const
+const DiWord* KyZuvoReader::findEndingBarLine(int measure) const
 {
     if (!m_score)
         return nullptr;
@@ -338,7 +340,7 @@ const DiWord* KyConverter::findEndingBarLine(int measure) const
     return nullptr;
 }
 
-void KyConverter::tidyLyricParts()
+void KyZuvoReader::tidyLyricParts()
 {
     if (!m_score)
         return;
@@ -366,7 +368,7 @@ void KyConverter::tidyLyricParts()
     }
 }
 
-void KyConverter::flagLyricParts()
+void KyZuvoReader::flagLyricParts()
 {
     if (!m_score)
         return;

@@ -1,3 +1,5 @@
+#include "musicxml/KyZuvoReader.h"
+
 #include "musicxml/KyConverter.h"
 
 #include "model/dictionary/SymbolCode.h"
@@ -14,7 +16,7 @@ namespace {
 
 // What each sign element before or after a note adds: the dictionary sign
 // (kind, row, column), by the rule of its kind. Their readers in the handler
-// tables are KyConverter::readSign.
+// tables are KyZuvoReader::readSign.
 enum class SignRule {
     Counted,   // added while the kind may take another sign
     Chord,     // added on the first note of a chord only
@@ -93,131 +95,131 @@ constexpr const SignReading* findSignReading(std::string_view element)
 }
 
 constexpr std::array<ElementHandler, 63> kPrefixHandlers { {
-    { "word-full", &KyConverter::readWordFull },
-    { "pedal-start", &KyConverter::readSign },
-    { "pedal-stop-start", &KyConverter::readSign },
-    { "half-pedal-start", &KyConverter::readSign },
-    { "sustain-pedal-start", &KyConverter::readSign },
-    { "soft-pedal-start", &KyConverter::readSign },
-    { "dynamics", &KyConverter::readDynamics },
-    { "word-abbr", &KyConverter::readWordAbbr },
-    { "crescendo", &KyConverter::readSign },
-    { "diminuendo", &KyConverter::readSign },
-    { "string", &KyConverter::readString },
-    { "slur-phrase-stop-start", &KyConverter::readSign },
-    { "slur-phrase", &KyConverter::readSign },
-    { "slur", &KyConverter::readSlur },
-    { "position", &KyConverter::readPosition },
-    { "down-bow", &KyConverter::readSign },
-    { "up-bow", &KyConverter::readSign },
-    { "time-modification", &KyConverter::readTimeModification },
-    { "grace-slash", &KyConverter::readGraceSlash },
-    { "grace", &KyConverter::readGrace },
-    { "turn", &KyConverter::readSign },
-    { "flat-turn", &KyConverter::readSign },
-    { "sharp-turn", &KyConverter::readSign },
-    { "sharp-flat-turn", &KyConverter::readSign },
-    { "inverted-turn", &KyConverter::readSign },
-    { "flat-inverted-turn", &KyConverter::readSign },
-    { "sharp-inverted-turn", &KyConverter::readSign },
-    { "sharp-flat-inverted-turn", &KyConverter::readSign },
-    { "delayed-turn", &KyConverter::readSign },
-    { "delayed-flat-turn", &KyConverter::readSign },
-    { "delayed-sharp-turn", &KyConverter::readSign },
-    { "delayed-sharp-flat-turn", &KyConverter::readSign },
-    { "delayed-inverted-flat-turn", &KyConverter::readSign },
-    { "delayed-inverted-sharp-turn", &KyConverter::readSign },
-    { "delayed-inverted-sharp-flat-turn", &KyConverter::readSign },
-    { "delayed-inverted-turn", &KyConverter::readSign },
-    { "trill-mark", &KyConverter::readSign },
-    { "sharp-trill", &KyConverter::readSign },
-    { "flat-trill", &KyConverter::readSign },
-    { "arpeggiate-up", &KyConverter::readSign },
-    { "arpeggiate-down", &KyConverter::readSign },
-    { "mordent", &KyConverter::readSign },
-    { "sharp-mordent", &KyConverter::readSign },
-    { "natural-mordent", &KyConverter::readSign },
-    { "inverted-mordent", &KyConverter::readSign },
-    { "flat-inverted-mordent", &KyConverter::readSign },
-    { "natural-inverted-mordent", &KyConverter::readSign },
-    { "separate-notes", &KyConverter::readSeparateNotes },
-    { "stopped", &KyConverter::readStopped },
-    { "snap-pizzicato", &KyConverter::skipElement },
-    { "staccato", &KyConverter::readSign },
-    { "mezzo-staccato", &KyConverter::readSign },
-    { "staccatissimo", &KyConverter::readSign },
-    { "accent", &KyConverter::readSign },
-    { "strong-accent", &KyConverter::readSign },
-    { "tenuto", &KyConverter::readSign },
-    { "detached-legato", &KyConverter::readSign },
-    { "artificial-harmonic", &KyConverter::skipElement },
-    { "accidental", &KyConverter::readAccidental },
-    { "octave-shift", &KyConverter::readOctaveShift },
-    { zuvo::kLineEnd, &KyConverter::readLineChange },
-    { "fifth-point", &KyConverter::readFifthPoint },
-    { "blank", &KyConverter::readBlank },
+    { "word-full", &KyZuvoReader::readWordFull },
+    { "pedal-start", &KyZuvoReader::readSign },
+    { "pedal-stop-start", &KyZuvoReader::readSign },
+    { "half-pedal-start", &KyZuvoReader::readSign },
+    { "sustain-pedal-start", &KyZuvoReader::readSign },
+    { "soft-pedal-start", &KyZuvoReader::readSign },
+    { "dynamics", &KyZuvoReader::readDynamics },
+    { "word-abbr", &KyZuvoReader::readWordAbbr },
+    { "crescendo", &KyZuvoReader::readSign },
+    { "diminuendo", &KyZuvoReader::readSign },
+    { "string", &KyZuvoReader::readString },
+    { "slur-phrase-stop-start", &KyZuvoReader::readSign },
+    { "slur-phrase", &KyZuvoReader::readSign },
+    { "slur", &KyZuvoReader::readSlur },
+    { "position", &KyZuvoReader::readPosition },
+    { "down-bow", &KyZuvoReader::readSign },
+    { "up-bow", &KyZuvoReader::readSign },
+    { "time-modification", &KyZuvoReader::readTimeModification },
+    { "grace-slash", &KyZuvoReader::readGraceSlash },
+    { "grace", &KyZuvoReader::readGrace },
+    { "turn", &KyZuvoReader::readSign },
+    { "flat-turn", &KyZuvoReader::readSign },
+    { "sharp-turn", &KyZuvoReader::readSign },
+    { "sharp-flat-turn", &KyZuvoReader::readSign },
+    { "inverted-turn", &KyZuvoReader::readSign },
+    { "flat-inverted-turn", &KyZuvoReader::readSign },
+    { "sharp-inverted-turn", &KyZuvoReader::readSign },
+    { "sharp-flat-inverted-turn", &KyZuvoReader::readSign },
+    { "delayed-turn", &KyZuvoReader::readSign },
+    { "delayed-flat-turn", &KyZuvoReader::readSign },
+    { "delayed-sharp-turn", &KyZuvoReader::readSign },
+    { "delayed-sharp-flat-turn", &KyZuvoReader::readSign },
+    { "delayed-inverted-flat-turn", &KyZuvoReader::readSign },
+    { "delayed-inverted-sharp-turn", &KyZuvoReader::readSign },
+    { "delayed-inverted-sharp-flat-turn", &KyZuvoReader::readSign },
+    { "delayed-inverted-turn", &KyZuvoReader::readSign },
+    { "trill-mark", &KyZuvoReader::readSign },
+    { "sharp-trill", &KyZuvoReader::readSign },
+    { "flat-trill", &KyZuvoReader::readSign },
+    { "arpeggiate-up", &KyZuvoReader::readSign },
+    { "arpeggiate-down", &KyZuvoReader::readSign },
+    { "mordent", &KyZuvoReader::readSign },
+    { "sharp-mordent", &KyZuvoReader::readSign },
+    { "natural-mordent", &KyZuvoReader::readSign },
+    { "inverted-mordent", &KyZuvoReader::readSign },
+    { "flat-inverted-mordent", &KyZuvoReader::readSign },
+    { "natural-inverted-mordent", &KyZuvoReader::readSign },
+    { "separate-notes", &KyZuvoReader::readSeparateNotes },
+    { "stopped", &KyZuvoReader::readStopped },
+    { "snap-pizzicato", &KyZuvoReader::skipElement },
+    { "staccato", &KyZuvoReader::readSign },
+    { "mezzo-staccato", &KyZuvoReader::readSign },
+    { "staccatissimo", &KyZuvoReader::readSign },
+    { "accent", &KyZuvoReader::readSign },
+    { "strong-accent", &KyZuvoReader::readSign },
+    { "tenuto", &KyZuvoReader::readSign },
+    { "detached-legato", &KyZuvoReader::readSign },
+    { "artificial-harmonic", &KyZuvoReader::skipElement },
+    { "accidental", &KyZuvoReader::readAccidental },
+    { "octave-shift", &KyZuvoReader::readOctaveShift },
+    { zuvo::kLineEnd, &KyZuvoReader::readLineChange },
+    { "fifth-point", &KyZuvoReader::readFifthPoint },
+    { "blank", &KyZuvoReader::readBlank },
 } };
 
 constexpr std::array<ElementHandler, 18> kSuffixHandlers { {
-    { "open-string", &KyConverter::skipElement },
-    { "fingering", &KyConverter::readFingering },
-    { "harmonic", &KyConverter::skipElement },
-    { "tremolo-single", &KyConverter::readTremoloSingle },
-    { "tremolo-double", &KyConverter::readTremoloDouble },
-    { "fermata", &KyConverter::readSign },
-    { "delayed-fermata", &KyConverter::readSign },
-    { "slur", &KyConverter::readSlur },
-    { "glissando", &KyConverter::readSign },
-    { "falloff", &KyConverter::skipElement },
-    { "doit", &KyConverter::skipElement },
-    { "tie", &KyConverter::readTie },
-    { "slur-phrase-stop", &KyConverter::readSign },
-    { "crescendo-stop", &KyConverter::readCrescendoStop },
-    { "diminuendo-stop", &KyConverter::readDiminuendoStop },
-    { "pedal-stop", &KyConverter::readPedalStop },
-    { "breath-mark", &KyConverter::readSign },
-    { "light-breath-mark", &KyConverter::readSign },
+    { "open-string", &KyZuvoReader::skipElement },
+    { "fingering", &KyZuvoReader::readFingering },
+    { "harmonic", &KyZuvoReader::skipElement },
+    { "tremolo-single", &KyZuvoReader::readTremoloSingle },
+    { "tremolo-double", &KyZuvoReader::readTremoloDouble },
+    { "fermata", &KyZuvoReader::readSign },
+    { "delayed-fermata", &KyZuvoReader::readSign },
+    { "slur", &KyZuvoReader::readSlur },
+    { "glissando", &KyZuvoReader::readSign },
+    { "falloff", &KyZuvoReader::skipElement },
+    { "doit", &KyZuvoReader::skipElement },
+    { "tie", &KyZuvoReader::readTie },
+    { "slur-phrase-stop", &KyZuvoReader::readSign },
+    { "crescendo-stop", &KyZuvoReader::readCrescendoStop },
+    { "diminuendo-stop", &KyZuvoReader::readDiminuendoStop },
+    { "pedal-stop", &KyZuvoReader::readPedalStop },
+    { "breath-mark", &KyZuvoReader::readSign },
+    { "light-breath-mark", &KyZuvoReader::readSign },
 } };
 
 constexpr std::array<ElementHandler, 12> kNoteTypeHandlers { {
-    { "pitch", &KyConverter::readPitch },
-    { "type", &KyConverter::readType },
-    { "duration", &KyConverter::skipElement },
-    { "rest", &KyConverter::readRest },
-    { "dot", &KyConverter::readDot },
-    { "staff", &KyConverter::skipElement },
-    { "voice", &KyConverter::skipElement },
-    { "beam", &KyConverter::skipElement },
-    { "unpitched", &KyConverter::skipElement },
-    { "stem", &KyConverter::skipElement },
-    { "lyric", &KyConverter::readLyric },
-    { "notehead-normal", &KyConverter::skipElement },
+    { "pitch", &KyZuvoReader::readPitch },
+    { "type", &KyZuvoReader::readType },
+    { "duration", &KyZuvoReader::skipElement },
+    { "rest", &KyZuvoReader::readRest },
+    { "dot", &KyZuvoReader::readDot },
+    { "staff", &KyZuvoReader::skipElement },
+    { "voice", &KyZuvoReader::skipElement },
+    { "beam", &KyZuvoReader::skipElement },
+    { "unpitched", &KyZuvoReader::skipElement },
+    { "stem", &KyZuvoReader::skipElement },
+    { "lyric", &KyZuvoReader::readLyric },
+    { "notehead-normal", &KyZuvoReader::skipElement },
 } };
 
 constexpr std::array<ElementHandler, 4> kNoteHandlers { {
-    { "prefix", &KyConverter::readPrefix },
-    { "note-stem", &KyConverter::readNoteStem },
-    { "note-type", &KyConverter::readNoteType },
-    { "suffix", &KyConverter::readSuffix },
+    { "prefix", &KyZuvoReader::readPrefix },
+    { "note-stem", &KyZuvoReader::readNoteStem },
+    { "note-type", &KyZuvoReader::readNoteType },
+    { "suffix", &KyZuvoReader::readSuffix },
 } };
 
 constexpr std::array<ElementHandler, 16> kMeasureHandlers { {
-    { "clef", &KyConverter::readClef },
-    { "ending", &KyConverter::readEnding },
-    { "note", &KyConverter::readNote },
-    { "tremolo-group", &KyConverter::readTremoloGroup },
-    { "repeat-note", &KyConverter::readRepeatNote },
-    { "chord", &KyConverter::readChord },
-    { "repeat-chord", &KyConverter::skipElement },
-    { "in-accord-group", &KyConverter::readInAccordGroup },
-    { "barline", &KyConverter::readBarline },
-    { "jumpmark", &KyConverter::readJumpMark },
-    { "harmony-group", &KyConverter::readHarmonyGroup },
-    { "fifth-point", &KyConverter::readFifthPoint },
-    { zuvo::kLineEnd, &KyConverter::readLineChange },
-    { zuvo::kPageEnd, &KyConverter::readPageChange },
-    { "blank", &KyConverter::readBlank },
-    { "print-header", &KyConverter::skipElement },
+    { "clef", &KyZuvoReader::readClef },
+    { "ending", &KyZuvoReader::readEnding },
+    { "note", &KyZuvoReader::readNote },
+    { "tremolo-group", &KyZuvoReader::readTremoloGroup },
+    { "repeat-note", &KyZuvoReader::readRepeatNote },
+    { "chord", &KyZuvoReader::readChord },
+    { "repeat-chord", &KyZuvoReader::skipElement },
+    { "in-accord-group", &KyZuvoReader::readInAccordGroup },
+    { "barline", &KyZuvoReader::readBarline },
+    { "jumpmark", &KyZuvoReader::readJumpMark },
+    { "harmony-group", &KyZuvoReader::readHarmonyGroup },
+    { "fifth-point", &KyZuvoReader::readFifthPoint },
+    { zuvo::kLineEnd, &KyZuvoReader::readLineChange },
+    { zuvo::kPageEnd, &KyZuvoReader::readPageChange },
+    { "blank", &KyZuvoReader::readBlank },
+    { "print-header", &KyZuvoReader::skipElement },
 } };
 // Every element the handler tables give to readSign has its reading. (Checked
 // when the tables are made: GCC cannot compare member function pointers in a
@@ -226,7 +228,7 @@ template <std::size_t N>
 bool signsHaveReadings(const std::array<ElementHandler, N>& entries)
 {
     for (const ElementHandler& entry : entries)
-        if (entry.reader == &KyConverter::readSign && !findSignReading(entry.name))
+        if (entry.reader == &KyZuvoReader::readSign && !findSignReading(entry.name))
             return false;
     return true;
 }
@@ -239,7 +241,7 @@ ElementHandlerTable tableOf(const std::array<ElementHandler, N>& entries)
 
 } // namespace
 
-void KyConverter::buildHandlerTables()
+void KyZuvoReader::buildHandlerTables()
 {
     assert(signsHaveReadings(kPrefixHandlers) && signsHaveReadings(kSuffixHandlers));
     m_prefix_handlers = tableOf(kPrefixHandlers);
@@ -249,7 +251,7 @@ void KyConverter::buildHandlerTables()
     m_measure_handlers = tableOf(kMeasureHandlers);
 }
 
-void KyConverter::readSign(XmlElement* element)
+void KyZuvoReader::readSign(XmlElement* element)
 {
     const SignReading* sign = findSignReading(m_document.getNodeName(element));
     if (!sign)
@@ -270,7 +272,7 @@ void KyConverter::readSign(XmlElement* element)
     }
 }
 
-void KyConverter::clearHandlerTable(ElementHandlerTable& table)
+void KyZuvoReader::clearHandlerTable(ElementHandlerTable& table)
 {
     table.clear();
 }
