@@ -5,6 +5,7 @@
 #include "platform/msgbox/MsgBox.h"
 #include "platform/strings/StringTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -432,11 +433,18 @@ bool CDWArchive::isEndOfScoreData()
 bool CDWArchive::isReadableVersion(std::string_view fileVersion)
 {
     // Parsed without the C library's locale, which may use a decimal comma.
+    // A number past any version (too large for a double, or infinite) counts
+    // as a far newer version, and every number is bounded before it becomes
+    // thousandths, so that the conversion stays defined.
+    static constexpr double kFarNewer = 1e9;
     const auto scaled = [](std::string_view text) {
         double value = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (parsed.ec == std::errc::result_out_of_range)
+            value = kFarNewer;
+        else if (parsed.ec != std::errc() || std::isnan(value))
             value = 0;
-        return static_cast<long long>((value + 0.0005) * 1000);
+        return static_cast<long long>((std::clamp(value, -kFarNewer, kFarNewer) + 0.0005) * 1000);
     };
     return scaled(fileVersion) <= scaled(kFileVersion);
 }

@@ -247,6 +247,16 @@ TEST(CDWArchive, ProbeRefusesNewerVersions)
     EXPECT_EQ(prompter->lastText(), "A file made by a newer version of Dotwen cannot be read.\nPlease restart Dotwen.");
 }
 
+TEST(CDWArchive, VersionsPastAnyNumberAreNewer)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"4.96", true}, {"4.961", false}, {"4e96", false}, {"1e400", false}, {"inf", false}, {"-4e96", true},
+        {"nan", true}, {"x", true},
+    };
+    for (const auto& [version, readable] : cases)
+        EXPECT_EQ(CDWArchive::isReadableVersion(version), readable) << version;
+}
+
 // The data part is written in 512-byte records: it gets a closing newline
 // unless its last record is full, however large the file.
 TEST(CDWArchive, TheDataPartClosesWithANewlineUnlessItsLastRecordIsFull)
