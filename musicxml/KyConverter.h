@@ -135,7 +135,20 @@ public:
     std::string runLayoutTool(ToolProgress* progress = nullptr);
     static bool writeLayoutCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& inputPath,
         const std::filesystem::path& resultPath, const std::filesystem::path& logPath, const std::string& layoutText);
-    // ---- Members ----
+    // ---- The state every pass shares ----
+    Score* score() const { return m_score; }
+    // Set right after construction: the export writes for the layout tool
+    // and the reader reads its laid-out document.
+    void setAutoLayout(bool on) { m_auto_layout = on ? 1 : 0; }
+    // Holds a copy of the options of one automatic layout.
+    void holdOptions(const KyOption& options) { m_option_copy = std::make_unique<KyOption>(options); }
+    ScPart* currentPart() const { return m_current_part; }
+    void useCurrentPart(ScPart* part) { m_current_part = part; }
+    int measureCount() const { return m_measure_count; }
+    void setMeasureCount(int count) { m_measure_count = count; }
+    void setChordPart(int part) { m_chord_part = part; }
+
+private:
     int m_export_flag;
     Score* m_score;
     std::vector<std::string> m_dynamics_words;
@@ -157,7 +170,6 @@ public:
     std::unique_ptr<KyOption> m_option_copy;
     int m_first_selected_part = 0;
 
-private:
     friend class KyZuvoReader;
     friend class KyZuvoWriter;
 

@@ -18,7 +18,7 @@ class KyMusicXmlConverter : public MusicXmlConverter {
 public:
     KyMusicXmlConverter(bool exportMode, bool autoLayout) : m_converter(exportMode ? 1 : 0)
     {
-        m_converter.m_auto_layout = autoLayout ? 1 : 0;
+        m_converter.setAutoLayout(autoLayout);
     }
 
     bool preExportCheck() override { return m_converter.preExportCheck() == 1; }
@@ -26,7 +26,7 @@ public:
     std::vector<PartNameEntry> buildPartNameList() override
     {
         std::vector<PartNameEntry> list;
-        const Score* score = m_converter.m_score;
+        const Score* score = m_converter.score();
         for (int p = 0; score && p < score->getPartCount(); ++p) {
             const ScPartType* type = score->getPartType(p);
             if (!type)
@@ -41,8 +41,8 @@ public:
     void autoLayout(const ConverterOptions& options) override
     {
         KyOption option;
-        if (m_converter.m_score)
-            option.resetForScore(*m_converter.m_score);
+        if (m_converter.score())
+            option.resetForScore(*m_converter.score());
         for (std::size_t i = 0; i < options.flags.size() && i < KyOption::kFlagCount; ++i)
             option.setFlag(static_cast<KyOption::Flag>(i), options.flags[i]);
         if (!options.partFlags.empty())

@@ -129,7 +129,7 @@ TEST_F(AutoLayoutTest, WithoutABraillePrintLayoutOnlyTheLevelChangesAndEverythin
     options.setFlag(KyOption::kSlur, 0);
     options.setPartFlags({ 1 });
     KyConverter converter(1);
-    converter.m_auto_layout = 1;
+    converter.setAutoLayout(true);
 
     converter.autoLayout(&options);
 
@@ -152,7 +152,7 @@ TEST_F(AutoLayoutTest, ALayoutToolThatCannotRunLeavesTheLevelChangeAndThePickup)
     options.setPartFlags({ 1 });
     options.setLayoutText("4");
     KyConverter converter(1);
-    converter.m_auto_layout = 1;
+    converter.setAutoLayout(true);
     for (int m = 0; m < score.getMeasureCount(); ++m)
         score.getPart(m, 0)->setFlags(0);
 

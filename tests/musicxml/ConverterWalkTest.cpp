@@ -39,7 +39,7 @@ protected:
     {
         markTranslated(builder.score());
         converter = std::make_unique<KyConverter>(1);
-        converter->m_measure_count = builder.score().getMeasureCount();
+        converter->setMeasureCount(builder.score().getMeasureCount());
         EXPECT_TRUE(converter->document().createDocument("dotwen"));
         return *converter;
     }
@@ -82,9 +82,10 @@ TEST_F(ConverterWalkTest, AutomaticLayoutWritesTheSelectedPartsWithConsecutiveId
     ScoreBuilder builder({ kStaffPart, kStaffPart, kStaffPart });
     builder.measure({ kMusic, kMusic, kMusic });
     KyConverter& c = writer(builder);
-    c.m_auto_layout = 1;
-    c.m_option_copy = std::make_unique<KyOption>();
-    c.m_option_copy->setPartFlags({ 0, 1, 1 });
+    c.setAutoLayout(true);
+    KyOption options;
+    options.setPartFlags({ 0, 1, 1 });
+    c.holdOptions(options);
 
     c.writer().writeParts();
 
@@ -216,7 +217,7 @@ TEST_F(ConverterWalkTest, ReadingTakesTitleCreatorsAndRightsButNotACopyrightSign
     EXPECT_TRUE(score.getTextList(2).empty());
     EXPECT_TRUE(score.getTextList(4).empty());
     EXPECT_EQ(score.getHeaderCount(), 2);
-    EXPECT_NE(reader.m_current_part, nullptr);
+    EXPECT_NE(reader.currentPart(), nullptr);
 }
 
 TEST(ConverterMetronome, AMetronomeMarkIsWrittenFromItsSigns)

@@ -135,10 +135,10 @@ TEST_F(ExportFlowTest, TheCheckRefusesWhatTheWriterCannotExpressAndNamesWhere)
             builder.score().getPart(c.untranslatedMeasure, 0)->setFlags(ScPart::kChangedFlag);
         prompter->boxes.clear();
         KyConverter converter(1);
-        converter.m_auto_layout = c.autoLayout ? 1 : 0;
+        converter.setAutoLayout(c.autoLayout);
 
         EXPECT_EQ(converter.preExportCheck(), c.message.empty() ? 1 : 0);
-        EXPECT_EQ(converter.m_measure_count, c.measureCount);
+        EXPECT_EQ(converter.measureCount(), c.measureCount);
         if (c.message.empty()) {
             EXPECT_TRUE(prompter->boxes.empty());
         } else {
@@ -198,8 +198,9 @@ TEST_F(ExportFlowTest, UnnamedOutputPartsGetDefaultNamesByKind)
             score.getPartType(p)->m_info.m_number = p + 1;
         }
         KyConverter converter(1);
-        converter.m_option_copy = std::make_unique<KyOption>();
-        converter.m_option_copy->resetForScore(score);
+        KyOption options;
+        options.resetForScore(score);
+        converter.holdOptions(options);
         EXPECT_EQ(converter.countOutputParts(), score.getPartCount() - 1);
 
         converter.setDefaultPartNames();
@@ -232,8 +233,9 @@ TEST_F(ExportFlowTest, ASingleOutputPartKeepsItsNames)
     ScoreBuilder builder({ kStaffPart });
     builder.score().getPartType(0)->m_info = ScPartInfo {};
     KyConverter converter(1);
-    converter.m_option_copy = std::make_unique<KyOption>();
-    converter.m_option_copy->resetForScore(builder.score());
+    KyOption options;
+    options.resetForScore(builder.score());
+    converter.holdOptions(options);
     converter.setDefaultPartNames();
     EXPECT_TRUE(builder.score().getPartType(0)->m_info.m_part_name.empty());
     EXPECT_TRUE(builder.score().getPartType(0)->m_info.m_part_abbreviation_braille.empty());

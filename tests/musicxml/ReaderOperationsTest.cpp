@@ -327,7 +327,7 @@ TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
     builder.measure({ {} });
     KyConverter converter(0);
     converter.reader().m_in_attribute_all = 1;
-    converter.m_current_part = builder.score().getPart(0, 0);
+    converter.useCurrentPart(builder.score().getPart(0, 0));
 
     converter.reader().placeWords({ entry(eDLetter, 0, 0), entry(eDLetter, 0, 1) });
 
@@ -335,7 +335,7 @@ TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
     const ScPart& line = *builder.score().getHeader().getHeaderParts().back();
     EXPECT_EQ(line.getHeaderType(), 8);
     EXPECT_EQ(codesOf(line), (std::vector<SymbolCode> { Space, Space, Space, Space, letter(0), letter(1), LineChange }));
-    EXPECT_EQ(converter.m_current_part, nullptr);
+    EXPECT_EQ(converter.currentPart(), nullptr);
 
     // A second line of words is indented further.
     converter.reader().placeWords({ entry(eDLetter, 0, 2) });
@@ -347,14 +347,14 @@ TEST_F(ReaderOperationsTest, RehearsalMarksGoToTheFirstPartOfTheMeasure)
     ScoreBuilder builder({ kStaffPart, kStaffPart });
     builder.measure({ {}, {} });
     KyConverter converter(0);
-    converter.m_current_part = builder.score().getPart(0, 1);
+    converter.useCurrentPart(builder.score().getPart(0, 1));
 
     converter.reader().placeRehearsal({ entry(eDLetter, 0, 0) });
 
     EXPECT_EQ(codesOf(*builder.score().getPart(0, 0)),
         (std::vector<SymbolCode> { Space, Space, Space, Space, makeSymbolCode(eDPracticeNumber, 0, 0), letter(0),
             makeSymbolCode(eDPracticeNumber, 0, 1), LineChange }));
-    converter.m_auto_layout = 1;
+    converter.setAutoLayout(true);
     converter.reader().placeRehearsal({ entry(eDLetter, 0, 1) });
     EXPECT_EQ(builder.score().getPart(0, 0)->getSymbolCount(), 9);
 }
@@ -371,9 +371,9 @@ TEST_F(ReaderOperationsTest, KeyAndTimeLinesAndEndingBarLines)
     ASSERT_EQ(builder.score().getHeaderCount(), 1);
     EXPECT_FALSE(builder.score().getHeader().getHeaderParts().back()->getHeaderType().has_value());
 
-    converter.m_chord_part = 1;
+    converter.setChordPart(1);
     EXPECT_EQ(converter.reader().findEndingBarLine(0), entry(eDBarLine, 0, 0));
-    converter.m_chord_part = 0;
+    converter.setChordPart(0);
     EXPECT_EQ(converter.reader().findEndingBarLine(0), nullptr);
 }
 
@@ -387,7 +387,7 @@ TEST_F(ReaderOperationsTest, SmallReaderHelpers)
     EXPECT_EQ(converter.reader().measureIndexFromNumber(3), 3);
 
     EXPECT_FALSE(converter.reader().needsBlankBefore(false));  // no current part
-    converter.m_current_part = builder.score().getPart(0, 0);
+    converter.useCurrentPart(builder.score().getPart(0, 0));
     EXPECT_TRUE(converter.reader().needsBlankBefore(false));   // empty first measure
     EXPECT_FALSE(converter.reader().needsBlankBefore(true));   // the next measure ends with a blank
 

@@ -76,7 +76,7 @@ TEST_F(WriterLookupsTest, ProvisionalPartMeasuresAreListedByMeasureAndPart)
         .measure({ { note(0, 2) }, { note(0, 2), BarLine } })
         .measure({ { note(0, 2) }, { note(0, 2) } });  // the last measure needs no bar line
     KyConverter converter(1);
-    converter.m_measure_count = 3;
+    converter.setMeasureCount(3);
 
     std::vector<int> list;
     EXPECT_EQ(converter.writer().collectProvisionalMeasures(list), 2);
@@ -103,7 +103,7 @@ TEST_F(WriterLookupsTest, TheLastMeasureIsEmptyWhenItsFirstMusicPartHoldsNoMusic
         ScoreBuilder builder({ kLyricPart, kStaffPart });
         builder.measure({ {}, { note(0, 2), BarLine } }).measure({ { letter(0) }, c.last });
         KyConverter converter(1);
-        converter.m_measure_count = 2;
+        converter.setMeasureCount(2);
         EXPECT_EQ(converter.writer().isLastMeasureEmpty(), c.empty) << c.last.size();
     }
 }

@@ -319,7 +319,7 @@ TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
     begin();
     score().makeCurrent();
     KyConverter reader(0);
-    reader.m_auto_layout = 1;
+    reader.setAutoLayout(true);
     ASSERT_TRUE(reader.document().parseFile(path.string()));
     reader.reader().buildPartNameHeaders();
     const auto& headers = score().getHeader().getHeaderParts();
@@ -337,7 +337,7 @@ TEST_F(ZuvoReaderTableTest, LaidOutMarksAreTakenWhereTheLayoutToolPutThem)
     ASSERT_NE(score().getPart(0, 0), nullptr);
     ScPart& measure = *score().getPart(0, 0);
     measure.removeAllSymbols();
-    reader.m_current_part = &measure;
+    reader.useCurrentPart(&measure);
     XmlElement* root = reader.document().getRootElement();
     reader.reader().readKey(reader.document().getChildElement(root, "key"));
     reader.reader().readTime(reader.document().getChildElement(root, "time"));
@@ -369,11 +369,11 @@ TEST_F(ZuvoReaderTableTest, APageChangeTakesThePlaceOfTheLineChangeBeforeIt)
         for (SymbolCode code : k.before)
             last.createSymbol(SymbolDictionary::instance().entryForCode(code));
         KyConverter reader(0);
-        reader.m_auto_layout = 1;
+        reader.setAutoLayout(true);
         ASSERT_TRUE(reader.document().createDocument("FF"));
         reader.reader().readPageChange(reader.document().getRootElement());
         EXPECT_EQ(signsOf(&last), k.after);
-        EXPECT_EQ(reader.m_current_part, &last);
+        EXPECT_EQ(reader.currentPart(), &last);
     }
 }
 
@@ -384,7 +384,7 @@ TEST_F(ZuvoReaderTableTest, ALineChangeBeforeAnyPartIsAHeaderLineOfItsOwn)
     const int headers = score().getHeaderCount();
     KyConverter reader(0);
     ASSERT_TRUE(reader.document().createDocument("CR"));
-    reader.m_current_part = nullptr;
+    reader.useCurrentPart(nullptr);
     reader.reader().readLineChange(reader.document().getRootElement());
     ASSERT_EQ(score().getHeaderCount(), headers + 1);
     const ScPart& line = *score().getHeader().getHeaderParts().back();

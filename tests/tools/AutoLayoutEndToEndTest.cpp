@@ -82,7 +82,7 @@ protected:
         options.resetForScore(score());
         options.setLayoutText(measuresPerLine);
         KyConverter converter(1);
-        converter.m_auto_layout = 1;
+        converter.setAutoLayout(true);
         ASSERT_EQ(converter.preExportCheck(), 1) << prompter->lastText();
         converter.autoLayout(&options);
         ASSERT_TRUE(converter.lastToolRun().finished()) << prompter->lastText();
