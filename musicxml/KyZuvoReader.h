@@ -184,7 +184,6 @@ public:
     static void textToSymbols(std::string text, std::vector<const DiWord*>& list);
     void showUnsupportedLyricSign(const std::string& text);
     static constexpr int kMaxInAccordDepth = 8;
-    int m_in_accord_depth = 0;
     ScPart* findLyricPart(int part, int line) const;
     void readStep(XmlElement* element);
     void readOctave(XmlElement* element);
@@ -219,11 +218,22 @@ public:
     void appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
         int startPosition, int japaneseRules, int dropAlternativePeriod);
 
-
     // ---- What the reader remembers between elements ----
     // Starts a document: no signs counted yet.
     void beginDocument() { m_sign_counts.assign(kSignKindCount, 0); }
-    // Reader state.
+    // The signs waiting for the note being read, in the order read.
+    std::vector<const DiWord*>& pendingSigns() { return m_pending_signs; }
+    // Where the note being read stands: its place in a chord, inside a
+    // signature run, in a pickup measure.
+    void setChordNoteIndex(int index) { m_chord_note_index = index; }
+    void setInAttributeAll(bool inside) { m_in_attribute_all = inside ? 1 : 0; }
+    void setPickup(bool pickup) { m_pickup = pickup ? 1 : 0; }
+
+private:
+    void buildHandlerTables();
+
+    // What it remembers between elements.
+    int m_in_accord_depth = 0;
     std::vector<long> m_key_alter_counts;
     std::vector<int> m_key_alter_kinds;  // 0 sharp, 1 flat, 2 natural
     const DiWord* m_pending_time = nullptr;
@@ -266,10 +276,6 @@ public:
     int m_section_lyric_part = 0;
     int m_section_lyric_measure = 0;
     std::string m_pending_lyric_code;
-
-
-private:
-    void buildHandlerTables();
 
     // The converter (its header walk) and its shared state.
     KyConverter& m_converter;

@@ -86,7 +86,7 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
 {
     ScoreBuilder builder;
     KyConverter converter(0);
-    converter.reader().m_pending_signs = { entry(eDNote, 0, 2), entry(eDDot, 0, 0),
+    converter.reader().pendingSigns() = { entry(eDNote, 0, 2), entry(eDDot, 0, 0),
         entry(eDContinue, 0, 0), entry(eDKeysign, 0, 0), entry(eDDynamics, 0, 0) };
     std::vector<const DiWord*> list;
 
@@ -109,7 +109,7 @@ TEST_F(ReaderOperationsTest, MetronomeMarkFollowsThePendingSignsInBrailleOrder)
     // A whole-note beat unit, or none at all, has no sign in a header line.
     for (const std::vector<const DiWord*>& pending :
         { std::vector<const DiWord*> { entry(eDNote, 0, 0) }, std::vector<const DiWord*> {} }) {
-        converter.reader().m_pending_signs = pending;
+        converter.reader().pendingSigns() = pending;
         std::vector<const DiWord*> noMark;
         converter.reader().buildMetronomeMark("60", noMark);
         EXPECT_TRUE(noMark.empty());
@@ -164,15 +164,15 @@ TEST_F(ReaderOperationsTest, StringPositionAndValueClassSignsOfANote)
             else
                 converter.reader().readSeparateNotes(element);
         }
-        EXPECT_EQ(codesOf(converter.reader().m_pending_signs), c.signs);
+        EXPECT_EQ(codesOf(converter.reader().pendingSigns()), c.signs);
     }
 
     // Only the first note of a chord takes the value class.
     KyConverter converter(0);
     ASSERT_TRUE(converter.document().createDocument("prefix"));
-    converter.reader().m_chord_note_index = 1;
+    converter.reader().setChordNoteIndex(1);
     converter.reader().readSeparateNotes(converter.document().addElement(converter.document().getRootElement(), "separate-notes", "long"));
-    EXPECT_TRUE(converter.reader().m_pending_signs.empty());
+    EXPECT_TRUE(converter.reader().pendingSigns().empty());
 }
 
 TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsWritten)
@@ -201,7 +201,7 @@ TEST_F(ReaderOperationsTest, StringPositionBowingAndValueClassOfANoteReadBackAsW
     EXPECT_NE(reader.document().getChildElement(prefix, "up-bow"), nullptr);
     EXPECT_EQ(reader.document().getText(reader.document().getChildElement(prefix, "separate-notes")), "long");
     reader.reader().readPrefix(prefix);
-    std::vector<SymbolCode> read = codesOf(reader.reader().m_pending_signs);
+    std::vector<SymbolCode> read = codesOf(reader.reader().pendingSigns());
     std::sort(read.begin(), read.end());
     std::vector<SymbolCode> written;
     for (const DiWord* sign : state.m_on_words)
@@ -277,7 +277,7 @@ TEST_F(ReaderOperationsTest, AnAbbreviatedTempoWordIsReadByItsName)
         XmlElement* element = document.addElement(document.getRootElement(), "word-abbr", c.text);
         document.setAttribute(element, "_type-a", c.type);
         reader.reader().readWordAbbr(element);
-        EXPECT_EQ(codesOf(reader.reader().m_pending_signs), c.signs);
+        EXPECT_EQ(codesOf(reader.reader().pendingSigns()), c.signs);
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(ReaderOperationsTest, WordsOfAnAttributeLineBecomeAHeaderLine)
     ScoreBuilder builder;
     builder.measure({ {} });
     KyConverter converter(0);
-    converter.reader().m_in_attribute_all = 1;
+    converter.reader().setInAttributeAll(true);
     converter.useCurrentPart(builder.score().getPart(0, 0));
 
     converter.reader().placeWords({ entry(eDLetter, 0, 0), entry(eDLetter, 0, 1) });
@@ -383,7 +383,7 @@ TEST_F(ReaderOperationsTest, SmallReaderHelpers)
     builder.measure({ {} }).measure({ { note(0, 2), Space } });
     KyConverter converter(0);
     EXPECT_EQ(converter.reader().measureIndexFromNumber(3), 2);
-    converter.reader().m_pickup = 1;
+    converter.reader().setPickup(true);
     EXPECT_EQ(converter.reader().measureIndexFromNumber(3), 3);
 
     EXPECT_FALSE(converter.reader().needsBlankBefore(false));  // no current part
