@@ -29,9 +29,6 @@ namespace {
 
 // The copy of the MusicXML file the import tool reads, in the run folder.
 constexpr const char* kImportSourceName = "__IMPORT_MusicXML.xml";
-constexpr int kLyricKeyFactor = 1000;
-constexpr int kPartNameLineKind = 5;    // header line naming a part
-constexpr int kPartSecondLineKind = 6;  // the line after a part's name
 
 // The MusicXML elements the tool leaves out when their group is not taken,
 // in the order of the groups in the command file. "percusion" is spelt as the

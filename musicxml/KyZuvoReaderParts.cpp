@@ -29,31 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The copy of the MusicXML file the import tool reads, in the run folder.
-constexpr const char* kImportSourceName = "__IMPORT_MusicXML.xml";
 constexpr int kLyricKeyFactor = 1000;
 constexpr int kPartNameLineKind = 5;    // header line naming a part
 constexpr int kPartSecondLineKind = 6;  // the line after a part's name
-
-// The MusicXML elements the tool leaves out when their group is not taken,
-// in the order of the groups in the command file. "percusion" is spelt as the
-// tool reads it.
-struct DeleteGroup {
-    KyOption::Flag flag;
-    std::array<std::string_view, 8> tags;
-};
-constexpr DeleteGroup kDeleteGroups[] {
-    { KyOption::kClef, { "clef", "octave-shift" } },
-    { KyOption::kExpression,
-        { "rehearsal", "words", "wedge", "dynamics", "dashes", "metronome", "eyeglass", "other-direction" } },
-    { KyOption::kStaccato,
-        { "glissando", "slide", "ornaments", "articulations", "fermata", "arpeggiate", "non-arpeggiate",
-            "other-notation" } },
-    { KyOption::kPedal,
-        { "pedal", "harp-pedals", "damp", "damp-all", "accordion-registration", "percusion", "technical" } },
-    { KyOption::kSlur, { "slur" } },
-    { KyOption::kLyric, { "lyric" } },
-};
 
 std::string formatted(const char* pattern, int a, int b = 0)
 {

@@ -91,6 +91,22 @@ bool isOn(const SNoteAttrMode& state, std::uint32_t mask)
     return (state.m_state_bits & mask) != 0;
 }
 
+// Where the note stands in the span of a sign: at its end, inside it, or
+// (both false, also without a sign or a state) outside.
+struct SpanPlace {
+    bool ends = false;
+    bool span = false;
+    bool inside() const { return ends || span; }
+};
+
+SpanPlace spanPlace(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask)
+{
+    const SNoteAttrMode* state = note.getNoteState();
+    if (!sign || !state)
+        return {};
+    return { isOn(*state, endsMask), isOn(*state, spanMask) };
+}
+
 // The braille of the sign one row above, which closes a span written at its end.
 std::string closingBraille(const DiWord& sign, int column)
 {
@@ -439,12 +455,8 @@ void KyZuvoWriter::writeColumnSign(const DiWord* sign, Names names, const std::v
 void KyZuvoWriter::writeRangeSign(const Symbol& note, const DiWord* sign, std::uint32_t endsMask, std::uint32_t spanMask,
     Names names, Names types)
 {
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state)
-        return;
-    const bool ends = isOn(*state, endsMask);
-    const bool span = isOn(*state, spanMask);
-    if (!ends && !span)
+    const SpanPlace place = spanPlace(note, sign, endsMask, spanMask);
+    if (!place.inside())
         return;
     XmlElement* element = nullptr;
     if (sign->kind() >= eDNote) {
@@ -458,7 +470,7 @@ void KyZuvoWriter::writeRangeSign(const Symbol& note, const DiWord* sign, std::u
             return;
         element = m_document.addElement(getPrefixElement(), name);
     }
-    setSpanAttributes(element, note, *sign, ends, span);
+    setSpanAttributes(element, note, *sign, place.ends, place.span);
     if (sign->kind() == eDAppoNote && isGraceAfterNote(note))
         m_document.setAttribute(element, zuvo::kTypeA, "after");
 }
@@ -502,29 +514,25 @@ void KyZuvoWriter::writeOrnaments(const std::vector<const DiWord*>& signs)
 // from 1 and the span it runs in.
 void KyZuvoWriter::writeString(const Symbol& note, const DiWord* sign)
 {
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state)
-        return;
-    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x1);
-    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x2);
-    if (!ends && !span)
+    const SpanPlace place
+        = spanPlace(note, sign, SNoteAttrMode::kSecondWordBit | 0x1, SNoteAttrMode::kSecondWordBit | 0x2);
+    if (!place.inside())
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "string", intToText(sign->column() + 1));
-    setSpanAttributes(element, note, *sign, ends, span);
+    setSpanAttributes(element, note, *sign, place.ends, place.span);
 }
 
 void KyZuvoWriter::writePosition(const Symbol& note, const DiWord* sign)
 {
     constexpr int kLastPositionColumn = 12;
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state || sign->column() < 0 || sign->column() > kLastPositionColumn)
+    if (!sign || sign->column() < 0 || sign->column() > kLastPositionColumn)
         return;
-    const bool ends = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x4);
-    const bool span = isOn(*state, SNoteAttrMode::kSecondWordBit | 0x8);
-    if (!ends && !span)
+    const SpanPlace place
+        = spanPlace(note, sign, SNoteAttrMode::kSecondWordBit | 0x4, SNoteAttrMode::kSecondWordBit | 0x8);
+    if (!place.inside())
         return;
     XmlElement* element = m_document.addElement(getPrefixElement(), "position", intToText(sign->column() + 1));
-    setSpanAttributes(element, note, *sign, ends, span);
+    setSpanAttributes(element, note, *sign, place.ends, place.span);
 }
 
 void KyZuvoWriter::writeSeparateNotes(const DiWord* sign)
@@ -717,14 +725,10 @@ void KyZuvoWriter::writeHarmonic(const Symbol& note, const DiWord* sign)
 bool KyZuvoWriter::writeHarmonicSpan(const Symbol& note, const DiWord* sign, std::uint32_t endsMask,
     std::uint32_t spanMask, XmlElement* (KyZuvoWriter::*container)(), const char* name)
 {
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state)
+    const SpanPlace place = spanPlace(note, sign, endsMask, spanMask);
+    if (!place.inside())
         return false;
-    const bool ends = isOn(*state, endsMask);
-    const bool span = isOn(*state, spanMask);
-    if (!ends && !span)
-        return false;
-    setSpanAttributes(m_document.addElement((this->*container)(), name), note, *sign, ends, span, 0);
+    setSpanAttributes(m_document.addElement((this->*container)(), name), note, *sign, place.ends, place.span, 0);
     return true;
 }
 
@@ -754,16 +758,12 @@ void KyZuvoWriter::writeSlur(const Symbol& note, const DiWord* sign, std::uint32
         return;
     if (const auto* main = dynamic_cast<const SyNote*>(&note); main && !note.hasLinkedNote() && main->isLinkTarget())
         return;
-    const SNoteAttrMode* state = note.getNoteState();
-    if (!sign || !state)
-        return;
-    const bool ends = isOn(*state, endsMask);
-    const bool span = isOn(*state, spanMask);
-    if (!ends && !span)
+    const SpanPlace place = spanPlace(note, sign, endsMask, spanMask);
+    if (!place.inside())
         return;
     XmlElement* element = m_document.addElement(containerFor(sign->kind()), "slur");
     m_document.setAttribute(element, zuvo::kTypeS, type);
-    setSpanAttributes(element, note, *sign, ends, span);
+    setSpanAttributes(element, note, *sign, place.ends, place.span);
 }
 
 void KyZuvoWriter::writeTimeModification(const Symbol& note, const std::vector<const DiWord*>& signs)
