@@ -63,8 +63,6 @@ public:
     // ---- The document walk ----
     // 1 on success, 0 when the pre-scan of the part list refuses the document.
     int walkDocument();
-    void processParts();
-    int processPartList();
 
     // ---- Header elements and the braille cell code ----
     static std::string encodeBCode(std::string_view braille, bool skipLeadingBlank, bool noMarker);
@@ -72,14 +70,10 @@ public:
     void processIdentification();
     void writeDefaults();
     void writeCredits();
-    void processHeaderText(XmlNode* parent, std::string_view name, const char* type, int textList, int lineKind);
-    void writeCreditLines(int& page, int& y, int textList, int kind);
-    void writeEncoding(XmlNode* identification);
     // y moves one credit line down; past the bottom margin a new page begins.
     void advanceCreditLine(int& page, int& y, int step) const;
 
     // ---- Chord suffixes and word lists ----
-    void buildWordLists();
     const std::vector<std::string>& dynamicsWords() const { return m_dynamics_words; }
     const std::vector<std::string>& tempoWords() const { return m_tempo_words; }
     const std::vector<std::string>& expressionWords() const { return m_expression_words; }
@@ -104,7 +98,6 @@ public:
     // Writes the intermediate document of the score to `path`; false, and
     // no file left there, when it could not be written.
     bool writeZuvo(const std::filesystem::path& path);
-    bool isScoreTranslated() const;
     int countOutputParts() const;
     void setDefaultPartNames();
     // 1 when the command file was written, 0 when it could not be.
@@ -118,10 +111,6 @@ public:
     int importMusicXml(const std::string& path, const KyOption& options, ToolProgress* progress = nullptr);
     // Reads an intermediate document into the current score without any tool.
     int readZuvo(const std::string& path);
-    int preImportDotwen(const std::string& path, const KyOption& options, ToolProgress* progress);
-    int parseAndPreScan(const std::string& path);
-    int readPreScannedDocument();
-    int readDocument();
     static int writeImportCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& resultPath,
         const std::filesystem::path& musicXmlPath, const std::filesystem::path& logPath, const KyOption& options);
     // ---- The level change before an automatic layout ----
@@ -131,8 +120,6 @@ public:
     void autoLayout(const KyOption* options, ToolProgress* progress = nullptr);
     // One entry per part of the score, for the automatic layout dialog.
     const std::vector<std::unique_ptr<KyPartName>>& buildPartNameList();
-    // The layout tool's result path, or empty when the tool did not run.
-    std::string runLayoutTool(ToolProgress* progress = nullptr);
     static bool writeLayoutCommandFile(const std::filesystem::path& commandPath, const std::filesystem::path& inputPath,
         const std::filesystem::path& resultPath, const std::filesystem::path& logPath, const std::string& layoutText);
     // ---- The state every pass shares ----
@@ -149,6 +136,22 @@ public:
     void setChordPart(int part) { m_chord_part = part; }
 
 private:
+    // The steps of the walk and the flows that only the converter and its
+    // passes take.
+    void processParts();
+    int processPartList();
+    void processHeaderText(XmlNode* parent, std::string_view name, const char* type, int textList, int lineKind);
+    void writeCreditLines(int& page, int& y, int textList, int kind);
+    void writeEncoding(XmlNode* identification);
+    void buildWordLists();
+    bool isScoreTranslated() const;
+    int preImportDotwen(const std::string& path, const KyOption& options, ToolProgress* progress);
+    int parseAndPreScan(const std::string& path);
+    int readPreScannedDocument();
+    int readDocument();
+    // The layout tool's result path, or empty when the tool did not run.
+    std::string runLayoutTool(ToolProgress* progress = nullptr);
+
     int m_export_flag;
     Score* m_score;
     std::vector<std::string> m_dynamics_words;
