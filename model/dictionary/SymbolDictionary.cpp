@@ -90,6 +90,7 @@ void SymbolDictionary::clear()
     m_kinds.clear();
     for (auto& list : m_cellLists)
         list.clear();
+    m_plainEntries.fill(nullptr);
     m_wordSigns.clear();
     for (auto& table : m_keyTables)
         table.clear();
@@ -411,6 +412,8 @@ void SymbolDictionary::buildCellLists()
             }
         }
     }
+    for (std::size_t character = 0; character < m_plainEntries.size(); ++character)
+        m_plainEntries[character] = noteEntryForChar(static_cast<char>(character), false, 0, false, 0);
 }
 
 void SymbolDictionary::buildWordSigns()

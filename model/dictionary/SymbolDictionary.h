@@ -83,6 +83,12 @@ public:
                                    int breakCount) const;
     const DiWord* noteEntryForDots(const DotsRecord& dots, bool musicPart, int mode, bool noBreak,
                                    int breakCount) const;
+    // What noteEntryForChar gives a cell within a line in the first entry
+    // mode, from a table: a braille file asks it for every cell it holds.
+    const DiWord* plainEntryForChar(char character) const
+    {
+        return m_plainEntries[static_cast<unsigned char>(character)];
+    }
     bool isWordSignBraille(std::string_view braille) const;
     const std::vector<std::string>& wordSigns() const { return m_wordSigns; }
 
@@ -105,6 +111,7 @@ private:
     std::filesystem::path m_folder;  // where the loaded dictionary came from
     std::vector<DiKind> m_kinds;
     std::array<std::vector<const DiWord*>, kBrailleCellCount> m_cellLists;
+    std::array<const DiWord*, 256> m_plainEntries{};
     std::vector<std::string> m_wordSigns;
     std::array<std::vector<SymbolCode>, kKeyTableCount> m_keyTables;
     std::array<std::vector<const DiWord*>, 2> m_fixedWords;

@@ -708,7 +708,7 @@ void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
             break;
         // Bytes that are no braille cell (non-ASCII text) have no entry and are left out.
         const char cell = CFileBase::brailleChar(cells[i]);
-        if (dictionary.noteEntryForChar(cell, isMeasurePart(), 0, false, 0))
+        if (dictionary.plainEntryForChar(cell))
             plain.push_back(cell);
     }
     plain.push_back(CFileBase::kBlankCell);
@@ -722,7 +722,7 @@ const DiWord* ScPart::plainEntry(std::size_t index) const
 {
     const SymbolDictionary& dictionary = SymbolDictionary::instance();
     if (index + 1 < m_plainCells.size())
-        return dictionary.noteEntryForChar(m_plainCells[index], isMeasurePart(), 0, false, 0);
+        return dictionary.plainEntryForChar(m_plainCells[index]);
     return dictionary.noteEntryForChar(CFileBase::kBlankCell, isMeasurePart(), 1, false, 1);
 }
 
@@ -748,9 +748,17 @@ std::optional<int> ScPart::getHeldCellCount(const SymbolID& first, const SymbolI
     };
     if (!held(first) || !held(last) || last.m_serial < first.m_serial)
         return std::nullopt;
+    const SymbolDictionary& dictionary = SymbolDictionary::instance();
+    const auto from = static_cast<std::size_t>(first.m_serial - m_plainSerial - 1);
+    const auto to = static_cast<std::size_t>(last.m_serial - m_plainSerial - 1);
+    // The cells within the line from the table; the line change at the end as plainEntry reads it.
+    const std::size_t lastInLine = std::min(to + 1, m_plainCells.size() - 1);
     int cells = 0;
-    for (std::int32_t serial = first.m_serial; serial <= last.m_serial; ++serial)
-        if (const DiWord* entry = plainEntry(static_cast<std::size_t>(serial - m_plainSerial - 1)))
+    for (std::size_t index = from; index < lastInLine; ++index)
+        if (const DiWord* entry = dictionary.plainEntryForChar(m_plainCells[index]))
+            cells += static_cast<int>(entry->braille.size());
+    if (to + 1 == m_plainCells.size())
+        if (const DiWord* entry = plainEntry(to))
             cells += static_cast<int>(entry->braille.size());
     return cells;
 }

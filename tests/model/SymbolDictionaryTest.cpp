@@ -108,6 +108,14 @@ TEST_F(SymbolDictionaryTest, TypedAndReadCellsBecomeTheirEntry)
     EXPECT_EQ(codeOf(dictionary.noteEntryForChar('D', true, 0, true, 0)), makeSymbolCode(eDNote, 0, 3));
     EXPECT_EQ(dictionary.noteEntryForChar('p', true, 0, true, 0), nullptr);
     EXPECT_EQ(dictionary.noteEntryForChar(' ', true, 0, true, 0), nullptr);
+    // The table a read line's cells are looked up in gives what the full lookup gives.
+    EXPECT_EQ(codeOf(dictionary.plainEntryForChar('s')), blank);
+    EXPECT_EQ(codeOf(dictionary.plainEntryForChar('D')), makeSymbolCode(eDNote, 0, 3));
+    for (int character = 0; character < 256; ++character)
+        for (const bool musicPart : {false, true})
+            EXPECT_EQ(dictionary.plainEntryForChar(static_cast<char>(character)),
+                      dictionary.noteEntryForChar(static_cast<char>(character), musicPart, 0, false, 0))
+                << character;
 }
 
 TEST_F(SymbolDictionaryTest, TypedTextFindsItsCode)
