@@ -15,8 +15,10 @@ EncodingError::EncodingError(const std::string& what, std::size_t offset)
 
 namespace {
 
-// One conversion descriptor per call: iconv state is not shared between
-// threads, and opening one costs little next to the conversion itself.
+// One conversion descriptor per direction and thread, opened on first use
+// (opening one costs more than converting a short text, and the dictionary
+// converts thousands at start-up): iconv state is not shared between threads,
+// and each conversion starts from the initial state.
 class Converter {
 public:
     Converter(const char* to, const char* from)
@@ -33,6 +35,7 @@ public:
     // writes '?' and skips one byte (or one whole UTF-8 character).
     std::string convert(std::string_view in, bool lenient, bool inputIsUtf8)
     {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.reserve(in.size() * 3 / 2 + 4);
         char* inPtr = const_cast<char*>(in.data());
@@ -68,26 +71,47 @@ private:
     iconv_t cd_;
 };
 
+Converter& toUtf8()
+{
+    thread_local Converter converter("UTF-8", "CP932");
+    return converter;
+}
+
+Converter& toCp932()
+{
+    thread_local Converter converter("CP932", "UTF-8");
+    return converter;
+}
+
+// Both encodings write the bytes below 0x80 alike.
+bool isAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string cp932ToUtf8(std::string_view cp932)
 {
-    return Converter("UTF-8", "CP932").convert(cp932, false, false);
+    return isAscii(cp932) ? std::string(cp932) : toUtf8().convert(cp932, false, false);
 }
 
 std::string utf8ToCp932(std::string_view utf8)
 {
-    return Converter("CP932", "UTF-8").convert(utf8, false, true);
+    return isAscii(utf8) ? std::string(utf8) : toCp932().convert(utf8, false, true);
 }
 
 std::string cp932ToUtf8Lenient(std::string_view cp932)
 {
-    return Converter("UTF-8", "CP932").convert(cp932, true, false);
+    return isAscii(cp932) ? std::string(cp932) : toUtf8().convert(cp932, true, false);
 }
 
 std::string utf8ToCp932Lenient(std::string_view utf8)
 {
-    return Converter("CP932", "UTF-8").convert(utf8, true, true);
+    return isAscii(utf8) ? std::string(utf8) : toCp932().convert(utf8, true, true);
 }
 
 std::size_t cp932Length(std::string_view utf8)

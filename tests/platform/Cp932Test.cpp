@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include <string>
 
 using namespace platform;
@@ -176,7 +179,25 @@ TEST(Cp932, InvalidInputReportsWhereItFailed)
         } catch (const EncodingError& error) {
             EXPECT_EQ(error.offset(), c.offset) << c.what;
         }
+        // A failed conversion leaves nothing behind for the next one.
+        EXPECT_EQ(utf8ToCp932("あ"), bytes({ 0x82, 0xA0 })) << c.what;
+        EXPECT_EQ(cp932ToUtf8(bytes({ 0x82, 0xA0 })), "あ") << c.what;
     }
+}
+
+TEST(Cp932, ThreadsConvertAtOnce)
+{
+    const auto convertMany = [](int& wrong) {
+        for (int i = 0; i < 500; ++i)
+            wrong += cp932ToUtf8(bytes({ 0x82, 0xA0, 'a' })) != "あa" || utf8ToCp932Lenient("a😀あ") != "a?" + bytes({ 0x82, 0xA0 });
+    };
+    int wrongFirst = 0;
+    int wrongSecond = 0;
+    std::thread first(convertMany, std::ref(wrongFirst));
+    std::thread second(convertMany, std::ref(wrongSecond));
+    first.join();
+    second.join();
+    EXPECT_EQ(wrongFirst + wrongSecond, 0);
 }
 
 TEST(Cp932, LenientFormsReplaceWhatFailsWithAQuestionMark)
