@@ -22,6 +22,7 @@
 #include "musicxml/KyConverter.h"
 #include "platform/files/SaveNote.h"
 #include "platform/locale/Locale.h"
+#include "platform/midiport/SynthMidiOut.h"
 #include "platform/profile/Profile.h"
 #include "platform/msgbox/DialogResult.h"
 #include "platform/msgbox/MsgBox.h"
@@ -108,6 +109,8 @@ CDotwenApp::~CDotwenApp()
     // document while it is taken down.
     m_mainFrame.reset();
     scoreDocument.reset();
+    // A window never painted let nothing go.
+    platform::releaseSynthLoads();
     unregisterServices();
     if (AppServices::shell.get() == this)
         AppServices::shell.reset();
@@ -215,12 +218,18 @@ bool CDotwenApp::InitInstance(const QStringList& arguments)
     if (!SymbolDictionary::instance().load())
         return false;
     initBPrinterPaperTable();
+    // The synthesizer the document opens loads its sounds once the window
+    // has been painted, unless it is made to sound before.
+    platform::holdSynthLoads();
     if (line.file.empty())
         onFileNew();
     else if (!OpenDocumentFile(line.file) && !scoreDocument)
         onFileNew();
-    if (!scoreDocument)
+    if (!scoreDocument) {
+        platform::releaseSynthLoads();
         return false;
+    }
+    m_mainFrame->afterFirstPaint(&platform::releaseSynthLoads);
     m_mainFrame->show();
     m_mainFrame->raise();
     m_mainFrame->activateWindow();

@@ -895,6 +895,10 @@ void CMainFrame::markListRegion(const QKeyEvent& key)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    // The painting goes on to its end before what waited for it runs.
+    if (m_afterFirstPaint && e->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this)
+        QTimer::singleShot(0, this, std::exchange(m_afterFirstPaint, {}));
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;

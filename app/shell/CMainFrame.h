@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ public:
 
     // Help: the help pages in the desktop's browser (HTML help command numbers).
     void WinHelp(std::uintptr_t data, int command);
+    // Runs `then` once, right after the frame's first paint.
+    void afterFirstPaint(std::function<void()> then) { m_afterFirstPaint = std::move(then); }
 
 protected:
     bool event(QEvent* event) override;
@@ -126,6 +129,7 @@ private:
     QLabel* m_chordPane = nullptr;
     int m_menuId = 0;
     std::vector<QAction*> m_noDocumentKeys;
+    std::function<void()> m_afterFirstPaint;
     // Declared last: the tools close their windows before the frame's bars go.
     CToolDialog m_tools{this};
     CRotateWnd m_rotation;

@@ -20,6 +20,10 @@ std::atomic<bool> lastLoadFailed{false};
 std::mutex soundFontMutex;
 std::string chosenSoundFont;
 
+std::mutex holdMutex;
+std::condition_variable holdChanged;
+bool loadsHeld = false;
+
 std::string soundFont()
 {
     std::lock_guard lock(soundFontMutex);
@@ -37,6 +41,21 @@ void silenceFluidLog()
     (void)done;
 }
 } // namespace
+
+void holdSynthLoads()
+{
+    std::lock_guard lock(holdMutex);
+    loadsHeld = true;
+}
+
+void releaseSynthLoads()
+{
+    {
+        std::lock_guard lock(holdMutex);
+        loadsHeld = false;
+    }
+    holdChanged.notify_all();
+}
 
 void setSynthAudio(SynthAudio audio) { chosenAudio.store(audio); }
 
@@ -63,7 +82,16 @@ std::unique_ptr<SynthMidiOut> SynthMidiOut::create(SynthAudio audio)
         return loaded ? std::move(out) : nullptr;
     }
     SynthMidiOut* self = out.get();
-    out->loader_ = std::thread([self, audio, font] { self->finishLoad(self->load(audio, font)); });
+    out->loader_ = std::thread([self, audio, font] {
+        {
+            std::unique_lock lock(holdMutex);
+            holdChanged.wait(lock, [self] { return !loadsHeld || self->needed_ || self->abandoned_; });
+            // Closed before it began: nothing was loaded and nothing failed.
+            if (self->abandoned_)
+                return;
+        }
+        self->finishLoad(self->load(audio, font));
+    });
     return out;
 }
 
@@ -95,6 +123,11 @@ void SynthMidiOut::finishLoad(bool loaded)
 
 bool SynthMidiOut::ready() const
 {
+    {
+        std::lock_guard hold(holdMutex);
+        needed_ = true;
+    }
+    holdChanged.notify_all();
     std::unique_lock lock(loadMutex_);
     loadDone_.wait(lock, [this] { return loadState_ != LoadState::Loading; });
     return loadState_ == LoadState::Ready;
@@ -102,6 +135,11 @@ bool SynthMidiOut::ready() const
 
 SynthMidiOut::~SynthMidiOut()
 {
+    {
+        std::lock_guard hold(holdMutex);
+        abandoned_ = true;
+    }
+    holdChanged.notify_all();
     if (loader_.joinable())
         loader_.join();
     if (audio_ != nullptr)

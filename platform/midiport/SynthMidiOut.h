@@ -7,7 +7,9 @@
 // second on a busy machine, so the synthesizer opens at once and loads on a
 // thread of its own; what is sent before it is ready waits for it. A load
 // that fails shows as failed() and makes the next synthesizer load before it
-// opens, so that its failure is answered at once.
+// opens, so that its failure is answered at once. While the program holds
+// the loads back (its start, until its window is painted) a load waits to
+// begin, unless the synthesizer is asked to sound first.
 
 #include "platform/midiport/MidiOut.h"
 
@@ -57,8 +59,17 @@ private:
     mutable std::mutex loadMutex_;
     mutable std::condition_variable loadDone_;
     LoadState loadState_ = LoadState::Loading;
+    // Guarded by the hold's mutex: the load may begin although loads are
+    // held (the sounds are asked for), or is not wanted any more.
+    mutable bool needed_ = false;
+    bool abandoned_ = false;
     std::thread loader_;
 };
+
+// Holds back the loads of synthesizers that open from now on, and of those
+// waiting, until released; a synthesizer asked to sound loads at once.
+void holdSynthLoads();
+void releaseSynthLoads();
 
 // The audio of the synthesizer that the mapper (device -1) opens: the sound
 // output unless the program chose otherwise (the test programs choose None).

@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -138,6 +140,32 @@ TEST(SynthMidiOut, ALoadThatFailsAfterOpeningFailsTheNextOpening)
     auto good = platform::SynthMidiOut::create(platform::SynthAudio::None);
     ASSERT_TRUE(good);
     EXPECT_FALSE(good->failed(true));
+}
+
+// Loads held back wait until they are released, or until the synthesizer is
+// asked to sound; one closed before its load began closes at once. A SoundFont
+// that fails to load shows when a load has run.
+TEST(SynthMidiOut, AHeldLoadBeginsWhenReleasedOrWhenTheSynthesizerMustSound)
+{
+    const auto font = std::filesystem::temp_directory_path() / ("dotwen-held-soundfont-" + std::to_string(::getpid()) + ".sf2");
+    std::ofstream(font) << "RIFF, but nothing of a SoundFont";
+    platform::setSynthSoundFont(font.string());
+    platform::holdSynthLoads();
+    platform::SynthMidiOut::create(platform::SynthAudio::None).reset();
+    auto asked = platform::SynthMidiOut::create(platform::SynthAudio::None);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->failed(true)) << "asked to sound, it loaded while loads were held";
+    platform::setSynthSoundFont(font.string());
+    auto waiting = platform::SynthMidiOut::create(platform::SynthAudio::None);
+    ASSERT_TRUE(waiting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waiting->failed(false)) << "a held load ran";
+    platform::releaseSynthLoads();
+    for (int i = 0; i < 1000 && !waiting->failed(false); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(waiting->failed(false)) << "the released load never ran";
+    std::filesystem::remove(font);
+    platform::setSynthSoundFont({});
 }
 
 } // namespace
