@@ -371,7 +371,7 @@ void KyZuvoReader::useBaseForms(ScPart& part)
                 || (k == eDNote && (before.row() == 7 || before.column() == 8));
         }
         if (atGroupStart)
-            symbol.m_word = baseFormOf(symbol.m_word);
+            symbol.setEntry(baseFormOf(symbol.m_word));
     }
 }
 

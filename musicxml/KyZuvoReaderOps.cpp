@@ -363,7 +363,7 @@ void KyZuvoReader::tidyLyricParts()
             }
             for (Symbol* symbol : part->getSymbolArray())
                 if (continuation && symbol->m_word == continuation && lyricJoin)
-                    symbol->m_word = lyricJoin;
+                    symbol->setEntry(lyricJoin);
         }
     }
 }

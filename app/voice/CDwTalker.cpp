@@ -85,7 +85,7 @@ bool isLineOrBlockChange(int kind)
 const DiWord* entryOf(const ViewSymbol& placed)
 {
     const Symbol* symbol = placed.getScoreSymbol();
-    return symbol ? symbol->m_word : nullptr;
+    return symbol ? symbol->m_word.get() : nullptr;
 }
 
 void trimTrailingSpace(std::string& text)

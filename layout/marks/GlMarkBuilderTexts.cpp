@@ -457,7 +457,7 @@ int GlMarkBuilder::beatGroup(Symbol& symbol, GlSymbol& placed)
             const ScPart* own = partMeasure();
             for (const SymbolID& id : group->m_symbols) {
                 const Symbol* member = own ? own->findSymbol(id) : nullptr;
-                const DiWord* word = member ? member->m_word : nullptr;
+                const DiWord* word = member ? member->m_word.get() : nullptr;
                 if (!word || word->text.empty())
                     continue;
                 int font = 15;

@@ -175,7 +175,7 @@ void ScoreSerializer::readSymbolFields(Symbol& symbol)
     const int v = version(kSymbol);
     skipClassWord();
     symbol.m_id = readSymbolId();
-    symbol.m_word = lookupCode(a.readUInt());
+    symbol.setEntry(lookupCode(a.readUInt()));
     symbol.m_tag = static_cast<std::int16_t>(a.readWord());
     symbol.m_translate = static_cast<std::uint8_t>(a.readChar());
     if (v >= 1)

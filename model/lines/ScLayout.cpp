@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 using namespace symbol_access;
 
@@ -77,132 +79,155 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
 
 namespace {
 
-// Asks the memory, a few measures before the cut of a part reaches them, for
-// what the cut reads there: the measure, its list of parts, the part, its
-// list of symbols and the symbols, each a stage further on than the next, so
-// that every stage reads only what the stage before brought in. A large
-// score's objects lie all over the heap, far beyond the caches: without this
-// the cut waits for the memory at almost every step, and takes longer for
-// each measure the larger the score.
-class CutAhead {
+// The line and block changes among one part-measure's symbols, where a cut
+// closes its lines: from the indices the part keeps, reading no other
+// symbol, or where it keeps none by reading each symbol.
+class LineEnds {
 public:
-    CutAhead(const Score& score, int part) : m_measures(score.getMeasures()), m_part(part) {}
+    explicit LineEnds(const ScPart& part) : m_symbols(part.getSymbols()), m_kept(part.getLineChangeIndices()) {}
 
-    void reach(int measure) const
+    const ScPart::SymbolVector& symbols() const { return m_symbols; }
+    // The index of the first line or block change at `from` or after; the
+    // list's size when there is none. Asked with `from` never going back.
+    std::size_t nextFrom(std::size_t from)
     {
-        prefetch(measureAt(measure + 5 * kStride));
-        if (const ScMeasure* m = measureAt(measure + 4 * kStride); m && m_part < m->getPartCount())
-            prefetch(&m->parts()[static_cast<std::size_t>(m_part)]);
-        if (const ScPart* part = partAt(measure + 3 * kStride))
-            prefetchObject(part, sizeof(ScPart));
-        if (const ScPart::SymbolVector* symbols = symbolsAt(measure + 2 * kStride))
-            prefetchObject(symbols->data(), symbols->size() * sizeof(symbols->front()));
-        if (const ScPart::SymbolVector* symbols = symbolsAt(measure + kStride))
-            for (const auto& symbol : *symbols)
-                prefetch(&symbol->m_word);
+        if (!m_kept) {
+            while (from < m_symbols.size() && !isLineOrBlockChange(*m_symbols[from]))
+                ++from;
+            return from;
+        }
+        while (m_next < m_kept->size() && (*m_kept)[m_next] < from)
+            ++m_next;
+        return m_next < m_kept->size() ? (*m_kept)[m_next] : m_symbols.size();
     }
 
 private:
-    static constexpr int kStride = 4;
-
-    static void prefetch(const void* address) { __builtin_prefetch(address); }
-    static void prefetchObject(const void* address, std::size_t bytes)
-    {
-        for (std::size_t offset = 0; offset < bytes; offset += 64)
-            prefetch(static_cast<const char*>(address) + offset);
-    }
-    const ScMeasure* measureAt(int measure) const
-    {
-        return measure < static_cast<int>(m_measures.size()) ? m_measures[static_cast<std::size_t>(measure)].get()
-                                                            : nullptr;
-    }
-    const ScPart* partAt(int measure) const
-    {
-        const ScMeasure* m = measureAt(measure);
-        return m ? m->getPart(m_part) : nullptr;
-    }
-    // Only a list already made: a braille line's symbols are made when the cut reaches it.
-    const ScPart::SymbolVector* symbolsAt(int measure) const
-    {
-        const ScPart* part = partAt(measure);
-        return part ? part->madeSymbols() : nullptr;
-    }
-
-    const Score::MeasureVector& m_measures;
-    int m_part;
+    const ScPart::SymbolVector& m_symbols;
+    std::optional<std::span<const std::uint16_t>> m_kept;
+    std::size_t m_next = 0;
 };
 
 // Cuts the symbols of one part into lines at its line and block changes,
-// from symbol `from` of measure `measure` on, the first line going into
-// block `block`. A block change moves the next line into the next block: for
-// part 0 always (part 0 makes the blocks), for the other parts only while
-// there is a next block of the `blocks` part 0 made. Calls opened(id,
-// measure, block) before a line opens at a symbol (false stops the cut) and
-// closed(line, block) for each line cut; a line the part leaves open at its
-// end is no line. A line whose last symbol is not output or makes a page
-// break is marked so while that symbol is at hand. Answers the block the cut
-// ended in.
+// part-measure by part-measure, the first line going into block `block`. A
+// block change moves the next line into the next block while there are
+// `blocks`. Calls opened(id, measure, block) before a line opens at a symbol
+// (false stops the cut) and closed(line, block) for each line cut; a line the
+// part leaves open at its end is no line. A line whose last symbol is not
+// output or makes a page break is marked so while that symbol is at hand.
 template <class Opened, class Closed>
-std::size_t cutPart(const Score& score, int p, int measure, std::size_t from, std::size_t block, std::size_t blocks,
-                    Opened opened, Closed closed)
-{
-    bool lineOpen = false;
-    SymbolID first{};
-    int firstIndex = 0;
-    const CutAhead ahead(score, p);
-    for (int m = measure; m < score.getMeasureCount(); ++m, from = 0) {
-        ahead.reach(m);
-        const ScPart* part = score.getPart(m, p);
-        if (!part)
-            continue;
-        const auto& symbols = part->getSymbols();
-        for (std::size_t i = from; i < symbols.size(); ++i) {
-            const Symbol& symbol = *symbols[i];
-            if (!lineOpen) {
-                if (!opened(symbol.m_id, m, block))
-                    return block;
-                first = symbol.m_id;
-                firstIndex = static_cast<int>(i);
-                lineOpen = true;
+class PartCut {
+public:
+    PartCut(int part, std::size_t block, std::size_t blocks, Opened opened, Closed closed)
+        : m_part(part), m_block(block), m_blocks(blocks), m_opened(opened), m_closed(closed)
+    {
+    }
+
+    // The block the cut is in.
+    std::size_t block() const { return m_block; }
+
+    // Cuts the part-measure of measure `measure` from symbol `from` on;
+    // false when opened() stopped the cut.
+    bool cut(const ScPart& part, int measure, std::size_t from)
+    {
+        LineEnds ends(part);
+        const auto& symbols = ends.symbols();
+        for (std::size_t i = from; i < symbols.size();) {
+            if (!m_lineOpen) {
+                const SymbolID& id = symbols[i]->m_id;
+                if (!m_opened(id, measure, m_block))
+                    return false;
+                m_first = id;
+                m_firstIndex = static_cast<int>(i);
+                m_lineOpen = true;
             }
-            const int k = kind(symbol);
-            if (k != eDChangeLine && k != eDChangeBlock)
-                continue;
-            ScLayoutLine line(1, 1, first, symbol.m_id, 1);
-            line.setStartHint(p, firstIndex);
+            const std::size_t end = ends.nextFrom(i);
+            if (end == symbols.size())
+                break;
+            const Symbol& symbol = *symbols[end];
+            ScLayoutLine line(1, 1, m_first, symbol.m_id, 1);
+            line.setStartHint(m_part, m_firstIndex);
             if (column(symbol) == 1)
                 line.markPageBreak();
             if (!isOutput(symbol))
                 line.markLastNotOutput();
-            closed(line, block);
-            lineOpen = false;
-            if (k == eDChangeBlock && (p == 0 || block + 1 < blocks))
-                ++block;
+            m_closed(line, m_block);
+            m_lineOpen = false;
+            if (kind(symbol) == eDChangeBlock && m_block + 1 < m_blocks)
+                ++m_block;
+            i = end + 1;
         }
+        return true;
     }
-    return block;
+
+private:
+    int m_part;
+    bool m_lineOpen = false;
+    SymbolID m_first{};
+    int m_firstIndex = 0;
+    std::size_t m_block;
+    std::size_t m_blocks;
+    Opened m_opened;
+    Closed m_closed;
+};
+
+// Cuts part `p` from symbol `from` of measure `measure` on, as PartCut does;
+// part 0 makes the blocks, so a block change of part 0 always moves on, those
+// of the other parts only while there is a next block of the `blocks` part 0
+// made. Answers the block the cut ended in.
+template <class Opened, class Closed>
+std::size_t cutPart(const Score& score, int p, int measure, std::size_t from, std::size_t block, std::size_t blocks,
+                    Opened opened, Closed closed)
+{
+    PartCut cut(p, block, p == 0 ? SIZE_MAX : blocks, opened, closed);
+    for (int m = measure; m < score.getMeasureCount(); ++m, from = 0) {
+        const ScPart* part = score.getPart(m, p);
+        if (part && !cut.cut(*part, m, from))
+            break;
+    }
+    return cut.block();
 }
 
 // Cuts every part into lines and files them into blocks: the lines of part 0
-// first, then those of part 1 and so on.
+// first, then those of part 1 and so on. The parts are cut side by side,
+// measure by measure, so that each measure is read once; as part 0 makes the
+// blocks, the others' lines are filed once it is cut to the end, those past
+// its last block into the last.
 int cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
 {
-    blocks.clear();
-    if (score.getMeasureCount() == 0)
+    // The blocks' lists are kept for the lines cut now.
+    for (ScLayoutBlock& block : blocks)
+        block.lines().clear();
+    if (score.getMeasureCount() == 0) {
+        blocks.clear();
         return 0;
-    blocks.emplace_back();
-    int cut = 0;
+    }
+    const int parts = score.getPartCount();
+    std::vector<std::vector<std::pair<std::size_t, ScLayoutLine>>> cutLines(static_cast<std::size_t>(parts));
     const auto always = [](const SymbolID&, int, std::size_t) { return true; };
-    for (int p = 0; p < score.getPartCount(); ++p) {
-        const std::size_t last = cutPart(score, p, 0, 0, 0, blocks.size(), always,
-            [&](const ScLayoutLine& line, std::size_t block) {
-                if (block >= blocks.size())
-                    blocks.resize(block + 1);
-                blocks[block].lines().push_back(line);
-                ++cut;
-            });
-        if (last >= blocks.size())
-            blocks.resize(last + 1);
+    const auto keep = [&cutLines](int p) {
+        return [&lines = cutLines[static_cast<std::size_t>(p)]](const ScLayoutLine& line, std::size_t block) {
+            lines.emplace_back(block, line);
+        };
+    };
+    using Cut = PartCut<decltype(always), decltype(keep(0))>;
+    std::vector<Cut> cuts;
+    cuts.reserve(static_cast<std::size_t>(parts));
+    for (int p = 0; p < parts; ++p)
+        cuts.emplace_back(p, 0, SIZE_MAX, always, keep(p));
+    const auto& measures = score.getMeasures();
+    for (int m = 0; m < static_cast<int>(measures.size()); ++m) {
+        const auto& measureParts = measures[static_cast<std::size_t>(m)]->parts();
+        const int count = std::min(parts, static_cast<int>(measureParts.size()));
+        for (int p = 0; p < count; ++p)
+            if (const ScPart* part = measureParts[static_cast<std::size_t>(p)].get())
+                cuts[static_cast<std::size_t>(p)].cut(*part, m, 0);
+    }
+    blocks.resize(cuts.empty() ? 1 : cuts.front().block() + 1);
+    int cut = 0;
+    for (const auto& lines : cutLines) {
+        for (const auto& [block, line] : lines)
+            blocks[std::min(block, blocks.size() - 1)].lines().push_back(line);
+        cut += static_cast<int>(lines.size());
     }
     return cut;
 }

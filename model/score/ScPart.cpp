@@ -83,11 +83,12 @@ ScPart::ScPart(int measure, int part, int measureSteps, int keyCount, int keyKin
 
 ScPart::ScPart(const ScPart& other)
     : UndoObj(other)
+    , m_lineChanges(other.m_lineChanges)
+    , m_plainCells(other.m_plainCells)
     , m_headerType(other.m_headerType)
     , m_id(other.m_id)
     , m_flags(other.m_flags)
     , m_layoutMask(other.m_layoutMask)
-    , m_plainCells(other.m_plainCells)
     , m_plainSerial(other.m_plainSerial)
 {
     m_startMode.assign(other.m_startMode);
@@ -250,13 +251,13 @@ int ScPart::indexOf(const Symbol* symbol) const
 Symbol* ScPart::addSymbol(std::unique_ptr<Symbol> symbol)
 {
     stamp(*symbol);
-    symbols().push_back(std::move(symbol));
+    changeSymbols().push_back(std::move(symbol));
     return symbols().back().get();
 }
 
 Symbol* ScPart::appendStoredSymbol(std::unique_ptr<Symbol> symbol)
 {
-    symbols().push_back(std::move(symbol));
+    changeSymbols().push_back(std::move(symbol));
     return symbols().back().get();
 }
 
@@ -265,7 +266,8 @@ Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
     if (index < 0 || index > getSymbolCount())
         throw std::out_of_range("ScPart::insertSymbol: index outside the symbol list");
     stamp(*symbol);
-    return symbols().insert(symbols().begin() + index, std::move(symbol))->get();
+    SymbolVector& list = changeSymbols();
+    return list.insert(list.begin() + index, std::move(symbol))->get();
 }
 
 Symbol& ScPart::assignSymbolID(Symbol& symbol)
@@ -279,7 +281,7 @@ std::unique_ptr<Symbol> ScPart::replaceSymbolAt(std::unique_ptr<Symbol> symbol, 
     if (index < 0 || index >= getSymbolCount())
         throw std::out_of_range("ScPart::replaceSymbolAt: index outside the symbol list");
     stamp(*symbol);
-    std::swap(symbols()[static_cast<std::size_t>(index)], symbol);
+    std::swap(changeSymbols()[static_cast<std::size_t>(index)], symbol);
     return symbol;
 }
 
@@ -293,6 +295,7 @@ Symbol* ScPart::createSymbol(const DiWord* entry, int position, int tag, int gro
 
 void ScPart::removeAllSymbols()
 {
+    m_lineChanges.generation = 0;
     m_plainCells.clear();
     m_symbols.clear();
 }
@@ -312,7 +315,7 @@ void ScPart::removeSymbol(const Symbol* symbol)
 ScPart::SymbolVector ScPart::takeAllSymbols()
 {
     SymbolVector taken;
-    taken.swap(symbols());
+    taken.swap(changeSymbols());
     return taken;
 }
 
@@ -320,8 +323,9 @@ std::unique_ptr<Symbol> ScPart::takeSymbolAt(int index)
 {
     if (index < 0 || index >= getSymbolCount())
         throw std::out_of_range("ScPart: symbol index outside the list");
-    auto taken = std::move(symbols()[static_cast<std::size_t>(index)]);
-    symbols().erase(symbols().begin() + index);
+    SymbolVector& list = changeSymbols();
+    auto taken = std::move(list[static_cast<std::size_t>(index)]);
+    list.erase(list.begin() + index);
     return taken;
 }
 
@@ -697,7 +701,7 @@ void ScPart::fillBrailleLine(const std::string& cells, int cellsPerLine)
     markChanged();
     setLayoutMask(kAllLayouts);
     resetCarriedStates(*this);
-    symbols();
+    changeSymbols();
     const std::size_t limit = cellsPerLine > 0 ? static_cast<std::size_t>(cellsPerLine) : cells.size();
     // One symbol per cell and the line change, held as cells until asked for:
     // a file of many lines holds them all at once.
@@ -728,6 +732,7 @@ const DiWord* ScPart::plainEntry(std::size_t index) const
 
 void ScPart::makePlainSymbols() const
 {
+    m_lineChanges.generation = 0;
     m_symbols.reserve(m_symbols.size() + m_plainCells.size());
     for (std::size_t i = 0; i < m_plainCells.size(); ++i) {
         auto symbol = makeSymbolForEntry(plainEntry(i), 0, kOrdinarySymbol);
@@ -736,6 +741,29 @@ void ScPart::makePlainSymbols() const
     }
     m_plainCells.clear();
     m_plainCells.shrink_to_fit();
+}
+
+std::optional<std::span<const std::uint16_t>> ScPart::getLineChangeIndices() const
+{
+    const SymbolVector& list = symbols();
+    const std::uint64_t now = Symbol::lineChangeGeneration();
+    LineChanges& changes = m_lineChanges;
+    if (changes.generation != now) {
+        changes.count = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!isLineOrBlockChange(*list[i]))
+                continue;
+            if (changes.count == LineChanges::kKept || i > std::numeric_limits<std::uint16_t>::max()) {
+                changes.count = LineChanges::kTooMany;
+                break;
+            }
+            changes.at[changes.count++] = static_cast<std::uint16_t>(i);
+        }
+        changes.generation = now;
+    }
+    if (changes.count == LineChanges::kTooMany)
+        return std::nullopt;
+    return std::span<const std::uint16_t>(changes.at.data(), changes.count);
 }
 
 std::optional<int> ScPart::getHeldCellCount(const SymbolID& first, const SymbolID& last) const

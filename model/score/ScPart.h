@@ -9,9 +9,11 @@
 #include "model/symbols/SymbolID.h"
 #include "model/undo/UndoObj.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,13 @@ public:
         bool lastIsLineOrBlockChange = false;
     };
     std::optional<SymbolEnds> getSymbolEnds() const;
+    // The indices of the line and block changes among the symbols, in order,
+    // so that the line layout cuts a part-measure reading only the symbols
+    // its lines start and end at. Kept with the part while its list and the
+    // kind of every symbol stay as they were; none when the part has more
+    // than it keeps (the caller reads the symbols). Makes the symbols of a
+    // braille line held as cells.
+    std::optional<std::span<const std::uint16_t>> getLineChangeIndices() const;
     // The cells of the symbols first..last (its own ids, in order) while a
     // braille line read from a file holds them all as cells, counted without
     // making them; none once its symbols are made or when it holds neither id.
@@ -184,17 +193,30 @@ private:
             makePlainSymbols();
         return m_symbols;
     }
+    // The list to change: the kept line change indices go.
+    SymbolVector& changeSymbols()
+    {
+        m_lineChanges.generation = 0;
+        return symbols();
+    }
     void makePlainSymbols() const;
     const DiWord* plainEntry(std::size_t index) const;
     void stamp(Symbol& symbol);
     void setKanaMode(bool on);
 
-    std::optional<std::int32_t> m_headerType;
-    SymbolID m_id{};
-    std::uint32_t m_flags = 0;
-    std::uint16_t m_layoutMask = 0;
-    ScPartMode m_startMode;
-    ScPartMode m_endMode;
+    // The indices getLineChangeIndices answers, found when the symbol
+    // generation was `generation` (0: not found since the list changed).
+    struct LineChanges {
+        static constexpr std::uint8_t kKept = 3;
+        static constexpr std::uint8_t kTooMany = 0xff;
+        std::uint64_t generation = 0;
+        std::array<std::uint16_t, kKept> at{};
+        std::uint8_t count = 0;
+    };
+
+    // What the line layout reads of every part-measure comes first, so that
+    // it shares the object's first cache line.
+    mutable LineChanges m_lineChanges;
     mutable SymbolVector m_symbols;
     // A braille line read from a file, kept as its cells until its symbols are
     // first asked for: one byte per cell instead of a symbol. Each cell has a
@@ -203,6 +225,12 @@ private:
     // after m_plainSerial; they take the id's measure and part words when they
     // are made, so only renumbering changes those words while cells are held.
     mutable std::string m_plainCells;
+    std::optional<std::int32_t> m_headerType;
+    SymbolID m_id{};
+    std::uint32_t m_flags = 0;
+    std::uint16_t m_layoutMask = 0;
+    ScPartMode m_startMode;
+    ScPartMode m_endMode;
     std::int32_t m_plainSerial = 0;
     std::weak_ptr<ChangedParts> m_changedList;
 };

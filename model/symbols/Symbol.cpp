@@ -7,9 +7,11 @@
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/SyNote.h"
 #include "model/symbols/SyRest.h"
+#include "model/symbols/SymbolAccess.h"
 #include "model/score/Watch.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -39,6 +41,21 @@ const TimeSignatureRow* timeSignatureRowOf(const DiWord* entry)
 
 const std::string kNoBraille;
 
+// Starts at 1 and only grows, so that 0 can mark places never found. It is
+// never reset: a count met again would let stale places pass for current.
+std::atomic<std::uint64_t> g_lineChangeGeneration{1};
+
+bool isLineOrBlockChangeEntry(const DiWord* entry)
+{
+    return entry != nullptr && symbol_access::isLineOrBlockChange(entry->kind());
+}
+
+void noteLineChangeKind(const DiWord* before, const DiWord* after)
+{
+    if (isLineOrBlockChangeEntry(before) != isLineOrBlockChangeEntry(after))
+        g_lineChangeGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 Symbol::Symbol() = default;
@@ -55,6 +72,23 @@ Symbol::Symbol(int kind, int row, int column, int /*extra*/)
 Symbol::Symbol(const Symbol& other) = default;
 Symbol& Symbol::operator=(const Symbol& other) = default;
 Symbol::~Symbol() = default;
+
+SymbolEntry& SymbolEntry::operator=(const SymbolEntry& other)
+{
+    noteLineChangeKind(m_entry, other.m_entry);
+    m_entry = other.m_entry;
+    return *this;
+}
+
+void Symbol::setEntry(const DiWord* entry)
+{
+    m_word = SymbolEntry(entry);
+}
+
+std::uint64_t Symbol::lineChangeGeneration()
+{
+    return g_lineChangeGeneration.load(std::memory_order_relaxed);
+}
 
 std::unique_ptr<Symbol> Symbol::clone() const
 {

@@ -29,6 +29,24 @@ class ViewSymbol;
 // A list of dictionary entries answered by the sign queries; empty = none.
 using WordList = std::vector<const DiWord*>;
 
+// A symbol's dictionary entry: read as the entry's pointer anywhere, changed
+// only by its symbol (Symbol::setEntry and assignment), which tells the part
+// lists when a symbol becomes or stops being a line or block change.
+class SymbolEntry {
+public:
+    SymbolEntry() = default;
+    explicit SymbolEntry(const DiWord* entry) : m_entry(entry) {}
+    SymbolEntry(const SymbolEntry&) = default;
+    operator const DiWord*() const { return m_entry; }
+    const DiWord* operator->() const { return m_entry; }
+    const DiWord* get() const { return m_entry; }
+
+private:
+    friend class Symbol;
+    SymbolEntry& operator=(const SymbolEntry& other);
+    const DiWord* m_entry = nullptr;
+};
+
 class Symbol {
 public:
     static constexpr int kClassId = 12;
@@ -117,6 +135,13 @@ public:
     // A note entry in an object that is not a beat group.
     bool isNote() const;
 
+    // Puts another dictionary entry in place of the symbol's own.
+    void setEntry(const DiWord* entry);
+    // Counts the changes of any symbol into or out of a line or block change
+    // by its entry (never 0): a part's kept places of its line and block
+    // changes hold while the count stays as it was when they were found.
+    static std::uint64_t lineChangeGeneration();
+
     // The entry's code; the no-sign code when the entry is missing.
     SymbolCode code() const;
     int kind() const { return symbolCodeKind(code()); }
@@ -131,7 +156,7 @@ public:
     int getMeasureGroupSteps() const;
 
     SymbolID m_id;
-    const DiWord* m_word = nullptr;     // shared with the dictionary, never owned
+    SymbolEntry m_word;                 // shared with the dictionary, never owned
     std::int16_t m_tag = 0;
     std::uint8_t m_translate = 1;       // 1 takes part in translation
     std::uint16_t m_output_mask = 0xffff;  // bit i: cell i is output

@@ -144,11 +144,11 @@ TEST_F(ScLayoutRecutTest, EveryEditLeavesTheLinesOfAFreshLayout)
         {"a line break at the end of a page", Some, [&] { insert(16, 0, 2, codes::LineChange); }},
         {"a line change deleted: two lines join", Some, [&] { remove(9, 2, 3); }},
         {"a line change made a page change", Some, [&] {
-             part(3, 1).getSymbol(3)->m_word = dictionaryEntry(codes::PageChange);
+             part(3, 1).getSymbol(3)->setEntry(dictionaryEntry(codes::PageChange));
              note(3, 1);
          }},
         {"a page change made a line change", Some, [&] {
-             part(7, 0).getSymbol(3)->m_word = dictionaryEntry(codes::LineChange);
+             part(7, 0).getSymbol(3)->setEntry(dictionaryEntry(codes::LineChange));
              note(7, 0);
          }},
         {"a line made non-output", Some, [&] {

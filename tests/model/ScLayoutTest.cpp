@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ScLayoutTest : public testing::Test {
@@ -222,6 +226,60 @@ TEST_F(ScLayoutTest, TheSymbolsOfALineRunFromItsFirstToItsLastId)
     EXPECT_EQ(second[0]->code(), codes::note(2, 3));
     EXPECT_EQ(lines[1]->getCellCount(), 2);
     EXPECT_TRUE(layout().getBlocks()[0].isFirstLineOfPart(0, true));
+}
+
+// The cut finds each part-measure's line and block changes from what the
+// part keeps of them; a symbol turned into or out of one in place (its entry
+// changed or another symbol assigned over it) and a part with more changes
+// than it keeps must cut as a fresh score does.
+TEST_F(ScLayoutTest, AWholeCutFollowsSymbolsTurnedIntoOrOutOfLineChangesInPlace)
+{
+    using Ends = std::vector<std::pair<SymbolID, SymbolID>>;
+    const auto entry = [](SymbolCode code) { return SymbolDictionary::instance().entryForCode(code); };
+    const struct {
+        const char* name;
+        std::function<void(Score&)> edit;
+        Ends lines;
+    } cases[] = {
+        {"nothing changed", [](Score&) {}, {{{0, 0, 1}, {0, 0, 3}}, {{1, 0, 1}, {1, 0, 4}}}},
+        {"a note made a line change",
+         [&](Score& score) { score.getPart(1, 0)->getSymbol(1)->setEntry(entry(codes::LineChange)); },
+         {{{0, 0, 1}, {0, 0, 3}}, {{1, 0, 1}, {1, 0, 2}}, {{1, 0, 3}, {1, 0, 4}}}},
+        {"a line change made a note",
+         [&](Score& score) { score.getPart(0, 0)->getSymbol(2)->setEntry(entry(codes::note(4, 3))); },
+         {{{0, 0, 1}, {1, 0, 4}}}},
+        {"a line change assigned over a note",
+         [&](Score& score) {
+             Symbol& note = *score.getPart(0, 0)->getSymbol(0);
+             Symbol change(0, entry(codes::LineChange));
+             change.m_id = note.m_id;
+             note = change;
+         },
+         {{{0, 0, 1}, {0, 0, 1}}, {{0, 0, 2}, {0, 0, 3}}, {{1, 0, 1}, {1, 0, 4}}}},
+        {"more line changes in a part than it keeps",
+         [&](Score& score) {
+             for (int i = 0; i < 4; ++i)
+                 score.getPart(1, 0)->createSymbol(entry(codes::LineChange), 0);
+         },
+         {{{0, 0, 1}, {0, 0, 3}},
+          {{1, 0, 8}, {1, 0, 8}},
+          {{1, 0, 7}, {1, 0, 7}},
+          {{1, 0, 6}, {1, 0, 6}},
+          {{1, 0, 5}, {1, 0, 5}},
+          {{1, 0, 1}, {1, 0, 4}}}},
+    };
+    for (const auto& [name, edit, expected] : cases) {
+        ScoreBuilder builder;
+        builder.measure({{codes::note(0, 3), codes::note(1, 3), codes::LineChange}})
+            .measure({{codes::note(2, 3), codes::note(3, 3), codes::BarLine, codes::LineChange}})
+            .layout();
+        edit(builder.score());
+        builder.layout();
+        Ends lines;
+        for (const ScLayoutLine* line : musicLines())
+            lines.emplace_back(line->getFirstId(), line->getLastId());
+        EXPECT_EQ(lines, expected) << name;
+    }
 }
 
 // A line walks from where its first symbol stood when it was built; symbols

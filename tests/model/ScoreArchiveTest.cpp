@@ -551,8 +551,8 @@ TEST(ScoreArchive, CodesOutsideTheDictionaryReportBrokenDataOncePerFile)
     // A damaged file: two symbols whose codes name a kind the dictionary lacks.
     DiWord broken;
     broken.code = 0x630000;
-    score->getPart(0, 0)->getSymbol(0)->m_word = &broken;
-    score->getPart(0, 2)->getSymbol(0)->m_word = &broken;
+    score->getPart(0, 0)->getSymbol(0)->setEntry(&broken);
+    score->getPart(0, 2)->getSymbol(0)->setEntry(&broken);
     save(*score, folder.file("broken.tdo"));
     ASSERT_TRUE(prompter->boxes.empty());
 

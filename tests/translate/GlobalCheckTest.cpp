@@ -150,7 +150,7 @@ TEST_F(GlobalCheckTest, CellsPastTheSixteenOfTheOutputMaskAreCounted)
     // A sign of twenty printed cells is twenty cells wide.
     DiWord wide = *score().getPart(0, 0)->getSymbol(0)->m_word;
     wide.braille = std::string(20, 'A');
-    score().getPart(0, 0)->getSymbol(0)->m_word = &wide;
+    score().getPart(0, 0)->getSymbol(0)->setEntry(&wide);
     EXPECT_EQ(TestGlobal::lineCellCount(score(), firstMusicLine()), 20);
 }
 

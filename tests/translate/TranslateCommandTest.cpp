@@ -62,8 +62,8 @@ TEST_F(TranslationTest, AChangedTimeSignatureRetranslatesFromTheFirstMeasureAsFa
     ASSERT_FALSE(partMeasure(1).isChanged());
 
     // 2/4 now: both measures hold twice a measure's length and are asked about.
-    score().getHeader().getHeaderParts()[0]->getSymbols()[0]->m_word =
-        SymbolDictionary::instance().entryForCode(kTime24);
+    score().getHeader().getHeaderParts()[0]->getSymbols()[0]->setEntry(
+        SymbolDictionary::instance().entryForCode(kTime24));
     translate();
     EXPECT_EQ(partMeasure(0).getStartMode().m_measure_steps, 960);
     EXPECT_EQ(partMeasure(1).getStartMode().m_measure_steps, 960) << "carried to the next measure";

@@ -121,7 +121,7 @@ void EditScore::deriveOctaveMarks(Score& score, int measure, int partIndex, bool
         if (state && (state->m_state_bits & SNoteAttrMode::ChordContinues) != 0 && !pitches.empty()) {
             const SyNotePitchOctave& last = pitches.back();
             i = markIfNeeded(1, i, last.getOctave(), last.getPitch());
-            symbol->m_word = entry(eDNote, last.getPitch(), symbol->column());
+            symbol->setEntry(entry(eDNote, last.getPitch(), symbol->column()));
             previous = {last.getOctave(), last.getPitch()};
         } else {
             i = markIfNeeded(1, i, symbol->getOctave(), symbol->getPitch());
@@ -140,9 +140,9 @@ void EditScore::deriveOctaveMarks(Score& score, int measure, int partIndex, bool
                 int interval = direction == 1 ? previous.step - step : step - previous.step;
                 if (interval <= 0)
                     interval += 7;
-                member.m_word = entry(eDNote, interval, second ? 12 : 10);
+                member.setEntry(entry(eDNote, interval, second ? 12 : 10));
             } else {
-                member.m_word = entry(eDNote, member.row(), second ? 11 : 9);
+                member.setEntry(entry(eDNote, member.row(), second ? 11 : 9));
             }
             previous = {octave, step};
             (void)before;

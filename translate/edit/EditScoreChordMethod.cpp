@@ -62,7 +62,7 @@ bool isIntervalMark(const Symbol& symbol)
 
 void recode(Symbol& symbol, int row, int column)
 {
-    symbol.m_word = entry(symbol.kind(), row, column);
+    symbol.setEntry(entry(symbol.kind(), row, column));
 }
 
 int intervalToMain(const Symbol& note, const Symbol& main, int direction)

@@ -1072,7 +1072,7 @@ void TrPart::setSymbolColumn(Symbol& symbol, int column)
         return;
     const DiWord* entry = SymbolDictionary::instance().getEntry(symbol.kind(), symbol.row(), column);
     if (entry != nullptr && entry->code == makeSymbolCode(symbol.kind(), symbol.row(), column))
-        symbol.m_word = entry;
+        symbol.setEntry(entry);
 }
 
 // ---- start steps ----

@@ -533,7 +533,7 @@ int TrPart::chooseBeatGroupKind(const TrLeaf& leaf, const std::vector<TrLeaf*>& 
                 Symbol* symbol = part->getSymbol(s);
                 if (symbol->code() != makeSymbolCode(eDLyric, 1, 2))
                     break;
-                symbol->m_word = closed;
+                symbol->setEntry(closed);
             }
             return 2;
         }

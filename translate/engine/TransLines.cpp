@@ -447,7 +447,7 @@ bool Trans::setPageBreak(int on)
     else
         m_undo.recordParts(symbol->m_id.getMeasureNo(), symbol->m_id.getPartIndex(), 1);
     setRecorders();
-    symbol->m_word = entry;
+    symbol->setEntry(entry);
     if (on)
         symbol->m_output_mask |= 1;
     relayoutAfterEdit(score, Score::PageTopMeasure);

@@ -166,7 +166,7 @@ int matchBrailleFrom(const ScPart& part, int first, const std::string& braille)
 void setEntry(Symbol& symbol, const DiWord* entry)
 {
     if (entry)
-        symbol.m_word = entry;
+        symbol.setEntry(entry);
 }
 
 } // namespace
