@@ -35,6 +35,16 @@ ScMMSRecord& ScMMSRecord::operator=(const ScMMSRecord& other)
 
 ScMMSRecord::~ScMMSRecord() = default;
 
+void ScMMSRecord::clear()
+{
+    if (!m_link)
+        return;
+    m_link->record = tagAEFORM{};
+    m_link->payload.clear();
+    m_link->source = nullptr;
+    m_link->linked = 0;
+}
+
 const tagAEFORM& ScMMSRecord::record() const
 {
     return m_link ? m_link->record : kEmptyRecord;

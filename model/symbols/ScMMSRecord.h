@@ -6,7 +6,8 @@
 //
 // Every symbol holds one, and only symbols converted to a song fill it, so
 // the link's contents are made when first written: an empty link is one
-// pointer.
+// pointer. Cleared, a link made keeps its room for the next conversion,
+// which fills it again, and reads as an empty one.
 
 #include "libs/dwmms/tagAEFORM.h"
 
@@ -29,7 +30,7 @@ public:
     int getClassId() const { return kClassId; }
 
     // Back to empty: record, payload, source and linked word all cleared.
-    void clear() { m_link.reset(); }
+    void clear();
     // A record is set when its kind byte is not 0.
     bool isSet() const { return m_link && m_link->record.kind() != 0; }
 

@@ -73,12 +73,6 @@ SyRest::~SyRest()
     deleteOwnedGroupSigns();
 }
 
-const SyRest::Detail& SyRest::detail() const
-{
-    static const Detail kUntranslated;
-    return m_detail ? *m_detail : kUntranslated;
-}
-
 SyRest::Detail& SyRest::detail()
 {
     if (!m_detail)

@@ -117,3 +117,10 @@ private:
 
     std::unique_ptr<Detail> m_detail;
 };
+
+// Inline: every getter of a note or rest reads through it.
+inline const SyRest::Detail& SyRest::detail() const
+{
+    static const Detail kUntranslated;
+    return m_detail ? *m_detail : kUntranslated;
+}

@@ -1,5 +1,7 @@
+#include "libs/dwmms/tagAEFORM.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolDictionary.h"
+#include "model/symbols/ScMMSRecord.h"
 #include "model/symbols/SNoteAttr.h"
 #include "model/symbols/SyBeatGroup.h"
 #include "model/symbols/SyNote.h"
@@ -197,6 +199,36 @@ TEST(SyNote, PitchFromTheEntryRowAndOctaveFromTheSongEvent)
     EXPECT_EQ(note.getOctave(), 4);
     note.getPitchOctave()->setOctave(2);
     EXPECT_EQ(note.getOctave(), 2);
+}
+
+// A cleared record keeps its room for the next conversion but reads, and is
+// copied, as one never written.
+TEST(ScMMSRecord, AClearedRecordReadsAndCopiesAsOneNeverWritten)
+{
+    tagAEFORM source{};
+    const std::uint8_t payload[] = {1, 2, 3};
+    ScMMSRecord record;
+    record.record().setNoteNumber(60);
+    record.record().setKind(AeKind::Note);
+    record.setPayload(payload, 3);
+    record.setSource(&source);
+    record.setLinkedWord(1);
+    ASSERT_TRUE(record.isSet());
+    record.clear();
+    const ScMMSRecord& cleared = record;
+    EXPECT_FALSE(cleared.isSet());
+    EXPECT_EQ(cleared.record().kind(), 0);
+    EXPECT_EQ(cleared.record().noteNumber(), 0);
+    EXPECT_EQ(cleared.payloadSize(), 0);
+    EXPECT_EQ(cleared.payload(), nullptr);
+    EXPECT_EQ(cleared.source(), nullptr);
+    EXPECT_EQ(cleared.linkedWord(), 0);
+    ScMMSRecord filled;
+    filled.record().setKind(AeKind::Note);
+    filled.setPayload(payload, 3);
+    filled = cleared;
+    EXPECT_FALSE(filled.isSet());
+    EXPECT_EQ(filled.payload(), nullptr);
 }
 
 TEST(SyRest, DurationIsWholeStepsForRestsAndExactForBeatGroups)
