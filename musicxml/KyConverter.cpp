@@ -1,5 +1,7 @@
 #include "musicxml/KyConverter.h"
 
+#include "musicxml/KyLaidOutReader.h"
+
 #include "model/dictionary/SymbolDictionary.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/PartKind.h"
@@ -43,11 +45,11 @@ int KyConverter::walkDocument()
     }
     if (m_auto_layout && m_pre_scan) {
         processPartList();
-        m_reader.prescanLaidOutScore();
+        m_reader.laidOut().prescanLaidOutScore();
         return 1;
     }
     if (m_auto_layout) {
-        m_reader.readLaidOutScore();
+        m_reader.laidOut().readLaidOutScore();
         return 1;
     }
     if (processPartList() == 0)

@@ -173,6 +173,7 @@ private:
     std::unique_ptr<KyOption> m_option_copy;
     int m_first_selected_part = 0;
 
+    friend class KyLaidOutReader;
     friend class KyZuvoReader;
     friend class KyZuvoWriter;
 

@@ -1,6 +1,7 @@
 #include "musicxml/KyZuvoReader.h"
 
 #include "musicxml/KyConverter.h"
+#include "musicxml/KyLaidOutReader.h"
 
 KyZuvoReader::KyZuvoReader(KyConverter& converter)
     : m_converter(converter)
@@ -15,6 +16,7 @@ KyZuvoReader::KyZuvoReader(KyConverter& converter)
     , m_pre_scan(converter.m_pre_scan)
     , m_chord_part(converter.m_chord_part)
     , m_part_names(converter.m_part_names)
+    , m_laid_out(std::make_unique<KyLaidOutReader>(*this, converter))
 {
     buildHandlerTables();
 }

@@ -25,6 +25,7 @@ class Score;
 class ScPart;
 class ScPartType;
 
+class KyLaidOutReader;
 class KyZuvoReader;
 using ElementHandler = BasicElementHandler<KyZuvoReader>;
 using ElementHandlerTable = std::vector<ElementHandler>;
@@ -200,24 +201,6 @@ public:
     void addRangeSign(XmlElement* element, int kind, int rowBase, int column);
     void addChordSign(int kind, int row, int column);
     void addCountedSign(int kind, int row, int column);
-    // ---- The laid-out document of the layout tool ----
-    void prescanLaidOutScore();
-    void readLaidOutScore();
-    void readBlock(XmlElement* element);
-    void readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest);
-    void readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest);
-    void closeLaidOutMeasure();
-    void readSectionHarmony(XmlElement* element);
-    void readSectionLyric(XmlElement* element);
-    void readMeasureLyric(XmlElement* element);
-    // Reads a line change, page change, blank or print header; false for any other element.
-    bool readLayoutMark(XmlElement* element);
-    // The braille cells of an element's "_b-code", as signs of the current part-measure.
-    void appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod, int startPosition,
-        int japaneseRules, int dropAlternativePeriod);
-    void appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
-        int startPosition, int japaneseRules, int dropAlternativePeriod);
-
     // ---- What the reader remembers between elements ----
     // Starts a document: no signs counted yet.
     void beginDocument() { m_sign_counts.assign(kSignKindCount, 0); }
@@ -229,10 +212,15 @@ public:
     void setInAttributeAll(bool inside) { m_in_attribute_all = inside ? 1 : 0; }
     void setPickup(bool pickup) { m_pickup = pickup ? 1 : 0; }
 
+    // The laid-out document of the layout tool, read through this reader.
+    KyLaidOutReader& laidOut() { return *m_laid_out; }
+
 private:
+    friend class KyLaidOutReader;
     void buildHandlerTables();
 
     // What it remembers between elements.
+    int m_after_note = 0;
     int m_in_accord_depth = 0;
     std::vector<long> m_key_alter_counts;
     std::vector<int> m_key_alter_kinds;  // 0 sharp, 1 flat, 2 natural
@@ -267,16 +255,6 @@ private:
     int m_grace_run = 0;
     int m_add_degree_count = 0;  // "add" degrees of the chord name being read
 
-    // Laid-out reader state.
-    int m_last_layout_measure = -1;
-    int m_block_measure_index = -1;
-    int m_harmony_measure_number = -1;
-    int m_after_note = 0;
-    int m_in_section_lyric = 0;
-    int m_section_lyric_part = 0;
-    int m_section_lyric_measure = 0;
-    std::string m_pending_lyric_code;
-
     // The converter (its header walk) and its shared state.
     KyConverter& m_converter;
     XmlDocument& m_document;
@@ -290,4 +268,5 @@ private:
     int& m_pre_scan;
     int& m_chord_part;
     std::vector<std::unique_ptr<KyPartName>>& m_part_names;
+    std::unique_ptr<KyLaidOutReader> m_laid_out;
 };

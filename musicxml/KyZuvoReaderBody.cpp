@@ -1,6 +1,7 @@
 #include "musicxml/KyZuvoReader.h"
 
 #include "musicxml/KyConverter.h"
+#include "musicxml/KyLaidOutReader.h"
 
 #include "musicxml/KyLevelChange.h"
 
@@ -317,7 +318,7 @@ void KyZuvoReader::readHand(int measure, int part, XmlElement* hand)
         else if (name == "harmony-group")
             readHarmonyGroup(element);
         else if (name == "section-harmony")
-            readSectionHarmony(element);
+            m_laid_out->readSectionHarmony(element);
     }
     if (!m_current_part)
         return;
@@ -693,7 +694,7 @@ void KyZuvoReader::readBarline(XmlElement* element)
         }
     }
     if (children.empty() || !handled)
-        appendSign(eDBarLine, 0, m_in_section_lyric ? 1 : 0);
+        appendSign(eDBarLine, 0, m_laid_out->inSectionLyric() ? 1 : 0);
     if (!heavyLight && m_current_part)
         setNextMeasureReady(m_current_part->getMeasureIndex());
 }
@@ -845,7 +846,7 @@ void KyZuvoReader::readLineChange(XmlElement* element)
 
 void KyZuvoReader::readPageChange(XmlElement*)
 {
-    if (!setCurrentPart(m_last_layout_measure + 1, m_score->getPartCount() - 1))
+    if (!setCurrentPart(m_laid_out->lastLayoutMeasure() + 1, m_score->getPartCount() - 1))
         return;
     int kind = eDChangeLine;
     const int count = m_current_part->getSymbolCount();
@@ -1249,7 +1250,7 @@ void KyZuvoReader::readPrefix(XmlElement* element)
         // The layout tool placed the signs: their cells are taken as they are.
         for (XmlNode* child : children)
             if (findHandler<KyZuvoReader>(m_prefix_handlers, m_document.getNodeName(child)))
-                appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
+                m_laid_out->appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
         return;
     }
     m_prefix_words.clear();
@@ -1278,7 +1279,7 @@ void KyZuvoReader::readSuffix(XmlElement* element)
     for (XmlNode* child : children)
         if (findHandler<KyZuvoReader>(m_suffix_handlers, m_document.getNodeName(child))
             && m_document.getAttribute(child, zuvo::kTypeS) != "omit")
-            appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
+            m_laid_out->appendCodeLabel(m_document.getAttribute(child, zuvo::kBCode), 1, 0, 1, 0, 0, 0);
 }
 
 bool KyZuvoReader::firstChordNote() const

@@ -1,6 +1,7 @@
 #include "musicxml/KyZuvoReader.h"
 
 #include "musicxml/KyConverter.h"
+#include "musicxml/KyLaidOutReader.h"
 
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
@@ -128,7 +129,7 @@ void KyZuvoReader::readHarmonyGroup(XmlElement* element)
     if (m_auto_layout) {
         const int number = m_document.getAttributeInt(element, "number");
         measure = number - 1;
-        m_harmony_measure_number = number;
+        m_laid_out->setHarmonyMeasureNumber(number);
     }
     setCurrentPart(measure, m_chord_part);
     // A chord name's stem value is no note of a chord: its dots are all kept.

@@ -1,6 +1,7 @@
-#include "musicxml/KyZuvoReader.h"
+#include "musicxml/KyLaidOutReader.h"
 
 #include "musicxml/KyConverter.h"
+#include "musicxml/KyZuvoReader.h"
 
 #include "model/dictionary/SymbolCode.h"
 #include "model/score/PartKind.h"
@@ -10,11 +11,6 @@
 #include "model/symbols/Symbol.h"
 
 #include <algorithm>
-
-// The laid-out document of the layout tool: the score as braille systems
-// ("block"), each holding its parts, their hands and the hands' measures,
-// with the layout's line and page changes and blanks between them and the
-// braille of every label given as cells.
 
 namespace {
 
@@ -26,50 +22,59 @@ bool isLayoutMarkName(const std::string& name)
 
 } // namespace
 
-bool KyZuvoReader::readLayoutMark(XmlElement* element)
+KyLaidOutReader::KyLaidOutReader(KyZuvoReader& reader, KyConverter& converter)
+    : m_reader(reader)
+    , m_converter(converter)
+    , m_document(reader.m_document)
+    , m_score(reader.m_score)
+    , m_current_part(reader.m_current_part)
+{
+}
+
+bool KyLaidOutReader::readLayoutMark(XmlElement* element)
 {
     const std::string name = m_document.getNodeName(element);
     if (!isLayoutMarkName(name))
         return false;
     if (name == zuvo::kLineEnd)
-        readLineChange(element);
+        m_reader.readLineChange(element);
     else if (name == zuvo::kPageEnd)
-        readPageChange(element);
+        m_reader.readPageChange(element);
     else if (name == "blank")
-        readBlank(element);
+        m_reader.readBlank(element);
     // A print header adds nothing.
     return true;
 }
 
-void KyZuvoReader::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
+void KyLaidOutReader::appendLabel(XmlElement* element, int noteEntry, int lineChange, int alternativePeriod,
     int startPosition, int japaneseRules, int dropAlternativePeriod)
 {
     appendCodeLabel(m_document.getAttribute(element, zuvo::kBCode), noteEntry, lineChange, alternativePeriod,
         startPosition, japaneseRules, dropAlternativePeriod);
 }
 
-void KyZuvoReader::appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
+void KyLaidOutReader::appendCodeLabel(const std::string& code, int noteEntry, int lineChange, int alternativePeriod,
     int startPosition, int japaneseRules, int dropAlternativePeriod)
 {
     if (code.empty() || !m_current_part)
         return;
     std::vector<const DiWord*> list;
-    appendEntriesFromText(code, std::string(), list, noteEntry, lineChange, alternativePeriod, startPosition,
+    m_reader.appendEntriesFromText(code, std::string(), list, noteEntry, lineChange, alternativePeriod, startPosition,
         japaneseRules, dropAlternativePeriod);
     for (const DiWord* entry : list)
         if (entry)
             m_current_part->createSymbol(entry);
 }
 
-void KyZuvoReader::prescanLaidOutScore()
+void KyLaidOutReader::prescanLaidOutScore()
 {
     if (!m_score)
         return;
     XmlNodeList blocks;
     m_document.findElements(zuvo::kBlock, blocks);
     XmlNodeList groups;
-    m_has_harmony_groups = m_document.findElements("harmony-group", groups) && !groups.empty() ? 1 : 0;
-    m_max_measures = 0;
+    m_reader.m_has_harmony_groups = m_document.findElements("harmony-group", groups) && !groups.empty() ? 1 : 0;
+    m_reader.m_max_measures = 0;
     int smallest = 999;
     for (XmlNode* block : blocks) {
         XmlNodeList parts;
@@ -84,14 +89,14 @@ void KyZuvoReader::prescanLaidOutScore()
                     const int n = std::clamp(m_document.getAttributeInt(measure, "number"), 0, zuvo::kMaxMeasures);
                     smallest = std::min(smallest, n);
                     m_current_part = nullptr;
-                    readHand(n, scorePartIndex(static_cast<int>(p) + 1, static_cast<int>(h) + 1),
+                    m_reader.readHand(n, m_reader.scorePartIndex(static_cast<int>(p) + 1, static_cast<int>(h) + 1),
                         static_cast<XmlElement*>(measure));
-                    m_max_measures = std::max(m_max_measures, n);
+                    m_reader.m_max_measures = std::max(m_reader.m_max_measures, n);
                 }
             }
         }
     }
-    m_used_lyric_lines.clear();
+    m_reader.m_used_lyric_lines.clear();
     for (XmlNode* block : blocks) {
         int staff = 0;
         XmlNodeList parts;
@@ -100,23 +105,23 @@ void KyZuvoReader::prescanLaidOutScore()
             XmlNodeList lyrics;
             m_document.getChildElementsByName(part, "section-lyric", lyrics);
             for (XmlNode* lyric : lyrics)
-                addLyricLine(staff, m_document.getAttributeInt(lyric, "number"));
+                m_reader.addLyricLine(staff, m_document.getAttributeInt(lyric, "number"));
             XmlNodeList hands;
             m_document.getChildElementsByName(part, "hand", hands);
             staff += static_cast<int>(hands.size());
         }
     }
-    m_pickup = smallest == 0 ? 1 : 0;
+    m_reader.m_pickup = smallest == 0 ? 1 : 0;
 }
 
-void KyZuvoReader::readLaidOutScore()
+void KyLaidOutReader::readLaidOutScore()
 {
     if (!m_score)
         return;
     m_score->appendNewMeasure(false);
-    if (m_max_measures <= 0)
-        m_max_measures = 1;
-    for (int i = 1; i < std::min(m_max_measures, zuvo::kMaxMeasures); ++i)
+    if (m_reader.m_max_measures <= 0)
+        m_reader.m_max_measures = 1;
+    for (int i = 1; i < std::min(m_reader.m_max_measures, zuvo::kMaxMeasures); ++i)
         m_score->appendMeasureLikeLast();
 
     XmlNodeList children;
@@ -132,24 +137,24 @@ void KyZuvoReader::readLaidOutScore()
             m_converter.processPartList();
         } else if (name == "attribute-all") {
             if (m_last_layout_measure >= 0)
-                setCurrentPart(m_last_layout_measure + 1, 0);
-            readAttributeAll(m_last_layout_measure + 1, element);
+                m_reader.setCurrentPart(m_last_layout_measure + 1, 0);
+            m_reader.readAttributeAll(m_last_layout_measure + 1, element);
         } else if (name == zuvo::kBlock) {
             readBlock(element);
         } else if (isLayoutMarkName(name) && name != "print-header") {
             readLayoutMark(element);
         }
     }
-    m_score->setPickupFlag(m_pickup);
+    m_score->setPickupFlag(m_reader.m_pickup);
 }
 
-void KyZuvoReader::readBlock(XmlElement* element)
+void KyLaidOutReader::readBlock(XmlElement* element)
 {
-    setCurrentPart(0, 0);
+    m_reader.setCurrentPart(0, 0);
     const int number = std::clamp(m_document.getAttributeInt(element, zuvo::kBlockNumber), 0, zuvo::kMaxMeasures - 1)
         + (m_score->getPickupFlag() ? 1 : 0);
     m_block_measure_index = number - 1;
-    setCurrentPart(m_block_measure_index, 0);
+    m_reader.setCurrentPart(m_block_measure_index, 0);
     appendLabel(element, 1, 0, 0, 0, m_score->getLanguage() == 1 ? 1 : 0, 0);
 
     int measure = 1;
@@ -162,13 +167,13 @@ void KyZuvoReader::readBlock(XmlElement* element)
         if (readLayoutMark(part) || m_document.getNodeName(part) != "part")
             continue;
         ++k;
-        setCurrentPart(m_block_measure_index, scorePartIndex(k, 1));
+        m_reader.setCurrentPart(m_block_measure_index, m_reader.scorePartIndex(k, 1));
         readBlockPart(part, k, measure, number, highest);
         m_last_layout_measure = highest - 1;
     }
 }
 
-void KyZuvoReader::readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest)
+void KyLaidOutReader::readBlockPart(XmlElement* element, int partNumber, int& measure, int blockNumber, int& highest)
 {
     appendLabel(element, 1, 0, 1, 0, 0, 1);
     XmlNodeList children;
@@ -184,24 +189,24 @@ void KyZuvoReader::readBlockPart(XmlElement* element, int partNumber, int& measu
             readSectionLyric(item);
         } else if (name == "hand") {
             const int staff = std::clamp(m_document.getAttributeInt(item, zuvo::kStaff), 1, 2);
-            const int scorePart = scorePartIndex(partNumber, staff);
+            const int scorePart = m_reader.scorePartIndex(partNumber, staff);
             m_current_part = blockNumber >= 1 ? m_score->getPart(blockNumber - 1, scorePart) : nullptr;
             appendLabel(item, 1, 0, 1, 0, 0, 1);
-            m_measure_lyric_parts.clear();
+            m_reader.m_measure_lyric_parts.clear();
             for (int l = 0; l < m_score->getPartCount(); ++l) {
                 const ScPartType* type = m_score->getPartType(l);
                 if (type && type->m_kind == kLyricPart && type->m_attached_part == scorePart)
                     if (ScPart* lyric = m_score->getPart(blockNumber - 1, l))
-                        m_measure_lyric_parts.push_back(lyric);
+                        m_reader.m_measure_lyric_parts.push_back(lyric);
             }
             readLaidOutHand(item, scorePart, measure, highest);
         }
     }
 }
 
-void KyZuvoReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest)
+void KyLaidOutReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure, int& highest)
 {
-    m_hand_part = scorePart;
+    m_reader.m_hand_part = scorePart;
     XmlNodeList children;
     m_document.getChildElements(hand, children);
     for (XmlNode* child : children) {
@@ -210,14 +215,14 @@ void KyZuvoReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure
             continue;
         const std::string name = m_document.getNodeName(item);
         if (name == "attributes") {
-            setCurrentPart(measure - 1, scorePart);
-            readAttributes(measure - 1, scorePart, item);
+            m_reader.setCurrentPart(measure - 1, scorePart);
+            m_reader.readAttributes(measure - 1, scorePart, item);
         } else if (name == "clef") {
-            readClef(item);
+            m_reader.readClef(item);
         } else if (name == "measure") {
             measure = std::clamp(m_document.getAttributeInt(item, "number"), 1, zuvo::kMaxMeasures);
             highest = std::max(highest, measure);
-            setCurrentPart(measure - 1, scorePart);
+            m_reader.setCurrentPart(measure - 1, scorePart);
             XmlNodeList parts;
             m_document.getChildElements(item, parts);
             for (XmlNode* node : parts) {
@@ -226,21 +231,21 @@ void KyZuvoReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure
                     continue;
                 const std::string kind = m_document.getNodeName(element);
                 if (kind == "attributes") {
-                    readAttributes(measure - 1, scorePart, element);
+                    m_reader.readAttributes(measure - 1, scorePart, element);
                 } else if (kind == "melody") {
-                    readInAccordPart(element);
+                    m_reader.readInAccordPart(element);
                 } else if (kind == "barline") {
-                    readBarline(element);
+                    m_reader.readBarline(element);
                     ++measure;
                 } else if (kind == "clef") {
                     // A measure's own signs: what an ordinary hand reads, read here too.
-                    readClef(element);
+                    m_reader.readClef(element);
                 } else if (kind == "jumpmark") {
-                    readJumpMark(element);
+                    m_reader.readJumpMark(element);
                 } else if (kind == "ending") {
-                    readEnding(element);
+                    m_reader.readEnding(element);
                 } else if (kind == "harmony-group") {
-                    readHarmonyGroup(element);
+                    m_reader.readHarmonyGroup(element);
                 }
             }
             closeLaidOutMeasure();
@@ -250,49 +255,49 @@ void KyZuvoReader::readLaidOutHand(XmlElement* hand, int scorePart, int& measure
 
 // A plain bar line is no element of the document: a measure that holds
 // music and no bar line is given one, as an ordinary hand is.
-void KyZuvoReader::closeLaidOutMeasure()
+void KyLaidOutReader::closeLaidOutMeasure()
 {
     if (!m_current_part || m_current_part->hasBarLine())
         return;
     for (const Symbol* symbol : m_current_part->getSymbolArray()) {
         const int kind = symbol->kind();
         if (kind != eDSpace && kind != eDJumpMark && kind != eDChangeLine && kind != eDChangeBlock) {
-            appendSign(eDBarLine, 0, 0);
+            m_reader.appendSign(eDBarLine, 0, 0);
             return;
         }
     }
 }
 
-void KyZuvoReader::readSectionHarmony(XmlElement* element)
+void KyLaidOutReader::readSectionHarmony(XmlElement* element)
 {
-    if (m_chord_part < 0 || m_chord_part >= m_score->getPartCount())
+    if (m_reader.m_chord_part < 0 || m_reader.m_chord_part >= m_score->getPartCount())
         return;
-    m_current_part = m_score->getPart(m_block_measure_index, m_chord_part);
+    m_current_part = m_score->getPart(m_block_measure_index, m_reader.m_chord_part);
     appendLabel(element, 1, 0, 1, 0, 0, 0);
     XmlNodeList children;
     m_document.getChildElements(element, children);
     for (XmlNode* child : children) {
         XmlElement* item = static_cast<XmlElement*>(child);
         const std::string name = m_document.getNodeName(item);
-        const int c = measureIndexFromNumber(m_harmony_measure_number);
+        const int c = m_reader.measureIndexFromNumber(m_harmony_measure_number);
         if (name == "harmony-group") {
-            readHarmonyGroup(item);
+            m_reader.readHarmonyGroup(item);
         } else if (name == "barline") {
-            setCurrentPart(c, m_chord_part);
-            readBarline(item);
+            m_reader.setCurrentPart(c, m_reader.m_chord_part);
+            m_reader.readBarline(item);
         } else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd || name == "blank") {
-            setCurrentPart(c + 1, m_chord_part);
+            m_reader.setCurrentPart(c + 1, m_reader.m_chord_part);
             readLayoutMark(item);
         }
     }
 }
 
-void KyZuvoReader::readSectionLyric(XmlElement* element)
+void KyLaidOutReader::readSectionLyric(XmlElement* element)
 {
     m_in_section_lyric = 1;
     m_pending_lyric_code = m_document.getAttribute(element, zuvo::kBCode);
     const int owner = m_current_part ? m_current_part->getPartIndex() : 0;
-    const ScPart* lyric = findLyricPart(owner, m_document.getAttributeInt(element, "number"));
+    const ScPart* lyric = m_reader.findLyricPart(owner, m_document.getAttributeInt(element, "number"));
     m_section_lyric_part = lyric ? lyric->getPartIndex() : owner;
     XmlNodeList children;
     m_document.getChildElements(element, children);
@@ -303,7 +308,7 @@ void KyZuvoReader::readSectionLyric(XmlElement* element)
             readMeasureLyric(item);
         } else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd || name == "blank") {
             ScPart* remembered = m_current_part;
-            setCurrentPart(m_section_lyric_measure + 1, m_section_lyric_part);
+            m_reader.setCurrentPart(m_section_lyric_measure + 1, m_section_lyric_part);
             readLayoutMark(item);
             m_current_part = remembered;
         }
@@ -311,14 +316,14 @@ void KyZuvoReader::readSectionLyric(XmlElement* element)
     m_in_section_lyric = 0;
 }
 
-void KyZuvoReader::readMeasureLyric(XmlElement* element)
+void KyLaidOutReader::readMeasureLyric(XmlElement* element)
 {
     const ScPart* remembered = m_current_part;
     const int measure = remembered ? remembered->getMeasureIndex() : -1;
     const int part = remembered ? remembered->getPartIndex() : -1;
     const int number = std::clamp(m_document.getAttributeInt(element, "number"), 0, zuvo::kMaxMeasures);
     m_section_lyric_measure = m_score->getPickupFlag() ? number : number - 1;
-    setCurrentPart(m_section_lyric_measure, m_section_lyric_part);
+    m_reader.setCurrentPart(m_section_lyric_measure, m_section_lyric_part);
     appendCodeLabel(m_pending_lyric_code, 0, 0, 0, 0, m_score->getLanguage() == 1 ? 1 : 0, 0);
     m_pending_lyric_code.clear();
     XmlNodeList children;
@@ -327,14 +332,14 @@ void KyZuvoReader::readMeasureLyric(XmlElement* element)
         XmlElement* item = static_cast<XmlElement*>(child);
         const std::string name = m_document.getNodeName(item);
         if (name == "lyric")
-            readLyric(item);
+            m_reader.readLyric(item);
         else if (name == zuvo::kLineEnd || name == zuvo::kPageEnd)
             readLayoutMark(item);
         else if (name == "barline")
-            readBarline(item);
+            m_reader.readBarline(item);
     }
     if (remembered)
-        setCurrentPart(measure, part);
+        m_reader.setCurrentPart(measure, part);
     else
         m_current_part = nullptr;
 }
