@@ -911,19 +911,24 @@ void GlLayout::indexBlockRange(int first, int last, int firstMeasure, int lastMe
 void GlLayout::syncTemplateLines(Score& score, int firstPage, int lastPage)
 {
     const int pages = static_cast<int>(m_pages.size());
+    // A layout that kept the lists of every page before changed only the
+    // pages it filled again; the score's template follows those pages alone.
+    const bool onlyChanged = m_pageLineKinds.size() == m_pages.size();
     m_pageLineKinds.resize(m_pages.size());
-    for (int p = 0; p < pages; ++p) {
+    for (int p = onlyChanged ? std::max(firstPage, 0) : 0; p < (onlyChanged ? std::min(lastPage + 1, pages) : pages);
+         ++p) {
         PageLineKinds& kept = m_pageLineKinds[static_cast<std::size_t>(p)];
         const GlPage& page = *m_pages[static_cast<std::size_t>(p)];
-        if ((p < firstPage || p > lastPage) && kept.lineCount == page.getLineCount())
-            continue;
         kept.lines.clear();
         kept.lineCount = page.getLineCount();
         for (int i = 0; i < kept.lineCount; ++i)
             if (const GlLine* line = page.getLine(i))
                 kept.lines.push_back({i, line->getKind(), line->getPartNumber()});
     }
-    score.syncTempLineNames();
+    if (onlyChanged)
+        score.syncTempLineNames(*this, firstPage, lastPage);
+    else
+        score.syncTempLineNames();
 }
 
 void GlLayout::finishPlacing(int firstBlock, int lastBlock)

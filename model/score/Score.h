@@ -38,6 +38,7 @@ class DiWord;
 class ScoreConverter;
 class ScoreDocument;
 class ScoreView;
+class ViewLayout;
 class Symbol;
 
 // One part of a new score as the parts dialog defines it.
@@ -131,7 +132,13 @@ public:
     TextList& getTextList(int index) { return m_texts.at(static_cast<std::size_t>(index)); }
     const TextList& getTextList(int index) const { return m_texts.at(static_cast<std::size_t>(index)); }
     TextTabOption& getTextTabOption() { return m_textTabOption; }
-    ScTempLineName& getTempLineNames() { return *m_tempLineNames; }
+    // The template may be changed through this one: the next relayout then
+    // makes every entry of its lines again.
+    ScTempLineName& getTempLineNames()
+    {
+        m_tempLinesSource = {};
+        return *m_tempLineNames;
+    }
     const ScTempLineName& getTempLineNames() const { return *m_tempLineNames; }
     const MidiRecordVector& getMidiRecords() const { return m_midiRecords; }
     MidiRecordVector& midiRecords() { return m_midiRecords; }
@@ -212,6 +219,12 @@ public:
     // ---- header parts and template lines ----
     void rebuildTempLineNames();
     int syncTempLineNames();
+    // The same after a relayout of `from` that changed only the lines of
+    // pages firstPage..lastPage: when the template's lines were last made
+    // from that layout, as the page layout of the score's view, and nothing
+    // changed them since, only those pages' entries are written again (the
+    // running indices after them move when their count changed).
+    int syncTempLineNames(const ViewLayout& from, int firstPage, int lastPage);
     void restoreHeader(const ScAllHeader& captured);
     void restoreTempLineNames(int flag, int blankLineWord, const ScTempLineName::PartTypeVector& partTypes,
                               const ScTempLineName::LineVector& lines);
@@ -259,7 +272,20 @@ private:
     void buildLineLayout(int mode, int pageLength, bool changesOnly);
     ScMeasure& adoptMeasure(ScMeasure& measure);
 
+    // Rewrites the template's words and part types, leaving its lines.
+    void resetTempLineHead();
+    bool rewriteTempLinePages(const ViewLayout& from, int firstPage, int lastPage);
+
     std::unique_ptr<ScTempLineName> m_tempLineNames;
+    // The layout the template's lines were last made from, its page count
+    // and the number of entries made; empty once anything else may have
+    // changed them.
+    struct TempLinesSource {
+        const ViewLayout* layout = nullptr;
+        int pages = 0;
+        std::size_t lines = 0;
+    };
+    TempLinesSource m_tempLinesSource;
     ScoreDocument* m_document = nullptr;
     int m_chordMethod = 0;
     int m_pickupFlag = 0;

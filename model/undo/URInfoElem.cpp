@@ -2,6 +2,8 @@
 
 #include "model/score/CurrentScore.h"
 
+#include <utility>
+
 // ---- part-measures of one part ----
 
 URIEPart::URIEPart(const Score& score, int firstMeasure, int part, int count)
@@ -176,12 +178,13 @@ URIETempLineName::URIETempLineName(const ScTempLineName& names, Lines lines)
 
 std::unique_ptr<URInfoElem> URIETempLineName::captureInverse(Score& score, int, int) const
 {
-    return std::make_unique<URIETempLineName>(score.getTempLineNames(), m_lines);
+    return std::make_unique<URIETempLineName>(std::as_const(score).getTempLineNames(), m_lines);
 }
 
 void URIETempLineName::restore(Score& score, int, int) const
 {
-    const ScTempLineName::LineVector& lines = keepsLines() ? m_names->m_lines : score.getTempLineNames().m_lines;
+    const ScTempLineName::LineVector& lines =
+        keepsLines() ? m_names->m_lines : std::as_const(score).getTempLineNames().m_lines;
     score.restoreTempLineNames(m_names->m_assignmentFlag, m_names->m_blankLineWord, m_names->m_partTypes, lines);
 }
 

@@ -13,6 +13,8 @@
 #include "translate/edit/EditScore.h"
 #include "translate/engine/EngineTexts.h"
 
+#include <utility>
+
 Trans::Trans()
 {
     m_transHeaderAuto = platform::Profile::GetProfileInt("Settings", "TransHeaderAuto", 1);
@@ -58,7 +60,7 @@ void Trans::beginStep()
 void Trans::openStep(Score& score)
 {
     beginStep();
-    const ScTempLineName& names = score.getTempLineNames();
+    const ScTempLineName& names = std::as_const(score).getTempLineNames();
     if (!names.m_lines.empty() || !names.m_partTypes.empty())
         m_undo.recordTempLineNamesOfEdit(names);
 }
@@ -66,7 +68,7 @@ void Trans::openStep(Score& score)
 void Trans::openTemplateStep(Score& score)
 {
     beginStep();
-    m_undo.recordTempLineNames(score.getTempLineNames());
+    m_undo.recordTempLineNames(std::as_const(score).getTempLineNames());
 }
 
 void Trans::recordWholeScore(Score& score, bool withHeader)

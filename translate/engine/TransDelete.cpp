@@ -19,6 +19,8 @@
 #include "translate/TranslateServices.h"
 #include "translate/engine/EngineTexts.h"
 
+#include <utility>
+
 using symbol_access::isLineOrBlockChange;
 
 namespace {
@@ -180,7 +182,7 @@ std::optional<std::string> Trans::deleteAtCaret(Score* score, CaretMan* caret)
     std::string names = selectedNames();
     const int length = m_selectedLength;
 
-    const ScTempLineName& tempNames = score->getTempLineNames();
+    const ScTempLineName& tempNames = std::as_const(*score).getTempLineNames();
     if (!tempNames.m_lines.empty() || !tempNames.m_partTypes.empty())
         m_undo.recordTempLineNames(tempNames);
     const Symbol* first = score->findSymbol(m_selectedIds.front());
