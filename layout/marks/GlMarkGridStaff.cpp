@@ -231,14 +231,24 @@ void GlMarkGrid::addConnection(GlLayout& layout, GlL_Music& line)
         }
         if (!line.isFirstLineOfPart() || line.getPart() != score->getFirstMusicPart() || score->getPartCount() < 2)
             return;
-        auto mark = lineMark(line);
+        // A line kept from the layout before keeps its mark where it stands
+        // among the line's marks; its reach follows the line's new place.
+        std::shared_ptr<GlMark_Staff> mark = line.connection();
+        const bool kept = mark != nullptr;
+        if (kept)
+            mark->clearElems();
+        else
+            mark = lineMark(line);
         if (const GlL_Music* last = line.findLastPartLine()) {
             int e = last->lineY() + 4 * s - line.lineY();
             if (score->hasChordPart())
                 e -= m.chordRow;
             mark->addElem(std::make_unique<GlM_Line>(-left, 0, -left, e));
         }
-        line.marks().append(std::move(mark));
+        if (!kept) {
+            line.setConnection(mark);
+            line.marks().append(std::move(mark));
+        }
     } catch (const std::bad_alloc&) {
         layout_strings::showMemoryLack();
     }

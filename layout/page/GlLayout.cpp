@@ -658,6 +658,7 @@ void GlLayout::keepFrame(Score& score, const ScLayout& layout)
 {
     m_frame = currentFrame(score, layout);
     m_builtBlocks = layout.getBlocks();
+    m_builtLinesVersion = layout.linesVersion();
     m_hasFrame = !isStaffPrintMode() && m_blocks.size() == layout.getBlocks().size();
     // What the edits noted before is laid out now, by this layout.
     score.changedParts().takeLayoutNote();
@@ -683,9 +684,14 @@ bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, i
         first = std::min(first, b);
         last = std::max(last, b);
     };
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (!sameLines(blocks[b], m_builtBlocks[b]))
-            mark(static_cast<int>(b));
+    const int count = static_cast<int>(blocks.size());
+    // The line layout names the blocks whose lines may have changed since
+    // the lines laid out; when it cannot tell, every block is compared.
+    const auto since = layout.blocksChangedSince(m_builtLinesVersion);
+    for (int b = since ? std::max(since->first, 0) : 0, end = since ? std::min(since->last, count - 1) : count - 1;
+         b <= end; ++b)
+        if (!sameLines(blocks[static_cast<std::size_t>(b)], m_builtBlocks[static_cast<std::size_t>(b)]))
+            mark(b);
     // The blocks whose lines hold symbols of a part-measure: the one holding
     // its bar, and those before and after it whose lines of the part reach
     // into the measure (the line change that starts a block's first measure
@@ -697,7 +703,6 @@ bool GlLayout::changedBlocks(Score& score, const ScLayout& layout, int& first, i
                 return true;
         return false;
     };
-    const int count = static_cast<int>(blocks.size());
     for (const auto& [measure, part] : note.places) {
         const GlBlock* block = findBlockOfMeasure(measure, part);
         if (measure < 0 || !block)
@@ -754,6 +759,7 @@ int GlLayout::relayoutChanges()
     if (last < 0) {
         // Nothing the layout shows changed; lines may still have moved.
         m_lastBuiltBlocks = 0;
+        m_builtLinesVersion = layout->linesVersion();
         syncTemplateLines(*score, 0, -1);
         finishPlacing(0, -1);
         return 1;
@@ -763,6 +769,8 @@ int GlLayout::relayoutChanges()
         m_reachedOutside = false;
         return relayout();
     }
+    // The lines built agree with the line layout's now.
+    m_builtLinesVersion = layout->linesVersion();
     syncTemplateLines(*score, m_refilledPages.first, m_refilledPages.second);
     finishPlacing(first, last);
     return built;
@@ -944,9 +952,11 @@ void GlLayout::finishPlacing(int firstBlock, int lastBlock)
         return;
     }
     placeLines(m_refilledPages.first, m_refilledPages.second);
+    // The lines of the blocks kept that moved join their staves anew: a page
+    // may now fall between the staves a connection joins.
     for (int p = m_refilledPages.first; p <= m_refilledPages.second; ++p)
         for (const auto& line : m_pages[static_cast<std::size_t>(p)]->lines())
-            if (line->getKind() == GlLine::kMusicLine && line->getBlock() >= firstBlock && line->getBlock() <= lastBlock)
+            if (line->getKind() == GlLine::kMusicLine)
                 static_cast<GlL_Music&>(*line).addConnection();
     computeExtents();
 }

@@ -21,6 +21,7 @@
 #include "platform/gdi/DrawContext.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -322,6 +323,8 @@ private:
     bool m_hasFrame = false;
     Frame m_frame;
     std::vector<ScLayoutBlock> m_builtBlocks;
+    // The version of the line layout's lines that m_builtBlocks holds.
+    std::uint64_t m_builtLinesVersion = 0;
     std::vector<BlockInfo> m_blockInfo;
     int m_headerLongest = 0;
     int m_lastBuiltBlocks = 0;

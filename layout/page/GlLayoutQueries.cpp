@@ -4,6 +4,8 @@
 #include "model/score/CurrentScore.h"
 #include "model/symbols/Symbol.h"
 
+#include <algorithm>
+
 int GlLayout::getLineCount() const
 {
     if (!CurrentScore::score())
@@ -22,8 +24,18 @@ GlPage* GlLayout::getPage(int index) const
 
 GlLine* GlLayout::findLine(int number) const
 {
-    for (const auto& page : m_pages)
-        if (GlLine* line = page->findLine(number))
+    // The pages' lines are numbered on from page to page: the line is on the
+    // first page whose last line is not before it. A page without lines
+    // leaves the search to a walk over every page.
+    const auto page = std::partition_point(m_pages.begin(), m_pages.end(), [number](const auto& p) {
+        const GlLine* last = p->getLastLine();
+        return last && last->getNumber() < number;
+    });
+    if (page != m_pages.end())
+        if (GlLine* line = (*page)->findLine(number))
+            return line;
+    for (const auto& p : m_pages)
+        if (GlLine* line = p->findLine(number))
             return line;
     return nullptr;
 }

@@ -20,10 +20,12 @@
 #include "model/ModelServices.h"
 #include "model/lines/ScLayoutLine.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class GlLayout;
+class GlMark_Staff;
 class GlPage;
 class ScPart;
 class Score;
@@ -166,7 +168,12 @@ public:
 
     void computeHeights();
     int buildStaffMarks();
+    // The line joining the staves of the parts, once the lines are placed;
+    // a line that has it already, moved with its block, has its reach set
+    // anew.
     void addConnection();
+    std::shared_ptr<GlMark_Staff> connection() const { return m_connection.lock(); }
+    void setConnection(const std::shared_ptr<GlMark_Staff>& mark) { m_connection = mark; }
     void drawOwnMarks(GlLayout& layout);
     GlL_Music* findLastPartLine() const;
     GlL_Music* findNextSamePartLine() const;
@@ -186,6 +193,8 @@ private:
     bool isLyricOrChordPart() const;
 
     GlMarkList m_marks;
+    // The mark of the connection among the line's marks.
+    std::weak_ptr<GlMark_Staff> m_connection;
     int m_staffBlock = 0;
     int m_staffBlockWithoutLyrics = 0;
     int m_staffTop = 0;

@@ -8,10 +8,12 @@
 #include "model/symbols/SymbolAccess.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 using namespace symbol_access;
 
@@ -238,6 +240,86 @@ struct HeldLine {
     std::size_t index;
 };
 
+// The music lines of one part in the blocks from a block on, in order,
+// gathered a block at a time as far as they are asked for, so that a cut
+// near the front of a large score reads only the blocks it reaches. The
+// blank lines between blocks are no part's.
+class PartLines {
+public:
+    PartLines(const std::vector<ScLayoutBlock>& blocks, int part, std::size_t firstBlock)
+        : m_blocks(blocks), m_part(part), m_next(firstBlock)
+    {
+    }
+
+    // Whether there is a k-th line (gathering up to it).
+    bool has(std::size_t k)
+    {
+        while (k >= m_held.size() && m_next < m_blocks.size())
+            gatherNext();
+        return k < m_held.size();
+    }
+    void gatherThrough(std::size_t block)
+    {
+        while (m_next <= block && m_next < m_blocks.size())
+            gatherNext();
+    }
+    void gatherAll() { gatherThrough(m_blocks.size()); }
+    std::size_t gathered() const { return m_held.size(); }
+    const HeldLine& operator[](std::size_t k) const { return m_held[k]; }
+    const ScLayoutLine& line(std::size_t k) const { return m_blocks[m_held[k].block].lines()[m_held[k].index]; }
+
+private:
+    void gatherNext()
+    {
+        const auto& lines = m_blocks[m_next].lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!lines[i].isSeparator() && lines[i].getPartNumber() == m_part)
+                m_held.push_back({m_next, i});
+        ++m_next;
+    }
+
+    const std::vector<ScLayoutBlock>& m_blocks;
+    int m_part;
+    std::size_t m_next;
+    std::vector<HeldLine> m_held;
+};
+
+// The measure of the first line of a block that is not blank; INT_MAX for a
+// block without one.
+int frontMeasure(const ScLayoutBlock& block)
+{
+    for (const ScLayoutLine& line : block.lines())
+        if (!line.isBlank())
+            return idMeasure(line.getFirstId());
+    return INT_MAX;
+}
+
+// The lines of a part from the block on whose first line ends before
+// `measure` (or from the first block): the cut of the part from `measure` on
+// starts after the last of them that does.
+PartLines partLinesBefore(const std::vector<ScLayoutBlock>& blocks, int part, int measure)
+{
+    // The first block opening at or after the measure, found by halving; the
+    // blocks before it are then stepped back over until the part's first
+    // line there ends before the measure.
+    std::size_t lo = 0;
+    std::size_t hi = blocks.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (frontMeasure(blocks[mid]) < measure)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    std::size_t first = lo > 0 ? lo - 1 : 0;
+    for (std::size_t step = 1;; step *= 2) {
+        PartLines lines(blocks, part, first);
+        if (first == 0 || (lines.has(0) && idMeasure(lines.line(0).getLastId()) < measure))
+            return lines;
+        first = first > step ? first - step : 0;
+    }
+}
+
 } // namespace
 
 bool ScLayout::BuiltFrom::sameSource(const BuiltFrom& other) const
@@ -262,13 +344,54 @@ ScLayout::BuiltFrom ScLayout::builtFrom(Score& score, int linesPerPage, const Po
     return from;
 }
 
+std::uint64_t ScLayout::newLinesVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void ScLayout::linesChangedWhole()
+{
+    m_linesVersion = newLinesVersion();
+    m_linesChanges.clear();
+}
+
+void ScLayout::linesChanged(const BlockSpan& blocks)
+{
+    if (blocks.first > blocks.last)
+        return;
+    // Every version noted before is that much further behind.
+    for (LinesChange& change : m_linesChanges) {
+        change.blocks.first = std::min(change.blocks.first, blocks.first);
+        change.blocks.last = std::max(change.blocks.last, blocks.last);
+    }
+    if (m_linesChanges.size() == kLinesChangesKept)
+        m_linesChanges.erase(m_linesChanges.begin());
+    m_linesChanges.push_back({m_linesVersion, blocks});
+    m_linesVersion = newLinesVersion();
+}
+
+std::optional<ScLayout::BlockSpan> ScLayout::blocksChangedSince(std::uint64_t version) const
+{
+    if (version == m_linesVersion)
+        return BlockSpan{};
+    for (const LinesChange& change : m_linesChanges)
+        if (change.since == version)
+            return change.blocks;
+    return std::nullopt;
+}
+
 ScLayout::Position ScLayout::buildMusicLines(Score& score, int linesPerPage, Position pos)
 {
     const BuiltFrom from = builtFrom(score, linesPerPage, pos);
     m_lastCutLines = cutIntoBlocks(score, m_blocks);
     m_lastCutWhole = true;
     m_builtFrom = from;
-    return placeLines(score, linesPerPage, pos);
+    linesChangedWhole();
+    m_pageTopsAgree = false;
+    m_placedAgain = {};
+    BlockSpan ignored;
+    return placeLines(score, linesPerPage, pos, 0, SIZE_MAX, ignored);
 }
 
 ScLayout::Position ScLayout::rebuildMusicLines(Score& score, int linesPerPage, Position pos)
@@ -276,15 +399,36 @@ ScLayout::Position ScLayout::rebuildMusicLines(Score& score, int linesPerPage, P
     const BuiltFrom from = builtFrom(score, linesPerPage, pos);
     m_lastCutLines = 0;
     m_lastCutWhole = false;
-    if (!m_builtFrom.sameSource(from) || !recutChanges(score, from)) {
-        m_lastCutLines = cutIntoBlocks(score, m_blocks);
-        m_lastCutWhole = true;
+    BlockSpan cut;
+    const bool pageTopsAgreed = std::exchange(m_pageTopsAgree, false);
+    m_placedAgain = {};
+    if (m_builtFrom.sameSource(from) && m_blockStarts.size() == m_blocks.size() && recutChanges(score, from, cut)) {
+        m_builtFrom = from;
+        // The page top lines follow the blocks placed again alone while no
+        // header or page top line changed.
+        m_placedAgain.valid = pageTopsAgreed && !m_headerPlacesNoted;
+        if (cut.first > cut.last)
+            return m_placedEnd;
+        // The blocks before the first one cut again stand where they stood.
+        BlockSpan changed = cut;
+        const Position end = placeLines(score, linesPerPage, m_blockStarts[static_cast<std::size_t>(cut.first)],
+                                        static_cast<std::size_t>(cut.first), static_cast<std::size_t>(cut.last),
+                                        changed);
+        m_placedAgain.first = static_cast<std::size_t>(cut.first);
+        m_placedAgain.stop = m_placedStop;
+        linesChanged(changed);
+        return end;
     }
+    m_placedAgain = {};
+    m_lastCutLines = cutIntoBlocks(score, m_blocks);
+    m_lastCutWhole = true;
     m_builtFrom = from;
-    return placeLines(score, linesPerPage, pos);
+    linesChangedWhole();
+    BlockSpan ignored;
+    return placeLines(score, linesPerPage, pos, 0, SIZE_MAX, ignored);
 }
 
-bool ScLayout::recutChanges(Score& score, const BuiltFrom& now)
+bool ScLayout::recutChanges(Score& score, const BuiltFrom& now, BlockSpan& cut)
 {
     std::vector<std::pair<int, int>> places;
     if (m_blocks.empty() || !score.changedParts().placesSince(m_builtFrom.mark, places))
@@ -292,48 +436,40 @@ bool ScLayout::recutChanges(Score& score, const BuiltFrom& now)
     // The first and last changed measure of each part; header and page top
     // lines are built afresh every time.
     std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(now.parts), {INT_MAX, -1});
+    m_headerPlacesNoted = false;
     for (const auto& [measure, part] : places) {
-        if (measure < 0)
+        if (measure < 0) {
+            m_headerPlacesNoted = true;
             continue;
+        }
         if (measure >= now.measures || part < 0 || part >= now.parts)
             return false;
         auto& [first, last] = spans[static_cast<std::size_t>(part)];
         first = std::min(first, measure);
         last = std::max(last, measure);
     }
-    // The blank lines between blocks are placed again with the lines.
-    for (ScLayoutBlock& block : m_blocks)
-        if (!block.lines().empty() && block.lines().back().isSeparator())
-            block.lines().pop_back();
     for (int p = 0; p < now.parts; ++p) {
         const auto [first, last] = spans[static_cast<std::size_t>(p)];
-        if (last >= 0 && !recutPart(score, p, first, last))
+        if (last >= 0 && !recutPart(score, p, first, last, cut))
             return false;
     }
     return true;
 }
 
-bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMeasure)
+bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMeasure, BlockSpan& cut)
 {
-    std::vector<HeldLine> held;
-    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-        const auto& lines = m_blocks[b].lines();
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].getPartNumber() == p)
-                held.push_back({b, i});
-    }
-    const auto lineAt = [&](std::size_t k) -> const ScLayoutLine& { return m_blocks[held[k].block].lines()[held[k].index]; };
+    PartLines held = partLinesBefore(m_blocks, p, firstMeasure);
 
     // The cut starts after the last line that ends before the first changed
     // measure, in the state that line left it in.
     std::size_t from = 0;
-    while (from < held.size() && idMeasure(lineAt(from).getLastId()) < firstMeasure)
+    while (held.has(from) && idMeasure(held.line(from).getLastId()) < firstMeasure)
         ++from;
     int measure = 0;
     std::size_t index = 0;
     std::size_t block = 0;
     if (from > 0) {
-        const SymbolID& end = lineAt(from - 1).getLastId();
+        const SymbolID& end = held.line(from - 1).getLastId();
         measure = idMeasure(end);
         const ScPart* part = score.getPart(measure, p);
         if (!part)
@@ -355,27 +491,33 @@ bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMe
     // Cut until a line opens past the changed measures where an old line
     // opened, in the same block: from there on the old lines hold.
     std::vector<std::pair<std::size_t, ScLayoutLine>> made;
-    std::size_t to = held.size();
+    bool rejoined = false;
+    std::size_t to = 0;
     std::size_t cursor = from;
     const std::size_t lastBlock = cutPart(score, p, measure, index, block, m_blocks.size(),
         [&](const SymbolID& id, int m, std::size_t b) {
             if (m <= lastMeasure)
                 return true;
-            while (cursor < held.size() && idMeasure(lineAt(cursor).getFirstId()) < m)
+            while (held.has(cursor) && idMeasure(held.line(cursor).getFirstId()) < m)
                 ++cursor;
-            for (std::size_t k = cursor; k < held.size() && idMeasure(lineAt(k).getFirstId()) == m; ++k)
-                if (sameId(lineAt(k).getFirstId(), id)) {
+            for (std::size_t k = cursor; held.has(k) && idMeasure(held.line(k).getFirstId()) == m; ++k)
+                if (sameId(held.line(k).getFirstId(), id)) {
                     if (held[k].block != b)
                         return true;
                     to = k;
+                    rejoined = true;
                     return false;
                 }
             return true;
         },
         [&](const ScLayoutLine& line, std::size_t b) { made.emplace_back(b, line); });
+    if (!rejoined) {
+        held.gatherAll();
+        to = held.gathered();
+    }
     // Part 0 makes the blocks: the others' lines stay in theirs only while
     // there are as many.
-    if (p == 0 && to == held.size() && lastBlock + 1 != m_blocks.size())
+    if (p == 0 && !rejoined && lastBlock + 1 != m_blocks.size())
         return false;
     m_lastCutLines += static_cast<int>(made.size());
 
@@ -391,15 +533,18 @@ bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMe
     }
     if (lo > hi)
         return true;
+    cut.first = std::min(cut.first, static_cast<int>(lo));
+    cut.last = std::max(cut.last, static_cast<int>(hi));
+    held.gatherThrough(hi);
     // Each block touched: its lines of the part from `from` to `to` give way to
     // the lines made for it.
     auto next = made.begin();
     std::size_t k0 = 0;
     for (std::size_t b = lo; b <= hi; ++b) {
-        while (k0 < held.size() && held[k0].block < b)
+        while (k0 < held.gathered() && held[k0].block < b)
             ++k0;
         std::size_t k1 = k0;
-        while (k1 < held.size() && held[k1].block == b)
+        while (k1 < held.gathered() && held[k1].block == b)
             ++k1;
         auto& lines = m_blocks[b].lines();
         std::size_t at = 0;
@@ -414,7 +559,7 @@ bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMe
         } else if (std::max(k0, to) < k1) {
             at = held[std::max(k0, to)].index;
         } else {
-            while (at < lines.size() && lines[at].getPartNumber() < p)
+            while (at < lines.size() && !lines[at].isSeparator() && lines[at].getPartNumber() < p)
                 ++at;
         }
         for (; next != made.end() && next->first == b; ++next)
@@ -423,11 +568,24 @@ bool ScLayout::recutPart(const Score& score, int p, int firstMeasure, int lastMe
     return true;
 }
 
-ScLayout::Position ScLayout::placeLines(Score& score, int linesPerPage, Position pos)
+ScLayout::Position ScLayout::placeLines(Score& score, int linesPerPage, Position pos, std::size_t first,
+                                        std::size_t lastChanged, BlockSpan& changed)
 {
     const int L = linesPerPage;
-    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+    m_blockStarts.resize(m_blocks.size());
+    for (std::size_t b = first; b < m_blocks.size(); ++b) {
+        // A block past the changed ones that starts where it started before
+        // stands where it stood, and so do those after it.
+        if (b > lastChanged && pos == m_blockStarts[b]) {
+            m_placedStop = b;
+            return m_placedEnd;
+        }
+        m_blockStarts[b] = pos;
         auto& lines = m_blocks[b].lines();
+        // The blank line after the block is made again with its place.
+        const bool hadSeparator = !lines.empty() && lines.back().isSeparator();
+        if (hadSeparator)
+            lines.pop_back();
         for (ScLayoutLine& line : lines) {
             if (line.isLastNotOutputMarked())
                 ++pos.allowance;
@@ -451,21 +609,26 @@ ScLayout::Position ScLayout::placeLines(Score& score, int linesPerPage, Position
                 pos.allowance = 0;
             }
         }
-        if (b + 1 == m_blocks.size())
-            break;
-        if (score.getBlankLinesBetweenBlocks() == 2)
-            score.setBlankLinesBetweenBlocks(score.isMultiPart() ? 1 : 0);
-        if (score.getBlankLinesBetweenBlocks() == 0)
-            continue;
-        if (pos.lineInPage >= L + pos.allowance) {
-            ++pos.page;
-            pos.lineInPage = 1;
-            pos.allowance = 0;
-            ++pos.lineNumber;
-        } else if (pos.lineInPage != 1) {
-            lines.emplace_back(pos.page, pos.lineInPage, SymbolID{}, SymbolID{}, pos.lineNumber).markSeparator();
-            ++pos.lineInPage;
-            ++pos.lineNumber;
+        bool hasSeparator = false;
+        if (b + 1 < m_blocks.size()) {
+            if (score.getBlankLinesBetweenBlocks() == 2)
+                score.setBlankLinesBetweenBlocks(score.isMultiPart() ? 1 : 0);
+            const bool blankLines = score.getBlankLinesBetweenBlocks() != 0;
+            if (blankLines && pos.lineInPage >= L + pos.allowance) {
+                ++pos.page;
+                pos.lineInPage = 1;
+                pos.allowance = 0;
+                ++pos.lineNumber;
+            } else if (blankLines && pos.lineInPage != 1) {
+                lines.emplace_back(pos.page, pos.lineInPage, SymbolID{}, SymbolID{}, pos.lineNumber).markSeparator();
+                ++pos.lineInPage;
+                ++pos.lineNumber;
+                hasSeparator = true;
+            }
+        }
+        if (hasSeparator != hadSeparator) {
+            changed.first = std::min(changed.first, static_cast<int>(b));
+            changed.last = std::max(changed.last, static_cast<int>(b));
         }
     }
     if (pos.lineInPage == 1) {
@@ -474,36 +637,80 @@ ScLayout::Position ScLayout::placeLines(Score& score, int linesPerPage, Position
     } else {
         --pos.lineInPage;
     }
+    m_placedEnd = pos;
+    m_placedStop = m_blocks.size();
     return pos;
 }
 
 void ScLayout::appendPageTopLine(const Score& score, int page, int number)
 {
+    appendPageTopLine(score, page, number, m_pageTopLines);
+}
+
+void ScLayout::appendPageTopLine(const Score& score, int page, int number, std::vector<ScLayoutLine>& lines)
+{
     const ScPart* part = score.getPart(-2, page);
     if (!part)
         return;
     const auto ends = part->getSymbolEnds();
-    m_pageTopLines.emplace_back(page, 0, ends ? ends->first : SymbolID{}, ends ? ends->last : SymbolID{}, number)
+    lines.emplace_back(page, 0, ends ? ends->first : SymbolID{}, ends ? ends->last : SymbolID{}, number)
         .setStartHint(page, 0);
 }
 
 void ScLayout::buildPageTopLines(Score& score)
 {
-    clearPageTopLines();
-    appendPageTopLine(score, 0, 0);
-    int lastPage = 0;
-    auto visit = [&](const ScLayoutLine& line) {
-        if (line.getPage() > lastPage) {
-            lastPage = line.getPage();
-            appendPageTopLine(score, lastPage, line.getLineNumber() - 1);
-        }
-    };
-    for (const ScLayoutLine& line : m_headerLines)
-        visit(line);
-    for (const ScLayoutBlock& block : m_blocks)
-        for (const ScLayoutLine& line : block.lines())
+    const PlacedAgain placed = std::exchange(m_placedAgain, {});
+    if (placed.valid) {
+        rebuildPageTopLines(score, placed);
+    } else {
+        clearPageTopLines();
+        appendPageTopLine(score, 0, 0);
+        int lastPage = 0;
+        auto visit = [&](const ScLayoutLine& line) {
+            if (line.getPage() > lastPage) {
+                lastPage = line.getPage();
+                appendPageTopLine(score, lastPage, line.getLineNumber() - 1);
+            }
+        };
+        for (const ScLayoutLine& line : m_headerLines)
             visit(line);
+        for (const ScLayoutBlock& block : m_blocks)
+            for (const ScLayoutLine& line : block.lines())
+                visit(line);
+    }
     trimPageTopParts(score, static_cast<int>(m_pageTopLines.size()));
+    m_pageTopsAgree = true;
+}
+
+void ScLayout::rebuildPageTopLines(const Score& score, const PlacedAgain& placed)
+{
+    const std::size_t stop = std::min(placed.stop, m_blocks.size());
+    if (placed.first >= stop)
+        return;
+    // The pages up to that of the last line before the blocks placed again
+    // open as they did; so do those after the last page of the block that
+    // ended the placing, which stands where it stood, as all after it do.
+    const ScLayoutLine* before = nullptr;
+    for (std::size_t b = placed.first; b-- > 0 && !before;)
+        if (!m_blocks[b].lines().empty())
+            before = &m_blocks[b].lines().back();
+    if (!before && !m_headerLines.empty())
+        before = &m_headerLines.back();
+    int lastPage = before ? before->getPage() : 0;
+    const auto pageBefore = [](int page, const ScLayoutLine& line) { return page < line.getPage(); };
+    const auto kept = std::upper_bound(m_pageTopLines.begin(), m_pageTopLines.end(), lastPage, pageBefore);
+    std::vector<ScLayoutLine> made;
+    for (std::size_t b = placed.first; b <= stop && b < m_blocks.size(); ++b)
+        for (const ScLayoutLine& line : m_blocks[b].lines())
+            if (line.getPage() > lastPage) {
+                lastPage = line.getPage();
+                appendPageTopLine(score, lastPage, line.getLineNumber() - 1, made);
+            }
+    const auto after = stop < m_blocks.size()
+                           ? std::upper_bound(kept, m_pageTopLines.end(), lastPage, pageBefore)
+                           : m_pageTopLines.end();
+    const auto at = m_pageTopLines.erase(kept, after);
+    m_pageTopLines.insert(at, made.begin(), made.end());
 }
 
 void ScLayout::trimPageTopParts(Score& score, int count)

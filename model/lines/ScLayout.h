@@ -14,6 +14,8 @@
 #include "model/undo/UndoObj.h"
 #include "model/lines/UpdateLine.h"
 
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -62,9 +64,14 @@ public:
     {
         m_blocks.clear();
         m_builtFrom = {};
+        linesChangedWhole();
     }
     void clearHeaderLines() { m_headerLines.clear(); }
-    void clearPageTopLines() { m_pageTopLines.clear(); }
+    void clearPageTopLines()
+    {
+        m_pageTopLines.clear();
+        m_pageTopsAgree = false;
+    }
 
     // Steps of the rebuild (Score::updateLineLayout).
     Position buildHeaderLines(const Score& score, int linesPerPage);
@@ -105,15 +112,32 @@ public:
     const std::vector<ScLayoutLine>& getPageTopLines() const { return m_pageTopLines; }
     const std::vector<ScLayoutLine>& getHeaderLines() const { return m_headerLines; }
     // The stored lines of a score file, put back as they were written.
-    void setPageTopLines(std::vector<ScLayoutLine> lines) { m_pageTopLines = std::move(lines); }
+    void setPageTopLines(std::vector<ScLayoutLine> lines)
+    {
+        m_pageTopLines = std::move(lines);
+        m_pageTopsAgree = false;
+    }
     void setHeaderLines(std::vector<ScLayoutLine> lines) { m_headerLines = std::move(lines); }
     const std::vector<ScLayoutBlock>& getBlocks() const { return m_blocks; }
     // Blocks changed from outside are cut afresh by the next build.
     std::vector<ScLayoutBlock>& blocks()
     {
         m_builtFrom = {};
+        linesChangedWhole();
         return m_blocks;
     }
+
+    // Each change of the blocks' lines (the symbols they hold, the blank
+    // lines between blocks) gives the layout a version never given before; a
+    // copy has its original's. A build that cut only some lines tells, for
+    // the versions a few builds back, the blocks whose lines changed since
+    // (first > last when none did); nothing when it cannot tell.
+    struct BlockSpan {
+        int first = INT_MAX;
+        int last = -1;
+    };
+    std::uint64_t linesVersion() const { return m_linesVersion; }
+    std::optional<BlockSpan> blocksChangedSince(std::uint64_t version) const;
 
     bool equals(const ScLayout& other) const;
 
@@ -133,9 +157,32 @@ private:
     static BuiltFrom builtFrom(Score& score, int linesPerPage, const Position& start);
     // Cuts again the lines of the changed places; false when it cannot tell
     // (the lines are then cut afresh).
-    bool recutChanges(Score& score, const BuiltFrom& now);
-    bool recutPart(const Score& score, int part, int firstMeasure, int lastMeasure);
-    Position placeLines(Score& score, int linesPerPage, Position position);
+    // The blocks whose lines it changed go into `cut`.
+    bool recutChanges(Score& score, const BuiltFrom& now, BlockSpan& cut);
+    bool recutPart(const Score& score, int part, int firstMeasure, int lastMeasure, BlockSpan& cut);
+    // Places the lines of the blocks from `first` on, the first of them at
+    // `position`, with the blank lines between blocks; a block after
+    // `lastChanged` that starts where it started before ends the placing, it
+    // and those after it standing where they stood. The blocks whose blank
+    // line came or went go into `changed`. Answers the last line used, as
+    // buildMusicLines does.
+    Position placeLines(Score& score, int linesPerPage, Position position, std::size_t first,
+                        std::size_t lastChanged, BlockSpan& changed);
+    // The blocks the last build placed again, from `first` up to the one
+    // before `stop`; valid when that build cut only some lines, no header or
+    // page top line changed, and the page top lines agreed with the lines
+    // before it: the page top lines of those blocks' pages are then the only
+    // ones made again.
+    struct PlacedAgain {
+        std::size_t first = 0;
+        std::size_t stop = 0;
+        bool valid = false;
+    };
+    void rebuildPageTopLines(const Score& score, const PlacedAgain& placed);
+    static void appendPageTopLine(const Score& score, int page, int number, std::vector<ScLayoutLine>& lines);
+    static std::uint64_t newLinesVersion();
+    void linesChangedWhole();
+    void linesChanged(const BlockSpan& blocks);
 
     int m_setUp = 0;
     int m_spare = 1;
@@ -146,6 +193,23 @@ private:
     std::vector<ScLayoutLine> m_headerLines;
     std::vector<ScLayoutBlock> m_blocks;
     BuiltFrom m_builtFrom;
+    // Where each block's placing started and the answer of the last placing.
+    std::vector<Position> m_blockStarts;
+    Position m_placedEnd;
+    // The block the last placing stopped at (the block count when it went
+    // on to the end).
+    std::size_t m_placedStop = 0;
+    bool m_headerPlacesNoted = false;
+    // The page top lines were made from the lines as they are placed.
+    bool m_pageTopsAgree = false;
+    PlacedAgain m_placedAgain;
+    std::uint64_t m_linesVersion = newLinesVersion();
+    struct LinesChange {
+        std::uint64_t since = 0;
+        BlockSpan blocks;
+    };
+    static constexpr std::size_t kLinesChangesKept = 8;
+    std::vector<LinesChange> m_linesChanges;
     bool m_lastCutWhole = true;
     int m_lastCutLines = 0;
 };

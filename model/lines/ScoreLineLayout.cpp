@@ -38,7 +38,9 @@ void Score::buildLineLayout(int mode, int lines, bool changesOnly)
     ScLayout::Position position = layout->buildHeaderLines(*this, lines);
     position = changesOnly ? layout->rebuildMusicLines(*this, lines, position)
                            : layout->buildMusicLines(*this, lines, position);
-    if (mode != -2)
+    // The page top lines are made again when asked for, and after an edit
+    // (its pages may have come or gone, and with them their page top lines).
+    if (mode != -2 && !changesOnly)
         return;
     // Every document has at least its first page, even before it holds a line.
     fitPageTopParts(std::max(position.page, 0));

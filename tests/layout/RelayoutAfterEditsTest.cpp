@@ -16,6 +16,7 @@
 
 #include "model/ModelServices.h"
 #include "model/lines/CaretMan.h"
+#include "model/lines/ScBPrinterLayout.h"
 #include "model/lines/ScLayout.h"
 #include "model/lines/ScTempLineName.h"
 #include "model/score/CurrentScore.h"
@@ -24,6 +25,7 @@
 #include "support/DrawCallText.h"
 
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ std::vector<std::string> drawn(GlLayout& layout)
 
 class RelayoutAfterEditsTest : public testing::Test {
 protected:
-    RelayoutAfterEditsTest()
+    explicit RelayoutAfterEditsTest(int measures = 24) : typed(measures, 2)
     {
         typed.trans.getUndo().setContext(&typed.score(), &editor.caret);
         typed.trans.translateAll(0);
@@ -141,7 +143,7 @@ protected:
         }
     }
 
-    TypedMusicScore typed{24, 2};
+    TypedMusicScore typed;
     FakeGlView view;
     GlLayout layout{&view};
     GlEditorView editor{typed.scoreView, layout};
@@ -268,6 +270,63 @@ TEST_F(RelayoutAfterEditsTest, EveryEditDrawsAsALayoutBuiltAfresh)
         expectDrawnAsAfresh(name);
     }
     EXPECT_NE(drawn(layout), before) << "the edits show";
+}
+
+// Random edits over a score of many pages, one after another: each relays
+// out only what it changed, and leaves the line layout, the drawn document
+// and the template of a part assignment of lines as a full layout makes
+// them, whether lines come, go or only change.
+class RelayoutAfterManyEditsTest : public RelayoutAfterEditsTest {
+protected:
+    // Short pages, so that the edits fall on many of them.
+    RelayoutAfterManyEditsTest() : RelayoutAfterEditsTest(96), m_pageLength(currentBPrinterSettings().lines)
+    {
+        currentBPrinterSettings().lines = 8;
+        typed.score().updateLineLayout(Score::PageTopMeasure);
+        layout.relayout();
+    }
+    ~RelayoutAfterManyEditsTest() override { currentBPrinterSettings().lines = m_pageLength; }
+
+    int m_pageLength;
+};
+
+TEST_F(RelayoutAfterManyEditsTest, RandomEditsOverManyPagesDrawAsALayoutBuiltAfresh)
+{
+    Trans& trans = typed.trans;
+    Score& score = typed.score();
+    ASSERT_GE(layout.getPageCount(), 6);
+    std::mt19937 random(20261218);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    int partial = 0;
+    for (int step = 0; step < 16; ++step) {
+        const int measure = pick(score.getMeasureCount() - 1);
+        const int part = pick(2);
+        const int what = pick(8);
+        std::ostringstream name;
+        name << "step " << step << ": " << measure << "/" << part << " ";
+        caretAt(measure, part, 1);
+        if (what < 4) {
+            name << "a cell typed";
+            trans.inputBrailleCell(&score, &editor.caret, DotsRecord{1, 0, 0, 1, 1, 0}, 0, 0, 0);
+        } else if (what == 4) {
+            name << "a sign deleted";
+            trans.deleteSymbol();
+        } else if (what == 5) {
+            name << "a line break";
+            trans.insertLineBreak(false, false);
+        } else if (what == 6) {
+            name << "a page break";
+            trans.insertLineBreak(false, true);
+        } else {
+            name << "undo";
+            trans.undo();
+        }
+        if (layout.lastBuiltBlockCount() < static_cast<int>(layout.blocks().size()))
+            ++partial;
+        expectLinesAsAfresh(name.str());
+        expectDrawnAsAfresh(name.str());
+    }
+    EXPECT_GT(partial, 10) << "most edits rebuild only some blocks";
 }
 
 // The score's converter hears of every placed symbol while the score is
