@@ -77,7 +77,10 @@ void TrBranch::attachContinuations(std::unique_ptr<TrBranch> first, const TrStat
         return;
     TrLeaf* before = path->pathLeaf();
     path->m_brother = std::move(first);
+    // Most readings tried at a cell are refused. Nothing follows a refused
+    // leaf, which stays in the tree for its report only: it need not keep a
+    // part mode.
     for (TrBranch* b = path->m_brother.get(); b != nullptr; b = b->getBrother())
-        if (TrLeaf* leaf = b->pathLeaf())
-            leaf->analyse(before, start);
+        if (TrLeaf* leaf = b->pathLeaf(); leaf != nullptr && leaf->analyse(before, start) == 0)
+            leaf->releaseState();
 }

@@ -27,7 +27,8 @@ public:
     // alternatives: new leaves, states and part modes, nothing shared.
     std::unique_ptr<TrBranch> cloneBranch() const override;
     // Hangs the chain `first` after this branch's leaf and analyses each of
-    // its leaves against that leaf (against `start` under the root).
+    // its leaves against that leaf (against `start` under the root); a
+    // refused leaf lets go of its state.
     void attachContinuations(std::unique_ptr<TrBranch> first, const TrState& start) override;
     TrBranch* getBrother() const override { return m_brother.get(); }
     Tree* getChild() const override { return m_child.get(); }

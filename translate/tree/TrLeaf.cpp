@@ -89,6 +89,15 @@ int TrLeaf::analyse(TrLeaf* previousLeaf, const TrState& start)
     return accepted != 0 ? 1 : 0;
 }
 
+void TrLeaf::releaseState()
+{
+    state = TrState();
+    state.partMode.m_attr_modes.shrink_to_fit();
+    state.partMode.m_start_symbols.shrink_to_fit();
+    state.divisionCodes.shrink_to_fit();
+    restModes.clear();
+}
+
 int TrLeaf::applyKindHandler(int& message)
 {
     const int kind = wordKind();

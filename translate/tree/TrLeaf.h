@@ -70,6 +70,10 @@ public:
     TrState* getState() override { return &state; }
     void setState(const TrState& value) override { state.copyFrom(value); }
 
+    // Lets go of the state (and the rest modes) once no reading will follow
+    // the leaf.
+    void releaseState();
+
     // ---- the leaf as the information window sees it ----
     void describe() override;
 
