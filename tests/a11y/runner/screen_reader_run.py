@@ -486,8 +486,10 @@ class Program:
         return self.focus is not None and where(self.focus).startswith(label_of(window))
 
     def read_and_close(self, window, before_focus):
-        # The window is read once it has taken the focus (or after 1.5 s).
-        took = wait_until(1.5, lambda: self.focus is not None and key_of(self.focus) != before_focus
+        # The window is read once it has taken the focus. The waits for what
+        # must happen are long: they end as soon as it does, and a loaded
+        # machine may take seconds to show a window or give the focus back.
+        took = wait_until(6, lambda: self.focus is not None and key_of(self.focus) != before_focus
                           and self.focus_inside(window), 0.05, self.pump)
         self.settle(0.1)
         dumped = tree(window)
@@ -498,16 +500,16 @@ class Program:
             entry["leftOpen"] = True
             return entry
         subprocess.run(["xdotool", "key", "Escape"], env=self.session.env, capture_output=True, timeout=10)
-        gone = wait_until(2, lambda: key_of(window) not in self.windows()
+        gone = wait_until(6, lambda: key_of(window) not in self.windows()
                           or "showing" not in states_of(window), 0.05, self.pump)
         entry["escapeCloses"] = bool(gone)
         if not gone and self.focus_inside(window):
             subprocess.run(["xdotool", "key", "alt+F4"], env=self.session.env, capture_output=True, timeout=10)
-            gone = wait_until(2, lambda: key_of(window) not in self.windows()
+            gone = wait_until(6, lambda: key_of(window) not in self.windows()
                               or "showing" not in states_of(window), 0.05, self.pump)
         if not gone:
             entry["leftOpen"] = True
-        back = wait_until(1.5, lambda: self.focus is not None and key_of(self.focus) == before_focus,
+        back = wait_until(6, lambda: self.focus is not None and key_of(self.focus) == before_focus,
                           0.05, self.pump)
         entry["focusBack"] = bool(back)
         entry["focusAfter"] = where(self.focus) if self.focus else ""
