@@ -1,6 +1,5 @@
 #include "midiedit/tools/CPlayPanelDlg.h"
 
-#include "libs/dwmms/CMeasure.h"
 #include "libs/dwmms/CMessage.h"
 #include "libs/dwmms/MidFunctions.h"
 #include "libs/zetseq/ZetSeq32.h"
@@ -8,6 +7,7 @@
 #include "midiedit/CTempoSlider.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/tools/DigitField.h"
+#include "midiedit/tools/PositionRows.h"
 #include "midiedit/tools/ToolSupport.h"
 #include "midiedit/tools/ToolTexts.h"
 #include "midiedit/tools/TrafficBar.h"
@@ -212,16 +212,10 @@ int CPlayPanelDlg::traffic(int port) const
 void CPlayPanelDlg::updatePosition(bool force)
 {
     const std::int32_t tick = playTick();
-    std::int32_t measure = 0;
-    std::int32_t beat = 0;
-    std::int32_t offset = tick;
-    if (document) {
-        CMeasure& map = document->measureMap();
-        map.TickToMeas(tick);
-        measure = static_cast<std::int32_t>(map.m_lMeas);
-        beat = static_cast<std::int32_t>(map.m_lBeat);
-        offset = static_cast<std::int32_t>(map.m_lTick);
-    }
+    const PositionRows::Position place = PositionRows::positionOf(tick, document);
+    const std::int32_t measure = place.measure;
+    const std::int32_t beat = place.beat;
+    const std::int32_t offset = place.tick;
     const double tempo = currentTempo();
     const int beatOffset = view ? view->beatNumberOffset : 1;
     if (force || measure != lastMeasure) {

@@ -1,10 +1,10 @@
 #include "midiedit/tools/CToolDialog.h"
 
-#include "libs/dwmms/CMeasure.h"
 #include "libs/zetseq/ZetSeq32.h"
 #include "midiedit/CMothView.h"
 #include "midiedit/core/MidiSongDocument.h"
 #include "midiedit/frames/FrameMessages.h"
+#include "midiedit/tools/PositionRows.h"
 
 #include <algorithm>
 
@@ -169,17 +169,10 @@ bool CToolDialog::positionNotice(std::uint32_t message, std::int32_t tick, const
 {
     if (message != kPlayPosition && message != kRegionStartPosition && message != kRegionEndPosition)
         return false;
-    std::int32_t measure = 0;
-    std::int32_t beat = 0;
-    std::int32_t tickInBeat = tick;
-    if (document) {
-        CMeasure& map = document->measureMap();
-        map.TickToMeas(tick);
-        measure = static_cast<std::int32_t>(map.m_lMeas);
-        beat = static_cast<std::int32_t>(map.m_lBeat);
-        tickInBeat = static_cast<std::int32_t>(map.m_lTick);
-    }
-    beat += view ? view->beatNumberOffset : 1;
+    const PositionRows::Position place = PositionRows::positionOf(tick, document);
+    const std::int32_t measure = place.measure;
+    const std::int32_t beat = place.beat + (view ? view->beatNumberOffset : 1);
+    const std::int32_t tickInBeat = place.tick;
     if (message == kPlayPosition)
         setCurrentPosition(tick, measure, beat, tickInBeat);
     else if (message == kRegionStartPosition)

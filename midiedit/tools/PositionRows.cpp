@@ -110,19 +110,20 @@ bool PositionRows::report(int row, std::int32_t tick, std::int32_t measure, std:
     return true;
 }
 
+PositionRows::Position PositionRows::positionOf(std::int32_t tick, MidiSongDocument* document)
+{
+    if (!document)
+        return {0, 0, tick};
+    CMeasure& map = document->measureMap();
+    map.TickToMeas(tick);
+    return {static_cast<std::int32_t>(map.m_lMeas), static_cast<std::int32_t>(map.m_lBeat),
+            static_cast<std::int32_t>(map.m_lTick)};
+}
+
 bool PositionRows::reportTick(int row, std::int32_t tick, MidiSongDocument* document, int beatOffset)
 {
-    std::int32_t measure = 0;
-    std::int32_t beat = 0;
-    std::int32_t tickInBeat = tick;
-    if (document) {
-        CMeasure& map = document->measureMap();
-        map.TickToMeas(tick);
-        measure = static_cast<std::int32_t>(map.m_lMeas);
-        beat = static_cast<std::int32_t>(map.m_lBeat);
-        tickInBeat = static_cast<std::int32_t>(map.m_lTick);
-    }
-    return report(row, tick, measure, beat + beatOffset, tickInBeat);
+    const Position place = positionOf(tick, document);
+    return report(row, tick, place.measure, place.beat + beatOffset, place.tick);
 }
 
 bool PositionRows::take(int row, int field, const QString& text, MidiSongDocument* document, int beatOffset,

@@ -50,6 +50,9 @@ public:
     // A position reported for the row. The tick the row already shows leaves
     // it alone (false), so typing in progress is not disturbed.
     bool report(int row, std::int32_t tick, std::int32_t measure, std::int32_t beat, std::int32_t tickInBeat);
+    // Where a tick lies in the document's beat map, the beat counted from 0;
+    // without a document, measure and beat 0 and the tick itself.
+    static Position positionOf(std::int32_t tick, MidiSongDocument* document);
     // The same for a tick alone, read through the document's beat map; the
     // beat is counted from `beatOffset`.
     bool reportTick(int row, std::int32_t tick, MidiSongDocument* document, int beatOffset);
