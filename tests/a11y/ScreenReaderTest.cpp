@@ -8,6 +8,7 @@
 // (ctest starts one process per suite).
 
 #include "SanitizerSkip.h"
+#include "ScreenReaderRunner.h"
 #include "model/files/CDWArchive.h"
 #include "model/score/CurrentScore.h"
 
@@ -16,11 +17,9 @@
 #include "support/ScoreBuilder.h"
 #include "support/TestFiles.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -30,17 +29,6 @@
 #include <set>
 
 namespace {
-
-// The runner's exit status when a tool it needs is not installed.
-constexpr int kRunnerToolMissing = 3;
-
-QJsonObject readJson(const std::filesystem::path& file)
-{
-    QFile in(QString::fromStdString(file.string()));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(in.readAll()).object();
-}
 
 QJsonObject step(const char* kind, const char* key = nullptr, const QJsonValue& value = {})
 {
@@ -179,34 +167,11 @@ private:
             {QStringLiteral("env"), QJsonObject{{QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}}},
             {QStringLiteral("steps"), m_steps}};
         const std::filesystem::path planFile = m_folder.file("plan.json");
-        writeFileBytes(planFile, QJsonDocument(plan).toJson().toStdString());
         // Kept beside the test program for a look when a check fails.
-        const std::filesystem::path reportFile = renderFolder() / "screen-reader-report.json";
-        std::filesystem::remove(reportFile);
-
-        QProcess process;
-        process.start(QStringLiteral(DOTWEN_SYSTEM_PYTHON),
-            {QStringLiteral(DOTWEN_A11Y_RUNNER), QString::fromStdString(planFile.string()),
-                QString::fromStdString(reportFile.string())});
-        if (!process.waitForFinished(600'000)) {
-            // Asked to stop, the runner stops what it started.
-            process.terminate();
-            if (!process.waitForFinished(30'000))
-                process.kill();
-            process.waitForFinished();
-            failure = "the runner did not finish in time";
-            return;
-        }
-        const std::string errors = process.readAllStandardError().toStdString();
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            failure = process.exitCode() == kRunnerToolMissing
-                ? "the screen-reader packages are missing; scripts/install-deps.sh installs them:\n" + errors
-                : "the runner failed with status " + std::to_string(process.exitCode()) + ":\n" + errors;
-            return;
-        }
-        report = readJson(reportFile);
-        if (report.isEmpty())
-            failure = "the runner wrote no report";
+        RunnerOutcome outcome
+            = runScreenReader(plan, planFile, renderFolder() / "screen-reader-report.json", 600'000);
+        report = outcome.report;
+        failure = outcome.failure;
     }
 
     bool writeScore(const std::filesystem::path& path)

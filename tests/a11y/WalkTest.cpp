@@ -10,15 +10,14 @@
 // Each language is one run of the program, in a suite of its own, so that
 // the two run side by side.
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include "SanitizerSkip.h"
+#include "ScreenReaderRunner.h"
 
 #include "support/RenderFolder.h"
 #include "support/TestFiles.h"
@@ -35,8 +34,6 @@
 // Named apart from the other screen-reader tests, which share a unity build.
 namespace screen_reader_walk {
 namespace {
-
-constexpr int kRunnerToolMissing = 3;
 
 QJsonObject step(const char* kind, const char* key = nullptr, const QJsonValue& value = {})
 {
@@ -152,34 +149,11 @@ private:
                                         {QStringLiteral("LC_ALL"), QString::fromLatin1(l.locale)}}},
             {QStringLiteral("steps"), steps}};
         const std::filesystem::path planFile = m_folder.file("plan.json");
-        writeFileBytes(planFile, QJsonDocument(plan).toJson().toStdString());
         // Kept beside the test program for a look when a check fails.
-        const std::filesystem::path reportFile
-            = renderFolder() / (std::string("screen-reader-walk-") + l.suffix + ".json");
-        std::filesystem::remove(reportFile, error);
-
-        QProcess process;
-        process.start(QStringLiteral(DOTWEN_SYSTEM_PYTHON),
-            {QStringLiteral(DOTWEN_A11Y_RUNNER), QString::fromStdString(planFile.string()),
-                QString::fromStdString(reportFile.string())});
-        if (!process.waitForFinished(900'000)) {
-            process.kill();
-            process.waitForFinished();
-            failure = "the runner did not finish in time";
-            return;
-        }
-        const std::string errors = process.readAllStandardError().toStdString();
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            failure = process.exitCode() == kRunnerToolMissing
-                ? "the screen-reader packages are missing; scripts/install-deps.sh installs them:\n" + errors
-                : "the runner failed with status " + std::to_string(process.exitCode()) + ":\n" + errors;
-            return;
-        }
-        QFile in(QString::fromStdString(reportFile.string()));
-        if (in.open(QIODevice::ReadOnly))
-            report = QJsonDocument::fromJson(in.readAll()).object();
-        if (report.isEmpty())
-            failure = "the runner wrote no report";
+        RunnerOutcome outcome = runScreenReader(plan, planFile,
+            renderFolder() / (std::string("screen-reader-walk-") + l.suffix + ".json"), 900'000);
+        report = outcome.report;
+        failure = outcome.failure;
     }
 
     const Language& m_language;
