@@ -263,21 +263,35 @@ int Convert::tdo2mms(ScMMSRecord* record)
     if (!m_write || !record || record->record().kind() == AeKind::Empty || !m_document)
         return 1;
     record->record().setPhraseId(0);
-    long tick = record->record().tick();
-    m_document->songStream().MmsSeekTickLast(&tick);
     noteError(writeRecord(*record));
     return 1;
 }
 
 int Convert::writeRecord(ScMMSRecord& record)
 {
-    CStream& stream = m_document->songStream();
-    tagAEFORM& r = record.record();
+    const tagAEFORM& r = record.record();
+    const std::uint8_t kind = r.kind();
+    if (kind == kPlaceholderKind || kind == kPlaceholderKind + 1 || kind == kPlaceholderKind + 2)
+        return 0;
+    if (kind != AeKind::SysEx && kind != AeKind::Words &&
+        (kind < AeKind::TextMetaFirst || kind > AeKind::TextMetaLast)) {
+        m_written.push_back(r);
+        return MmsStatus::Ok;
+    }
+    // A multi-record event is made by the stream's own writers, into a stream
+    // of its own, and taken from there as records.
+    CStream event;
+    const int result = writeEvent(record, event);
+    event.MmsCopyOut(m_written, 0);
+    return result;
+}
+
+int Convert::writeEvent(const ScMMSRecord& record, CStream& stream)
+{
+    const tagAEFORM& r = record.record();
     const std::uint8_t kind = r.kind();
     // The multi-record writers take mutable buffers; they only read them.
     std::vector<std::uint8_t> payload(record.payload(), record.payload() + record.payloadSize());
-    if (kind == kPlaceholderKind || kind == kPlaceholderKind + 1 || kind == kPlaceholderKind + 2)
-        return 0;
     // A SysEx payload holds the whole message; the count is of the bytes after the first.
     if (kind == AeKind::SysEx)
         return payload.empty() ? MmsStatus::BadData
@@ -288,10 +302,40 @@ int Convert::writeRecord(ScMMSRecord& record)
         return MultiRecPayload::insertWords(&stream, reinterpret_cast<char*>(payload.data()),
                                             r.verticalPosition(), r.track(), 0, r.tick());
     }
-    if (kind >= AeKind::TextMetaFirst && kind <= AeKind::TextMetaLast)
-        return MultiRecPayload::insertMeta(&stream, payload.data(), static_cast<long>(payload.size()), kind,
-                                           r.track(), 0, r.tick());
-    return stream.MmsInsRec(&r);
+    return MultiRecPayload::insertMeta(&stream, payload.data(), static_cast<long>(payload.size()), kind, r.track(),
+                                       0, r.tick());
+}
+
+void Convert::insertWritten()
+{
+    if (m_written.empty() || !m_document)
+        return;
+    CStream& stream = m_document->songStream();
+    std::scoped_lock lock(stream);
+    if (stream.MmsSaveRecCount() == 0) {
+        // Each record after the last one of its tick or earlier, in the order
+        // written: a stable sort by tick. An event's continuations carry its
+        // head's tick and so stay behind it.
+        std::stable_sort(m_written.begin(), m_written.end(),
+                         [](const tagAEFORM& a, const tagAEFORM& b) { return a.tick() < b.tick(); });
+        noteError(stream.MmsAppendRecs(m_written.data(), static_cast<long>(m_written.size())));
+    } else {
+        // Into records already there, one by one as written: an event's
+        // continuations follow its head, and go only where the head went.
+        int last = MmsStatus::Ok;
+        for (tagAEFORM& r : m_written) {
+            if (r.hasFlag(AeFlag::Continuation)) {
+                if (last != MmsStatus::Ok)
+                    continue;
+            } else {
+                long tick = r.tick();
+                stream.MmsSeekTickLast(&tick);
+            }
+            last = stream.MmsInsRec(&r);
+            noteError(last);
+        }
+    }
+    m_written.clear();
 }
 
 // ---- the fixed records ----
@@ -436,6 +480,13 @@ void Convert::writeEndOfTrack(std::int32_t tick, int trackNumber)
 // ---- the conversion ----
 
 int Convert::convertScore(int part)
+{
+    const int result = writeScore(part);
+    insertWritten();
+    return result;
+}
+
+int Convert::writeScore(int part)
 {
     if (!m_score || m_score->getMeasureCount() == 0)
         return 0;

@@ -5,9 +5,11 @@
 // the ends of track), and the records that every translated symbol carries.
 // The records of signs, notes and rests are filled while the converter is
 // bound to the score, by the layout's hooks as it places each symbol; the
-// conversion then inserts them in score order, each after the last record of
-// its tick or earlier. The same class transposes every note of a song.
+// conversion then writes them in score order, and the song receives each
+// after the last record of its tick or earlier. The same class transposes
+// every note of a song.
 
+#include "libs/dwmms/tagAEFORM.h"
 #include "model/ModelServices.h"
 
 #include <cstdint>
@@ -48,6 +50,7 @@ public:
     void layoutMeasureTicks();
     // Writes the song from the filled records: 1; 0 when there is nothing to
     // convert (no score, no measures, a lyric or chord-name part chosen).
+    // The records written before it (by the hooks) go into the song with it.
     int convertScore(int part);
     // The notice that names the part-measures of the part (-1: of every part)
     // that the song leaves out as they are not translated, sounding as rests;
@@ -82,8 +85,13 @@ public:
     bool isLeftHandPart(const Symbol& symbol) const;
 
     // ---- insertion into the song ----
+    // Writes the record for the song; the conversion inserts every record
+    // written at its end, each after the last record of its tick or earlier,
+    // in the order written.
     int tdo2mms(ScMMSRecord* record);
     int writeRecord(ScMMSRecord& record);
+    // Inserts the records written so far into the song stream.
+    void insertWritten();
 
     // ---- the fixed records ----
     void writeTitle(std::uint8_t kind, const std::string& text);
@@ -119,6 +127,8 @@ private:
     std::uint8_t velocityOf(const Symbol& symbol) const;
     std::int32_t measureStart(int measure) const;
     void noteError(int result);
+    int writeScore(int part);
+    static int writeEvent(const ScMMSRecord& record, CStream& stream);
     void writeTempo(Symbol& symbol, ScPart& part);
     void writePlaceholder(Symbol& symbol, ScPart& part);
     void collectText(Symbol& symbol, ScPart& part, std::uint8_t kind);
@@ -135,6 +145,8 @@ private:
     Score* m_score = nullptr;
     SongDocument* m_document = nullptr;
     std::vector<RememberedAccidental> m_accidentals;
+    // The records written and not yet in the song, in the order written.
+    std::vector<tagAEFORM> m_written;
     int m_firstError = 0;
 };
 

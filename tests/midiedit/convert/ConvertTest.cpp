@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -54,8 +57,9 @@ protected:
     Symbol& sign(ScPart& p, int kind, int row, int column) { return *p.createSymbol(entry(kind, row, column)); }
 
     // Binds, fills the records of every translated part-measure as the
-    // layout would, and converts.
-    int convert(int chosenPart = -1, int transposition = 0)
+    // layout would, and converts; `beforeConversion` runs just before the
+    // conversion writes the song.
+    int convert(int chosenPart = -1, int transposition = 0, const std::function<void()>& beforeConversion = {})
     {
         Convert c(true);
         c.setDocument(*document);
@@ -75,6 +79,8 @@ protected:
         for (const auto& p : score().getHeader().getHeaderParts())
             for (const auto& s : p->getSymbols())
                 c.convertAttribute(*s, *p);
+        if (beforeConversion)
+            beforeConversion();
         const int result = c.convertScore(chosenPart);
         error = c.firstError();
         notice = c.untranslatedNotice(chosenPart);
@@ -337,6 +343,79 @@ TEST_F(ConvertTest, RecordsOfTickZeroKeepTheirOrder)
                                              AeKind::ControlChange, AeKind::KeySignature, AeKind::SysEx,
                                              AeKind::Note};
     EXPECT_EQ(kinds, expected);
+}
+
+// Several tracks meet at one tick: the tempo that the layout writes first,
+// the set-up, SysEx and text events, the notes of every part, a text event
+// among them and the end note. Each record goes after the last one of its
+// tick or earlier, so a tick keeps the order the records were written in;
+// the same song results when the records go one by one into a song that
+// already holds one record past them all.
+TEST_F(ConvertTest, RecordsOfOneTickKeepTheOrderTheyWereWrittenInOverEveryTrack)
+{
+    const auto tempo = [](int column) { return makeSymbolCode(eDTempoNote, 0, column); };
+    builder = std::make_unique<ScoreBuilder>(std::vector<int>(3, kStaffPart));
+    builder->header({tempo(4), tempo(1), codes::digit(6), codes::digit(0)});
+    builder->measure({{}, {}, {}}).measure({{}, {}, {}});
+    score().getTextList(0) = {"T"};
+    for (int p = 0; p < 3; ++p) {
+        ScPartType& type = *score().getPartType(p);
+        type.m_track = p + 2;
+        type.m_channel = p + 1;
+        type.m_sound[ScPartType::Volume] = {0, 100};
+        for (int m = 0; m < 2; ++m)
+            part(m, p).setFlags(0);
+        note(part(0, p), p, 4, 0, 480);
+        note(part(0, p), p + 1, 4, 480, 480);
+        note(part(1, p), p, 4, 0, 960);
+    }
+    // Words after the last measure's note of the second part: no carrier and
+    // no measure after, so at that measure's start.
+    sign(part(1, 1), eDExpress, 0, 0);
+    sign(part(1, 1), eDLetter, 0, 0);
+    sign(part(1, 1), eDExpress, 0, 1);
+    document->score = &score();
+    ASSERT_EQ(convert(), 1);
+    ASSERT_EQ(error, 0);
+    const std::vector<tagAEFORM> song = records();
+
+    using Event = std::tuple<std::int32_t, std::uint8_t, std::uint8_t>;  // tick, kind, track
+    constexpr std::uint8_t kName = AeKind::TextMetaFirst + 2;
+    const std::vector<Event> expected{
+        {0, AeKind::Tempo, 0},       {0, kName, 0},          {0, kName, 1},         {0, AeKind::ControlChange, 1},
+        {0, kName, 2},               {0, AeKind::ControlChange, 2}, {0, kName, 3},  {0, AeKind::ControlChange, 3},
+        {0, AeKind::KeySignature, 0}, {0, AeKind::SysEx, 0}, {0, AeKind::Note, 1}, {0, AeKind::Note, 2},
+        {0, AeKind::Note, 3},        {480, AeKind::Note, 1}, {480, AeKind::Note, 2}, {480, AeKind::Note, 3},
+        {960, AeKind::Note, 1},      {960, AeKind::Note, 2}, {960, AeKind::Words, 2}, {960, AeKind::Note, 3},
+        {960, AeKind::Note, 1},      {1440, AeKind::EndOfTrack, 0}, {1440, AeKind::EndOfTrack, 1},
+        {1440, AeKind::EndOfTrack, 2}, {1440, AeKind::EndOfTrack, 3}};
+    std::vector<Event> events;
+    const tagAEFORM* head = nullptr;
+    for (const tagAEFORM& r : song) {
+        if (!r.hasFlag(AeFlag::Continuation)) {
+            events.emplace_back(r.tick(), r.kind(), r.track());
+            head = &r;
+            continue;
+        }
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(head->hasFlag(AeFlag::MultiHead)) << "a continuation right after its head";
+        EXPECT_EQ(r.tick(), head->tick());
+    }
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(recordsOfKind(AeKind::Note)[4].noteNumber(), 64) << "the second part's E at 480";
+
+    tagAEFORM last{};
+    last.setKind(AeKind::Tempo);
+    last.setTick(std::numeric_limits<std::int32_t>::max());
+    ASSERT_EQ(convert(-1, 0, [&] { ASSERT_EQ(document->stream.MmsInsRec(&last), 0); }), 1);
+    ASSERT_EQ(error, 0);
+    std::vector<tagAEFORM> oneByOne = records();
+    ASSERT_FALSE(oneByOne.empty());
+    EXPECT_EQ(oneByOne.back().tick(), last.tick());
+    oneByOne.pop_back();
+    ASSERT_EQ(oneByOne.size(), song.size());
+    for (std::size_t i = 0; i < song.size(); ++i)
+        EXPECT_EQ(std::memcmp(oneByOne[i].bytes, song[i].bytes, tagAEFORM::kSize), 0) << "record " << i;
 }
 
 TEST_F(ConvertTest, ASecondConversionStartsFromAnEmptySong)
