@@ -77,6 +77,33 @@ void setRecord(Symbol& symbol, const tagAEFORM& r)
     symbol.m_mms.record() = r;
 }
 
+// Sorts the records by tick, keeping the order of those of one tick. The
+// conversion writes them measure by measure, nearly in tick order: each short
+// run is sorted on its own and merged into the records before it from the
+// first one of a later tick. Should the runs reach far back, one stable sort
+// of the whole finishes the work.
+void sortByTick(std::vector<tagAEFORM>& records)
+{
+    constexpr std::size_t kRun = 64;
+    const auto earlier = [](const tagAEFORM& a, const tagAEFORM& b) { return a.tick() < b.tick(); };
+    const auto begin = records.begin();
+    std::size_t moved = 0;
+    for (std::size_t start = 0; start < records.size(); start += kRun) {
+        const auto first = begin + static_cast<std::ptrdiff_t>(start);
+        const auto last = begin + static_cast<std::ptrdiff_t>(std::min(start + kRun, records.size()));
+        std::stable_sort(first, last, earlier);
+        const auto from = std::upper_bound(begin, first, *first, earlier);
+        if (from == first)
+            continue;
+        moved += static_cast<std::size_t>(last - from);
+        if (moved > 4 * records.size()) {
+            std::stable_sort(begin, records.end(), earlier);
+            return;
+        }
+        std::inplace_merge(from, first, last, earlier);
+    }
+}
+
 // A part-measure written as the measure-repeat sign alone (no count, no
 // notes of its own) sounds as the measure before it.
 bool isLoneMeasureRepeat(const ScPart& part)
@@ -316,8 +343,7 @@ void Convert::insertWritten()
         // Each record after the last one of its tick or earlier, in the order
         // written: a stable sort by tick. An event's continuations carry its
         // head's tick and so stay behind it.
-        std::stable_sort(m_written.begin(), m_written.end(),
-                         [](const tagAEFORM& a, const tagAEFORM& b) { return a.tick() < b.tick(); });
+        sortByTick(m_written);
         noteError(stream.MmsAppendRecs(m_written.data(), static_cast<long>(m_written.size())));
     } else {
         // Into records already there, one by one as written: an event's

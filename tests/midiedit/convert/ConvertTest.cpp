@@ -87,6 +87,28 @@ protected:
         return result;
     }
 
+    // Converts again into a song that already holds a record past every
+    // tick, so that the records go in one by one, each after the last record
+    // of its tick or earlier; expects the song given.
+    void expectTheSongOfTheOneByOneInsertion(const std::vector<tagAEFORM>& song)
+    {
+        tagAEFORM last{};
+        last.setKind(AeKind::Tempo);
+        last.setTick(std::numeric_limits<std::int32_t>::max());
+        ASSERT_EQ(convert(-1, 0, [&] { ASSERT_EQ(document->stream.MmsInsRec(&last), 0); }), 1);
+        ASSERT_EQ(error, 0);
+        std::vector<tagAEFORM> oneByOne = records();
+        ASSERT_FALSE(oneByOne.empty());
+        EXPECT_EQ(oneByOne.back().tick(), last.tick());
+        oneByOne.pop_back();
+        ASSERT_EQ(oneByOne.size(), song.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < song.size(); ++i)
+            if (std::memcmp(oneByOne[i].bytes, song[i].bytes, tagAEFORM::kSize) != 0 && ++differing <= 5)
+                ADD_FAILURE() << "record " << i << " differs";
+        EXPECT_EQ(differing, 0u);
+    }
+
     std::unique_ptr<ScoreBuilder> builder;
     int error = 0;
     std::string notice;
@@ -404,18 +426,55 @@ TEST_F(ConvertTest, RecordsOfOneTickKeepTheOrderTheyWereWrittenInOverEveryTrack)
     EXPECT_EQ(events, expected);
     EXPECT_EQ(recordsOfKind(AeKind::Note)[4].noteNumber(), 64) << "the second part's E at 480";
 
-    tagAEFORM last{};
-    last.setKind(AeKind::Tempo);
-    last.setTick(std::numeric_limits<std::int32_t>::max());
-    ASSERT_EQ(convert(-1, 0, [&] { ASSERT_EQ(document->stream.MmsInsRec(&last), 0); }), 1);
-    ASSERT_EQ(error, 0);
-    std::vector<tagAEFORM> oneByOne = records();
-    ASSERT_FALSE(oneByOne.empty());
-    EXPECT_EQ(oneByOne.back().tick(), last.tick());
-    oneByOne.pop_back();
-    ASSERT_EQ(oneByOne.size(), song.size());
-    for (std::size_t i = 0; i < song.size(); ++i)
-        EXPECT_EQ(std::memcmp(oneByOne[i].bytes, song[i].bytes, tagAEFORM::kSize), 0) << "record " << i;
+    expectTheSongOfTheOneByOneInsertion(song);
+}
+
+// A metronome mark in every measure: the layout writes them all before the
+// conversion writes the rest, so the records come out of tick order, far
+// back over many measures when the measures are short.
+TEST_F(ConvertTest, RecordsWrittenOutOfTickOrderGiveTheSongOfTheOneByOneInsertion)
+{
+    const auto tempo = [](int column) { return makeSymbolCode(eDTempoNote, 0, column); };
+    for (const auto& [measures, notes] : {std::pair{400, 2}, {1000, 1}}) {
+        SCOPED_TRACE(measures);
+        builder = std::make_unique<ScoreBuilder>(std::vector<int>(2, kStaffPart));
+        for (int m = 0; m < measures; ++m) {
+            ScoreBuilder::Codes first{tempo(4), tempo(1), codes::digit(6), codes::digit(m % 10)};
+            ScoreBuilder::Codes second;
+            for (int n = 0; n < notes; ++n) {
+                first.push_back(codes::note(n, 2));
+                second.push_back(codes::note(n + 4, 2));
+            }
+            builder->measure({first, second});
+        }
+        for (int p = 0; p < 2; ++p) {
+            score().getPartType(p)->m_track = p + 2;
+            score().getPartType(p)->m_channel = p + 1;
+        }
+        for (const auto& measure : score().getMeasures())
+            for (const auto& p : measure->parts()) {
+                p->setFlags(0);
+                int index = 0;
+                for (const auto& s : p->getSymbols())
+                    if (s->kind() == eDNote) {
+                        auto& n = static_cast<SyNote&>(*s);
+                        n.m_note_pitch_octave.setPitch(s->row());
+                        n.m_note_pitch_octave.setOctave(4);
+                        n.setStartStep(480.0 * index++);
+                        n.setDuration(480);
+                        n.setPlayLength(480);
+                    }
+            }
+        document->score = &score();
+        ASSERT_EQ(convert(), 1);
+        ASSERT_EQ(error, 0);
+        const std::vector<tagAEFORM> song = records();
+        const auto tempos = recordsOfKind(AeKind::Tempo);
+        ASSERT_EQ(tempos.size(), static_cast<std::size_t>(measures));
+        EXPECT_EQ(tempos.back().tick(), (measures - 1) * notes * 480);
+        EXPECT_EQ(recordsOfKind(AeKind::Note).size(), static_cast<std::size_t>(measures * notes * 2 + 1));
+        expectTheSongOfTheOneByOneInsertion(song);
+    }
 }
 
 TEST_F(ConvertTest, ASecondConversionStartsFromAnEmptySong)
