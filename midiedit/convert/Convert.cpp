@@ -1,6 +1,7 @@
 #include "midiedit/convert/Convert.h"
 
 #include "libs/dwmms/MultiRecPayload.h"
+#include "libs/dwmms/CGlobal.h"
 #include "libs/dwmms/CStream.h"
 #include "libs/dwmms/MmsStatus.h"
 #include "libs/dwmms/MmsUtil.h"
@@ -339,6 +340,7 @@ void Convert::insertWritten()
         return;
     CStream& stream = m_document->songStream();
     std::scoped_lock lock(stream);
+    CGlobal::BulkLock pool;
     if (stream.MmsSaveRecCount() == 0) {
         // Each record after the last one of its tick or earlier, in the order
         // written: a stable sort by tick. An event's continuations carry its
