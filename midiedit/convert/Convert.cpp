@@ -169,6 +169,7 @@ void Convert::setDocument(SongDocument& document)
 {
     m_document = &document;
     m_score = document.getScore();
+    forgetScoreIndex();
     if (m_score)
         m_score->setConverter(this);
     if (!m_write)
@@ -176,6 +177,12 @@ void Convert::setDocument(SongDocument& document)
     document.clearSongStreams();
     if (m_score)
         m_score->clearMidiRecords(false);
+}
+
+void Convert::useScore(Score* score)
+{
+    m_score = score;
+    forgetScoreIndex();
 }
 
 // ---- measure start ticks ----

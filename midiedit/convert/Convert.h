@@ -11,8 +11,10 @@
 
 #include "libs/dwmms/tagAEFORM.h"
 #include "model/ModelServices.h"
+#include "model/symbols/SymbolID.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,10 +42,12 @@ public:
 
     // Binds to the document's score and sets the score's converter link; a
     // writing converter empties the song streams and the score's song records.
+    // What the converter finds in the score once per conversion is found
+    // again after binding.
     void setDocument(SongDocument& document);
     // Binds to a score for the note rules alone (pitch, placement): no song,
     // no converter link, nothing of the score changed.
-    void useScore(Score* score) { m_score = score; }
+    void useScore(Score* score);
     // Sets the start tick of every measure after the first from the longest
     // translated part of the measure before it; a part-measure left
     // untranslated lasts its measure's length in silence.
@@ -107,6 +111,10 @@ public:
     void noteMarks(const Symbol& note, int& staccato, int& accent, int& tuplet) const;
     static int accidentalColumnOf(const Symbol& note);
     int durationIdOf(const Symbol& symbol) const;
+    // The sounding length of the note and the notes tied on from it; 0 for a
+    // note tied from another. The ties of a part-measure are found the first
+    // time a tie is followed there and kept while the converter stays bound,
+    // so the score must not change in between (it does not during a conversion).
     int tiedDuration(const Symbol& note) const;
     void writeChordMembers(Symbol& note, int transposition);
 
@@ -141,6 +149,22 @@ private:
     bool keyFromWalk(const Symbol& note, int step, int octave, int& accidental, int& offset, int& count,
                      int& type) const;
 
+    // A note of a part-measure that a tie joins to the note `head`, at
+    // `index` in the part-measure's list.
+    struct TieLink {
+        SymbolID head;
+        int index = 0;
+        const Symbol* note = nullptr;
+    };
+    // Where the tie links of one part-measure are in m_ties; first < 0 until found.
+    struct TieSlot {
+        std::int32_t first = -1;
+        std::int32_t count = 0;
+    };
+    // The tie links of part-measure (measure, partIndex), in list order.
+    std::span<const TieLink> tieLinksOf(int measure, int partIndex, const ScPart& part) const;
+    void forgetScoreIndex();
+
     bool m_write;
     Score* m_score = nullptr;
     SongDocument* m_document = nullptr;
@@ -148,6 +172,11 @@ private:
     // The records written and not yet in the song, in the order written.
     std::vector<tagAEFORM> m_written;
     int m_firstError = 0;
+    // Per conversion: the tie links of each part-measure ([measure][part]),
+    // found on first use; a header or page top part's are found each time.
+    mutable std::vector<TieSlot> m_tieSlots;
+    mutable std::vector<TieLink> m_ties;
+    mutable std::vector<TieLink> m_unkeptTies;
 };
 
 // True when the two ids name the same symbol.

@@ -218,30 +218,78 @@ int Convert::durationIdOf(const Symbol& s) const
     return 0;
 }
 
+void Convert::forgetScoreIndex()
+{
+    m_tieSlots.clear();
+    m_ties.clear();
+}
+
+std::span<const Convert::TieLink> Convert::tieLinksOf(int measure, int partIndex, const ScPart& part) const
+{
+    const int parts = m_score->getPartCount();
+    const bool kept = measure >= 0 && measure < m_score->getMeasureCount() && partIndex < parts;
+    std::vector<TieLink>& into = kept ? m_ties : m_unkeptTies;
+    TieSlot* slot = nullptr;
+    if (kept) {
+        const auto slots = static_cast<std::size_t>(m_score->getMeasureCount()) * static_cast<std::size_t>(parts);
+        if (m_tieSlots.size() != slots) {
+            m_tieSlots.assign(slots, TieSlot{});
+            m_ties.clear();
+        }
+        slot = &m_tieSlots[static_cast<std::size_t>(measure) * static_cast<std::size_t>(parts) +
+                           static_cast<std::size_t>(partIndex)];
+        if (slot->first >= 0)
+            return {m_ties.data() + slot->first, static_cast<std::size_t>(slot->count)};
+    } else {
+        m_unkeptTies.clear();
+    }
+    const std::size_t first = into.size();
+    const auto& symbols = part.getSymbols();
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        const Symbol& s = *symbols[i];
+        if (const SymbolID& head = tieHeadOf(s); head.isSet() && s.isNote())
+            into.push_back({head, static_cast<int>(i), &s});
+    }
+    if (slot) {
+        slot->first = static_cast<std::int32_t>(first);
+        slot->count = static_cast<std::int32_t>(into.size() - first);
+    }
+    return {into.data() + first, into.size() - first};
+}
+
 int Convert::tiedDuration(const Symbol& note) const
 {
     if (tieHeadOf(note).isSet())
         return 0;
     int total = soundingDuration(note);
-    if (!m_score)
+    const ScPart* part = partOf(note);
+    if (!part || !note.m_id.isSet())
         return total;
     // The tied notes follow by their tie heads, each naming the note before
     // it; inside a doubled tie the notes between carry no tie sign of their
-    // own. The chain goes on into the next measure only from its last note.
+    // own. In the note's own part-measure they come after it. The chain goes
+    // on into the next measure only from its last note.
     SymbolID end = note.m_id;
     const int partIndex = note.m_id.getPartIndex();
-    const ScPart* part = partOf(note);
-    int from = part ? part->indexOf(&note) + 1 : 0;
-    for (int m = note.m_id.getMeasureNo(); part; part = m_score->getPart(++m, partIndex), from = 0) {
-        for (int i = from; i < part->getSymbolCount(); ++i) {
-            const Symbol& s = *part->getSymbol(i);
-            if (sameSymbolID(tieHeadOf(s), end) && s.isNote()) {
-                total += soundingDuration(s);
-                end = s.m_id;
-            }
+    int m = note.m_id.getMeasureNo();
+    int from = -1;
+    while (true) {
+        for (const TieLink& link : tieLinksOf(m, partIndex, *part)) {
+            if (!sameSymbolID(link.head, end))
+                continue;
+            if (from < 0)
+                from = part->indexOf(&note) + 1;
+            if (link.index < from)
+                continue;
+            total += soundingDuration(*link.note);
+            end = link.note->m_id;
         }
         if (end.getMeasureNo() != m || m + 1 >= m_score->getMeasureCount())
             break;
+        part = m_score->getPart(++m, partIndex);
+        if (!part)
+            break;
+        from = 0;
     }
     return total;
 }

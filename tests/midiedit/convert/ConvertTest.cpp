@@ -595,6 +595,56 @@ TEST_F(ConvertTest, ADoubledTieSoundsAsOneNoteOverTheNotesWithoutASign)
     EXPECT_EQ(notes[0].gate(), 3840);
 }
 
+// Each part keeps its own ties, and each voice of a measure its own; a tie
+// goes on through a whole measure into the last one, but not past a measure
+// it skips, and a tie head naming a note listed later in the measure joins
+// nothing. A converter bound again follows the ties as they are then.
+TEST_F(ConvertTest, TiesJoinTheNotesOfTheirOwnPartAndVoiceOnly)
+{
+    builder = std::make_unique<ScoreBuilder>(std::vector<int>{kStaffPart, kStaffPart});
+    builder->measure({{}, {}}).measure({{}, {}}).measure({{}, {}});
+    for (const auto& m : score().getMeasures())
+        for (const auto& p : m->parts())
+            p->setFlags(0);
+    for (int p = 0; p < 2; ++p) {
+        score().getPartType(p)->m_track = p + 2;
+        score().getPartType(p)->m_channel = p + 1;
+    }
+    document->score = &score();
+    const auto tie = [](const SyNote& from, SyNote& to) { to.detail().m_note_state.m_tie_head = from.m_id; };
+
+    SyNote& a1 = note(part(0, 0), 0, 4, 0, 960);
+    SyNote& b1 = note(part(0, 0), 2, 4, 0, 480);
+    SyNote& b2 = note(part(0, 0), 2, 4, 480, 480);
+    tie(b1, b2);
+    SyNote& a2 = note(part(1, 0), 0, 4, 0, 960);
+    tie(a1, a2);
+    SyNote& a3 = note(part(2, 0), 0, 4, 0, 480);
+    tie(a2, a3);
+    SyNote& c1 = note(part(0, 1), 4, 3, 0, 960);
+    SyNote& early = note(part(1, 1), 4, 3, 0, 120);
+    SyNote& d1 = note(part(1, 1), 4, 3, 240, 480);
+    tie(d1, early);
+    SyNote& d2 = note(part(1, 1), 4, 3, 720, 240);
+    tie(d1, d2);
+    SyNote& e1 = note(part(2, 1), 4, 3, 0, 480);
+    tie(c1, e1);
+    ASSERT_EQ(convert(), 1);
+
+    const std::pair<const SyNote*, int> expected[] = {
+        {&a1, 2400}, {&a2, 0}, {&a3, 0}, {&b1, 960}, {&b2, 0}, {&c1, 960}, {&early, 0}, {&d1, 720}, {&d2, 0}, {&e1, 0}};
+    for (const auto& [n, gate] : expected)
+        EXPECT_EQ(n->m_mms.record().gate(), gate) << "note of measure " << n->m_id.getMeasureNo() << " part "
+                                                  << n->m_id.getPartIndex() << " serial " << n->m_id.m_serial;
+
+    Convert c(true);
+    c.setDocument(*document);
+    EXPECT_EQ(c.tiedDuration(a1), 2400);
+    a3.detail().m_note_state.m_tie_head.clear();
+    c.setDocument(*document);
+    EXPECT_EQ(c.tiedDuration(a1), 1920);
+}
+
 TEST_F(ConvertTest, AChordTiedToAChordGivesNoEmptyNotes)
 {
     auto chord = [&](ScPart& p) -> SyNote& {
