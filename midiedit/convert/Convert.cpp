@@ -11,6 +11,7 @@
 #include "midiedit/convert/TDStream.h"
 #include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
+#include "model/score/MeasureReadAhead.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyRest.h"
 #include "platform/strings/StringTable.h"
@@ -192,8 +193,13 @@ void Convert::layoutMeasureTicks()
     if (!m_score || m_score->getMeasureCount() == 0)
         return;
     const auto& measures = m_score->getMeasures();
+    const auto placement = [](const Symbol& symbol) {
+        if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
+            prefetchForRead(&rest->detail());
+    };
     int lastLength = 0;
     for (std::size_t m = 1; m < measures.size(); ++m) {
+        readMeasuresAhead(measures, m - 1, placement);
         const ScMeasure& previous = *measures[m - 1];
         double end = 0.0;
         for (const auto& part : previous.parts()) {

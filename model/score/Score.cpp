@@ -2,6 +2,7 @@
 
 #include "model/score/ChangedParts.h"
 #include "model/score/CurrentScore.h"
+#include "model/score/MeasureReadAhead.h"
 #include "model/dictionary/DiWord.h"
 #include "model/ModelServices.h"
 #include "model/files/CFileBase.h"
@@ -153,8 +154,14 @@ void Score::clearMidiRecords(bool keep)
     for (auto& part : m_header.getHeaderParts())
         for (const auto& symbol : part->getSymbols())
             symbol->m_mms.clear();
-    for (auto& measure : m_measures)
-        for (auto& part : measure->parts()) {
+    const auto songLinks = [](const Symbol& symbol) {
+        prefetchForRead(&symbol.m_mms.record());
+        if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
+            prefetchForRead(&rest->detail().m_mms_links);
+    };
+    for (std::size_t m = 0; m < m_measures.size(); ++m) {
+        readMeasuresAhead(m_measures, m, songLinks);
+        for (auto& part : m_measures[m]->parts()) {
             // Lyric and chord-name parts too: a record or linked word left from
             // the last conversion would come back into the next song.
             for (const auto& symbol : part->getSymbols()) {
@@ -163,6 +170,7 @@ void Score::clearMidiRecords(bool keep)
                     rest->detail().m_mms_links.clear();
             }
         }
+    }
 }
 
 // ---- access ----
