@@ -347,6 +347,18 @@ int Convert::writeEvent(const ScMMSRecord& record, CStream& stream)
                                        0, r.tick());
 }
 
+// Room for the records before they are written, so that the list does not
+// grow by copies, each a fresh block the system clears page by page. Room no
+// record is written into is only address space: it is generous, and bounded.
+void Convert::reserveForRecords()
+{
+    constexpr std::size_t kRecordsPerPartMeasure = 16;
+    constexpr std::size_t kMostRecords = std::size_t{1} << 21;
+    const std::size_t partMeasures =
+        static_cast<std::size_t>(m_score->getMeasureCount()) * static_cast<std::size_t>(m_score->getPartCount());
+    m_written.reserve(m_written.size() + std::min(partMeasures * kRecordsPerPartMeasure, kMostRecords));
+}
+
 void Convert::insertWritten()
 {
     if (m_written.empty() || !m_document)
@@ -531,6 +543,7 @@ int Convert::writeScore(int part)
 {
     if (!m_score || m_score->getMeasureCount() == 0)
         return 0;
+    reserveForRecords();
     if (part != -1) {
         const ScPartType* type = m_score->getPartType(part);
         if (!type || isLyricOrChordNameKind(type->m_kind))

@@ -136,6 +136,7 @@ private:
     std::int32_t measureStart(int measure) const;
     void noteError(int result);
     int writeScore(int part);
+    void reserveForRecords();
     static int writeEvent(const ScMMSRecord& record, CStream& stream);
     void writeTempo(Symbol& symbol, ScPart& part);
     void writePlaceholder(Symbol& symbol, ScPart& part);
