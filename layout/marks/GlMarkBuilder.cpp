@@ -87,6 +87,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_beamGroup.clear();
     m_jumps.clear();
     m_beamStart = nullptr;
+    m_symbolCursor = 0;
     if (measure == kUnset || part == kUnset) {
         m_bar = nullptr;
         return;

@@ -251,8 +251,13 @@ private:
     // The texts a symbol's context adds to its mark, run after every
     // dispatched symbol: both of the two below.
     int contextTexts(Symbol& symbol, GlSymbol& placed);
-    int fifthContextText(Symbol& symbol, GlSymbol& placed);
-    int entry61Text(Symbol& symbol, GlSymbol& placed);
+    int fifthContextText(Symbol& symbol, GlSymbol& placed, const Symbol* previous);
+    int entry61Text(GlSymbol& placed, const Symbol* previous);
+    // The nearest earlier translated symbol of the symbol's part-measure (as
+    // prevTranslatedSymbolOf finds it), looked for from the symbol pass B
+    // asked for last: pass B takes a measure's symbols in order, so each
+    // measure is walked once instead of once for every symbol.
+    Symbol* previousTranslated(const Symbol& symbol);
     int beatGroup(Symbol& symbol, GlSymbol& placed);
 
     // Walks back over the placed symbols of the part's lines from the column
@@ -291,4 +296,6 @@ private:
     GlMark_Note* m_beamStart = nullptr;
     std::vector<GlMark_Note*> m_beamGroup;
     std::vector<GlMark*> m_jumps;
+    // Where in its part-measure the symbol previousTranslated found last stands.
+    std::size_t m_symbolCursor = 0;
 };

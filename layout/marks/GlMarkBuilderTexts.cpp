@@ -366,14 +366,38 @@ GlMark_Note* asNote(GlMark& mark)
 
 int GlMarkBuilder::contextTexts(Symbol& symbol, GlSymbol& placed)
 {
-    if (!fifthContextText(symbol, placed))
+    const Symbol* previous = previousTranslated(symbol);
+    if (!fifthContextText(symbol, placed, previous))
         return 0;
-    return entry61Text(symbol, placed);
+    return entry61Text(placed, previous);
 }
 
-int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed)
+Symbol* GlMarkBuilder::previousTranslated(const Symbol& symbol)
 {
-    if (!checkFifthContext(symbol))
+    Score* sc = score();
+    const ScPart* part = sc ? sc->getPart(symbol.m_id.getMeasureNo(), symbol.m_id.getPartIndex()) : nullptr;
+    if (!part)
+        return nullptr;
+    const auto& symbols = part->getSymbols();
+    const auto holds = [&](std::size_t i) { return i < symbols.size() && symbols[i].get() == &symbol; };
+    std::size_t at = m_symbolCursor + 1;
+    if (!holds(at) && !holds(at = m_symbolCursor)) {
+        at = symbols.size();
+        while (at-- > 0 && symbols[at].get() != &symbol) {
+        }
+        if (at >= symbols.size())
+            return nullptr;
+    }
+    m_symbolCursor = at;
+    while (at-- > 0)
+        if (symbols[at]->m_translate != 0)
+            return symbols[at].get();
+    return nullptr;
+}
+
+int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed, const Symbol* previous)
+{
+    if (!checkFifthContext(symbol, previous))
         return 1;
     GlMark* mark = placed.getMark();
     if (!mark)
@@ -393,9 +417,9 @@ int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed)
     return 1;
 }
 
-int GlMarkBuilder::entry61Text(Symbol& symbol, GlSymbol& placed)
+int GlMarkBuilder::entry61Text(GlSymbol& placed, const Symbol* previous)
 {
-    if (!followsEntry61(symbol))
+    if (!followsEntry61(previous))
         return 1;
     GlMark* mark = placed.getMark();
     if (!mark)

@@ -25,6 +25,10 @@ void collectMarkedSymbols(const ScPart& part, std::vector<Symbol*>& list);
 // The previous translated symbol is the entry (61, 0, 0).
 bool followsEntry61(const Symbol& symbol);
 bool checkFifthContext(const Symbol& symbol);
+// The same, given the symbol's previous translated symbol (as
+// prevTranslatedSymbolOf finds it), for a caller that knows it already.
+bool followsEntry61(const Symbol* previous);
+bool checkFifthContext(const Symbol& symbol, const Symbol* previous);
 
 // Marks (mark word 1) the signature lines at the start of a part-measure.
 void markSignatureBlock(ScPart& part);

@@ -155,11 +155,6 @@ bool Symbol::isNote() const
     return !isBeatGroup() && (code() & 0xffff0000u) == 0x160000u;
 }
 
-SymbolCode Symbol::code() const
-{
-    return m_word != nullptr ? m_word->code : kNoSymbolCode;
-}
-
 const std::string& Symbol::braille() const
 {
     return m_word != nullptr ? m_word->braille : kNoBraille;

@@ -11,6 +11,7 @@
 // no sign (eDUndef, no cells) everywhere.
 
 #include "model/symbols/ScMMSRecord.h"
+#include "model/dictionary/DiWord.h"
 #include "model/dictionary/SymbolCode.h"
 #include "model/symbols/SymbolID.h"
 
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class DiWord;
 class SNoteAttrMode;
 class SyNotePitchOctave;
 class SyRest;
@@ -142,8 +142,9 @@ public:
     // changes hold while the count stays as it was when they were found.
     static std::uint64_t lineChangeGeneration();
 
-    // The entry's code; the no-sign code when the entry is missing.
-    SymbolCode code() const;
+    // The entry's code; the no-sign code when the entry is missing. Inline:
+    // the layout asks it dozens of times for every symbol of a relayout.
+    SymbolCode code() const { return m_word != nullptr ? m_word->code : kNoSymbolCode; }
     int kind() const { return symbolCodeKind(code()); }
     int row() const { return symbolCodeRow(code()); }
     int column() const { return symbolCodeColumn(code()); }
