@@ -105,19 +105,6 @@ void GlMarkGrid::resetMeasures(GlLayout& layout, int first, int last)
             m_items[static_cast<std::size_t>(m * m_parts + p)]->reset(&layout, m, p);
 }
 
-GlMarkBuilder* GlMarkGrid::itemAt(int measure, int part) const
-{
-    if (measure < 0 || part < 0 || measure >= m_measures || part >= m_parts)
-        return nullptr;
-    const auto index = static_cast<std::size_t>(measure * m_parts + part);
-    return index < m_items.size() ? m_items[index].get() : nullptr;
-}
-
-GlMarkBuilder* GlMarkGrid::itemOf(const GlSymbol& placed) const
-{
-    return itemAt(placed.getId().getMeasureNo(), placed.getId().getPartIndex());
-}
-
 int GlMarkGrid::addFixedMark(GlLine& line, GlSymbol& placed, Symbol& symbol)
 {
     Score* score = CurrentScore::score();

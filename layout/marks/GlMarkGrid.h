@@ -6,6 +6,7 @@
 // same. The line fill hands it the placed symbols in three passes.
 
 #include "layout/marks/GlMarkBuilder.h"
+#include "layout/page/GlSymbol.h"
 #include "layout/page/StaffMarkGrid.h"
 
 #include <memory>
@@ -28,7 +29,14 @@ public:
     void rebuild(GlLayout& layout, int measures, int parts) override;
     void resetMeasures(GlLayout& layout, int first, int last) override;
     StaffMarkBuilder* builderAt(int measure, int part) override { return itemAt(measure, part); }
-    GlMarkBuilder* itemAt(int measure, int part) const;
+    GlMarkBuilder* itemAt(int measure, int part) const
+    {
+        if (measure < 0 || part < 0 || measure >= m_measures || part >= m_parts)
+            return nullptr;
+        const auto index = static_cast<std::size_t>(measure) * static_cast<std::size_t>(m_parts)
+                         + static_cast<std::size_t>(part);
+        return index < m_items.size() ? m_items[index].get() : nullptr;
+    }
     int addSymbol(GlLayout& layout, GlLine& line, GlSymbol& placed, Symbol& symbol) override;
     int addBarSymbol(GlLayout& layout, GlLine& line, GlSymbol& placed, Symbol& symbol) override;
     int addMarkSymbol(GlLayout& layout, GlLine& line, GlSymbol& placed, Symbol& symbol) override;
@@ -46,7 +54,10 @@ public:
 
 private:
     // The item of the placed symbol's measure and part; null outside the grid.
-    GlMarkBuilder* itemOf(const GlSymbol& placed) const;
+    GlMarkBuilder* itemOf(const GlSymbol& placed) const
+    {
+        return itemAt(placed.getId().getMeasureNo(), placed.getId().getPartIndex());
+    }
     int addFixedMark(GlLine& line, GlSymbol& placed, Symbol& symbol);
 
     std::vector<std::unique_ptr<GlMarkBuilder>> m_items;

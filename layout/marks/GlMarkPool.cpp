@@ -26,6 +26,10 @@ namespace {
 // Set once the thread's pool is destroyed: blocks handed back after that (by
 // a mark that outlived its thread's pool) are left alone.
 thread_local bool t_poolGone = false;
+// The thread's pool once made, until it is destroyed: read without the guard
+// of the pool's own thread-local construction, as every mark and element
+// asks for it.
+thread_local GlMarkPool* t_pool = nullptr;
 
 std::size_t rounded(std::size_t bytes)
 {
@@ -36,15 +40,17 @@ std::size_t rounded(std::size_t bytes)
 
 GlMarkPool* GlMarkPool::local()
 {
-    if (t_poolGone)
-        return nullptr;
+    if (t_pool || t_poolGone)
+        return t_pool;
     thread_local GlMarkPool pool;
-    return &pool;
+    t_pool = &pool;
+    return t_pool;
 }
 
 GlMarkPool::~GlMarkPool()
 {
     t_poolGone = true;
+    t_pool = nullptr;
     // Marks still alive keep their blocks: the chunks are left to them.
     if (m_live != 0)
         for (auto& chunk : m_chunks)
@@ -134,7 +140,8 @@ void GlMarkPool::give(void* block, std::size_t bytes) noexcept
     } catch (const std::bad_alloc&) {
         // The block is lost to the pool until its chunk is released.
     }
-    releaseIfUnused();
+    if (m_live == 0)
+        releaseIfUnused();
 }
 
 void GlMarkPool::releaseIfUnused() noexcept

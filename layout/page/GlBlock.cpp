@@ -66,12 +66,20 @@ void GlBar::clearPieces()
 {
     m_marks.deleteAll();
     m_builder = nullptr;
+    for (auto& piece : m_pieces)
+        m_sparePieces.push_back(std::move(piece));
     m_pieces.clear();
 }
 
 GlBarPiece& GlBar::appendPiece()
 {
-    m_pieces.push_back(std::make_unique<GlBarPiece>());
+    if (m_sparePieces.empty()) {
+        m_pieces.push_back(std::make_unique<GlBarPiece>());
+    } else {
+        m_pieces.push_back(std::move(m_sparePieces.back()));
+        m_sparePieces.pop_back();
+        *m_pieces.back() = GlBarPiece{};
+    }
     return *m_pieces.back();
 }
 

@@ -93,6 +93,8 @@ private:
     StaffMarkBuilder* m_builder = nullptr;
     int m_started = 0;
     std::vector<std::unique_ptr<GlBarPiece>> m_pieces;
+    // Pieces let go of, kept for the next pieces the bar takes.
+    std::vector<std::unique_ptr<GlBarPiece>> m_sparePieces;
 };
 
 // The bars of one part in one block, in measure order.

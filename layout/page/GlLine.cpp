@@ -182,23 +182,28 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
                 }
     }
 
-    std::vector<int> barMeasures;
+    // The measures of the line's first and last bar lines.
+    int first = -1;
+    int last = -1;
+    bool barLineMet = false;
     for (std::size_t i = start; i < fetched.size(); ++i) {
         Symbol& symbol = *fetched[i];
         if (!symbol.m_layout)
             continue;
         placedSymbol(symbol)->attachToBar(layout, *this, symbol);
-        if (isBarLine(symbol.kind()))
-            barMeasures.push_back(symbol.getMeasureNo());
+        if (isBarLine(symbol.kind())) {
+            last = symbol.getMeasureNo();
+            if (!barLineMet)
+                first = last;
+            barLineMet = true;
+        }
     }
-    if (m_kind != kMusicLine || barMeasures.empty())
+    if (m_kind != kMusicLine || !barLineMet)
         return 1;
     StaffMarkGrid& grid = layout.markGrid();
     const auto& music = static_cast<const GlL_Music&>(*this);
     const int part = layoutLine.getPartNumber();
 
-    int first = barMeasures.front();
-    int last = barMeasures.back();
     if (last + 2 == score->getMeasureCount() && score->lastMeasureHasContent())
         last = score->getMeasureCount() - 1;
     // Unfinished measures before the first bar line belong to it.

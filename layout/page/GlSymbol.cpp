@@ -68,16 +68,6 @@ const Symbol* GlSymbol::getScoreSymbol() const
     return findSymbol();
 }
 
-int GlSymbol::getKind() const
-{
-    return m_entry ? m_entry->kind() : eDUndef;
-}
-
-int GlSymbol::brailleLength() const
-{
-    return m_entry ? static_cast<int>(m_entry->braille.size()) : 0;
-}
-
 int GlSymbol::cellAdvance() const
 {
     if (m_start == kNoStart || isLineChange(getKind()))
@@ -122,7 +112,7 @@ void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, co
         if (line.getKind() == GlLine::kMusicLine || plainTranslated)
             layout.markGrid().addSymbol(layout, line, *this, symbol);
         ScoreConverter* converter = score ? score->getConverter() : nullptr;
-        LayoutConverter* hooks = layout_services::converter().get();
+        LayoutConverter* hooks = converter ? layout_services::converter().get() : nullptr;
         if (converter && hooks && part && !changed && symbol.m_translate != 0)
             hooks->convertAttribute(*converter, symbol, *part, consumed);
     }

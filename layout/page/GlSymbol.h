@@ -47,11 +47,11 @@ public:
 
     // The Symbol with its id in the current score, or null.
     Symbol* findSymbol() const;
-    int getKind() const override;
+    int getKind() const override { return m_entry ? m_entry->kind() : eDUndef; }
     bool isPartChanged() const override { return (m_flags & kChangedFlag) != 0; }
     int centerX() const;
     // The number of cells of its braille text.
-    int brailleLength() const;
+    int brailleLength() const { return m_entry ? static_cast<int>(m_entry->braille.size()) : 0; }
     // What appending it added to the line's cell count.
     int cellAdvance() const;
 
