@@ -13,6 +13,7 @@
 #include "model/ModelServices.h"
 #include "model/symbols/SymbolID.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -150,6 +151,23 @@ private:
     bool keyFromWalk(const Symbol& note, int step, int octave, int& accidental, int& offset, int& count,
                      int& type) const;
 
+    // What the symbols of a part-measure before a note tell its pitch: the
+    // last key sign and, for each pitch, the accidental written last since
+    // then. A writing conversion carries it from note to note while the hooks
+    // go through a part-measure in order, so that no note walks back over
+    // the symbols before it; binding again starts it afresh.
+    struct KeyWalk {
+        static constexpr int kOctaves = 10;
+        const ScPart* part = nullptr;
+        std::size_t next = 0;  // the symbols before this index are read
+        const Symbol* key = nullptr;
+        std::array<std::int8_t, 7 * kOctaves> column{};  // accidental column + 1; 0 when none
+    };
+    // Brings the carried walk up to the note: its index in `part`, every
+    // symbol before it read; -1 when the note is not in `part`.
+    int carryKeyWalk(const ScPart& part, const Symbol& note) const;
+    void readIntoKeyWalk(const Symbol& symbol) const;
+
     // A note of a part-measure that a tie joins to the note `head`, at
     // `index` in the part-measure's list.
     struct TieLink {
@@ -178,6 +196,7 @@ private:
     mutable std::vector<TieSlot> m_tieSlots;
     mutable std::vector<TieLink> m_ties;
     mutable std::vector<TieLink> m_unkeptTies;
+    mutable KeyWalk m_keyWalk;
 };
 
 // True when the two ids name the same symbol.

@@ -101,38 +101,88 @@ int Convert::accidentalColumnOf(const Symbol& note)
     return column;
 }
 
+void Convert::readIntoKeyWalk(const Symbol& s) const
+{
+    if (s.m_translate == 0)
+        return;
+    if (s.isNote()) {
+        const int step = s.getPitch();
+        const int octave = s.getOctave();
+        const int column = accidentalColumnOf(s);
+        if (step >= 0 && step < static_cast<int>(kStepSemitones.size()) && octave >= 0 &&
+            octave < KeyWalk::kOctaves && column >= 0 && column < kNoAccidentalColumn)
+            m_keyWalk.column[static_cast<std::size_t>(step * KeyWalk::kOctaves + octave)] =
+                static_cast<std::int8_t>(column + 1);
+    } else if (s.kind() == eDKey) {
+        m_keyWalk.key = &s;
+        m_keyWalk.column.fill(0);
+    }
+}
+
+int Convert::carryKeyWalk(const ScPart& part, const Symbol& note) const
+{
+    const auto& symbols = part.getSymbols();
+    // The note is the one the walk stopped at, or one after it; from the
+    // start of the part-measure when the hooks went back.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 || m_keyWalk.part != &part || m_keyWalk.next > symbols.size())
+            m_keyWalk = KeyWalk{&part};
+        for (std::size_t i = m_keyWalk.next; i < symbols.size(); ++i) {
+            if (symbols[i].get() == &note) {
+                m_keyWalk.next = i;
+                return static_cast<int>(i);
+            }
+            readIntoKeyWalk(*symbols[i]);
+        }
+        if (m_keyWalk.next == 0)
+            break;
+    }
+    m_keyWalk = KeyWalk{};
+    return -1;
+}
+
 bool Convert::keyFromWalk(const Symbol& note, int step, int octave, int& accidental, int& offset, int& count,
                           int& type) const
 {
     const ScPart* part = partOf(note);
     if (!part)
         return false;
-    for (int i = part->indexOf(&note) - 1; i >= 0; --i) {
-        const Symbol& s = *part->getSymbol(i);
-        if (s.m_translate == 0)
-            continue;
-        if (s.isNote() && s.getPitch() == step && s.getOctave() == octave) {
-            const int column = accidentalColumnOf(s);
-            if (column != kNoAccidentalColumn) {
-                accidental = kAccidentalAttribute[static_cast<std::size_t>(column)];
-                offset += kAccidentalOffset[static_cast<std::size_t>(column)];
-                return true;
-            }
-            for (auto e = m_accidentals.rbegin(); e != m_accidentals.rend(); ++e)
-                if (e->note == &s && e->step == step && e->octave == octave) {
-                    accidental = kAccidentalAttribute[static_cast<std::size_t>(e->column)];
-                    offset += kAccidentalOffset[static_cast<std::size_t>(e->column)];
-                    return true;
-                }
-        }
-        if (s.kind() == eDKey) {
-            if (s.row() == kNoKeyRow) {
-                count = 0;
-                return true;
-            }
-            count = s.column() + 1;
-            type = s.row() % 3;
+    const auto fromColumn = [&](int column) {
+        accidental = kAccidentalAttribute[static_cast<std::size_t>(column)];
+        offset += kAccidentalOffset[static_cast<std::size_t>(column)];
+        return true;
+    };
+    const auto fromKey = [&](const Symbol& key) {
+        if (key.row() == kNoKeyRow) {
+            count = 0;
             return true;
+        }
+        count = key.column() + 1;
+        type = key.row() % 3;
+        return true;
+    };
+    // A remembered accidental is found only by walking back.
+    if (m_write && m_accidentals.empty() && octave >= 0 && octave < KeyWalk::kOctaves &&
+        carryKeyWalk(*part, note) >= 0) {
+        if (const int column = m_keyWalk.column[static_cast<std::size_t>(step * KeyWalk::kOctaves + octave)] - 1;
+            column >= 0)
+            return fromColumn(column);
+        if (m_keyWalk.key)
+            return fromKey(*m_keyWalk.key);
+    } else {
+        for (int i = part->indexOf(&note) - 1; i >= 0; --i) {
+            const Symbol& s = *part->getSymbol(i);
+            if (s.m_translate == 0)
+                continue;
+            if (s.isNote() && s.getPitch() == step && s.getOctave() == octave) {
+                if (const int column = accidentalColumnOf(s); column >= 0 && column < kNoAccidentalColumn)
+                    return fromColumn(column);
+                for (auto e = m_accidentals.rbegin(); e != m_accidentals.rend(); ++e)
+                    if (e->note == &s && e->step == step && e->octave == octave)
+                        return fromColumn(e->column);
+            }
+            if (s.kind() == eDKey)
+                return fromKey(s);
         }
     }
     count = part->getStartMode().m_key_count;
@@ -222,6 +272,7 @@ void Convert::forgetScoreIndex()
 {
     m_tieSlots.clear();
     m_ties.clear();
+    m_keyWalk = KeyWalk{};
 }
 
 std::span<const Convert::TieLink> Convert::tieLinksOf(int measure, int partIndex, const ScPart& part) const
@@ -342,10 +393,10 @@ int Convert::setNoteNotation(Symbol& note, const GlSymbol* placed, int transposi
     CStream::MmsSetAccent(&r, accent);
     CStream::MmsSetTuplet(&r, tuplet);
 
-    const auto* sy = dynamic_cast<const SyNote*>(&note);
     const SNoteAttrMode* state = note.getNoteState();
-    if (sy && state && state->isOn(SNoteAttrMode::ChordContinues) && note.getChordCount() > 0 && !sy->isLinkTarget())
-        writeChordMembers(note, transposition);
+    if (state && state->isOn(SNoteAttrMode::ChordContinues) && note.getChordCount() > 0)
+        if (const auto* sy = dynamic_cast<const SyNote*>(&note); sy && !sy->isLinkTarget())
+            writeChordMembers(note, transposition);
     return 1;
 }
 

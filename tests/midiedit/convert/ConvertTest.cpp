@@ -564,6 +564,51 @@ TEST_F(ConvertTest, KeyOfFourFlatsLowersBEAAndD)
         EXPECT_EQ(notes[static_cast<std::size_t>(i)].noteNumber(), expected[i]) << "note " << i;
 }
 
+// An accidental holds for the later notes of its pitch and octave in its
+// part-measure, a key sign there ends the accidentals before it, and neither
+// reaches the next measure. A note asked for out of order (a chord member
+// after later notes, another measure between) reads the same.
+TEST_F(ConvertTest, AccidentalsAndKeySignsHoldForTheLaterNotesOfTheirPartMeasure)
+{
+    part(0).getStartMode().m_key_count = 1;
+    part(0).getStartMode().m_key_kind = 0;
+    const auto notated = [&](int measure, int step, int octave, int column = -1) {
+        const double start = 120.0 * part(measure).getSymbolCount();
+        SyNote& n = note(part(measure), step, octave, start, 120);
+        if (column >= 0)
+            n.detail().m_note_state.m_on_words.push_back(entry(eDKeysign, 0, column));
+        return &n;
+    };
+    constexpr int kSharp = 0;
+    constexpr int kNatural = 2;
+    const std::pair<SyNote*, int> expected[] = {
+        {notated(0, 3, 4), 66},           // F sharp by the key
+        {notated(0, 2, 4, kSharp), 65},   // E sharp
+        {notated(0, 2, 4), 65},           // E sharp still
+        {notated(0, 2, 5), 76},           // E an octave up: no accidental
+        {notated(0, 3, 4, kNatural), 65}, // F natural
+        {notated(0, 3, 4), 65},           // F natural still, against the key
+        {(sign(part(0), eDKey, 1, 1), notated(0, 2, 4)), 63},  // two flats: E flat, the sharp ended
+        {notated(0, 6, 4), 70},           // B flat
+        {notated(1, 2, 4), 64},           // the next measure: E
+        {notated(1, 0, 4), 60},
+        {notated(1, 1, 4), 62},
+        {notated(1, 2, 4), 64},
+    };
+    ASSERT_EQ(convert(), 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(expected[i].first->m_mms.record().noteNumber(), expected[i].second) << "note " << i;
+
+    Convert c(true);
+    c.setDocument(*document);
+    for (const std::size_t i : {2u, 11u, 6u, 8u, 5u, 3u, 0u}) {
+        int accidental = 0;
+        int number = 0;
+        c.notePitch(*expected[i].first, -1, 0, accidental, number);
+        EXPECT_EQ(number, expected[i].second) << "note " << i << " asked out of order";
+    }
+}
+
 TEST_F(ConvertTest, TiedNotesSoundAsOneAcrossTheBarLine)
 {
     SyNote& first = note(part(0), 0, 4, 0, 480);
