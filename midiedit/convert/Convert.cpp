@@ -22,6 +22,7 @@
 #include <bit>
 #include <mutex>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -301,7 +302,8 @@ void Convert::noteError(int result)
 
 int Convert::tdo2mms(ScMMSRecord* record)
 {
-    if (!m_write || !record || record->record().kind() == AeKind::Empty || !m_document)
+    // Read as it is: a symbol that has no record is not given one.
+    if (!m_write || !record || std::as_const(*record).record().kind() == AeKind::Empty || !m_document)
         return 1;
     record->record().setPhraseId(0);
     noteError(writeRecord(*record));
