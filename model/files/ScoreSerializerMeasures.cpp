@@ -114,7 +114,7 @@ std::unique_ptr<ScMeasure> ScoreSerializer::readMeasure(const Score& score)
     measure->setStartOffset(offset);
     if (v >= 2)
         measure->setStoredDisplayNumber(displayNumber);
-    measure->parts() = std::move(parts);
+    measure->changeParts() = std::move(parts);
     if (v <= 2) {
         for (auto& part : measure->parts())
             part->markChanged();

@@ -81,11 +81,11 @@ void restoreReadContents(Score& score, Score::Contents& contents)
     // The part-measures wait aside while the restore copies the empty measures.
     std::vector<ScMeasure::PartVector> parts(inPlace ? count : 0);
     for (std::size_t m = 0; m < parts.size(); ++m)
-        parts[m] = std::exchange(contents.measures[m]->parts(), {});
+        parts[m] = std::exchange(contents.measures[m]->changeParts(), {});
     score.restoreContents(contents);
     for (std::size_t m = 0; m < count; ++m) {
         if (inPlace) {
-            contents.measures[m]->parts() = std::move(parts[m]);
+            contents.measures[m]->changeParts() = std::move(parts[m]);
             score.replaceMeasure(std::move(contents.measures[m]));
         } else {
             // Copies do not keep the stored display number.

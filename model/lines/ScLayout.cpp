@@ -1,5 +1,6 @@
 #include "model/lines/ScLayout.h"
 
+#include "model/lines/LineCutStore.h"
 #include "model/score/CurrentScore.h"
 #include "model/score/ScAllHeader.h"
 #include "model/score/ScMeasure.h"
@@ -81,17 +82,33 @@ ScLayout::Position ScLayout::buildHeaderLines(const Score& score, int linesPerPa
 
 namespace {
 
-// The line and block changes among one part-measure's symbols, where a cut
-// closes its lines: from the indices the part keeps, reading no other
-// symbol, or where it keeps none by reading each symbol.
-class LineEnds {
-public:
-    explicit LineEnds(const ScPart& part) : m_symbols(part.getSymbols()), m_kept(part.getLineChangeIndices()) {}
+using LineEnd = LineCutStore::LineEnd;
 
-    const ScPart::SymbolVector& symbols() const { return m_symbols; }
-    // The index of the first line or block change at `from` or after; the
-    // list's size when there is none. Asked with `from` never going back.
-    std::size_t nextFrom(std::size_t from)
+// What a cut reads of one part-measure, from its symbols: the line and block
+// changes its lines close at, from the indices the part keeps, reading no
+// other symbol, or where it keeps none by reading each symbol.
+class PartSymbols {
+public:
+    explicit PartSymbols(const ScPart& part) : m_symbols(part.getSymbols()), m_kept(part.getLineChangeIndices()) {}
+
+    std::size_t count() const { return m_symbols.size(); }
+    const SymbolID& idAt(std::size_t index) const { return m_symbols[index]->m_id; }
+    // The first line or block change at `from` or after; none when there is
+    // none. Asked with `from` never going back.
+    const LineEnd* nextFrom(std::size_t from)
+    {
+        const std::size_t at = indexFrom(from);
+        if (at == m_symbols.size())
+            return nullptr;
+        const Symbol& symbol = *m_symbols[at];
+        m_end.at = static_cast<std::uint32_t>(at);
+        m_end.marks = LineCutStore::marksOf(symbol);
+        m_end.id = symbol.m_id;
+        return &m_end;
+    }
+
+private:
+    std::size_t indexFrom(std::size_t from)
     {
         if (!m_kept) {
             while (from < m_symbols.size() && !isLineOrBlockChange(*m_symbols[from]))
@@ -103,9 +120,38 @@ public:
         return m_next < m_kept->size() ? (*m_kept)[m_next] : m_symbols.size();
     }
 
-private:
     const ScPart::SymbolVector& m_symbols;
     std::optional<std::span<const std::uint16_t>> m_kept;
+    std::size_t m_next = 0;
+    LineEnd m_end;
+};
+
+// The same from what the score's store keeps of a part-measure, read from
+// its first symbol on.
+class StoredPart {
+public:
+    StoredPart(const LineCutStore& store, const LineCutStore::Entry& entry)
+        : m_first(entry.first), m_count(entry.count), m_ends(store.ends(entry))
+    {
+    }
+
+    std::size_t count() const { return m_count; }
+    // A line opens at the first symbol or after a line end.
+    const SymbolID& idAt(std::size_t index) const
+    {
+        return index == 0 ? m_first : m_ends[m_next - 1].next;
+    }
+    const LineEnd* nextFrom(std::size_t from)
+    {
+        while (m_next < m_ends.size() && m_ends[m_next].at < from)
+            ++m_next;
+        return m_next < m_ends.size() ? &m_ends[m_next++] : nullptr;
+    }
+
+private:
+    SymbolID m_first;
+    std::size_t m_count;
+    std::span<const LineEnd> m_ends;
     std::size_t m_next = 0;
 };
 
@@ -115,7 +161,7 @@ private:
 // `blocks`. Calls opened(id, measure, block) before a line opens at a symbol
 // (false stops the cut) and closed(line, block) for each line cut; a line the
 // part leaves open at its end is no line. A line whose last symbol is not
-// output or makes a page break is marked so while that symbol is at hand.
+// output or makes a page break is marked so.
 template <class Opened, class Closed>
 class PartCut {
 public:
@@ -131,32 +177,35 @@ public:
     // false when opened() stopped the cut.
     bool cut(const ScPart& part, int measure, std::size_t from)
     {
-        LineEnds ends(part);
-        const auto& symbols = ends.symbols();
-        for (std::size_t i = from; i < symbols.size();) {
+        PartSymbols symbols(part);
+        return cut(symbols, measure, from);
+    }
+    template <class Source>
+    bool cut(Source& symbols, int measure, std::size_t from)
+    {
+        for (std::size_t i = from; i < symbols.count();) {
             if (!m_lineOpen) {
-                const SymbolID& id = symbols[i]->m_id;
+                const SymbolID& id = symbols.idAt(i);
                 if (!m_opened(id, measure, m_block))
                     return false;
                 m_first = id;
                 m_firstIndex = static_cast<int>(i);
                 m_lineOpen = true;
             }
-            const std::size_t end = ends.nextFrom(i);
-            if (end == symbols.size())
+            const LineEnd* end = symbols.nextFrom(i);
+            if (!end)
                 break;
-            const Symbol& symbol = *symbols[end];
-            ScLayoutLine line(1, 1, m_first, symbol.m_id, 1);
+            ScLayoutLine line(1, 1, m_first, end->id, 1);
             line.setStartHint(m_part, m_firstIndex);
-            if (column(symbol) == 1)
+            if (end->marks & LineEnd::kPageBreak)
                 line.markPageBreak();
-            if (!isOutput(symbol))
+            if (end->marks & LineEnd::kNotOutput)
                 line.markLastNotOutput();
             m_closed(line, m_block);
             m_lineOpen = false;
-            if (kind(symbol) == eDChangeBlock && m_block + 1 < m_blocks)
+            if ((end->marks & LineEnd::kBlockChange) && m_block + 1 < m_blocks)
                 ++m_block;
-            i = end + 1;
+            i = std::size_t{end->at} + 1;
         }
         return true;
     }
@@ -191,10 +240,10 @@ std::size_t cutPart(const Score& score, int p, int measure, std::size_t from, st
 
 // Cuts every part into lines and files them into blocks: the lines of part 0
 // first, then those of part 1 and so on. The parts are cut side by side,
-// measure by measure, so that each measure is read once; as part 0 makes the
+// measure by measure, from the score's store; as part 0 makes the
 // blocks, the others' lines are filed once it is cut to the end, those past
 // its last block into the last.
-int cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
+int cutIntoBlocks(Score& score, std::vector<ScLayoutBlock>& blocks)
 {
     // The blocks' lists are kept for the lines cut now.
     for (ScLayoutBlock& block : blocks)
@@ -216,13 +265,20 @@ int cutIntoBlocks(const Score& score, std::vector<ScLayoutBlock>& blocks)
     cuts.reserve(static_cast<std::size_t>(parts));
     for (int p = 0; p < parts; ++p)
         cuts.emplace_back(p, 0, SIZE_MAX, always, keep(p));
-    const auto& measures = score.getMeasures();
-    for (int m = 0; m < static_cast<int>(measures.size()); ++m) {
-        const auto& measureParts = measures[static_cast<std::size_t>(m)]->parts();
-        const int count = std::min(parts, static_cast<int>(measureParts.size()));
-        for (int p = 0; p < count; ++p)
-            if (const ScPart* part = measureParts[static_cast<std::size_t>(p)].get())
-                cuts[static_cast<std::size_t>(p)].cut(*part, m, 0);
+    // What the cut reads of the part-measures, side by side.
+    const LineCutStore& store = score.lineCutStore();
+    for (int m = 0; m < store.measureCount(); ++m) {
+        for (int p = 0; p < parts; ++p) {
+            const LineCutStore::Entry& entry = store.entry(m, p);
+            Cut& cut = cuts[static_cast<std::size_t>(p)];
+            if (entry.live) {
+                if (const ScPart* part = score.getPart(m, p))
+                    cut.cut(*part, m, 0);
+            } else if (entry.count > 0) {
+                StoredPart stored(store, entry);
+                cut.cut(stored, m, 0);
+            }
+        }
     }
     blocks.resize(cuts.empty() ? 1 : cuts.front().block() + 1);
     int cut = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -128,4 +129,34 @@ bool ChangedParts::placesSince(const LayoutMark& mark, std::vector<std::pair<int
         return false;
     places.insert(places.end(), m_log.begin() + static_cast<std::ptrdiff_t>(mark.next - m_logFrom), m_log.end());
     return true;
+}
+
+std::int32_t ChangedParts::noteLinesChange(ScPart& part)
+{
+    if (m_linesChanged.size() >= kMaxLinesNotes) {
+        takeLinesChanges();
+        m_allLinesChanged = true;
+    }
+    m_linesChanged.push_back(&part);
+    return static_cast<std::int32_t>(m_linesChanged.size() - 1);
+}
+
+void ChangedParts::forgetLinesChange(std::int32_t note)
+{
+    if (note >= 0 && static_cast<std::size_t>(note) < m_linesChanged.size())
+        m_linesChanged[static_cast<std::size_t>(note)] = nullptr;
+}
+
+ChangedParts::LinesChanges ChangedParts::takeLinesChanges()
+{
+    LinesChanges taken;
+    taken.all = std::exchange(m_allLinesChanged, false);
+    taken.parts.reserve(m_linesChanged.size());
+    for (ScPart* part : m_linesChanged)
+        if (part) {
+            part->m_linesNote = -1;
+            taken.parts.push_back(part);
+        }
+    m_linesChanged.clear();
+    return taken;
 }

@@ -72,6 +72,20 @@ public:
     // as changed since, or when the log no longer reaches back to it.
     bool placesSince(const LayoutMark& mark, std::vector<std::pair<int, int>>& places) const;
 
+    // The part-measures whose symbols changed (or that joined the score)
+    // since the last take, in the order noted; each is noted once until
+    // taken, and one destroyed before is left out. Past kMaxLinesNotes notes
+    // only that every part-measure may have changed is kept. The line cut
+    // reads only these again of what it keeps of the score (LineCutStore).
+    struct LinesChanges {
+        std::vector<ScPart*> parts;
+        bool all = false;
+    };
+    static constexpr std::size_t kMaxLinesNotes = 1 << 16;
+    std::int32_t noteLinesChange(ScPart& part);
+    void forgetLinesChange(std::int32_t note);
+    LinesChanges takeLinesChanges();
+
     // The page layout that laid the score out last, whose placed symbols the
     // score's symbols point to (compared only, never followed).
     void setLayoutOwner(const void* layout) { m_layoutOwner = layout; }
@@ -88,6 +102,8 @@ private:
     // The log holds the places numbered m_logFrom up to m_logNext.
     std::uint64_t m_id = 0;
     std::vector<std::pair<int, int>> m_log;
+    std::vector<ScPart*> m_linesChanged;
+    bool m_allLinesChanged = false;
     std::uint64_t m_logFrom = 0;
     std::uint64_t m_logNext = 0;
 };

@@ -4,8 +4,16 @@
 #include "model/score/Score.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<std::uint64_t> g_partsGeneration{1};
+
+void notePartsChange()
+{
+    g_partsGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 int displayNumberOf(int index, const Score& score)
 {
@@ -19,6 +27,7 @@ ScMeasure::ScMeasure(int index, int measureSteps, int keyCount, int keyKind, con
     , m_displayNumber(displayNumberOf(index, score))
     , m_key(keyKind ? -keyCount : keyCount)
 {
+    notePartsChange();
     for (int p = 0; p < score.getPartCount(); ++p)
         m_parts.push_back(std::make_unique<ScPart>(index, p, measureSteps, keyCount, keyKind, 0, 0));
 }
@@ -28,6 +37,7 @@ ScMeasure::ScMeasure(int index, const ScMeasure& previous, const Score& score)
     , m_displayNumber(displayNumberOf(index, score))
     , m_key(previous.m_key)
 {
+    notePartsChange();
     for (int p = 0; p < score.getPartCount(); ++p) {
         const ScPart& before = *previous.m_parts.at(static_cast<std::size_t>(p));
         const ScPartMode& mode = before.isChanged() ? before.getStartMode() : before.getEndMode();
@@ -44,9 +54,26 @@ ScMeasure::ScMeasure(const ScMeasure& other)
     , m_key(other.m_key)
     , m_fixedCellWidth(other.m_fixedCellWidth)
 {
+    notePartsChange();
     m_parts.reserve(other.m_parts.size());
     for (const auto& part : other.m_parts)
         m_parts.push_back(part->copy());
+}
+
+ScMeasure::~ScMeasure()
+{
+    notePartsChange();
+}
+
+ScMeasure::PartVector& ScMeasure::changeParts()
+{
+    notePartsChange();
+    return m_parts;
+}
+
+std::uint64_t ScMeasure::partsGeneration()
+{
+    return g_partsGeneration.load(std::memory_order_relaxed);
 }
 
 std::unique_ptr<UndoObj> ScMeasure::clone() const

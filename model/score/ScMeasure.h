@@ -26,7 +26,7 @@ public:
     // every part-measure; display number -1.
     ScMeasure(const ScMeasure& other);
     ScMeasure& operator=(const ScMeasure&) = delete;
-    ~ScMeasure() override = default;
+    ~ScMeasure() override;
 
     std::unique_ptr<UndoObj> clone() const override;
     std::unique_ptr<ScMeasure> copy() const { return std::make_unique<ScMeasure>(*this); }
@@ -45,8 +45,13 @@ public:
     int getPartCount() const { return static_cast<int>(m_parts.size()); }
     // Null when the part is outside the measure.
     ScPart* getPart(int part) const;
-    PartVector& parts() { return m_parts; }
     const PartVector& parts() const { return m_parts; }
+    // The list to change (a part-measure put in, taken out or moved).
+    PartVector& changeParts();
+    // Counts the measures made and destroyed and their part lists taken for
+    // changing, anywhere (never 0): while it stays as it was, a measure that
+    // stands where one stood is the same, with the same part-measures.
+    static std::uint64_t partsGeneration();
 
     bool equals(const ScMeasure& other) const;
 

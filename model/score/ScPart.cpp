@@ -100,9 +100,20 @@ ScPart::ScPart(const ScPart& other)
 
 ScPart::~ScPart()
 {
-    if (isChanged())
-        if (const auto list = m_changedList.lock())
+    if (!isChanged() && m_linesNote < 0)
+        return;
+    if (const auto list = m_changedList.lock()) {
+        if (isChanged())
             list->remove(*this);
+        if (m_linesNote >= 0)
+            list->forgetLinesChange(m_linesNote);
+    }
+}
+
+void ScPart::noteLinesChangeInList()
+{
+    if (const auto list = m_changedList.lock())
+        m_linesNote = list->noteLinesChange(*this);
 }
 
 void ScPart::setFlags(std::uint32_t flags)
@@ -125,10 +136,17 @@ void ScPart::setFlags(std::uint32_t flags)
 
 void ScPart::setChangedList(const std::shared_ptr<ChangedParts>& list)
 {
-    if (isChanged())
-        if (const auto old = m_changedList.lock(); old && old != list)
+    if (const auto old = m_changedList.lock(); old && old != list) {
+        if (isChanged())
             old->remove(*this);
+        if (m_linesNote >= 0)
+            old->forgetLinesChange(m_linesNote);
+    }
+    if (!reportsTo(list))
+        m_linesNote = -1;
     m_changedList = list;
+    // Joining a score changes what its lines are cut from.
+    noteLinesChange();
     if (list)
         list->noteForLayout(*this);
     if (isChanged() && list)
@@ -172,6 +190,7 @@ void ScPart::renumber(int measure, int index)
     if (!m_plainCells.empty())
         highest = std::max(highest, m_plainSerial + static_cast<std::int32_t>(m_plainCells.size()));
     m_id.m_serial = highest;
+    noteLinesChange();
 }
 
 ScPartType* ScPart::getPartType() const
@@ -273,6 +292,7 @@ Symbol* ScPart::insertSymbol(std::unique_ptr<Symbol> symbol, int index)
 Symbol& ScPart::assignSymbolID(Symbol& symbol)
 {
     stamp(symbol);
+    noteLinesChange();
     return symbol;
 }
 
@@ -296,6 +316,7 @@ Symbol* ScPart::createSymbol(const DiWord* entry, int position, int tag, int gro
 void ScPart::removeAllSymbols()
 {
     m_lineChanges.generation = 0;
+    noteLinesChange();
     m_plainCells.clear();
     m_symbols.clear();
 }

@@ -76,8 +76,14 @@ public:
     bool isChanged() const { return (m_flags & kChangedFlag) != 0; }
     void markChanged();
     // The changed list of the score the part-measure stands in: it enters the
-    // list while its changed bit is on. Copies start without one.
+    // list while its changed bit is on, and is noted there whenever its
+    // symbols change (ChangedParts::takeLinesChanges). Copies start without one.
     void setChangedList(const std::shared_ptr<ChangedParts>& list);
+    // Whether the part-measure reports its changes to `list`.
+    bool reportsTo(const std::shared_ptr<ChangedParts>& list) const
+    {
+        return !m_changedList.owner_before(list) && !list.owner_before(m_changedList);
+    }
 
     std::uint16_t getLayoutMask() const { return m_layoutMask; }
     void setLayoutMask(std::uint16_t mask) { m_layoutMask = mask; }
@@ -193,12 +199,20 @@ private:
             makePlainSymbols();
         return m_symbols;
     }
-    // The list to change: the kept line change indices go.
+    // The list to change: the kept line change indices go, and the change
+    // is noted in the score's list.
     SymbolVector& changeSymbols()
     {
         m_lineChanges.generation = 0;
+        noteLinesChange();
         return symbols();
     }
+    void noteLinesChange()
+    {
+        if (m_linesNote < 0)
+            noteLinesChangeInList();
+    }
+    void noteLinesChangeInList();
     void makePlainSymbols() const;
     const DiWord* plainEntry(std::size_t index) const;
     void stamp(Symbol& symbol);
@@ -232,7 +246,11 @@ private:
     ScPartMode m_startMode;
     ScPartMode m_endMode;
     std::int32_t m_plainSerial = 0;
+    // Where the changed list holds the note of a change of the symbols not
+    // taken yet; -1 for none.
+    std::int32_t m_linesNote = -1;
     std::weak_ptr<ChangedParts> m_changedList;
+    friend class ChangedParts;
 };
 
 // Reads a metronome mark (tempo note, dots, "=", numbers) starting at `start`

@@ -273,6 +273,12 @@ std::vector<ScPart*> Score::getChangedParts() const
     return m_changedParts->inScore(*this);
 }
 
+const LineCutStore& Score::lineCutStore()
+{
+    m_lineCutStore.update(*this, m_changedParts);
+    return m_lineCutStore;
+}
+
 void Score::adoptPart(ScPart& part)
 {
     part.setChangedList(m_changedParts);
@@ -316,7 +322,7 @@ void Score::replacePart(std::unique_ptr<ScPart> part)
         putAt(m_header.getPageTopParts(), index, std::move(part));
     else if (measure >= 0 && measure < getMeasureCount()) {
         adoptPart(*part);
-        putAt(m_measures[static_cast<std::size_t>(measure)]->parts(), index, std::move(part));
+        putAt(m_measures[static_cast<std::size_t>(measure)]->changeParts(), index, std::move(part));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "model/score/ScAllHeader.h"
 #include "model/lines/ScAllLayout.h"
 #include "model/lines/ScBPrinterLayout.h"
+#include "model/lines/LineCutStore.h"
 #include "model/lines/ScLayout.h"
 #include "model/symbols/ScMMSRecord.h"
 #include "model/score/ScMeasure.h"
@@ -161,6 +162,9 @@ public:
     // found without walking the score.
     std::vector<ScPart*> getChangedParts() const;
     ChangedParts& changedParts() { return *m_changedParts; }
+    // What a cut of every music line reads of the part-measures, brought up
+    // to date.
+    const LineCutStore& lineCutStore();
     // Hands the score's changed list to a part-measure put into one of its
     // measures from outside the score's own measure and part calls.
     void adoptPart(ScPart& part);
@@ -306,6 +310,7 @@ private:
     TextTabOption m_textTabOption;
     MeasureVector m_measures;
     MidiRecordVector m_midiRecords;
+    LineCutStore m_lineCutStore;
     // Declared after the measures, so that it goes first and the part-measures
     // destroyed with the score find it gone.
     std::shared_ptr<ChangedParts> m_changedParts;

@@ -50,10 +50,23 @@ bool isLineOrBlockChangeEntry(const DiWord* entry)
     return entry != nullptr && symbol_access::isLineOrBlockChange(entry->kind());
 }
 
+std::atomic<std::uint64_t> g_lineEndGeneration{1};
+
+void noteLineEndChange()
+{
+    g_lineEndGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 void noteLineChangeKind(const DiWord* before, const DiWord* after)
 {
-    if (isLineOrBlockChangeEntry(before) != isLineOrBlockChangeEntry(after))
+    const bool was = isLineOrBlockChangeEntry(before);
+    const bool is = isLineOrBlockChangeEntry(after);
+    if (was != is)
         g_lineChangeGeneration.fetch_add(1, std::memory_order_relaxed);
+    // A line change of another form (a page change, a block change) ends its
+    // line otherwise.
+    if ((was || is) && before != after)
+        noteLineEndChange();
 }
 
 }  // namespace
@@ -88,6 +101,26 @@ void Symbol::setEntry(const DiWord* entry)
 std::uint64_t Symbol::lineChangeGeneration()
 {
     return g_lineChangeGeneration.load(std::memory_order_relaxed);
+}
+
+std::uint64_t Symbol::lineEndGeneration()
+{
+    return g_lineEndGeneration.load(std::memory_order_relaxed);
+}
+
+OutputMask& OutputMask::operator=(const OutputMask& other)
+{
+    noteLineEndChange();
+    m_bits = other.m_bits;
+    return *this;
+}
+
+OutputMask& OutputMask::operator=(std::uint16_t bits)
+{
+    if (((m_bits ^ bits) & 1) != 0)
+        noteLineEndChange();
+    m_bits = bits;
+    return *this;
 }
 
 std::unique_ptr<Symbol> Symbol::clone() const

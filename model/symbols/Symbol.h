@@ -47,6 +47,26 @@ private:
     const DiWord* m_entry = nullptr;
 };
 
+// A symbol's output switches (bit i: cell i is output): read as the bits
+// anywhere; a change of bit 0, which tells whether a line ending at the symbol
+// is output, and a copy from another symbol's (the symbol assigned over, its
+// id with it) are counted by Symbol::lineEndGeneration.
+class OutputMask {
+public:
+    OutputMask() = default;
+    OutputMask(std::uint16_t bits) : m_bits(bits) {}
+    OutputMask(const OutputMask&) = default;
+    OutputMask& operator=(const OutputMask& other);
+    OutputMask& operator=(std::uint16_t bits);
+    OutputMask& operator|=(std::uint16_t bits) { return *this = static_cast<std::uint16_t>(m_bits | bits); }
+    OutputMask& operator&=(std::uint16_t bits) { return *this = static_cast<std::uint16_t>(m_bits & bits); }
+    OutputMask& operator^=(std::uint16_t bits) { return *this = static_cast<std::uint16_t>(m_bits ^ bits); }
+    operator std::uint16_t() const { return m_bits; }
+
+private:
+    std::uint16_t m_bits = 0xffff;
+};
+
 class Symbol {
 public:
     static constexpr int kClassId = 12;
@@ -141,6 +161,11 @@ public:
     // by its entry (never 0): a part's kept places of its line and block
     // changes hold while the count stays as it was when they were found.
     static std::uint64_t lineChangeGeneration();
+    // Counts, besides, the changes of what a line cut reads of the symbols
+    // its lines end at, their lists left as they were: a line or block
+    // change's entry put in place of another, its output bit, a symbol
+    // assigned over another (never 0).
+    static std::uint64_t lineEndGeneration();
 
     // The entry's code; the no-sign code when the entry is missing. Inline:
     // the layout asks it dozens of times for every symbol of a relayout.
@@ -160,7 +185,7 @@ public:
     SymbolEntry m_word;                 // shared with the dictionary, never owned
     std::int16_t m_tag = 0;
     std::uint8_t m_translate = 1;       // 1 takes part in translation
-    std::uint16_t m_output_mask = 0xffff;  // bit i: cell i is output
+    OutputMask m_output_mask;           // bit i: cell i is output
     std::uint16_t m_mark = 0;
     ViewSymbol* m_layout = nullptr;     // placed record in the page layout, set by the layout; never stored
     ScMMSRecord m_mms;

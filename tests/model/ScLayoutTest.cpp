@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -280,6 +282,108 @@ TEST_F(ScLayoutTest, AWholeCutFollowsSymbolsTurnedIntoOrOutOfLineChangesInPlace)
             lines.emplace_back(line->getFirstId(), line->getLastId());
         EXPECT_EQ(lines, expected) << name;
     }
+}
+
+// The score keeps what a whole cut reads of its part-measures and learns of
+// each edit: random edits of every kind that changes a cut, each followed by
+// a whole cut, must leave the lines as a cut made after the score read every
+// part-measure again.
+TEST_F(ScLayoutTest, AWholeCutAfterEditsCutsAsOneAfterEveryPartMeasureIsReadAgain)
+{
+    const auto entry = [](SymbolCode code) { return SymbolDictionary::instance().entryForCode(code); };
+    const SymbolCode kinds[] = {codes::note(0, 3), codes::note(2, 2), codes::LineChange,
+                                codes::PageChange, codes::BlockChange, codes::BarLine};
+    // Lines are equal by place and ids; their marks are compared besides.
+    const auto marked = [](const ScLayout& lines) {
+        std::vector<std::pair<bool, bool>> marks;
+        for (const ScLayoutBlock& block : lines.getBlocks())
+            for (const ScLayoutLine& line : block.lines())
+                marks.emplace_back(line.isPageBreakMarked(), line.isLastNotOutputMarked());
+        return marks;
+    };
+    ScoreBuilder builder({kStaffPart, kStaffPart});
+    for (int m = 0; m < 6; ++m)
+        builder.measure({{codes::note(m % 7, 3), codes::LineChange, codes::note(1, 3)},
+                         {codes::note(2, 3), m % 2 ? codes::BlockChange : codes::LineChange}});
+    builder.layout();
+    Score& score = builder.score();
+    std::mt19937 random(20261218);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    int partial = 0;
+    for (int step = 0; step < 120; ++step) {
+        ScPart& part = *score.getPart(pick(score.getMeasureCount()), pick(2));
+        const int count = part.getSymbolCount();
+        Symbol* symbol = count > 0 ? part.getSymbol(pick(count)) : nullptr;
+        std::string name = "step " + std::to_string(step) + ": ";
+        switch (pick(11)) {
+        case 0:
+        case 1:
+            name += "a sign inserted";
+            part.createSymbol(entry(kinds[pick(6)]), pick(count + 1));
+            break;
+        case 2:
+            name += "a sign removed";
+            if (count > 0)
+                part.removeSymbolAt(pick(count));
+            break;
+        case 3:
+            name += "a sign made another";
+            if (symbol)
+                symbol->setEntry(entry(kinds[pick(6)]));
+            break;
+        case 4:
+            name += "a line change's output bit switched";
+            for (int i = 0; i < count; ++i)
+                if (const int kind = part.getSymbol(i)->kind(); kind == eDChangeLine || kind == eDChangeBlock) {
+                    part.getSymbol(i)->m_output_mask ^= 1;
+                    break;
+                }
+            break;
+        case 5:
+            name += "a sign assigned over another";
+            if (symbol) {
+                Symbol other(0, entry(kinds[pick(6)]));
+                other.m_id = SymbolID{symbol->m_id.m_measure, symbol->m_id.m_part, 1000 + step};
+                *symbol = other;
+            }
+            break;
+        case 6:
+            name += "a sign stamped again";
+            if (symbol)
+                part.assignSymbolID(*symbol);
+            break;
+        case 7:
+            name += "a part-measure emptied";
+            part.removeAllSymbols();
+            break;
+        case 8:
+            name += "a part-measure put in place of another";
+            if (score.getMeasureCount() > 1) {
+                auto copy = score.getPart(pick(score.getMeasureCount()), part.getPartIndex())->copy();
+                copy->renumber(part.getMeasureIndex(), part.getPartIndex());
+                score.replacePart(std::move(copy));
+            }
+            break;
+        case 9:
+            name += "a measure added";
+            score.appendNewMeasure(true);
+            break;
+        default:
+            name += "a part's measures moved";
+            score.shiftPart(pick(2), 1 + pick(score.getMeasureCount()), score.getMeasureCount() > 3 && pick(2) ? -1 : 1);
+            break;
+        }
+        if (!score.lineCutStore().lastReadWhole())
+            ++partial;
+        builder.layout();
+        const ScLayout kept = layout();
+        score.getMeasure(0).changeParts();
+        ASSERT_TRUE(score.lineCutStore().lastReadWhole()) << name;
+        builder.layout();
+        ASSERT_EQ(marked(kept), marked(layout())) << name;
+        ASSERT_TRUE(kept.equals(layout())) << name;
+    }
+    EXPECT_GT(partial, 40) << "most edits are learnt from the part-measures they changed";
 }
 
 // A line walks from where its first symbol stood when it was built; symbols

@@ -167,7 +167,7 @@ void EditScore::rebuildParts(const std::vector<PartDefinition>& parts, int layou
     oldTypes.clear();
 
     for (int m = 0; m < score->getMeasureCount(); ++m) {
-        auto& measureParts = score->getMeasure(m).parts();
+        auto& measureParts = score->getMeasure(m).changeParts();
         if (newCount < static_cast<int>(measureParts.size())) {
             measureParts.resize(static_cast<std::size_t>(newCount));
             continue;
