@@ -8,6 +8,7 @@
 #include "layout/page/GlSymbol.h"
 #include "libs/dwmms/CStream.h"
 #include "model/dictionary/DiWord.h"
+#include "model/score/MeasureReadAhead.h"
 #include "model/score/Score.h"
 #include "model/symbols/SyNote.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -296,6 +298,13 @@ std::span<const Convert::TieLink> Convert::tieLinksOf(int measure, int partIndex
     }
     const std::size_t first = into.size();
     const auto& symbols = part.getSymbols();
+    // Usually the first reads of these notes in the conversion: asked for
+    // all together, they arrive side by side instead of one after another.
+    for (const auto& s : symbols)
+        prefetchForRead(s.get());
+    for (const auto& s : symbols)
+        if (const SyRest* rest = std::as_const(*s).asRest(); rest && rest->hasDetail())
+            prefetchForRead(&rest->detail().m_note_state.m_tie_head);
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const Symbol& s = *symbols[i];
         if (const SymbolID& head = tieHeadOf(s); head.isSet() && s.isNote())
