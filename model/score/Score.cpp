@@ -191,7 +191,7 @@ ScPart* Score::pageTopPartAt(int index) const
     return parts[static_cast<std::size_t>(index)].get();
 }
 
-ScPart* Score::getPart(int measure, int part) const
+ScPart* Score::getPartOutsideMeasures(int measure, int part) const
 {
     if (part < 0)
         return nullptr;
@@ -199,9 +199,7 @@ ScPart* Score::getPart(int measure, int part) const
         return headerPartAt(part);
     if (measure == PageTopMeasure)
         return pageTopPartAt(part);
-    if (measure < 0 || measure >= getMeasureCount())
-        return nullptr;
-    return m_measures[static_cast<std::size_t>(measure)]->getPart(part);
+    return nullptr;
 }
 
 ScMeasure& Score::getMeasure(int index) const

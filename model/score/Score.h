@@ -149,7 +149,17 @@ public:
     int getHeaderCount() const { return static_cast<int>(m_header.getHeaderParts().size()); }
     int getPageTopCount() const { return static_cast<int>(m_header.getPageTopParts().size()); }
     const MeasureVector& getMeasures() const { return m_measures; }
-    ScPart* getPart(int measure, int part) const;
+    // Null outside the score. Inline for the measures of the score: a
+    // relayout asks for part-measures several times for every symbol.
+    ScPart* getPart(int measure, int part) const
+    {
+        if (measure < 0 || part < 0)
+            return getPartOutsideMeasures(measure, part);
+        if (measure >= getMeasureCount())
+            return nullptr;
+        const auto& parts = m_measures[static_cast<std::size_t>(measure)]->parts();
+        return static_cast<std::size_t>(part) < parts.size() ? parts[static_cast<std::size_t>(part)].get() : nullptr;
+    }
     // Throws std::out_of_range outside 0..measure count - 1.
     ScMeasure& getMeasure(int index) const;
     ScPart* getPartCreating(int measure, int part);
@@ -270,6 +280,8 @@ public:
     Contents captureContents() const;
 
 private:
+    // A header or page top part-measure (getPart's negative measures).
+    ScPart* getPartOutsideMeasures(int measure, int part) const;
     ScPart* headerPartAt(int index) const;
     ScPart* pageTopPartAt(int index) const;
     int linesPerPage() const;
