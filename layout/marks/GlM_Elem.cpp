@@ -106,20 +106,20 @@ std::string GlM_Line::dump() const
 
 // ---- strings ----
 
-GlM_String::GlM_String(std::string_view text, int fontKind) : m_text(text), m_fontKind(fontKind)
+GlM_String::GlM_String(std::string_view text, int fontKind) : GlM_Elem(true), m_text(text), m_fontKind(fontKind)
 {
 }
 
-GlM_String::GlM_String(const char* text) : m_text(text ? text : "")
+GlM_String::GlM_String(const char* text) : GlM_Elem(true), m_text(text ? text : "")
 {
 }
 
-GlM_String::GlM_String(char character, int fontKind) : m_text(1, character), m_fontKind(fontKind)
+GlM_String::GlM_String(char character, int fontKind) : GlM_Elem(true), m_text(1, character), m_fontKind(fontKind)
 {
 }
 
 GlM_String::GlM_String(char character, int width, int height)
-    : m_text(1, character), m_fontKind(kMusicTextFontKind), m_width(width), m_height(height)
+    : GlM_Elem(true), m_text(1, character), m_fontKind(kMusicTextFontKind), m_width(width), m_height(height)
 {
 }
 

@@ -45,9 +45,10 @@ public:
     // Point i (a line's 0 or 1, a curve's 0 to 3; a string's position for any i).
     virtual gdi::Point& point(int i) = 0;
     virtual std::string dump() const = 0;
-    // The element as a string, else null: asked of every note head on every
-    // relayout, where a cast would cost more than the question.
-    virtual GlM_String* asString() { return nullptr; }
+    // The element as a string, else null: asked of every note head several
+    // times on every relayout, where a cast or a virtual call would cost more
+    // than the question.
+    GlM_String* asString();
 
     GlM_Elem* next() const { return m_next.get(); }
     int isFramed() const { return m_framed; }
@@ -55,11 +56,13 @@ public:
 
 protected:
     GlM_Elem() = default;
+    explicit GlM_Elem(bool isString) : m_isString(isString) {}
 
 private:
     friend class GlMark;
     std::unique_ptr<GlM_Elem> m_next;
     int m_framed = 0;
+    bool m_isString = false;
 };
 
 class GlM_Line final : public GlM_Elem {
@@ -118,7 +121,6 @@ public:
     void draw(GlLayout& layout) override;
     gdi::Point& point(int) override { return m_pos; }
     std::string dump() const override;
-    GlM_String* asString() override { return this; }
 
     void setPos(int x, int y) { m_pos = {x, y}; }
     void setPos(gdi::Point p) { m_pos = p; }
@@ -139,6 +141,11 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
+
+inline GlM_String* GlM_Elem::asString()
+{
+    return m_isString ? static_cast<GlM_String*>(this) : nullptr;
+}
 
 class GlM_Curve final : public GlM_Elem {
 public:

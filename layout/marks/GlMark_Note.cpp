@@ -42,21 +42,10 @@ void GlMark_Note::setBar(GlBar* bar)
         chord->m_bar = bar;
 }
 
-GlM_String* GlMark_Note::headString() const
-{
-    return m_elems ? m_elems->asString() : nullptr;
-}
-
 int GlMark_Note::headX() const
 {
     const GlM_String* head = headString();
     return head ? head->pos().x : kUnset;
-}
-
-int GlMark_Note::headY() const
-{
-    const GlM_String* head = headString();
-    return head ? head->pos().y : kUnset;
 }
 
 int GlMark_Note::headFontKind() const

@@ -47,10 +47,14 @@ public:
     void setStemDrawn(int flag) { m_stemDrawn = flag; }
 
     // The first element as the head string, or null.
-    GlM_String* headString() const;
+    GlM_String* headString() const { return m_elems ? m_elems->asString() : nullptr; }
     // The head's position relative to the staff top; -999 without a head.
     int headX() const;
-    int headY() const;
+    int headY() const
+    {
+        const GlM_String* head = headString();
+        return head ? head->pos().y : kUnset;
+    }
     int headFontKind() const;
 
     void computeBounds();
