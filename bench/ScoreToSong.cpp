@@ -1,7 +1,8 @@
 // Converting a score of 4 parts into the song: the note hooks that the layout
 // calls for every note, then the insertion of every record in tick order; at
 // 500 and 8,000 measures. Goal: 50 ms or less for the whole conversion of
-// 8,000 measures.
+// 8,000 measures. Also 100 measures of 256 notes a part, where a note's work
+// must not grow with the notes before it in its measure.
 
 #include "midiedit/convert/Convert.h"
 #include "model/score/Score.h"
@@ -16,11 +17,9 @@
 namespace {
 
 constexpr int kParts = 4;
-constexpr int kNotesPerMeasure = 4;
 
-void BM_ConvertScoreToSong(benchmark::State& state)
+void convertScore(benchmark::State& state, int measures, int notesPerMeasure)
 {
-    const int measures = static_cast<int>(state.range(0));
     ScopedSongStore store("ScoreToSongBench");
     {
         auto prompter = RecordingPrompter::install();
@@ -29,7 +28,7 @@ void BM_ConvertScoreToSong(benchmark::State& state)
         for (int m = 0; m < measures; ++m) {
             std::vector<ScoreBuilder::Codes> parts(kParts);
             for (auto& codes : parts)
-                for (int n = 0; n < kNotesPerMeasure; ++n)
+                for (int n = 0; n < notesPerMeasure; ++n)
                     codes.push_back(codes::note(n % 7, 2));
             builder.measure(parts);
         }
@@ -62,9 +61,19 @@ void BM_ConvertScoreToSong(benchmark::State& state)
                         converter.setNoteNotation(*s, nullptr, 0);
             benchmark::DoNotOptimize(converter.convertScore(-1));
         }
-        state.counters["notes"] = measures * kParts * kNotesPerMeasure;
+        state.counters["notes"] = measures * kParts * notesPerMeasure;
     }
 }
+void BM_ConvertScoreToSong(benchmark::State& state)
+{
+    convertScore(state, static_cast<int>(state.range(0)), 4);
+}
 BENCHMARK(BM_ConvertScoreToSong)->Arg(500)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertLongMeasures(benchmark::State& state)
+{
+    convertScore(state, 100, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ConvertLongMeasures)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace
