@@ -55,14 +55,6 @@ Symbol* GlSymbol::findSymbol() const
     return score && m_id.isSet() ? score->findSymbol(m_id) : nullptr;
 }
 
-void GlSymbol::noteLineReach() const
-{
-    // A line change carries no mark; what it does to the bar of the measure
-    // it starts is done again when that bar is rebuilt (see GlBar).
-    if (m_line && !isLineChange(getKind()))
-        gl_reach::reach(m_line->getBlock());
-}
-
 const Symbol* GlSymbol::getScoreSymbol() const
 {
     return findSymbol();
@@ -86,6 +78,7 @@ GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const
     GlSymbolPtr created = layout.symbolPool().make();
     GlSymbol& placed = *created;
     placed.m_line = &line;
+    placed.m_block = line.getBlock();
     placed.m_entry = symbol.m_word;
     placed.m_id = symbol.m_id;
     placed.m_madeFrom = &symbol;

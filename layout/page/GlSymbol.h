@@ -78,10 +78,15 @@ public:
         m_friend = other;
     }
     // Tells the layout building a block that the symbol's block was reached.
+    // A line change carries no mark; what it does to the bar of the measure
+    // it starts is done again when that bar is rebuilt (see GlBar).
     void noteReach() const
     {
-        if (gl_reach::building >= 0)
-            noteLineReach();
+        if (gl_reach::building >= 0 && m_block >= 0) {
+            const int kind = getKind();
+            if (kind != eDChangeLine && kind != eDChangeBlock)
+                gl_reach::reach(m_block);
+        }
     }
 
     // Drawing: the braille cells (or the entry sent to a braille device), the
@@ -99,7 +104,6 @@ public:
     const Symbol* getScoreSymbol() const override;
 
 private:
-    void noteLineReach() const;
     void registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
 
     GlLine* m_line = nullptr;
@@ -109,6 +113,9 @@ private:
     std::shared_ptr<GlMark> m_mark;
     GlSymbol* m_friend = nullptr;
     std::int16_t m_flags = 0;
+    // The block of its line (which a line keeps from before its symbols are
+    // placed), read by every reach while blocks are built.
+    int m_block = -1;
     // The symbol it was made from: compared by address only, never read
     // unless its part-measure still holds it.
     const Symbol* m_madeFrom = nullptr;
