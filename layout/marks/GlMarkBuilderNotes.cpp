@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -100,7 +102,9 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
     const int s = metrics().staffSpace;
     GlMark_Note* current = currentNoteMark();
 
-    std::string text;
+    // The head's glyphs, read in place; copied only when the head form changes one.
+    std::string_view text;
+    std::string formed;
     if (column == 8) {
         const DiWord* head = m_headEntry;
         if (!head && current && current->m_word) {
@@ -112,11 +116,12 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
         if (head)
             text = head->text;
     } else if (column <= 7) {
-        text = entry ? entry->text : std::string();
+        if (entry)
+            text = entry->text;
         m_headEntry = nullptr;
     } else {
         if (current && current->headString() && !current->headString()->getText().empty())
-            text = current->headString()->getText().substr(0, 1);
+            text = std::string_view(current->headString()->getText()).substr(0, 1);
         m_headEntry = nullptr;
         if (current)
             mark.m_stemKind = current->m_stemKind;
@@ -125,8 +130,11 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
     if (state && (state->m_state_bits & kHeadFormBit) && !symbol.hasLinkedNote() && !text.empty()) {
         const DiWord* form = entryOf(19, 0, 0);
         const auto at = static_cast<std::size_t>(std::min(column, 2));
-        if (form && form->text.size() > at)
-            text[0] = form->text[at];
+        if (form && form->text.size() > at) {
+            formed = text;
+            formed[0] = form->text[at];
+            text = formed;
+        }
     }
 
     try {
