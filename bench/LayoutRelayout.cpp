@@ -1,6 +1,6 @@
 // The full relayout of the braille document (opening, zoom, page size) and the
 // paint of one screen: on a 500-measure, 4-part translated score the relayout
-// must stay within 12 ms and the paint of one screen within half a frame
+// must stay within 8 ms and the paint of one screen within half a frame
 // (8 ms), so typing never lags. The relayout is also timed at 2,000 and 8,000
 // measures, so that the cost per 4x score is visible.
 
