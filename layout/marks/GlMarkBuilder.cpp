@@ -118,23 +118,6 @@ void GlMarkBuilder::clearLastNotes()
 
 // ---- context ----
 
-Score* GlMarkBuilder::score() const
-{
-    return CurrentScore::score();
-}
-
-ScPart* GlMarkBuilder::partMeasure() const
-{
-    Score* s = score();
-    return s && m_measure >= 0 && m_part >= 0 ? s->getPart(m_measure, m_part) : nullptr;
-}
-
-ScPartType* GlMarkBuilder::partType() const
-{
-    Score* s = score();
-    return s && m_part >= 0 ? s->getPartType(m_part) : nullptr;
-}
-
 int GlMarkBuilder::partKind() const
 {
     const ScPartType* type = partType();

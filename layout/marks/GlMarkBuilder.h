@@ -12,6 +12,9 @@
 
 #include "layout/page/StaffMarkGrid.h"
 
+#include "model/score/CurrentScore.h"
+#include "model/score/Score.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -144,10 +147,18 @@ protected:
 private:
     friend class GlMarkBuilderTestAccess;
 
-    // ---- context ----
-    Score* score() const;
-    ScPart* partMeasure() const;
-    ScPartType* partType() const;
+    // ---- context (inline: every pass asks for them for every symbol) ----
+    Score* score() const { return CurrentScore::score(); }
+    ScPart* partMeasure() const
+    {
+        Score* s = score();
+        return s && m_measure >= 0 && m_part >= 0 ? s->getPart(m_measure, m_part) : nullptr;
+    }
+    ScPartType* partType() const
+    {
+        Score* s = score();
+        return s && m_part >= 0 ? s->getPartType(m_part) : nullptr;
+    }
     int partKind() const;
     int voiceOrder() const;
     GlMark_Note* currentNoteMark() const;

@@ -82,7 +82,7 @@ GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const
     placed.m_entry = symbol.m_word;
     placed.m_id = symbol.m_id;
     placed.m_madeFrom = &symbol;
-    const bool staffPrintHeader = layout.isStaffPrintMode() && line.getKind() == GlLine::kHeaderLine;
+    const bool staffPrintHeader = line.getKind() == GlLine::kHeaderLine && layout.isStaffPrintMode();
     line.symbols().append(std::move(created), staffPrintHeader);
     placed.registerPlaced(layout, line, symbol, consumed);
     symbol.m_layout = &placed;
