@@ -176,13 +176,15 @@ bool Convert::keyFromWalk(const Symbol& note, int step, int octave, int& acciden
             const Symbol& s = *part->getSymbol(i);
             if (s.m_translate == 0)
                 continue;
-            if (s.isNote() && s.getPitch() == step && s.getOctave() == octave) {
+            if (s.isNote() && s.getPitch() == step && s.getOctave() == octave)
                 if (const int column = accidentalColumnOf(s); column >= 0 && column < kNoAccidentalColumn)
                     return fromColumn(column);
+            // A chord's octave doubling carries its note's sign to the octave
+            // it doubles, an octave from the note's own.
+            if (s.isNote())
                 for (auto e = m_accidentals.rbegin(); e != m_accidentals.rend(); ++e)
                     if (e->note == &s && e->step == step && e->octave == octave)
                         return fromColumn(e->column);
-            }
             if (s.kind() == eDKey)
                 return fromKey(s);
         }

@@ -609,6 +609,34 @@ TEST_F(ConvertTest, AccidentalsAndKeySignsHoldForTheLaterNotesOfTheirPartMeasure
     }
 }
 
+// A chord's octave doubling sounds with its note's sign, and the sign holds
+// for the later notes of the doubled octave in the part-measure; an octave
+// the chord does not double keeps its own pitch.
+TEST_F(ConvertTest, AnOctaveDoublingCarriesItsNotesSignToTheLaterNotesOfItsOctave)
+{
+    constexpr int kF = 3;
+    SyNote& chord = note(part(0), kF, 4, 0, 120);
+    chord.detail().m_note_state.m_on_words.push_back(entry(eDKeysign, 0, 0));  // sharp
+    chord.detail().m_note_state.m_state_bits |= SNoteAttrMode::ChordContinues;
+    SyNotePitchOctave doubled;
+    doubled.setPitch(kF);
+    doubled.setOctave(5);
+    chord.addChordPitch(doubled);
+    SyNote& sameOctave = note(part(0), kF, 4, 120, 120);
+    SyNote& doubledOctave = note(part(0), kF, 5, 240, 120);
+    SyNote& otherOctave = note(part(0), kF, 6, 360, 120);
+    SyNote& nextMeasure = note(part(1), kF, 5, 0, 120);
+    ASSERT_EQ(convert(), 1);
+    const auto& members = chord.detail().m_mms_links;
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->record().noteNumber(), 78);  // F sharp 5
+    EXPECT_EQ(chord.m_mms.record().noteNumber(), 66);
+    EXPECT_EQ(sameOctave.m_mms.record().noteNumber(), 66);
+    EXPECT_EQ(doubledOctave.m_mms.record().noteNumber(), 78);
+    EXPECT_EQ(otherOctave.m_mms.record().noteNumber(), 89);
+    EXPECT_EQ(nextMeasure.m_mms.record().noteNumber(), 77);
+}
+
 TEST_F(ConvertTest, TiedNotesSoundAsOneAcrossTheBarLine)
 {
     SyNote& first = note(part(0), 0, 4, 0, 480);
