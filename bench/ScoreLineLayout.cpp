@@ -1,5 +1,6 @@
 // The braille line records of a score: cut afresh (Score::updateLineLayout
-// (-2)), as opening or a change of settings does, and after one typed sign
+// (-2)), as opening or a change of settings does (from what the score keeps
+// of its part-measures, and with that read again first), and after one typed sign
 // (Score::updateChangedLineLayout (-2)), which cuts again only the lines of
 // the changed part-measure; at 500, 2,000 and 8,000 measures of 4 parts, so
 // that the cost per 4x score is visible. The whole cut must stay far below
@@ -69,6 +70,22 @@ void BM_UpdateLineLayout(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(score.getPageTopCount());
 }
 
+// The same when the score's store of what the cut reads must be read again
+// from every part-measure, as the first cut after opening or after measures
+// were added or removed.
+void BM_UpdateLineLayoutReadAgain(benchmark::State& state)
+{
+    currentBPrinterSettings().lines = 25;
+    Score score;
+    fillScore(score, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    score.updateLineLayout(-2);
+    for (auto _ : state) {
+        score.getMeasure(0).changeParts();
+        score.updateLineLayout(-2);
+        benchmark::DoNotOptimize(CurrentScore::layout()->getBlocks().data());
+    }
+}
+
 // A note typed into, then deleted from, a part-measure in the middle of part
 // 2 by turns, each noted as an edit notes it, and the lines laid out again.
 void BM_UpdateChangedLineLayout(benchmark::State& state)
@@ -101,4 +118,5 @@ void BM_UpdateChangedLineLayout(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_UpdateLineLayout)->Args({500, 4})->Args({2000, 4})->Args({8000, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateLineLayoutReadAgain)->Args({500, 4})->Args({2000, 4})->Args({8000, 4})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateChangedLineLayout)->Args({500, 4})->Args({2000, 4})->Args({8000, 4})->Unit(benchmark::kMicrosecond);

@@ -62,7 +62,7 @@ void LineCutStore::update(const Score& score, const std::shared_ptr<ChangedParts
         }
         read(m_entries[static_cast<std::size_t>(measure) * static_cast<std::size_t>(m_partCount)
                        + static_cast<std::size_t>(index)],
-             part, list);
+             part, list, false);
         ++m_lastReadCount;
     }
     // Line ends moved after the others too often leave too many unused.
@@ -82,29 +82,33 @@ void LineCutStore::readWhole(const Score& score, const std::shared_ptr<ChangedPa
     m_ends.clear();
     m_unused = 0;
     m_measures.resize(measures.size());
+    // Whether each part's line is open, as the cut goes: the first symbols
+    // of the others are no line's first.
+    m_open.assign(static_cast<std::size_t>(m_partCount), 0);
     for (std::size_t m = 0; m < measures.size(); ++m) {
         m_measures[m] = measures[m].get();
         const auto& parts = measures[m]->parts();
         const std::size_t count = std::min(parts.size(), static_cast<std::size_t>(m_partCount));
         for (std::size_t p = 0; p < count; ++p)
-            read(m_entries[m * static_cast<std::size_t>(m_partCount) + p], parts[p].get(), list);
+            m_open[p] = read(m_entries[m * static_cast<std::size_t>(m_partCount) + p], parts[p].get(), list,
+                             m_open[p] != 0);
     }
     m_lastReadWhole = true;
     m_lastReadCount = m_entries.size();
 }
 
-void LineCutStore::read(Entry& entry, const ScPart* part, const std::shared_ptr<ChangedParts>& list)
+bool LineCutStore::read(Entry& entry, const ScPart* part, const std::shared_ptr<ChangedParts>& list, bool open)
 {
     const std::uint32_t oldFrom = entry.endFrom;
     const std::uint32_t oldCount = entry.endCount;
     entry = Entry{};
     m_unused += oldCount;
     if (!part)
-        return;
+        return open;
     const auto& symbols = part->getSymbols();
     if (!part->reportsTo(list) || symbols.size() >= std::numeric_limits<std::uint32_t>::max()) {
         entry.live = true;
-        return;
+        return false;
     }
     std::vector<std::uint32_t>& found = m_found;
     found.clear();
@@ -116,8 +120,12 @@ void LineCutStore::read(Entry& entry, const ScPart* part, const std::shared_ptr<
                 found.push_back(static_cast<std::uint32_t>(i));
     }
     entry.count = static_cast<std::uint32_t>(symbols.size());
-    if (!symbols.empty())
+    if (symbols.empty())
+        return open;
+    if (!open) {
         entry.first = symbols.front()->m_id;
+        entry.firstRead = true;
+    }
     if (found.size() <= oldCount) {
         entry.endFrom = oldFrom;
         m_unused -= found.size();
@@ -125,7 +133,7 @@ void LineCutStore::read(Entry& entry, const ScPart* part, const std::shared_ptr<
         if (m_ends.size() + found.size() > std::numeric_limits<std::uint32_t>::max()) {
             entry = Entry{};
             entry.live = true;
-            return;
+            return false;
         }
         entry.endFrom = static_cast<std::uint32_t>(m_ends.size());
         m_ends.resize(m_ends.size() + found.size());
@@ -140,4 +148,5 @@ void LineCutStore::read(Entry& entry, const ScPart* part, const std::shared_ptr<
         end.id = symbol.m_id;
         end.next = at + 1 < symbols.size() ? symbols[at + 1]->m_id : SymbolID{};
     }
+    return found.empty() || found.back() + 1 < symbols.size();
 }

@@ -43,7 +43,11 @@ public:
     static std::uint8_t marksOf(const Symbol& lineEnd);
 
     struct Entry {
-        SymbolID first;  // the first symbol's id
+        // The first symbol's id, read only where the whole cut read with the
+        // store opens a line (firstRead): elsewhere a cut that opens a line
+        // there, after an edit before it, reads it from the part-measure.
+        SymbolID first;
+        bool firstRead = false;
         std::uint32_t count = 0;
         std::uint32_t endFrom = 0;
         std::uint32_t endCount = 0;
@@ -83,8 +87,10 @@ private:
     bool sameMeasures(const Score& score) const;
     void readWhole(const Score& score, const std::shared_ptr<ChangedParts>& list);
     // Reads the part-measure into `entry`, its line ends in place of the old
-    // ones where they fit, else after the others.
-    void read(Entry& entry, const ScPart* part, const std::shared_ptr<ChangedParts>& list);
+    // ones where they fit, else after the others; its first symbol's id when
+    // asked for. Answers whether a line is left open at its end (`open`: one
+    // was open at its start).
+    bool read(Entry& entry, const ScPart* part, const std::shared_ptr<ChangedParts>& list, bool open);
 
     std::vector<Entry> m_entries;
     std::vector<LineEnd> m_ends;
@@ -100,4 +106,5 @@ private:
     bool m_lastReadWhole = true;
     std::size_t m_lastReadCount = 0;
     std::vector<std::uint32_t> m_found;
+    std::vector<char> m_open;
 };

@@ -130,16 +130,21 @@ private:
 // its first symbol on.
 class StoredPart {
 public:
-    StoredPart(const LineCutStore& store, const LineCutStore::Entry& entry)
-        : m_first(entry.first), m_count(entry.count), m_ends(store.ends(entry))
+    StoredPart(const LineCutStore& store, const LineCutStore::Entry& entry, const Score& score, int measure,
+               int part)
+        : m_entry(entry), m_ends(store.ends(entry)), m_score(score), m_measure(measure), m_part(part)
     {
     }
 
-    std::size_t count() const { return m_count; }
+    std::size_t count() const { return m_entry.count; }
     // A line opens at the first symbol or after a line end.
     const SymbolID& idAt(std::size_t index) const
     {
-        return index == 0 ? m_first : m_ends[m_next - 1].next;
+        if (index > 0)
+            return m_ends[m_next - 1].next;
+        if (m_entry.firstRead)
+            return m_entry.first;
+        return m_score.getPart(m_measure, m_part)->getSymbols().front()->m_id;
     }
     const LineEnd* nextFrom(std::size_t from)
     {
@@ -149,9 +154,11 @@ public:
     }
 
 private:
-    SymbolID m_first;
-    std::size_t m_count;
+    const LineCutStore::Entry& m_entry;
     std::span<const LineEnd> m_ends;
+    const Score& m_score;
+    int m_measure;
+    int m_part;
     std::size_t m_next = 0;
 };
 
@@ -275,7 +282,7 @@ int cutIntoBlocks(Score& score, std::vector<ScLayoutBlock>& blocks)
                 if (const ScPart* part = score.getPart(m, p))
                     cut.cut(*part, m, 0);
             } else if (entry.count > 0) {
-                StoredPart stored(store, entry);
+                StoredPart stored(store, entry, score, m, p);
                 cut.cut(stored, m, 0);
             }
         }
