@@ -38,10 +38,17 @@ std::size_t rounded(std::size_t bytes)
 
 } // namespace
 
+// Every mark and element taken or handed back asks for the pool: the pool
+// made is found inline, the first use of a thread makes it out of line.
 GlMarkPool* GlMarkPool::local()
 {
-    if (t_pool || t_poolGone)
-        return t_pool;
+    return t_pool ? t_pool : makeLocal();
+}
+
+GlMarkPool* GlMarkPool::makeLocal()
+{
+    if (t_poolGone)
+        return nullptr;
     thread_local GlMarkPool pool;
     t_pool = &pool;
     return t_pool;

@@ -42,6 +42,8 @@ private:
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
     static GlMarkPool* local();
+    // The thread's pool made on first use (null once it is destroyed).
+    static GlMarkPool* makeLocal();
     void* take(std::size_t bytes);
     void give(void* block, std::size_t bytes) noexcept;
     void releaseIfUnused() noexcept;
