@@ -25,8 +25,8 @@ if [ ! -x "$BENCH" ]; then
     exit 1
 fi
 
-if [ ! -x /usr/libexec/rtkit-daemon ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends rtkit polkitd dbus-daemon
+if [ ! -x /usr/libexec/rtkit-daemon ] || ! command -v dbus-send >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends rtkit polkitd dbus-daemon dbus-bin
 fi
 
 id "$USER_NAME" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$USER_NAME"
@@ -41,8 +41,10 @@ polkit.addRule(function(action, subject) {
 });
 EOF
 
-if [ ! -S /run/dbus/system_bus_socket ]; then
+# A bus that stopped leaves its socket behind: only a bus that answers is kept.
+if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null 2>&1; then
     mkdir -p /run/dbus
+    rm -f /run/dbus/system_bus_socket /run/dbus/pid
     dbus-uuidgen --ensure
     dbus-daemon --system --fork
 fi
