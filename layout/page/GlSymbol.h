@@ -45,6 +45,13 @@ public:
     // placing it did, for a rebuilt block whose bar it starts.
     void replayLineChange(GlLayout& layout, GlLine& line);
 
+    // Asks the memory for what letting go of the symbol reads (the score
+    // symbol it was made from, which may be gone: only its address is used).
+    void prefetchForRelease() const
+    {
+        __builtin_prefetch(m_madeFrom);
+        __builtin_prefetch(m_mark.get());
+    }
     // The Symbol with its id in the current score, or null.
     Symbol* findSymbol() const;
     int getKind() const override { return m_entry ? m_entry->kind() : eDUndef; }

@@ -51,6 +51,16 @@ void GlSymbolList::truncate(int from)
 
 void GlSymbolList::deleteAll()
 {
+    // Letting go of a placed symbol reads the score symbol it was made from
+    // and its mark, which lie apart on the heap: they are asked for a few
+    // symbols ahead, so that the reads overlap instead of waiting in turn.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = m_symbols.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            m_symbols[i + kAhead]->prefetchForRelease();
+        m_symbols[i].reset();
+    }
     m_symbols.clear();
     m_cells = 0;
 }

@@ -17,6 +17,11 @@ class GlLayout;
 
 class GlSymbolList {
 public:
+    GlSymbolList() = default;
+    ~GlSymbolList() { deleteAll(); }
+    GlSymbolList(const GlSymbolList&) = delete;
+    GlSymbolList& operator=(const GlSymbolList&) = delete;
+
     // Appends the symbol and gives it its start column.
     void append(GlSymbolPtr symbol, bool staffPrintHeader = false);
     // Deletes the symbols from the last down to index from.
