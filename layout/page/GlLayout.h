@@ -38,6 +38,7 @@ class ScLayoutLine;
 class ScPart;
 class Score;
 class StaffMarkGrid;
+class Symbol;
 struct SymbolID;
 
 class GlLayout final : public ViewLayout {
@@ -198,6 +199,9 @@ public:
     const std::vector<std::unique_ptr<GlBlock>>& blocks() const { return m_blocks; }
     // Where the placed symbols of the lines live, from one relayout to the next.
     GlSymbolPool& symbolPool() { return m_symbolPool; }
+    // The list a line fills with its score symbols while it places them,
+    // kept from line to line for its storage.
+    std::vector<Symbol*>& lineSymbolBuffer() { return m_lineSymbols; }
 
 private:
     // What a layout of some blocks takes over from the last one unchanged.
@@ -291,6 +295,7 @@ private:
     // Before the pages: it outlives the symbols their lines take from it.
     GlSymbolPool m_symbolPool;
     std::vector<std::unique_ptr<GlPage>> m_pages;
+    std::vector<Symbol*> m_lineSymbols;
     std::vector<std::unique_ptr<GlBlock>> m_blocks;
     // Blocks and bars of the layout before, kept for their storage until the
     // new blocks are built.

@@ -26,6 +26,19 @@
 
 namespace {
 
+// A list taken from where it is kept and put back when done; one taken while
+// it is out (a fill within a fill) starts empty, and the first one taken is
+// what stays kept.
+struct BorrowedList {
+    explicit BorrowedList(std::vector<Symbol*>& kept) : home(kept), list(std::exchange(kept, {})) {}
+    ~BorrowedList() { home = std::move(list); }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+
+    std::vector<Symbol*>& home;
+    std::vector<Symbol*> list;
+};
+
 bool isBarLine(int kind)
 {
     return kind == eDBarLine || kind == eDEndLine;
@@ -164,7 +177,9 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
     Score* score = CurrentScore::score();
     if (!score)
         return 0;
-    const std::vector<Symbol*> fetched = layoutLine.getSymbols(*score);
+    BorrowedList borrowed(layout.lineSymbolBuffer());
+    std::vector<Symbol*>& fetched = borrowed.list;
+    layoutLine.getSymbols(*score, fetched);
     if (fetched.empty())
         return 0;
     const std::size_t start = static_cast<std::size_t>(std::max(from, 0));

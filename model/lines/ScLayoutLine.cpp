@@ -136,8 +136,14 @@ void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool e
 std::vector<Symbol*> ScLayoutLine::getSymbols(const Score& score, bool translatedOnly, bool extend) const
 {
     std::vector<Symbol*> result;
-    forEachSymbol(score, translatedOnly, extend, [&](Symbol* s, bool) { result.push_back(s); });
+    getSymbols(score, result, translatedOnly, extend);
     return result;
+}
+
+void ScLayoutLine::getSymbols(const Score& score, std::vector<Symbol*>& into, bool translatedOnly, bool extend) const
+{
+    into.clear();
+    forEachSymbol(score, translatedOnly, extend, [&](Symbol* s, bool) { into.push_back(s); });
 }
 
 int ScLayoutLine::getCellCount(bool extend) const

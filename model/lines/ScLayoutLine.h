@@ -64,6 +64,10 @@ public:
     // lines) the rest of the last part-measure too when a translated note or rest
     // was met up to the last id.
     std::vector<Symbol*> getSymbols(const Score& score, bool translatedOnly = false, bool extend = false) const;
+    // The same into a list the caller keeps, which is emptied first: filling
+    // line after line, its storage is taken once.
+    void getSymbols(const Score& score, std::vector<Symbol*>& into, bool translatedOnly = false,
+        bool extend = false) const;
     // Sum of the braille lengths of the line's symbols in the current score.
     int getCellCount(bool extend = false) const;
     // Both sums in one walk: plain without and extended with the extension
