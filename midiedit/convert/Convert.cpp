@@ -570,8 +570,15 @@ int Convert::writeScore(int part)
         writeDefaultKey();
     writeGMSystemOn();
 
-    for (const auto& measure : m_score->getMeasures()) {
-        for (const auto& p : measure->parts()) {
+    const auto& measures = m_score->getMeasures();
+    const auto noteLinks = [](const Symbol& symbol) {
+        prefetchForRead(&symbol.m_mms.record());
+        if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
+            prefetchForRead(&rest->detail().m_mms_links);
+    };
+    for (std::size_t m = 0; m < measures.size(); ++m) {
+        readMeasuresAhead(measures, m, noteLinks);
+        for (const auto& p : measures[m]->parts()) {
             if (!p || (part != -1 && p->getPartIndex() != part))
                 continue;
             for (const auto& s : p->getSymbols())
