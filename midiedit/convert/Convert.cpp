@@ -571,13 +571,8 @@ int Convert::writeScore(int part)
     writeGMSystemOn();
 
     const auto& measures = m_score->getMeasures();
-    const auto noteLinks = [](const Symbol& symbol) {
-        prefetchForRead(&symbol.m_mms.record());
-        if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
-            prefetchForRead(&rest->detail().m_mms_links);
-    };
     for (std::size_t m = 0; m < measures.size(); ++m) {
-        readMeasuresAhead(measures, m, noteLinks);
+        readMeasuresAhead(measures, m, prefetchSongLinks);
         for (const auto& p : measures[m]->parts()) {
             if (!p || (part != -1 && p->getPartIndex() != part))
                 continue;

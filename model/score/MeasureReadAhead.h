@@ -13,6 +13,7 @@
 
 #include "model/score/ScMeasure.h"
 #include "model/score/ScPart.h"
+#include "model/symbols/SyRest.h"
 #include "model/symbols/Symbol.h"
 
 #include <cstddef>
@@ -22,6 +23,15 @@
 inline void prefetchForRead(const void* address)
 {
     __builtin_prefetch(address, 0, 3);
+}
+
+// What a walk over the song's records reads through a symbol: its own record
+// and the records a note or rest links to.
+inline void prefetchSongLinks(const Symbol& symbol)
+{
+    prefetchForRead(&symbol.m_mms.record());
+    if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
+        prefetchForRead(&rest->detail().m_mms_links);
 }
 
 template <class Links>

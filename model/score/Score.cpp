@@ -154,13 +154,8 @@ void Score::clearMidiRecords(bool keep)
     for (auto& part : m_header.getHeaderParts())
         for (const auto& symbol : part->getSymbols())
             symbol->m_mms.clear();
-    const auto songLinks = [](const Symbol& symbol) {
-        prefetchForRead(&symbol.m_mms.record());
-        if (const SyRest* rest = symbol.asRest(); rest && rest->hasDetail())
-            prefetchForRead(&rest->detail().m_mms_links);
-    };
     for (std::size_t m = 0; m < m_measures.size(); ++m) {
-        readMeasuresAhead(m_measures, m, songLinks);
+        readMeasuresAhead(m_measures, m, prefetchSongLinks);
         for (auto& part : m_measures[m]->parts()) {
             // Lyric and chord-name parts too: a record or linked word left from
             // the last conversion would come back into the next song.
