@@ -68,6 +68,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_endStep = 0;
     m_minStartStep = 0;
     m_minStartKnown = true;
+    m_xScaleKnown = false;
     m_voiceCount = 0;
     m_partDivision = 0;
     m_measureRepeatHead = nullptr;
@@ -108,6 +109,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
         m_partDivision = last.m_voice_key2;
     }
     m_widths.fill(0);
+    m_xScaleKnown = false;
 }
 
 void GlMarkBuilder::clearLastNotes()
@@ -219,20 +221,13 @@ double GlMarkBuilder::minStartStep() const
     return m_minStartStep;
 }
 
-int GlMarkBuilder::xInMeasure(double step) const
+void GlMarkBuilder::computeXScale() const
 {
-    const double span = m_endStep - minStartStep() + 240;
-    if (span <= 0)
-        return 0;
-    const double room = width(XEnd) - leftMargin() - rightMargin();
-    return static_cast<int>(room * (step + 240) / span + 0.5);
-}
-
-int GlMarkBuilder::xOfStep(double step) const
-{
-    if (width(XEnd) == 0)
-        return 0;
-    return leftMargin() + xInMeasure(step);
+    m_xScale.staffSpace = metrics().staffSpace;
+    m_xScale.left = leftMargin();
+    m_xScale.span = m_endStep - minStartStep() + 240;
+    m_xScale.room = width(XEnd) - leftMargin() - rightMargin();
+    m_xScaleKnown = true;
 }
 
 int GlMarkBuilder::yOfPitch(int index, int clef)
@@ -440,7 +435,7 @@ void GlMarkBuilder::measureWidths()
 {
     const int s = metrics().staffSpace;
     for (int w = RepeatStartWidth; w <= RepeatEndWidth; ++w)
-        m_widths[static_cast<std::size_t>(w)] = 0;
+        setWidth(static_cast<Width>(w), 0);
     const ScPart* measurePart = partMeasure();
     if (!measurePart)
         return;

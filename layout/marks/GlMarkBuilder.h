@@ -10,12 +10,15 @@
 // Coordinates are document units relative to the measure's drawn bar piece
 // (x) and to the top staff line (y, growing downward).
 
+#include "layout/draw/LayoutMetrics.h"
 #include "layout/page/StaffMarkGrid.h"
 
 #include "model/score/CurrentScore.h"
 #include "model/score/Score.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,10 +105,14 @@ public:
     int dispatch(Symbol& symbol, GlSymbol& placed);
 
     // ---- the coordinate rules ----
-    int xInMeasure(double step) const;
+    int xInMeasure(double step) const
+    {
+        const XScale& scale = xScale();
+        return scale.span <= 0 ? 0 : static_cast<int>(scale.room * (step + 240) / scale.span + 0.5);
+    }
     // The earliest start of a translated note or rest of the measure (0 or less).
     double minStartStep() const;
-    int xOfStep(double step) const;
+    int xOfStep(double step) const { return width(XEnd) == 0 ? 0 : xScale().left + xInMeasure(step); }
     static int yOfPitch(int index, int clef);
     int leadingX(int kind, const GlMark& mark);
 
@@ -124,12 +131,17 @@ public:
     int getRunFlags() const { return m_runFlags; }
     int getKeyX() const { return m_keyX; }
     int width(Width w) const { return m_widths[static_cast<std::size_t>(w)]; }
-    void setWidth(Width w, int value) { m_widths[static_cast<std::size_t>(w)] = value; }
+    void setWidth(Width w, int value)
+    {
+        m_widths[static_cast<std::size_t>(w)] = value;
+        m_xScaleKnown = false;
+    }
     void setSteps(double endStep, double minStart)
     {
         m_endStep = endStep;
         m_minStartStep = minStart;
         m_minStartKnown = true;
+        m_xScaleKnown = false;
     }
     int leftMargin() const;
     int rightMargin() const;
@@ -146,6 +158,51 @@ protected:
 
 private:
     friend class GlMarkBuilderTestAccess;
+
+    // What a note or rest carries, read once from its note state: the kinds
+    // of its attached signs and whether it ends a slur, tie, phrase slur,
+    // hairpin or glissando. Pass B asks every note for a dozen kinds, and
+    // most notes carry none.
+    class NoteSigns {
+    public:
+        explicit NoteSigns(const Symbol& symbol);
+        bool has(int kind) const
+        {
+            return kind >= 0 && kind < kKinds
+                && ((m_kinds[static_cast<std::size_t>(kind) / 64] >> (static_cast<unsigned>(kind) % 64)) & 1U) != 0;
+        }
+        bool hasAny(std::initializer_list<int> kinds) const
+        {
+            for (const int kind : kinds)
+                if (has(kind))
+                    return true;
+            return false;
+        }
+        bool any() const { return (m_kinds[0] | m_kinds[1]) != 0; }
+        bool endsSpan() const { return m_endsSpan; }
+
+    private:
+        static constexpr int kKinds = 128;
+        std::array<std::uint64_t, 2> m_kinds{};
+        bool m_endsSpan = false;
+    };
+
+    // The terms of xInMeasure, taken from the width words, the steps and the
+    // staff space when first asked for after one of them changed: every note
+    // and sign is placed through them.
+    struct XScale {
+        int left = 0;       // leftMargin()
+        double room = 0;    // the width between the margins
+        double span = 0;    // the steps of the measure, plus one beat
+        int staffSpace = 0;
+    };
+    const XScale& xScale() const
+    {
+        if (!m_xScaleKnown || m_xScale.staffSpace != metrics().staffSpace)
+            computeXScale();
+        return m_xScale;
+    }
+    void computeXScale() const;
 
     // ---- context (inline: every pass asks for them for every symbol) ----
     Score* score() const { return CurrentScore::score(); }
@@ -209,7 +266,7 @@ private:
     void reportNote(Symbol& symbol, GlSymbol& placed);
 
     // ---- spanning signs ----
-    int spanningSigns(Symbol& symbol, GlSymbol& placed);
+    int spanningSigns(Symbol& symbol, GlSymbol& placed, const NoteSigns& signs);
     int slur(Symbol& symbol, GlSymbol& placed);
     int tie(Symbol& symbol, GlSymbol& placed);
     int phraseSlur(Symbol& symbol, GlSymbol& placed);
@@ -234,7 +291,7 @@ private:
     void measureRepeatTexts(GlMark& mark, int middle);
 
     // ---- signs attached to notes ----
-    int attachedSigns(Symbol& symbol);
+    int attachedSigns(Symbol& symbol, const NoteSigns& signs);
     int accidental(Symbol& symbol, const DiWord& sign, GlMark_Note& note);
     int graceSign(const DiWord& sign, GlMark_Note& note);
     int ornament(GlMark_Note& note);
@@ -242,9 +299,9 @@ private:
     static int tremoloStrokes(GlMark& mark, GlMark_Note& note);
     int signAbove(const DiWord& sign, GlMark_Note& note);
     int articulations(Symbol& symbol, GlSymbol& placed);
-    int chordSigns(Symbol& symbol, GlMark_Note& note);
-    int noteTexts(Symbol& symbol, GlMark_Note& note, int kind);
-    int adoptAttached(Symbol& symbol, int kind);
+    int chordSigns(Symbol& symbol, GlMark_Note& note, const NoteSigns& signs);
+    int noteTexts(Symbol& symbol, GlMark_Note& note, int kind, const NoteSigns& signs);
+    int adoptAttached(Symbol& symbol, int kind, const NoteSigns& signs);
     int stackedLetters(Symbol& symbol, GlSymbol& placed);
 
     // ---- clefs, signatures, texts, tempo, beat groups ----
@@ -286,6 +343,8 @@ private:
     double m_endStep = 0;
     mutable double m_minStartStep = 0;
     mutable bool m_minStartKnown = true;
+    mutable XScale m_xScale;
+    mutable bool m_xScaleKnown = false;
     int m_voiceCount = 0;
     int m_partDivision = 0;
     GlSymbol* m_currentNote = nullptr;

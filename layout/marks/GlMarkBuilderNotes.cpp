@@ -493,7 +493,8 @@ int GlMarkBuilder::fullNote(Symbol& symbol, GlSymbol& placed)
             mark->m_bottom += -span * s / 2;
         mark->layoutStem();
     }
-    if (!attachedSigns(symbol))
+    const NoteSigns signs(symbol);
+    if (!attachedSigns(symbol, signs))
         return 0;
     GlMark_Note* current = currentNoteMark();
     if (!current)
@@ -503,9 +504,10 @@ int GlMarkBuilder::fullNote(Symbol& symbol, GlSymbol& placed)
     if (mark && !makeDots(symbol, *mark))
         return 0;
     if (mark) {
-        if (!chordSigns(symbol, *mark) || !noteTexts(symbol, *mark, eDStringNumber) || !noteTexts(symbol, *mark, eDPosition)
-            || !adoptAttached(symbol, eDHand) || !spanningSigns(symbol, placed) || !adoptAttached(symbol, eDAbbrev)
-            || !adoptAttached(symbol, eDCresAbbrev))
+        if (!chordSigns(symbol, *mark, signs) || !noteTexts(symbol, *mark, eDStringNumber, signs)
+            || !noteTexts(symbol, *mark, eDPosition, signs) || !adoptAttached(symbol, eDHand, signs)
+            || !spanningSigns(symbol, placed, signs) || !adoptAttached(symbol, eDAbbrev, signs)
+            || !adoptAttached(symbol, eDCresAbbrev, signs))
             return 0;
     }
     reportNote(symbol, placed);
@@ -553,7 +555,7 @@ int GlMarkBuilder::pairedNote(Symbol& symbol, GlSymbol& placed)
     mark->layoutStem();
     if (!makeDots(symbol, *mark))
         return 0;
-    return chordSigns(symbol, *mark);
+    return chordSigns(symbol, *mark, NoteSigns(symbol));
 }
 
 int GlMarkBuilder::fullRest(Symbol& symbol, GlSymbol& placed)
@@ -562,7 +564,8 @@ int GlMarkBuilder::fullRest(Symbol& symbol, GlSymbol& placed)
         m_previousNote = m_currentNote;
         m_currentNote = &placed;
     }
-    if (!processPending() || !attachedSigns(symbol))
+    const NoteSigns signs(symbol);
+    if (!processPending() || !attachedSigns(symbol, signs))
         return 0;
     GlMark_Note* mark = noteMarkOf(&placed);
     if (!mark)
@@ -578,8 +581,9 @@ int GlMarkBuilder::fullRest(Symbol& symbol, GlSymbol& placed)
             return 0;
         }
     }
-    if (!hairpin(symbol, placed) || !adoptAttached(symbol, eDAbbrev) || !adoptAttached(symbol, eDCresAbbrev)
-        || !adoptAttached(symbol, eDHand) || !noteTexts(symbol, *mark, eDPosition))
+    if ((signs.endsSpan() && !hairpin(symbol, placed)) || !adoptAttached(symbol, eDAbbrev, signs)
+        || !adoptAttached(symbol, eDCresAbbrev, signs) || !adoptAttached(symbol, eDHand, signs)
+        || !noteTexts(symbol, *mark, eDPosition, signs))
         return 0;
     reportNote(symbol, placed);
     return 1;

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 #include <new>
 #include <span>
 
@@ -48,23 +47,23 @@ int headWidth()
     return static_cast<int>(1.2 * metrics().staffSpace);
 }
 
-// Whether a sign of one of the kinds is attached to the note or rest. Most
-// notes carry none, and every relayout asks each note for several kinds in
-// turn, so one look through its signs spares building a list per kind.
-bool carriesSignOf(const Symbol& symbol, std::initializer_list<int> kinds)
-{
-    const SNoteAttrMode* state = symbol.getNoteState();
-    if (!state)
-        return false;
-    for (const DiWord* sign : state->m_on_words)
-        if (sign && std::find(kinds.begin(), kinds.end(), sign->kind()) != kinds.end())
-            return true;
-    return false;
-}
-
 } // namespace
 
-int GlMarkBuilder::attachedSigns(Symbol& symbol)
+GlMarkBuilder::NoteSigns::NoteSigns(const Symbol& symbol)
+{
+    static_assert(eDUndef < kKinds);
+    const SNoteAttrMode* state = symbol.getNoteState();
+    if (!state)
+        return;
+    for (const DiWord* sign : state->m_on_words)
+        if (sign && sign->kind() >= 0 && sign->kind() < kKinds)
+            m_kinds[static_cast<std::size_t>(sign->kind()) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(sign->kind()) % 64);
+    // The heads the span ends of a note's state are read from.
+    m_endsSpan = state->m_slur_head.isSet() || state->m_appo_slur_head.isSet() || state->m_tie_head.isSet()
+              || state->m_phrase_slur_head.isSet() || state->m_cres_head.isSet() || state->m_gliss_head.isSet();
+}
+
+int GlMarkBuilder::attachedSigns(Symbol& symbol, const NoteSigns& signs)
 {
     const ScPart* measurePart = partMeasure();
     if (!measurePart || measurePart->isChanged())
@@ -75,6 +74,8 @@ int GlMarkBuilder::attachedSigns(Symbol& symbol)
     GlMark_Note* own = noteMarkOf(placedSymbol(symbol));
     if (own && symbol.column() >= 9 && hasSmallHead(*note) && own->headString())
         own->headString()->setFontKind(GlMark_Note::kSmallMusicFontKind);
+    if (!signs.any())
+        return 1;
     GlMark_Note& target = own ? *own : *note;
     for (const DiWord* sign : symbol.getAttachedSymbols(Symbol::kAllKinds)) {
         if (!sign)
@@ -379,7 +380,7 @@ int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
         {eDStaccato, false, 4, true}, {eDTenuto, true, 4, true}, {eDAccent, false, 4, false},
         {eDBow, false, 19, false},    {eDNaturalHarmonics, false, 19, false},
     };
-    if (!carriesSignOf(symbol, {eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics}))
+    if (!NoteSigns(symbol).hasAny({eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics}))
         return 1;
     for (const Rule& rule : kRules) {
         for (const DiWord* sign : symbol.getAttachedSigns(rule.kind)) {
@@ -459,8 +460,10 @@ int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
     return 1;
 }
 
-int GlMarkBuilder::chordSigns(Symbol& symbol, GlMark_Note& note)
+int GlMarkBuilder::chordSigns(Symbol& symbol, GlMark_Note& note, const NoteSigns& signs)
 {
+    if (!signs.has(eDNote))
+        return 1;
     const int s = metrics().staffSpace;
     int x = note.m_dotCount > 0 ? headWidth() * (note.m_dotCount + 2) : headWidth();
     for (const DiWord* sign : symbol.getChordSigns()) {
@@ -485,13 +488,13 @@ int GlMarkBuilder::chordSigns(Symbol& symbol, GlMark_Note& note)
     return 1;
 }
 
-int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
+int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind, const NoteSigns& signs)
 {
     const int s = metrics().staffSpace;
     const bool rest = symbol.kind() == eDRest;
     if (kind == eDPosition && (rest || symbol.column() >= 9))
         return 1;
-    if (!carriesSignOf(symbol, {kind}))
+    if (!signs.has(kind))
         return 1;
     try {
         for (const DiWord* sign : symbol.getAttachedSigns(kind)) {
@@ -513,9 +516,9 @@ int GlMarkBuilder::noteTexts(Symbol& symbol, GlMark_Note& note, int kind)
     return 1;
 }
 
-int GlMarkBuilder::adoptAttached(Symbol& symbol, int kind)
+int GlMarkBuilder::adoptAttached(Symbol& symbol, int kind, const NoteSigns& signs)
 {
-    if (!carriesSignOf(symbol, {kind}))
+    if (!signs.has(kind))
         return 1;
     GlMark_Note* note = currentNoteMark();
     for (const DiWord* sign : symbol.getAttachedSigns(kind)) {

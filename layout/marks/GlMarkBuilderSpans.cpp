@@ -57,8 +57,10 @@ int GlMarkBuilder::commonEnding(GlSymbol& sign, GlSymbol& start, GlSymbol& end)
     return 1;
 }
 
-int GlMarkBuilder::spanningSigns(Symbol& symbol, GlSymbol& placed)
+int GlMarkBuilder::spanningSigns(Symbol& symbol, GlSymbol& placed, const NoteSigns& signs)
 {
+    if (!signs.endsSpan())
+        return 1;
     return slur(symbol, placed) && tie(symbol, placed) && phraseSlur(symbol, placed) && hairpin(symbol, placed)
         && glissando(symbol, placed);
 }
