@@ -89,6 +89,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_jumps.clear();
     m_beamStart = nullptr;
     m_symbolCursor = 0;
+    readPartType();
     if (measure == kUnset || part == kUnset) {
         m_bar = nullptr;
         return;
@@ -120,18 +121,13 @@ void GlMarkBuilder::clearLastNotes()
 
 // ---- context ----
 
-int GlMarkBuilder::partKind() const
-{
-    const ScPartType* type = partType();
-    return type ? type->m_kind : 0;
-}
-
-int GlMarkBuilder::voiceOrder() const
+void GlMarkBuilder::readPartType()
 {
     // Chord direction 1 (chords written from the upper note) means the first
     // voice is the upper one.
     const ScPartType* type = partType();
-    return type ? type->m_chord_direction : 0;
+    m_partKind = type ? type->m_kind : 0;
+    m_voiceOrder = type ? type->m_chord_direction : 0;
 }
 
 GlMark_Note* GlMarkBuilder::noteMarkOf(GlSymbol* placed) const
@@ -603,12 +599,19 @@ int GlMarkBuilder::passBar(GlSymbol& placed)
 void GlMarkBuilder::addNoteMark(GlMark& mark)
 {
     if (mark.getKind() == eNote) {
+        // Before the first note further right; once only. One walk looks for both.
         auto* note = static_cast<GlMark_Note*>(&mark);
         const int x = note->firstElem() ? note->firstElem()->point(0).x : 0;
-        auto at = std::find_if(m_notes.begin(), m_notes.end(), [x](const GlMark_Note* other) {
-            return other->firstElem() && other->firstElem()->point(0).x > x;
-        });
-        if (std::find(m_notes.begin(), m_notes.end(), note) == m_notes.end())
+        auto at = m_notes.end();
+        for (auto it = m_notes.begin(); it != m_notes.end(); ++it) {
+            if (*it == note)
+                return;
+            if (at == m_notes.end() && (*it)->firstElem() && (*it)->firstElem()->point(0).x > x)
+                at = it;
+        }
+        if (at == m_notes.end())
+            m_notes.push_back(note);
+        else
             m_notes.insert(at, note);
     } else if (mark.getKind() == eJump) {
         if (std::find(m_jumps.begin(), m_jumps.end(), &mark) == m_jumps.end())

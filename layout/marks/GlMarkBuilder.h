@@ -165,25 +165,30 @@ private:
     // most notes carry none.
     class NoteSigns {
     public:
+        // A set of kinds, one bit a kind.
+        using Kinds = std::array<std::uint64_t, 2>;
+        static constexpr int kKinds = 128;
+        static constexpr Kinds kindsOf(std::initializer_list<int> kinds)
+        {
+            Kinds set{};
+            for (const int kind : kinds)
+                if (kind >= 0 && kind < kKinds)
+                    set[static_cast<std::size_t>(kind) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(kind) % 64);
+            return set;
+        }
+
         explicit NoteSigns(const Symbol& symbol);
         bool has(int kind) const
         {
             return kind >= 0 && kind < kKinds
                 && ((m_kinds[static_cast<std::size_t>(kind) / 64] >> (static_cast<unsigned>(kind) % 64)) & 1U) != 0;
         }
-        bool hasAny(std::initializer_list<int> kinds) const
-        {
-            for (const int kind : kinds)
-                if (has(kind))
-                    return true;
-            return false;
-        }
+        bool hasAny(const Kinds& kinds) const { return ((m_kinds[0] & kinds[0]) | (m_kinds[1] & kinds[1])) != 0; }
         bool any() const { return (m_kinds[0] | m_kinds[1]) != 0; }
         bool endsSpan() const { return m_endsSpan; }
 
     private:
-        static constexpr int kKinds = 128;
-        std::array<std::uint64_t, 2> m_kinds{};
+        Kinds m_kinds{};
         bool m_endsSpan = false;
     };
 
@@ -216,8 +221,11 @@ private:
         Score* s = score();
         return s && m_part >= 0 ? s->getPartType(m_part) : nullptr;
     }
-    int partKind() const;
-    int voiceOrder() const;
+    // The part type's kind and chord direction, read at reset as the measure's
+    // steps and voices are: every note and bar asks for them.
+    int partKind() const { return m_partKind; }
+    int voiceOrder() const { return m_voiceOrder; }
+    void readPartType();
     GlMark_Note* currentNoteMark() const;
     GlMark_Note* noteMarkOf(GlSymbol* placed) const;
     bool isChordPart() const { return partKind() == 6; }
@@ -347,6 +355,8 @@ private:
     mutable bool m_xScaleKnown = false;
     int m_voiceCount = 0;
     int m_partDivision = 0;
+    int m_partKind = 0;
+    int m_voiceOrder = 0;
     GlSymbol* m_currentNote = nullptr;
     GlSymbol* m_previousNote = nullptr;
     GlSymbol* m_measureRepeatHead = nullptr;

@@ -503,11 +503,16 @@ int GlMarkBuilder::fullNote(Symbol& symbol, GlSymbol& placed)
     finishBeam(placed);
     if (mark && !makeDots(symbol, *mark))
         return 0;
-    if (mark) {
+    // A note without signs has none of them to place (most notes).
+    if (mark && signs.any()) {
         if (!chordSigns(symbol, *mark, signs) || !noteTexts(symbol, *mark, eDStringNumber, signs)
-            || !noteTexts(symbol, *mark, eDPosition, signs) || !adoptAttached(symbol, eDHand, signs)
-            || !spanningSigns(symbol, placed, signs) || !adoptAttached(symbol, eDAbbrev, signs)
-            || !adoptAttached(symbol, eDCresAbbrev, signs))
+            || !noteTexts(symbol, *mark, eDPosition, signs) || !adoptAttached(symbol, eDHand, signs))
+            return 0;
+    }
+    if (mark && !spanningSigns(symbol, placed, signs))
+        return 0;
+    if (mark && signs.any()) {
+        if (!adoptAttached(symbol, eDAbbrev, signs) || !adoptAttached(symbol, eDCresAbbrev, signs))
             return 0;
     }
     reportNote(symbol, placed);

@@ -58,9 +58,10 @@ GlMarkBuilder::NoteSigns::NoteSigns(const Symbol& symbol)
     for (const DiWord* sign : state->m_on_words)
         if (sign && sign->kind() >= 0 && sign->kind() < kKinds)
             m_kinds[static_cast<std::size_t>(sign->kind()) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(sign->kind()) % 64);
-    // The heads the span ends of a note's state are read from.
-    m_endsSpan = state->m_slur_head.isSet() || state->m_appo_slur_head.isSet() || state->m_tie_head.isSet()
-              || state->m_phrase_slur_head.isSet() || state->m_cres_head.isSet() || state->m_gliss_head.isSet();
+    // The heads the span ends of a note's state are read from; set is a serial other than 0.
+    m_endsSpan = (state->m_slur_head.m_serial | state->m_appo_slur_head.m_serial | state->m_tie_head.m_serial
+                  | state->m_phrase_slur_head.m_serial | state->m_cres_head.m_serial | state->m_gliss_head.m_serial)
+              != 0;
 }
 
 int GlMarkBuilder::attachedSigns(Symbol& symbol, const NoteSigns& signs)
@@ -74,7 +75,10 @@ int GlMarkBuilder::attachedSigns(Symbol& symbol, const NoteSigns& signs)
     GlMark_Note* own = noteMarkOf(placedSymbol(symbol));
     if (own && symbol.column() >= 9 && hasSmallHead(*note) && own->headString())
         own->headString()->setFontKind(GlMark_Note::kSmallMusicFontKind);
-    if (!signs.any())
+    // The kinds the loop below handles.
+    static constexpr NoteSigns::Kinds kHandled =
+        NoteSigns::kindsOf({eDPedalStart, eDDynamics, eDAppoNote, eDOrnament, eDKeysign, eDRepeat, eDFermata, eDBreath});
+    if (!signs.hasAny(kHandled))
         return 1;
     GlMark_Note& target = own ? *own : *note;
     for (const DiWord* sign : symbol.getAttachedSymbols(Symbol::kAllKinds)) {
@@ -380,7 +384,9 @@ int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
         {eDStaccato, false, 4, true}, {eDTenuto, true, 4, true}, {eDAccent, false, 4, false},
         {eDBow, false, 19, false},    {eDNaturalHarmonics, false, 19, false},
     };
-    if (!NoteSigns(symbol).hasAny({eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics}))
+    static constexpr NoteSigns::Kinds kRuleKinds =
+        NoteSigns::kindsOf({eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics});
+    if (!NoteSigns(symbol).hasAny(kRuleKinds))
         return 1;
     for (const Rule& rule : kRules) {
         for (const DiWord* sign : symbol.getAttachedSigns(rule.kind)) {
