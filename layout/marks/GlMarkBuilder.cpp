@@ -89,6 +89,7 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
     m_jumps.clear();
     m_beamStart = nullptr;
     m_symbolCursor = 0;
+    m_afterMeasureWork = false;
     readPartType();
     if (measure == kUnset || part == kUnset) {
         m_bar = nullptr;
@@ -820,6 +821,7 @@ int GlMarkBuilder::handle(Route route, Symbol& symbol, GlSymbol& placed)
         return 1;
     }
     case Route::BetweenNotes:
+        m_afterMeasureWork = true;
         return appendPending(placed.getEntry(), &placed);
     case Route::QuarterText:
         return quarterText(symbol, placed);
@@ -862,7 +864,7 @@ int GlMarkBuilder::handle(Route route, Symbol& symbol, GlSymbol& placed)
 
 void GlMarkBuilder::afterMeasure()
 {
-    if (m_untranslated)
+    if (m_untranslated || !m_afterMeasureWork)
         return;
     const ScPart* measurePart = partMeasure();
     if (!measurePart)

@@ -307,6 +307,7 @@ private:
     static int tremoloStrokes(GlMark& mark, GlMark_Note& note);
     int signAbove(const DiWord& sign, GlMark_Note& note);
     int articulations(Symbol& symbol, GlSymbol& placed);
+    static bool carriesArticulation(const NoteSigns& signs);
     int chordSigns(Symbol& symbol, GlMark_Note& note, const NoteSigns& signs);
     int noteTexts(Symbol& symbol, GlMark_Note& note, int kind, const NoteSigns& signs);
     int adoptAttached(Symbol& symbol, int kind, const NoteSigns& signs);
@@ -325,10 +326,10 @@ private:
     int quarterText(Symbol& symbol, GlSymbol& placed);
     int breathText(Symbol& symbol, GlSymbol& placed);
     // The texts a symbol's context adds to its mark, run after every
-    // dispatched symbol: both of the two below.
+    // dispatched symbol: each of the two below where its context holds.
     int contextTexts(Symbol& symbol, GlSymbol& placed);
-    int fifthContextText(Symbol& symbol, GlSymbol& placed, const Symbol* previous);
-    int entry61Text(GlSymbol& placed, const Symbol* previous);
+    int fifthContextText(GlSymbol& placed);
+    int entry61Text(GlSymbol& placed);
     // The nearest earlier translated symbol of the symbol's part-measure (as
     // prevTranslatedSymbolOf finds it), looked for from the symbol pass B
     // asked for last: pass B takes a measure's symbols in order, so each
@@ -378,4 +379,7 @@ private:
     std::vector<GlMark*> m_jumps;
     // Where in its part-measure the symbol previousTranslated found last stands.
     std::size_t m_symbolCursor = 0;
+    // Whether afterMeasure has work: pass B met a note carrying an
+    // articulation or a sign between notes (most measures have neither).
+    bool m_afterMeasureWork = false;
 };

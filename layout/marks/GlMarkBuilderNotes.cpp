@@ -137,9 +137,9 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
         }
     }
 
+    const int start = rounded(symbol.getStartStep());
     try {
         auto head = std::make_unique<GlM_String>(text);
-        const int start = rounded(symbol.getStartStep());
         if (entry && entry->isNoteRow7()) {
             const int key1 = symbol.getVoiceKey1();
             head->setPos(xOfStep(start), voiceOrder() != 0 ? s * (2 * key1 - 2) : s * (7 - 2 * key1));
@@ -180,7 +180,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
         return 0;
     }
     mark.m_duration = rounded(symbol.getDuration());
-    mark.m_startStep = rounded(symbol.getStartStep());
+    mark.m_startStep = start;
     mark.m_tupletNumber = symbol.getTupletNumber();
     mark.computeBounds();
     if (column <= 8 && m_currentNote != &placed) {
@@ -474,6 +474,9 @@ void GlMarkBuilder::reportNote(Symbol& symbol, GlSymbol& placed)
 
 int GlMarkBuilder::fullNote(Symbol& symbol, GlSymbol& placed)
 {
+    const NoteSigns signs(symbol);
+    if (carriesArticulation(signs))
+        m_afterMeasureWork = true;
     if (symbol.column() <= 8 && m_currentNote != &placed) {
         m_previousNote = m_currentNote;
         m_currentNote = &placed;
@@ -493,7 +496,6 @@ int GlMarkBuilder::fullNote(Symbol& symbol, GlSymbol& placed)
             mark->m_bottom += -span * s / 2;
         mark->layoutStem();
     }
-    const NoteSigns signs(symbol);
     if (!attachedSigns(symbol, signs))
         return 0;
     GlMark_Note* current = currentNoteMark();

@@ -367,6 +367,13 @@ int GlMarkBuilder::signAbove(const DiWord& sign, GlMark_Note& note)
     return 1;
 }
 
+bool GlMarkBuilder::carriesArticulation(const NoteSigns& signs)
+{
+    // The kinds of the rules of articulations below.
+    static constexpr NoteSigns::Kinds kKinds = NoteSigns::kindsOf({eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics});
+    return signs.hasAny(kKinds);
+}
+
 int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
 {
     GlMark_Note* note = noteMarkOf(&placed);
@@ -384,9 +391,7 @@ int GlMarkBuilder::articulations(Symbol& symbol, GlSymbol& placed)
         {eDStaccato, false, 4, true}, {eDTenuto, true, 4, true}, {eDAccent, false, 4, false},
         {eDBow, false, 19, false},    {eDNaturalHarmonics, false, 19, false},
     };
-    static constexpr NoteSigns::Kinds kRuleKinds =
-        NoteSigns::kindsOf({eDStaccato, eDTenuto, eDAccent, eDBow, eDNaturalHarmonics});
-    if (!NoteSigns(symbol).hasAny(kRuleKinds))
+    if (!carriesArticulation(NoteSigns(symbol)))
         return 1;
     for (const Rule& rule : kRules) {
         for (const DiWord* sign : symbol.getAttachedSigns(rule.kind)) {

@@ -366,10 +366,13 @@ GlMark_Note* asNote(GlMark& mark)
 
 int GlMarkBuilder::contextTexts(Symbol& symbol, GlSymbol& placed)
 {
+    // Asked here, so that the texts' makers run only for the few symbols that take them.
     const Symbol* previous = previousTranslated(symbol);
-    if (!fifthContextText(symbol, placed, previous))
+    if (checkFifthContext(symbol, previous) && !fifthContextText(placed))
         return 0;
-    return entry61Text(placed, previous);
+    if (followsEntry61(previous) && !entry61Text(placed))
+        return 0;
+    return 1;
 }
 
 Symbol* GlMarkBuilder::previousTranslated(const Symbol& symbol)
@@ -395,10 +398,8 @@ Symbol* GlMarkBuilder::previousTranslated(const Symbol& symbol)
     return nullptr;
 }
 
-int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed, const Symbol* previous)
+int GlMarkBuilder::fifthContextText(GlSymbol& placed)
 {
-    if (!checkFifthContext(symbol, previous))
-        return 1;
     GlMark* mark = placed.getMark();
     if (!mark)
         return 0;
@@ -417,10 +418,8 @@ int GlMarkBuilder::fifthContextText(Symbol& symbol, GlSymbol& placed, const Symb
     return 1;
 }
 
-int GlMarkBuilder::entry61Text(GlSymbol& placed, const Symbol* previous)
+int GlMarkBuilder::entry61Text(GlSymbol& placed)
 {
-    if (!followsEntry61(previous))
-        return 1;
     GlMark* mark = placed.getMark();
     if (!mark)
         return 0;

@@ -533,6 +533,24 @@ TEST_F(StaffSignsTest, ASecondTieEndingAtTheSameSignIsChainedToTheFirstAndDrawnW
     EXPECT_EQ(dc.callsOf(gdi::DrawCall::Kind::Path).size(), 2u) << "both ties are drawn";
 }
 
+// A tremolo between two notes draws its strokes between stems of one length:
+// once the measure is built, the first note's stem ends as far from its head
+// as the second one's.
+TEST_F(StaffSignsTest, ATremoloBetweenTwoNotesGivesTheFirstTheStemOfTheSecond)
+{
+    ScPart& part = measure({codes::note(2, 2), makeSymbolCode(eDTremolo, 0, 0), codes::note(6, 2), BarLine});
+    part.getSymbol(1)->setCarrierId(part.getSymbol(0)->m_id);
+    relayout();
+    auto* between = dynamic_cast<GlMark_Between*>(markOf(*part.getSymbol(1)));
+    ASSERT_NE(between, nullptr);
+    GlMark_Note* first = between->getStartNote();
+    GlMark_Note* second = between->getEndNote();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->headY(), second->headY());
+    EXPECT_EQ(first->m_stemEndY - first->headY(), second->m_stemEndY - second->headY());
+}
+
 // Relayout rebuilds the marks on every edit, and a spanning sign may be laid
 // out when it is made and again at its bar line: each layout replaces the
 // strokes of the one before instead of adding a second copy.
