@@ -5,7 +5,11 @@
 #include "LayoutFixture.h"
 
 #include "layout/marks/GlMark.h"
+#include "layout/marks/GlMarkPool.h"
 #include "layout/marks/StaffGeometry.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/RecordingDrawContext.h"
 
@@ -176,6 +180,57 @@ TEST(GlMarkTest, AMarkOwnsItsElementsAndAnswersTheFirstOneAppended)
     EXPECT_EQ(mark.elemCount(), 0);
     EXPECT_EQ(markKindName(eOctaveShift), "eOctaveShift");
     EXPECT_EQ(markKindDescription(eCres), "eCres クレシェンド・デクレシェンド");
+}
+
+// A block handed back holds the pool's link to the next one of its size
+// until it is taken again: no live block may be touched by that link, and a
+// block is only ever taken again for its own size.
+TEST(GlMarkPoolTest, LiveBlocksKeepTheirBytesWhileOthersComeAndGo)
+{
+    struct Taken {
+        unsigned char* block;
+        std::size_t bytes;
+        unsigned char fill;
+    };
+    const std::size_t sizes[] = {8, 16, 24, 48, 80, 200, 512, 600};
+    const std::size_t before = GlMarkPool::liveBlocks();
+    std::vector<Taken> live;
+    auto take = [&](std::size_t i) {
+        const std::size_t bytes = sizes[i % std::size(sizes)];
+        auto* block = static_cast<unsigned char*>(GlMarkPool::allocate(bytes));
+        const auto fill = static_cast<unsigned char>(i);
+        std::memset(block, fill, bytes);
+        live.push_back({block, bytes, fill});
+    };
+    for (std::size_t i = 0; i < 200; ++i)
+        take(i);
+    // Every other block goes back, then as many come again in other sizes.
+    std::vector<Taken> kept;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        if (i % 2 == 0)
+            GlMarkPool::deallocate(live[i].block, live[i].bytes);
+        else
+            kept.push_back(live[i]);
+    }
+    live = kept;
+    for (std::size_t i = 0; i < 100; ++i)
+        take(i * 3 + 1);
+
+    std::sort(live.begin(), live.end(), [](const Taken& a, const Taken& b) { return a.block < b.block; });
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const Taken& t = live[i];
+        EXPECT_TRUE(std::all_of(t.block, t.block + t.bytes, [&](unsigned char c) { return c == t.fill; }))
+            << "block " << i << " of " << t.bytes << " bytes";
+        if (i + 1 < live.size()) {
+            EXPECT_LE(t.block + t.bytes, live[i + 1].block) << "blocks " << i << " and " << i + 1 << " overlap";
+        }
+    }
+    // Blocks of more than 512 bytes come from the allocator.
+    const auto pooled = std::count_if(live.begin(), live.end(), [](const Taken& t) { return t.bytes <= 512; });
+    EXPECT_EQ(GlMarkPool::liveBlocks(), before + static_cast<std::size_t>(pooled));
+    for (const Taken& t : live)
+        GlMarkPool::deallocate(t.block, t.bytes);
+    EXPECT_EQ(GlMarkPool::liveBlocks(), before);
 }
 
 } // namespace
