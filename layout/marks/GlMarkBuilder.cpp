@@ -131,16 +131,6 @@ void GlMarkBuilder::readPartType()
     m_voiceOrder = type ? type->m_chord_direction : 0;
 }
 
-GlMark_Note* GlMarkBuilder::noteMarkOf(GlSymbol* placed) const
-{
-    GlMark* mark = placed ? placed->getMark() : nullptr;
-    return mark && mark->getKind() == eNote ? static_cast<GlMark_Note*>(mark) : nullptr;
-}
-
-GlMark_Note* GlMarkBuilder::currentNoteMark() const
-{
-    return noteMarkOf(m_currentNote);
-}
 
 // ---- the mark factory ----
 

@@ -11,6 +11,8 @@
 // (x) and to the top staff line (y, growing downward).
 
 #include "layout/draw/LayoutMetrics.h"
+#include "layout/marks/GlMark_Note.h"
+#include "layout/page/GlSymbol.h"
 #include "layout/page/StaffMarkGrid.h"
 
 #include "model/score/CurrentScore.h"
@@ -226,8 +228,12 @@ private:
     int partKind() const { return m_partKind; }
     int voiceOrder() const { return m_voiceOrder; }
     void readPartType();
-    GlMark_Note* currentNoteMark() const;
-    GlMark_Note* noteMarkOf(GlSymbol* placed) const;
+    GlMark_Note* currentNoteMark() const { return noteMarkOf(m_currentNote); }
+    static GlMark_Note* noteMarkOf(const GlSymbol* placed)
+    {
+        GlMark* mark = placed ? placed->getMark() : nullptr;
+        return mark && mark->getKind() == eNote ? static_cast<GlMark_Note*>(mark) : nullptr;
+    }
     bool isChordPart() const { return partKind() == 6; }
 
     // ---- pending marks ----
@@ -269,7 +275,8 @@ private:
     int beamUnit(const Symbol& symbol) const;
     void closeBeatGroup();
     int clefOf(const Symbol& symbol) const;
-    int shiftedIndex(const Symbol& symbol, int octave, int step) const;
+    // The staff index of a pitch under the octave shift of the note's state.
+    static int shiftedIndex(int shift, int octave, int step);
     int makeDots(Symbol& symbol, GlMark_Note& note);
     void reportNote(Symbol& symbol, GlSymbol& placed);
 

@@ -44,24 +44,22 @@ int rounded(double value)
     return static_cast<int>(value + 0.5);
 }
 
-bool hasChord(const Symbol& symbol)
+bool hasChord(const Symbol& symbol, const SNoteAttrMode* state)
 {
-    const SNoteAttrMode* state = symbol.getNoteState();
     if (!state || state->m_note_type != kChordNoteType || symbol.getChordCount() <= 0)
         return false;
     const auto* note = dynamic_cast<const SyNote*>(&symbol);
     return !note || !note->isLinkTarget();
 }
 
+bool hasChord(const Symbol& symbol)
+{
+    return hasChord(symbol, symbol.getNoteState());
+}
+
 bool isKnownPitch(int octave, int step)
 {
     return octave != Symbol::kUndefinedOctave && step != Symbol::kUndefinedPitch;
-}
-
-int octaveShiftOf(const Symbol& symbol)
-{
-    const SNoteAttrMode* state = symbol.getNoteState();
-    return state ? state->m_octave_sign : 0;
 }
 
 } // namespace
@@ -80,10 +78,9 @@ int GlMarkBuilder::clefOf(const Symbol& symbol) const
     return clef;
 }
 
-int GlMarkBuilder::shiftedIndex(const Symbol& symbol, int octave, int step) const
+int GlMarkBuilder::shiftedIndex(int shift, int octave, int step)
 {
     int index = diatonicIndex(octave, step);
-    const int shift = octaveShiftOf(symbol);
     if (shift > 0)
         index += shift - 1;
     else if (shift < 0)
@@ -126,7 +123,9 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
         if (current)
             mark.m_stemKind = current->m_stemKind;
     }
+    // Read once for the head form, the octave shift and the chord.
     const SNoteAttrMode* state = symbol.getNoteState();
+    const int shift = state ? state->m_octave_sign : 0;
     if (state && (state->m_state_bits & kHeadFormBit) && !symbol.hasLinkedNote() && !text.empty()) {
         const DiWord* form = entryOf(19, 0, 0);
         const auto at = static_cast<std::size_t>(std::min(column, 2));
@@ -148,13 +147,13 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
             const int clef = clefOf(symbol);
             const int octave = symbol.getOctave();
             const int step = symbol.getPitch();
-            head->setPos(xOfStep(start), yOfPitch(shiftedIndex(symbol, octave, step), clef));
+            head->setPos(xOfStep(start), yOfPitch(shiftedIndex(shift, octave, step), clef));
             mark.addElem(std::move(head));
             mark.m_pitchKnown = isKnownPitch(octave, step);
             if (column < 9)
                 stemRules(symbol, mark);
         }
-        if (hasChord(symbol)) {
+        if (hasChord(symbol, state)) {
             GlMark_Note* previous = &mark;
             const int clef = clefOf(symbol);
             const bool grace = symbol.isGraceNote();
@@ -168,7 +167,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
                 member->m_duration = rounded(symbol.getDuration());
                 member->m_startStep = start;
                 auto memberHead = std::make_unique<GlM_String>(text, grace ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind);
-                memberHead->setPos(xOfStep(start), yOfPitch(shiftedIndex(symbol, pitch.getOctave(), pitch.getPitch()), clef));
+                memberHead->setPos(xOfStep(start), yOfPitch(shiftedIndex(shift, pitch.getOctave(), pitch.getPitch()), clef));
                 member->addElem(std::move(memberHead));
                 member->m_pitchKnown = isKnownPitch(pitch.getOctave(), pitch.getPitch());
                 previous->m_next = member;

@@ -66,8 +66,8 @@ GlMarkBuilder::NoteSigns::NoteSigns(const Symbol& symbol)
 
 int GlMarkBuilder::attachedSigns(Symbol& symbol, const NoteSigns& signs)
 {
-    const ScPart* measurePart = partMeasure();
-    if (!measurePart || measurePart->isChanged())
+    // As reset found the part-measure: missing or changed since its translation.
+    if (m_untranslated)
         return 0;
     GlMark_Note* note = currentNoteMark();
     if (!note)
