@@ -34,14 +34,6 @@ bool isPlaceholder(const ScPart* part)
 
 } // namespace
 
-void GlBarPiece::extendRange(const GlMark& mark)
-{
-    if (mark.getKind() != GlMark::kNoteKind)
-        return;
-    top = std::min(top, mark.getTop() + kRangeOffset);
-    bottom = std::max(bottom, mark.getBottom() + kRangeOffset);
-}
-
 GlBar::GlBar(int measure, int endStep, int cellWidth) : m_cellWidth(cellWidth), m_endStep(endStep), m_measure(measure)
 {
 }
@@ -66,52 +58,17 @@ void GlBar::clearPieces()
 {
     m_marks.deleteAll();
     m_builder = nullptr;
-    for (auto& piece : m_pieces)
-        m_sparePieces.push_back(std::move(piece));
     m_pieces.clear();
-}
-
-GlBarPiece& GlBar::appendPiece()
-{
-    if (m_sparePieces.empty()) {
-        m_pieces.push_back(std::make_unique<GlBarPiece>());
-    } else {
-        m_pieces.push_back(std::move(m_sparePieces.back()));
-        m_sparePieces.pop_back();
-        *m_pieces.back() = GlBarPiece{};
-    }
-    return *m_pieces.back();
-}
-
-GlBarPiece* GlBar::getPiece(int index) const
-{
-    gl_reach::reach(m_block);
-    if (index < 0 || index >= getPieceCount())
-        return nullptr;
-    return m_pieces[static_cast<std::size_t>(index)].get();
-}
-
-int GlBar::drawnPieceIndex() const
-{
-    for (std::size_t i = 0; i < m_pieces.size(); ++i)
-        if (m_pieces[i]->drawnSteps != GlBarPiece::kUnset)
-            return static_cast<int>(i);
-    return getPieceCount() - 1;
-}
-
-GlBarPiece* GlBar::drawnPiece() const
-{
-    return getPiece(drawnPieceIndex());
 }
 
 int GlBar::cellsFromDrawnPiece() const
 {
     int cells = 0;
     bool drawn = false;
-    for (const auto& piece : m_pieces) {
-        drawn = drawn || piece->drawnSteps != GlBarPiece::kUnset;
+    for (const GlBarPiece& piece : m_pieces) {
+        drawn = drawn || piece.drawnSteps != GlBarPiece::kUnset;
         if (drawn)
-            cells += piece->cells;
+            cells += piece.cells;
     }
     return cells;
 }
@@ -165,7 +122,7 @@ int GlBar::countCells(GlLayout& layout, GlSymbol& placed)
     }
     if (!m_started && placed.getMeasureNo() == m_measure && startPiece(layout, placed) == 1)
         m_started = 1;
-    if (!layout.isStaffPrintMode() && isLineChange(placed.getKind())) {
+    if (isLineChange(placed.getKind()) && !layout.isStaffPrintMode()) {
         appendPiece();
         m_started = 0;
         return 0;
@@ -174,7 +131,7 @@ int GlBar::countCells(GlLayout& layout, GlSymbol& placed)
         return 1;
     if (m_pieces.empty())
         appendPiece();
-    GlBarPiece& piece = *m_pieces.back();
+    GlBarPiece& piece = m_pieces.back();
     ++piece.symbols;
     piece.cells += std::max(placed.brailleLength(), 1);
     if (placed.getKind() == eDJumpMark)
@@ -216,7 +173,7 @@ int GlBar::startPiece(GlLayout& layout, GlSymbol& placed)
         return 0;
     gl_reach::reach(m_block);
     const Score* score = CurrentScore::score();
-    GlBarPiece& piece = *m_pieces.back();
+    GlBarPiece& piece = m_pieces.back();
     GlLine* line = placed.getLine();
     piece.line = line;
     const int pitch = metrics().cellPitch;

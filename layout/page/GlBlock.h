@@ -9,6 +9,7 @@
 #include "layout/page/GlBlockReach.h"
 #include "layout/page/GlMarkList.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -24,7 +25,13 @@ public:
     static constexpr int kRangeOffset = 1000;
 
     // Widens the range by a note mark.
-    void extendRange(const GlMark& mark);
+    void extendRange(const GlMark& mark)
+    {
+        if (mark.getKind() != GlMark::kNoteKind)
+            return;
+        top = std::min(top, mark.getTop() + kRangeOffset);
+        bottom = std::max(bottom, mark.getBottom() + kRangeOffset);
+    }
 
     int x = kUnset;
     GlLine* line = nullptr;
@@ -48,12 +55,40 @@ public:
     void reuse(int measure, int endStep, int cellWidth);
     // Lets go of the marks and the pieces.
     void clearPieces();
-    GlBarPiece& appendPiece();
+    // A new piece after the others. Like every piece it lives in the bar's
+    // list: a pointer to one is good until the next piece is appended.
+    GlBarPiece& appendPiece()
+    {
+        m_pieces.emplace_back();
+        return m_pieces.back();
+    }
     // Null past the last piece.
-    GlBarPiece* getPiece(int index) const;
+    GlBarPiece* getPiece(int index)
+    {
+        gl_reach::reach(m_block);
+        if (index < 0 || index >= getPieceCount())
+            return nullptr;
+        return &m_pieces[static_cast<std::size_t>(index)];
+    }
+    const GlBarPiece* getPiece(int index) const
+    {
+        gl_reach::reach(m_block);
+        if (index < 0 || index >= getPieceCount())
+            return nullptr;
+        return &m_pieces[static_cast<std::size_t>(index)];
+    }
     int getPieceCount() const { return static_cast<int>(m_pieces.size()); }
-    int drawnPieceIndex() const;
-    GlBarPiece* drawnPiece() const;
+    // The first piece with its steps drawn, else the last one.
+    int drawnPieceIndex() const
+    {
+        const std::size_t count = m_pieces.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (m_pieces[i].drawnSteps != GlBarPiece::kUnset)
+                return static_cast<int>(i);
+        return static_cast<int>(count) - 1;
+    }
+    GlBarPiece* drawnPiece() { return getPiece(drawnPieceIndex()); }
+    const GlBarPiece* drawnPiece() const { return getPiece(drawnPieceIndex()); }
     int cellsFromDrawnPiece() const;
     void addMark(GlMarkList::MarkPtr mark)
     {
@@ -92,9 +127,8 @@ private:
     GlMarkList m_marks;
     StaffMarkBuilder* m_builder = nullptr;
     int m_started = 0;
-    std::vector<std::unique_ptr<GlBarPiece>> m_pieces;
-    // Pieces let go of, kept for the next pieces the bar takes.
-    std::vector<std::unique_ptr<GlBarPiece>> m_sparePieces;
+    // Kept with its storage from one use of the bar to the next.
+    std::vector<GlBarPiece> m_pieces;
 };
 
 // The bars of one part in one block, in measure order.

@@ -197,15 +197,21 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
                 }
     }
 
+    // Only music lines have bars and staff marks.
+    if (m_kind != kMusicLine)
+        return 1;
+    StaffMarkGrid& grid = layout.markGrid();
     // The measures of the line's first and last bar lines.
     int first = -1;
     int last = -1;
     bool barLineMet = false;
     for (std::size_t i = start; i < fetched.size(); ++i) {
         Symbol& symbol = *fetched[i];
-        if (!symbol.m_layout)
+        GlSymbol* placed = placedSymbol(symbol);
+        if (!placed)
             continue;
-        placedSymbol(symbol)->attachToBar(layout, *this, symbol);
+        if (placed->takesStaffMarks())
+            grid.addBarSymbol(layout, *this, *placed, symbol);
         if (isBarLine(symbol.kind())) {
             last = symbol.getMeasureNo();
             if (!barLineMet)
@@ -213,9 +219,8 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
             barLineMet = true;
         }
     }
-    if (m_kind != kMusicLine || !barLineMet)
+    if (!barLineMet)
         return 1;
-    StaffMarkGrid& grid = layout.markGrid();
     const auto& music = static_cast<const GlL_Music&>(*this);
     const int part = layoutLine.getPartNumber();
 
@@ -247,8 +252,11 @@ int GlLine::fillSymbols(GlLayout& layout, const ScLayoutLine& layoutLine, int fr
                 if (kind == eDChangeLine || kind == eDChangeBlock)
                     continue;
                 GlSymbol* placed = placedSymbol(*symbol);
-                if (placed && placed->getId() == symbol->m_id)
-                    placed->attachToMarks(layout, *placed->getLine(), *symbol);
+                if (!placed || !(placed->getId() == symbol->m_id) || !placed->takesStaffMarks())
+                    continue;
+                // A symbol of the measure may stand on an earlier line.
+                if (GlLine& line = *placed->getLine(); line.getKind() == kMusicLine)
+                    grid.addMarkSymbol(layout, line, *placed, *symbol);
             }
         }
         builder->afterMeasure();

@@ -14,16 +14,6 @@
 #include "model/score/Score.h"
 #include "model/symbols/Symbol.h"
 
-#include <algorithm>
-
-namespace {
-
-bool isLineChange(int kind)
-{
-    return kind == eDChangeLine || kind == eDChangeBlock;
-}
-
-} // namespace
 
 GlSymbol::~GlSymbol()
 {
@@ -60,13 +50,6 @@ const Symbol* GlSymbol::getScoreSymbol() const
     return findSymbol();
 }
 
-int GlSymbol::cellAdvance() const
-{
-    if (m_start == kNoStart || isLineChange(getKind()))
-        return 0;
-    return std::max(brailleLength(), 1);
-}
-
 int GlSymbol::centerX() const
 {
     const int pitch = metrics().cellPitch;
@@ -101,8 +84,7 @@ void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, co
             m_flags |= kNotTranslatedFlag;
         if ((symbol.m_output_mask & 1U) == 0)
             m_flags |= kNotOutputFlag;
-        const bool plainTranslated = (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0;
-        if (line.getKind() == GlLine::kMusicLine || plainTranslated)
+        if (line.getKind() == GlLine::kMusicLine || takesStaffMarks())
             layout.markGrid().addSymbol(layout, line, *this, symbol);
         ScoreConverter* converter = score ? score->getConverter() : nullptr;
         LayoutConverter* hooks = converter ? layout_services::converter().get() : nullptr;
@@ -113,15 +95,8 @@ void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, co
 
 int GlSymbol::attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol)
 {
-    if (line.getKind() == GlLine::kMusicLine && (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0)
+    if (line.getKind() == GlLine::kMusicLine && takesStaffMarks())
         layout.markGrid().addBarSymbol(layout, line, *this, symbol);
-    return 1;
-}
-
-int GlSymbol::attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol)
-{
-    if (line.getKind() == GlLine::kMusicLine && (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0)
-        layout.markGrid().addMarkSymbol(layout, line, *this, symbol);
     return 1;
 }
 
@@ -130,8 +105,7 @@ void GlSymbol::replayLineChange(GlLayout& layout, GlLine& line)
     Symbol* symbol = findSymbol();
     if (!symbol || line.getKind() == GlLine::kBlankLine)
         return;
-    const bool plainTranslated = (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0;
-    if (line.getKind() == GlLine::kMusicLine || plainTranslated)
+    if (line.getKind() == GlLine::kMusicLine || takesStaffMarks())
         layout.markGrid().addSymbol(layout, line, *this, *symbol);
     attachToBar(layout, line, *symbol);
 }

@@ -40,7 +40,6 @@ public:
     // another one together.
     static GlSymbol& attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
     int attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol);
-    int attachToMarks(GlLayout& layout, GlLine& line, Symbol& symbol);
     // Hands a placed line change to the mark grid and its bar again, as
     // placing it did, for a rebuilt block whose bar it starts.
     void replayLineChange(GlLayout& layout, GlLine& line);
@@ -56,11 +55,21 @@ public:
     Symbol* findSymbol() const;
     int getKind() const override { return m_entry ? m_entry->kind() : eDUndef; }
     bool isPartChanged() const override { return (m_flags & kChangedFlag) != 0; }
+    // Translated and its part-measure unchanged: on a music line the staff
+    // notation draws it.
+    bool takesStaffMarks() const { return (m_flags & (kChangedFlag | kNotTranslatedFlag)) == 0; }
     int centerX() const;
     // The number of cells of its braille text.
     int brailleLength() const { return m_entry ? static_cast<int>(m_entry->braille.size()) : 0; }
-    // What appending it added to the line's cell count.
-    int cellAdvance() const;
+    // What appending it added to the line's cell count: a line change takes no cell.
+    int cellAdvance() const
+    {
+        const int kind = getKind();
+        if (m_start == kNoStart || kind == eDChangeLine || kind == eDChangeBlock)
+            return 0;
+        const int length = brailleLength();
+        return length > 1 ? length : 1;
+    }
 
     GlLine* getLine() const { return m_line; }
     const DiWord* getEntry() const { return m_entry; }

@@ -32,15 +32,6 @@ int drawStringAt(GlLayout& layout, GlM_String& string, gdi::Point at)
 
 } // namespace
 
-void GlSymbolList::append(GlSymbolPtr symbol, bool staffPrintHeader)
-{
-    if (!staffPrintHeader) {
-        symbol->setStart(m_cells);
-        m_cells += symbol->cellAdvance();
-    }
-    m_symbols.push_back(std::move(symbol));
-}
-
 void GlSymbolList::truncate(int from)
 {
     while (getCount() > std::max(from, 0)) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class GlLayout;
@@ -23,7 +24,14 @@ public:
     GlSymbolList& operator=(const GlSymbolList&) = delete;
 
     // Appends the symbol and gives it its start column.
-    void append(GlSymbolPtr symbol, bool staffPrintHeader = false);
+    void append(GlSymbolPtr symbol, bool staffPrintHeader = false)
+    {
+        if (!staffPrintHeader) {
+            symbol->setStart(m_cells);
+            m_cells += symbol->cellAdvance();
+        }
+        m_symbols.push_back(std::move(symbol));
+    }
     // Deletes the symbols from the last down to index from.
     void truncate(int from);
     // Room for that many more symbols, so that filling a line grows it once.

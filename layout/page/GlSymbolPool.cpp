@@ -1,32 +1,5 @@
 #include "layout/page/GlSymbolPool.h"
 
-#include <new>
-
-void GlSymbolDeleter::operator()(GlSymbol* symbol) const
-{
-    if (pool)
-        pool->release(symbol);
-    else
-        delete symbol;
-}
-
-GlSymbolPtr GlSymbolPool::make()
-{
-    if (m_free.empty())
-        grow();
-    void* slot = m_free.back();
-    m_free.pop_back();
-    return GlSymbolPtr(::new (slot) GlSymbol(), GlSymbolDeleter{this});
-}
-
-void GlSymbolPool::release(GlSymbol* symbol)
-{
-    if (!symbol)
-        return;
-    symbol->~GlSymbol();
-    m_free.push_back(symbol);
-}
-
 void GlSymbolPool::rewind()
 {
     if (m_free.size() != slotCount())
@@ -39,7 +12,7 @@ void GlSymbolPool::rewind()
 
 void GlSymbolPool::grow()
 {
-    m_chunks.push_back(std::make_unique<Slot[]>(kChunkSlots));
+    m_chunks.push_back(std::make_unique_for_overwrite<Slot[]>(kChunkSlots));
     Slot* chunk = m_chunks.back().get();
     m_free.reserve(m_free.size() + kChunkSlots);
     // Handed out from the chunk's start, so that a line's symbols lie together.

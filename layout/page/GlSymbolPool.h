@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 class GlSymbolPool;
@@ -30,9 +31,22 @@ public:
     GlSymbolPool& operator=(const GlSymbolPool&) = delete;
 
     // A new placed symbol in a free slot.
-    GlSymbolPtr make();
+    GlSymbolPtr make()
+    {
+        if (m_free.empty())
+            grow();
+        void* slot = m_free.back();
+        m_free.pop_back();
+        return GlSymbolPtr(::new (slot) GlSymbol(), GlSymbolDeleter{this});
+    }
     // Destroys the symbol and frees its slot.
-    void release(GlSymbol* symbol);
+    void release(GlSymbol* symbol)
+    {
+        if (!symbol)
+            return;
+        symbol->~GlSymbol();
+        m_free.push_back(symbol);
+    }
     // When every slot is free: hands the slots out again from the first
     // chunk's start, so that the next layout's symbols lie in the order it
     // makes them instead of the order the last one let go of them.
@@ -51,3 +65,11 @@ private:
     std::vector<std::unique_ptr<Slot[]>> m_chunks;
     std::vector<void*> m_free;
 };
+
+inline void GlSymbolDeleter::operator()(GlSymbol* symbol) const
+{
+    if (pool)
+        pool->release(symbol);
+    else
+        delete symbol;
+}
