@@ -75,17 +75,18 @@ int GlBar::cellsFromDrawnPiece() const
 
 int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol& placed, int finish)
 {
+    const int kind = placed.getKind();
     // The line change that ends the line before the measure's block: a kept
     // bar has its part from the build before.
-    if (isLineChange(placed.getKind())) {
+    if (isLineChange(kind)) {
         if (gl_reach::isKept(m_block))
             return 1;
     } else {
         gl_reach::reach(m_block);
     }
-    const std::shared_ptr<GlMark>& mark = placed.markPtr();
+    GlMark* mark = placed.getMark();
     if (mark && !mark->getBar()) {
-        m_marks.append(mark);
+        m_marks.append(placed.markPtr());
         mark->setBar(this);
     }
     if (placed.getFlags() & GlSymbol::kChangedFlag)
@@ -94,7 +95,6 @@ int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol&
         m_builder = builder;
     if (finish && mark && m_builder)
         m_builder->addNoteMark(*mark);
-    const int kind = placed.getKind();
     const bool atBarLine = isBarLine(kind) || (kind == eDMeasureRepeat && placed.getEntry()->row() != 2);
     if (atBarLine) {
         if (m_builder) {
@@ -103,8 +103,12 @@ int GlBar::attachMark(GlLayout& /*layout*/, StaffMarkBuilder* builder, GlSymbol&
             else
                 m_builder->layoutSpanningMarks();
         }
-    } else if (mark && mark->getBar()) {
-        if (GlBarPiece* piece = mark->getBar()->drawnPiece())
+    } else if (GlBar* bar = mark ? mark->getBar() : nullptr) {
+        // Only a note widens the range of its bar's drawn piece; the bar is
+        // reached all the same.
+        if (mark->getKind() != GlMark::kNoteKind)
+            gl_reach::reach(bar->m_block);
+        else if (GlBarPiece* piece = bar->drawnPiece())
             piece->extendRange(*mark);
     }
     return 1;
