@@ -185,6 +185,17 @@ std::shared_ptr<GlMark> GlMarkBuilder::makeMark(const DiWord* entry, GlSymbol* p
     return mark;
 }
 
+GlMark* GlMarkBuilder::makeOwnMark(const DiWord* entry, GlSymbol& placed)
+{
+    std::shared_ptr<GlMark> mark = makeMark(entry, nullptr);
+    if (!mark)
+        return nullptr;
+    GlMark* made = mark.get();
+    made->m_symbol = &placed;
+    placed.setMark(std::move(mark));
+    return made;
+}
+
 // ---- coordinates ----
 
 int GlMarkBuilder::leftMargin() const

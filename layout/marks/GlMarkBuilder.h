@@ -121,6 +121,9 @@ public:
     // Makes the mark class of the entry's kind, linked to placed when given;
     // null after an allocation failure (reported).
     static std::shared_ptr<GlMark> makeMark(const DiWord* entry, GlSymbol* placed);
+    // makeMark for a mark placed alone holds: handed over without a copy of
+    // the owning pointer (its count is atomic). Null after an allocation failure.
+    static GlMark* makeOwnMark(const DiWord* entry, GlSymbol& placed);
 
     // The numerator and denominator of a time signature's notation text,
     // without the glyphs' spacers.

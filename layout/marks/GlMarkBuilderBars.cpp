@@ -100,9 +100,9 @@ int GlMarkBuilder::singleBar(GlSymbol& placed)
         if (fine->printedPartCount() > 1)
             height = fine->lastStaffBottom();
     }
-    std::shared_ptr<GlMark> mark = placed.markPtr();
+    GlMark* mark = placed.getMark();
     if (!mark || mark->getKind() != eStaff)
-        mark = makeMark(placed.getEntry(), &placed);
+        mark = makeOwnMark(placed.getEntry(), placed);
     if (!mark)
         return 0;
     const bool print = m_layout && m_layout->isStaffPrintMode();
@@ -117,7 +117,7 @@ int GlMarkBuilder::singleBar(GlSymbol& placed)
         return 0;
     }
     static_cast<GlMark_Staff&>(*mark).m_line = musicLineOf(placed);
-    attachToBar(mark);
+    attachToBar(placed.markPtr());
     return 1;
 }
 

@@ -91,7 +91,7 @@ int GlMarkBuilder::shiftedIndex(int shift, int octave, int step)
 int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
 {
     const DiWord* entry = placed.getEntry();
-    std::shared_ptr<GlMark> made = makeMark(entry, &placed);
+    GlMark* made = makeOwnMark(entry, placed);
     if (!made || made->getKind() != eNote)
         return 0;
     auto& mark = static_cast<GlMark_Note&>(*made);
@@ -192,7 +192,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
 int GlMarkBuilder::restHead(Symbol& symbol, GlSymbol& placed)
 {
     const DiWord* entry = placed.getEntry();
-    std::shared_ptr<GlMark> made = makeMark(entry, &placed);
+    GlMark* made = makeOwnMark(entry, placed);
     if (!made || made->getKind() != eNote)
         return 0;
     auto& mark = static_cast<GlMark_Note&>(*made);
@@ -229,7 +229,7 @@ int GlMarkBuilder::restHead(Symbol& symbol, GlSymbol& placed)
 int GlMarkBuilder::pairText(Symbol& /*symbol*/, GlSymbol& placed)
 {
     const DiWord* entry = placed.getEntry();
-    std::shared_ptr<GlMark> made = makeMark(entry, &placed);
+    GlMark* made = makeOwnMark(entry, placed);
     if (!made)
         return 0;
     try {
