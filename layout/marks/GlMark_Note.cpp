@@ -26,7 +26,7 @@ constexpr int kMostBeams = 6;  // a column-8 note without a note after it
 
 int noteHeadWidth()
 {
-    return static_cast<int>(1.2 * metrics().staffSpace);
+    return noteHeadWidth(metrics().staffSpace);
 }
 
 GlMark_Note::GlMark_Note() : GlMark(eNote)
@@ -46,12 +46,6 @@ int GlMark_Note::headX() const
 {
     const GlM_String* head = headString();
     return head ? head->pos().x : kUnset;
-}
-
-int GlMark_Note::headFontKind() const
-{
-    const GlM_String* head = headString();
-    return head ? head->getFontKind() : kMusicFontKind;
 }
 
 int GlMark_Note::getTop() const
@@ -90,7 +84,7 @@ int GlMark_Note::pieceX() const
 void GlMark_Note::computeBounds()
 {
     const int s = metrics().staffSpace;
-    const int h = noteHeadWidth();
+    const int h = noteHeadWidth(s);
     m_left = -h;
     m_right = h;
     if (m_word && m_word->kind() == eDNote) {

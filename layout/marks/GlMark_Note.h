@@ -55,7 +55,11 @@ public:
         const GlM_String* head = headString();
         return head ? head->pos().y : kUnset;
     }
-    int headFontKind() const;
+    int headFontKind() const
+    {
+        const GlM_String* head = headString();
+        return head ? head->getFontKind() : GlM_String::kMusicFontKind;
+    }
 
     void computeBounds();
     void layoutStem();
@@ -101,3 +105,7 @@ private:
 
 // The width of a note head: the integer part of 1.2 staff spaces.
 int noteHeadWidth();
+inline int noteHeadWidth(int staffSpace)
+{
+    return static_cast<int>(1.2 * staffSpace);
+}
