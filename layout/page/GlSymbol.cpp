@@ -58,6 +58,7 @@ int GlSymbol::centerX() const
 
 GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed)
 {
+    const int lineKind = line.getKind();
     GlSymbolPtr created = layout.symbolPool().make();
     GlSymbol& placed = *created;
     placed.m_line = &line;
@@ -65,32 +66,29 @@ GlSymbol& GlSymbol::attach(GlLayout& layout, GlLine& line, Symbol& symbol, const
     placed.m_entry = symbol.m_word;
     placed.m_id = symbol.m_id;
     placed.m_madeFrom = &symbol;
-    const bool staffPrintHeader = line.getKind() == GlLine::kHeaderLine && layout.isStaffPrintMode();
-    line.symbols().append(std::move(created), staffPrintHeader);
-    placed.registerPlaced(layout, line, symbol, consumed);
+    line.symbols().append(std::move(created), lineKind == GlLine::kHeaderLine && layout.isStaffPrintMode());
+    if (lineKind != GlLine::kBlankLine) {
+        // Its flags, then the mark grid and, while the score is converted, the converter.
+        Score* score = CurrentScore::score();
+        ScPart* part = score ? score->getPart(placed.m_id.getMeasureNo(), placed.m_id.getPartIndex()) : nullptr;
+        const bool changed = part && part->isChanged();
+        std::int16_t flags = 0;
+        if (changed)
+            flags |= kChangedFlag;
+        if (symbol.m_translate == 0)
+            flags |= kNotTranslatedFlag;
+        if ((symbol.m_output_mask & 1U) == 0)
+            flags |= kNotOutputFlag;
+        placed.m_flags = flags;
+        if (lineKind == GlLine::kMusicLine || placed.takesStaffMarks())
+            layout.markGrid().addSymbol(layout, line, placed, symbol);
+        if (ScoreConverter* converter = score ? score->getConverter() : nullptr)
+            if (LayoutConverter* hooks = layout_services::converter().get();
+                hooks && part && !changed && symbol.m_translate != 0)
+                hooks->convertAttribute(*converter, symbol, *part, consumed);
+    }
     symbol.m_layout = &placed;
     return placed;
-}
-
-void GlSymbol::registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed)
-{
-    if (line.getKind() != GlLine::kBlankLine) {
-        Score* score = CurrentScore::score();
-        ScPart* part = score ? score->getPart(m_id.getMeasureNo(), m_id.getPartIndex()) : nullptr;
-        const bool changed = part && part->isChanged();
-        if (changed)
-            m_flags |= kChangedFlag;
-        if (symbol.m_translate == 0)
-            m_flags |= kNotTranslatedFlag;
-        if ((symbol.m_output_mask & 1U) == 0)
-            m_flags |= kNotOutputFlag;
-        if (line.getKind() == GlLine::kMusicLine || takesStaffMarks())
-            layout.markGrid().addSymbol(layout, line, *this, symbol);
-        ScoreConverter* converter = score ? score->getConverter() : nullptr;
-        LayoutConverter* hooks = converter ? layout_services::converter().get() : nullptr;
-        if (converter && hooks && part && !changed && symbol.m_translate != 0)
-            hooks->convertAttribute(*converter, symbol, *part, consumed);
-    }
 }
 
 int GlSymbol::attachToBar(GlLayout& layout, GlLine& line, Symbol& symbol)

@@ -98,7 +98,8 @@ public:
     // it starts is done again when that bar is rebuilt (see GlBar).
     void noteReach() const
     {
-        if (gl_reach::building >= 0 && m_block >= 0) {
+        // Within the block being built there is nothing to tell.
+        if (gl_reach::building >= 0 && m_block >= 0 && m_block != gl_reach::building) {
             const int kind = getKind();
             if (kind != eDChangeLine && kind != eDChangeBlock)
                 gl_reach::reach(m_block);
@@ -120,8 +121,6 @@ public:
     const Symbol* getScoreSymbol() const override;
 
 private:
-    void registerPlaced(GlLayout& layout, GlLine& line, Symbol& symbol, const Symbol*& consumed);
-
     GlLine* m_line = nullptr;
     const DiWord* m_entry = nullptr;
     SymbolID m_id{};
