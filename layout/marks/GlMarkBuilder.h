@@ -273,8 +273,9 @@ private:
     void placeGroupDots(const std::vector<GlMark_Note*>& group, const std::vector<std::shared_ptr<GlMark>>& dotMarks);
     int finishBeam(GlSymbol& placed);
     int tupletBookkeeping(Symbol& symbol, GlSymbol& placed);
-    void stemRules(Symbol& symbol, GlMark_Note& mark);
-    void beatGroupRule(Symbol& symbol, GlMark_Note& mark);
+    // duration: the symbol's getDuration(), read once by the head's maker.
+    void stemRules(Symbol& symbol, GlMark_Note& mark, double duration);
+    void beatGroupRule(Symbol& symbol, GlMark_Note& mark, double duration);
     int beamUnit(const Symbol& symbol) const;
     void closeBeatGroup();
     int clefOf(const Symbol& symbol) const;

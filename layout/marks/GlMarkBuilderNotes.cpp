@@ -137,6 +137,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
     }
 
     const int start = rounded(symbol.getStartStep());
+    const double duration = symbol.getDuration();
     try {
         auto head = std::make_unique<GlM_String>(text);
         if (entry && entry->isNoteRow7()) {
@@ -151,7 +152,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
             mark.addElem(std::move(head));
             mark.m_pitchKnown = isKnownPitch(octave, step);
             if (column < 9)
-                stemRules(symbol, mark);
+                stemRules(symbol, mark, duration);
         }
         if (hasChord(symbol, state)) {
             GlMark_Note* previous = &mark;
@@ -164,7 +165,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
                 member->m_word = entryOf(eDNote, pitch.getPitch(), column);
                 if (!member->m_word)
                     member->m_word = entry;
-                member->m_duration = rounded(symbol.getDuration());
+                member->m_duration = rounded(duration);
                 member->m_startStep = start;
                 auto memberHead = std::make_unique<GlM_String>(text, grace ? GlMark_Note::kSmallMusicFontKind : GlM_String::kMusicFontKind);
                 memberHead->setPos(xOfStep(start), yOfPitch(shiftedIndex(shift, pitch.getOctave(), pitch.getPitch()), clef));
@@ -178,7 +179,7 @@ int GlMarkBuilder::noteHead(Symbol& symbol, GlSymbol& placed)
         layout_strings::showMemoryLack();
         return 0;
     }
-    mark.m_duration = rounded(symbol.getDuration());
+    mark.m_duration = rounded(duration);
     mark.m_startStep = start;
     mark.m_tupletNumber = symbol.getTupletNumber();
     mark.computeBounds();
@@ -215,8 +216,9 @@ int GlMarkBuilder::restHead(Symbol& symbol, GlSymbol& placed)
         layout_strings::showMemoryLack();
         return 0;
     }
-    stemRules(symbol, mark);
-    mark.m_duration = rounded(symbol.getDuration());
+    const double duration = symbol.getDuration();
+    stemRules(symbol, mark, duration);
+    mark.m_duration = rounded(duration);
     mark.m_startStep = rounded(symbol.getStartStep());
     mark.computeBounds();
     if (m_currentNote != &placed) {
@@ -241,7 +243,7 @@ int GlMarkBuilder::pairText(Symbol& /*symbol*/, GlSymbol& placed)
     return 1;
 }
 
-void GlMarkBuilder::stemRules(Symbol& symbol, GlMark_Note& mark)
+void GlMarkBuilder::stemRules(Symbol& symbol, GlMark_Note& mark, double duration)
 {
     const int s = metrics().staffSpace;
     const bool note = symbol.kind() == eDNote;
@@ -268,7 +270,7 @@ void GlMarkBuilder::stemRules(Symbol& symbol, GlMark_Note& mark)
     } else {
         mark.m_stemKind = k2 != 0 && k2 != 1 ? up : down;
     }
-    beatGroupRule(symbol, mark);
+    beatGroupRule(symbol, mark, duration);
 }
 
 int GlMarkBuilder::beamUnit(const Symbol& symbol) const
@@ -297,9 +299,9 @@ int GlMarkBuilder::beamUnit(const Symbol& symbol) const
     return whole % 2 != 0 ? 0 : 2;
 }
 
-void GlMarkBuilder::beatGroupRule(Symbol& symbol, GlMark_Note& mark)
+void GlMarkBuilder::beatGroupRule(Symbol& symbol, GlMark_Note& mark, double duration)
 {
-    const bool qualifies = symbol.kind() == eDNote && symbol.column() < 9 && symbol.getDuration() < 480
+    const bool qualifies = symbol.kind() == eDNote && symbol.column() < 9 && duration < 480
                         && symbol.getDotCount() == 0 && symbol.getTupletNumber() == 0;
     if (!qualifies) {
         m_beatGroup.fill(nullptr);
@@ -310,7 +312,7 @@ void GlMarkBuilder::beatGroupRule(Symbol& symbol, GlMark_Note& mark)
         const GlSymbol* first = m_beatGroup[0];
         const Symbol* firstSymbol = first ? first->findSymbol() : nullptr;
         const GlMark_Note* firstMark = noteMarkOf(m_beatGroup[0]);
-        const bool continues = firstMark && firstSymbol && firstMark->m_duration == rounded(symbol.getDuration())
+        const bool continues = firstMark && firstSymbol && firstMark->m_duration == rounded(duration)
                             && firstSymbol->getVoiceKey1() == symbol.getVoiceKey1()
                             && firstSymbol->getVoiceKey2() == symbol.getVoiceKey2()
                             && m_beatGroupLength != m_beatGroupUnit;
