@@ -140,13 +140,6 @@ ScoreView* Score::getView() const
     return m_document && views ? views->viewOf(*m_document) : nullptr;
 }
 
-ScPartType* Score::getPartType(int part) const
-{
-    if (part < 0 || part >= m_partCount || part >= static_cast<int>(m_partTypes.size()))
-        return nullptr;
-    return m_partTypes[static_cast<std::size_t>(part)].get();
-}
-
 void Score::clearMidiRecords(bool keep)
 {
     if (!keep)

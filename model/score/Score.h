@@ -101,7 +101,12 @@ public:
     int getPartCount() const { return m_partCount; }
     const PartTypeVector& getPartTypes() const { return m_partTypes; }
     // Null when the index is outside the part table.
-    ScPartType* getPartType(int part) const;
+    ScPartType* getPartType(int part) const
+    {
+        if (part < 0 || part >= m_partCount || part >= static_cast<int>(m_partTypes.size()))
+            return nullptr;
+        return m_partTypes[static_cast<std::size_t>(part)].get();
+    }
     int getOptionA() const { return m_optionA; }
     void setOptionA(int value) { m_optionA = value; }
     // Option word A is the staff-notation display flag: 1 while staff notation

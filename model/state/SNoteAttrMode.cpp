@@ -166,13 +166,6 @@ bool SNoteAttrMode::equals(const SNoteAttrMode& o) const
            m_on_words == o.m_on_words;
 }
 
-bool SNoteAttrMode::isOn(std::uint32_t bitValue) const
-{
-    if ((bitValue & kSecondWordBit) == 0)
-        return (m_state_bits & bitValue) != 0;
-    return (m_state_bits2 & (bitValue & 0x7fffffff)) != 0;
-}
-
 void SNoteAttrMode::setVoice(std::uint32_t divisionCode)
 {
     m_voice_key1 = static_cast<std::uint16_t>(divisionCode >> 16);

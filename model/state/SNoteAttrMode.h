@@ -71,7 +71,12 @@ public:
 
     // A value with bit 31 clear names bits of m_state_bits; with bit 31 set
     // the bits (value & 0x7fffffff) of m_state_bits2.
-    bool isOn(std::uint32_t bitValue) const;
+    bool isOn(std::uint32_t bitValue) const
+    {
+        if ((bitValue & kSecondWordBit) == 0)
+            return (m_state_bits & bitValue) != 0;
+        return (m_state_bits2 & (bitValue & ~kSecondWordBit)) != 0;
+    }
     // Voice key 1 = bits 16-31 of the division code, key 2 = bits 4-15, bit 30 = bit 0.
     void setVoice(std::uint32_t divisionCode);
 

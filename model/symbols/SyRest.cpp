@@ -42,6 +42,8 @@ std::string spanLine(const char* format, const DiWord* entry, const SymbolID* he
 
 }  // namespace
 
+constinit const SyRest::Detail SyRest::kUntranslated{};
+
 SyRest::SyRest() : SyRest(entryAt(eDRest, 0, 0)) {}
 
 SyRest::SyRest(std::int16_t tag, const DiWord* entry) : Symbol(tag, entry) {}

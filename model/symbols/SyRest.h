@@ -115,12 +115,15 @@ protected:
 private:
     void deleteOwnedGroupSigns();
 
+    // What a note or rest without translated fields reads: made before any
+    // code runs, so that reading it needs no check that it was made.
+    static const Detail kUntranslated;
+
     std::unique_ptr<Detail> m_detail;
 };
 
 // Inline: every getter of a note or rest reads through it.
 inline const SyRest::Detail& SyRest::detail() const
 {
-    static const Detail kUntranslated;
     return m_detail ? *m_detail : kUntranslated;
 }

@@ -39,8 +39,6 @@ const TimeSignatureRow* timeSignatureRowOf(const DiWord* entry)
     return column < kTimeSignatureTable.size() ? &kTimeSignatureTable[column] : nullptr;
 }
 
-const std::string kNoBraille;
-
 // Starts at 1 and only grows, so that 0 can mark places never found. It is
 // never reset: a count met again would let stale places pass for current.
 std::atomic<std::uint64_t> g_lineChangeGeneration{1};
@@ -178,19 +176,13 @@ std::string Symbol::describeBase() const
 
 // Asked of every symbol on every relayout: a class id, not a cast (nothing
 // derives from a beat group).
-bool Symbol::isBeatGroup() const
-{
-    return getClassId() == SyBeatGroup::kClassId;
-}
+static_assert(SyBeatGroup::kClassId == Symbol::kBeatGroupClassId);
+
+constinit const std::string Symbol::kNoBraille;
 
 bool Symbol::isNote() const
 {
     return !isBeatGroup() && (code() & 0xffff0000u) == 0x160000u;
-}
-
-const std::string& Symbol::braille() const
-{
-    return m_word != nullptr ? m_word->braille : kNoBraille;
 }
 
 void Symbol::getTimeSignature(int& beats, int& beatType) const

@@ -75,6 +75,7 @@ public:
     static constexpr int kUndefinedOctave = -15;
     static constexpr int kNoClef = 17;
     static constexpr int kAllKinds = eDUndef;  // kind argument of getAttachedSymbols: no filter
+    static constexpr int kBeatGroupClassId = 22;  // SyBeatGroup::kClassId
 
     // Empty symbol for reading an archive: no entry, tag 0.
     Symbol();
@@ -151,7 +152,7 @@ public:
 
     std::int32_t getSerial() const { return m_id.m_serial; }
     void setTag(std::int16_t tag) { m_tag = tag; }
-    bool isBeatGroup() const;
+    bool isBeatGroup() const { return getClassId() == kBeatGroupClassId; }
     // A note entry in an object that is not a beat group.
     bool isNote() const;
 
@@ -174,7 +175,7 @@ public:
     int row() const { return symbolCodeRow(code()); }
     int column() const { return symbolCodeColumn(code()); }
     // The entry's braille text; empty when the entry is missing.
-    const std::string& braille() const;
+    const std::string& braille() const { return m_word != nullptr ? m_word->braille : kNoBraille; }
 
     // Time-signature queries on the symbol's entry.
     void getTimeSignature(int& beats, int& beatType) const;
@@ -195,6 +196,9 @@ public:
 protected:
     // The lines of the base description and of the kinds that extend it.
     std::string describeBase() const;
+
+private:
+    static const std::string kNoBraille;
 };
 
 // The class the symbol factory makes for an entry: a beat group for a group
