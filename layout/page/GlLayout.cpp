@@ -542,10 +542,11 @@ void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
         m_barFacts.resize(static_cast<std::size_t>(parts));
     for (auto& facts : m_barFacts)
         facts.resize(static_cast<std::size_t>(measures));
-    score.refreshNotes(firstMeasure, lastMeasure, [&](int measure, int part, const ScPart& partMeasure) {
-        m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] =
-            BarFacts{partMeasure.getEndStep(), partMeasure.getCellWidth()};
-    });
+    score.refreshNotes(firstMeasure, lastMeasure,
+        [&](int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent) {
+            m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] =
+                BarFacts{extent.endStep, partMeasure.getCellWidth(extent.brailleLength)};
+        });
 }
 
 GlLayout::BarFacts GlLayout::barFactsOf(const ScPart& partMeasure, int measure, int part) const

@@ -11,6 +11,7 @@
 #include "model/score/Score.h"
 #include "model/ModelServices.h"
 #include "model/symbols/SyBeatGroup.h"
+#include "model/symbols/SyRest.h"
 #include "model/symbols/Symbol.h"
 #include "model/symbols/SymbolAccess.h"
 #include "model/score/SharedUtilities.h"
@@ -475,22 +476,46 @@ int ScPart::getBrailleTextLength() const
 
 int ScPart::getCellWidth() const
 {
+    return getCellWidth(-1);
+}
+
+int ScPart::getCellWidth(int brailleTextLength) const
+{
     const Score* score = CurrentScore::score();
     const ScoreView* view = score ? score->getView() : nullptr;
     const int measure = getMeasureIndex();
     if (view && view->isStaffLayoutMode() && measure >= 0 && measure < score->getMeasureCount())
         return score->getMeasure(measure).getFixedCellWidth();
-    return getBrailleTextLength();
+    return brailleTextLength >= 0 ? brailleTextLength : getBrailleTextLength();
 }
+
+namespace {
+
+// The start and duration of a translated symbol that has a duration (rest,
+// when given, is the symbol as a note or rest); false for any other.
+bool stepsOf(const Symbol& symbol, const SyRest* rest, double& start, double& duration)
+{
+    if (!isTranslated(symbol))
+        return false;
+    duration = rest ? rest->getDuration() : symbol.getDuration();
+    if (duration == 0.0)
+        return false;
+    start = rest ? rest->getStartStep() : symbol.getStartStep();
+    return true;
+}
+
+} // namespace
 
 double ScPart::getMinStartStep() const
 {
     if (symbols().empty() || (m_flags & kRepeatLengthFlag))
         return 0.0;
     double least = 0.0;
+    double start = 0.0;
+    double duration = 0.0;
     for (const auto& s : symbols())
-        if (isTranslated(*s) && s->getDuration() != 0.0)
-            least = std::min(least, s->getStartStep());
+        if (stepsOf(*s, nullptr, start, duration))
+            least = std::min(least, start);
     return least;
 }
 
@@ -499,13 +524,36 @@ double ScPart::getEndStep() const
     if (m_flags & kRepeatLengthFlag)
         return m_endMode.m_measure_steps;
     double end = 0.0;
-    for (const auto& s : symbols()) {
-        if (!isTranslated(*s))
-            continue;
-        if (const double duration = s->getDuration(); duration != 0.0)
-            end = std::max(end, s->getStartStep() + duration);
-    }
+    double start = 0.0;
+    double duration = 0.0;
+    for (const auto& s : symbols())
+        if (stepsOf(*s, nullptr, start, duration))
+            end = std::max(end, start + duration);
     return end;
+}
+
+ScPart::Extent ScPart::refreshNotes(const Score& score, bool playLengths)
+{
+    Extent extent;
+    double start = 0.0;
+    double duration = 0.0;
+    for (const auto& s : symbols()) {
+        extent.brailleLength += brailleLength(*s);
+        SyRest* rest = isTranslated(*s) ? s->asRest() : nullptr;
+        if (stepsOf(*s, rest, start, duration)) {
+            extent.endStep = std::max(extent.endStep, start + duration);
+            extent.minStartStep = std::min(extent.minStartStep, start);
+        }
+        if (playLengths && rest && rest->getPlayLength() < 0) {
+            const SymbolID* linked = rest->getLinkedNoteId();
+            rest->setPlayLength(rest->computePlayLength(linked ? score.findSymbol(*linked) : nullptr));
+        }
+    }
+    if (m_flags & kRepeatLengthFlag) {
+        extent.endStep = m_endMode.m_measure_steps;
+        extent.minStartStep = 0.0;
+    }
+    return extent;
 }
 
 int ScPart::getKeyNaturalCount() const
@@ -613,13 +661,16 @@ int ScPart::getBeatGroupIndex(const Symbol* group) const
 
 bool ScPart::isProvisionalMeasure() const
 {
+    // From the end, where the bar line stands, until both are known: a
+    // relayout asks this of every part-measure with a bar.
     bool hasBar = false;
     bool hasContent = false;
-    for (const auto& s : symbols()) {
-        const int k = s->kind();
-        if (isBarLine(*s))
+    const SymbolVector& list = symbols();
+    for (auto it = list.rbegin(); it != list.rend() && !(hasBar && hasContent); ++it) {
+        const int k = (*it)->kind();
+        if (isBarOrEndLine(k))
             hasBar = true;
-        else if (k != eDSpace && !isLineOrBlockChange(*s))
+        else if (k != eDSpace && !isLineOrBlockChange(k))
             hasContent = true;
     }
     const int measure = getMeasureIndex();

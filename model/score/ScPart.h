@@ -21,6 +21,7 @@ class ChangedParts;
 class CFileBase;
 class DiWord;
 class ScPartType;
+class Score;
 class Symbol;
 
 class ScPart : public UndoObj {
@@ -170,8 +171,20 @@ public:
     std::string getBrailleText() const;
     int getBrailleTextLength() const;
     int getCellWidth() const;
+    // The cell width when the braille text length is known already.
+    int getCellWidth(int brailleTextLength) const;
     double getMinStartStep() const;
     double getEndStep() const;
+    // getEndStep, getMinStartStep and getBrailleTextLength, taken in one walk.
+    struct Extent {
+        double endStep = 0.0;
+        double minStartStep = 0.0;
+        int brailleLength = 0;
+    };
+    // The extent, the same walk giving each translated note and rest still
+    // without a play length its play length when playLengths is set (the
+    // notes they are linked to are looked up in score).
+    Extent refreshNotes(const Score& score, bool playLengths);
     int getKeyNaturalCount() const;
     void getMeasureRepeat(int& type, int& first, int& second) const;
     bool getMetronome(const Symbol* start, int& noteValue, int& dots, int& bpm, int& secondBpm,

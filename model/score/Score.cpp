@@ -417,7 +417,7 @@ void Score::refreshNotes(int firstMeasure, int lastMeasure)
 }
 
 void Score::refreshNotes(int firstMeasure, int lastMeasure,
-    const std::function<void(int measure, int part, const ScPart& partMeasure)>& visit)
+    const std::function<void(int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent)>& visit)
 {
     for (int p = 0; p < m_partCount; ++p) {
         const ScPartType* type = getPartType(p);
@@ -425,21 +425,15 @@ void Score::refreshNotes(int firstMeasure, int lastMeasure,
         if (!music && !visit)
             continue;
         for (int m = std::max(firstMeasure, 0); m <= lastMeasure && m < getMeasureCount(); ++m) {
-            const ScPart* part = getPart(m, p);
+            ScPart* part = getPart(m, p);
             if (!part)
                 continue;
-            if (music && !part->isChanged())
-                for (const auto& symbol : part->getSymbols()) {
-                    if (symbol->m_translate == 0)
-                        continue;
-                    SyRest* rest = symbol->asRest();
-                    if (!rest || rest->getPlayLength() >= 0)
-                        continue;
-                    const SymbolID* linked = symbol->getLinkedNoteId();
-                    rest->setPlayLength(rest->computePlayLength(linked ? findSymbol(*linked) : nullptr));
-                }
+            const bool playLengths = music && !part->isChanged();
+            if (!playLengths && !visit)
+                continue;
+            const ScPart::Extent extent = part->refreshNotes(*this, playLengths);
             if (visit)
-                visit(m, p, *part);
+                visit(m, p, *part, extent);
         }
     }
 }

@@ -218,9 +218,10 @@ public:
     void refreshNotes(int firstMeasure = 0, int lastMeasure = std::numeric_limits<int>::max());
     // The same, handing every part-measure of the range (those of lyric and
     // chord parts and changed ones too) to `visit` once its notes are up to
-    // date, so that the layout reads what it needs of it in the same walk.
+    // date, with its extent taken in the same walk.
     void refreshNotes(int firstMeasure, int lastMeasure,
-        const std::function<void(int measure, int part, const ScPart& partMeasure)>& visit);
+        const std::function<void(int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent)>&
+            visit);
 
     // ---- line layout and page top lines ----
     void updateLineLayout(int mode);

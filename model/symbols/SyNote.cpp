@@ -59,14 +59,13 @@ int SyNote::getOctave() const
 
 WordList SyNote::getAttachedSymbols(int kind) const
 {
-    if (column() < 9)
-        return onWordsOfKinds({eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber, eDPosition, eDBow,
-                               eDAppoNote, eDOrnament, eDStaccato, eDAccent, eDTenuto, eDKeysign, eDNaturalHarmonics,
-                               eDRepeat, eDTremolo, eDFermata, eDGliss, eDPositionEnd, eDPedalEnd, eDBreath},
-                              kind);
-    return onWordsOfKinds({eDKeysign, eDFinger, eDRepeat, eDTremolo, eDFermata, eDGliss, eDPositionEnd, eDPedalEnd,
-                           eDBreath},
-                          kind);
+    // A note's own signs; a chord member (column 9 and up) carries only these of its own.
+    static constexpr KindSet kNoteSymbols{eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber,
+        eDPosition, eDBow, eDAppoNote, eDOrnament, eDStaccato, eDAccent, eDTenuto, eDKeysign, eDNaturalHarmonics,
+        eDRepeat, eDTremolo, eDFermata, eDGliss, eDPositionEnd, eDPedalEnd, eDBreath};
+    static constexpr KindSet kChordMemberSymbols{eDKeysign, eDFinger, eDRepeat, eDTremolo, eDFermata, eDGliss,
+        eDPositionEnd, eDPedalEnd, eDBreath};
+    return onWordsOfKinds(column() < 9 ? kNoteSymbols : kChordMemberSymbols, kind);
 }
 
 bool SyNote::isGraceNote() const

@@ -185,11 +185,11 @@ const DiWord* SyRest::getDynamicsEnd(const SymbolID*& head) const
     return detail().m_note_state.m_cres_word;
 }
 
-WordList SyRest::onWordsOfKinds(std::initializer_list<int> kinds, int kind) const
+WordList SyRest::onWordsOfKinds(const KindSet& kinds, int kind) const
 {
     WordList list;
     for (const DiWord* w : detail().m_note_state.m_on_words) {
-        if (w == nullptr || std::find(kinds.begin(), kinds.end(), w->kind()) == kinds.end())
+        if (w == nullptr || !kinds.has(w->kind()))
             continue;
         if (kind == kAllKinds || w->kind() == kind)
             list.push_back(w);
@@ -199,9 +199,9 @@ WordList SyRest::onWordsOfKinds(std::initializer_list<int> kinds, int kind) cons
 
 WordList SyRest::getAttachedSymbols(int kind) const
 {
-    return onWordsOfKinds({eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber, eDPosition, eDFermata,
-                           eDPositionEnd, eDPedalEnd, eDBreath},
-                          kind);
+    static constexpr KindSet kRestSymbols{eDPedalStart, eDHand, eDDynamics, eDCresAbbrev, eDStringNumber,
+        eDPosition, eDFermata, eDPositionEnd, eDPedalEnd, eDBreath};
+    return onWordsOfKinds(kRestSymbols, kind);
 }
 
 void SyRest::dump(const std::string& indent) const

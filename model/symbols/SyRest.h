@@ -4,6 +4,7 @@
 // duration and position in steps, the note state left on it, its sounding
 // length and its links to song events, held apart until first written.
 
+#include "model/dictionary/KindSet.h"
 #include "model/state/SNoteAttrMode.h"
 #include "model/symbols/SyNotePitchOctave.h"
 #include "model/symbols/Symbol.h"
@@ -32,24 +33,26 @@ public:
     int getClassId() const override { return kClassId; }
     SyRest* asRest() override { return this; }
     const SyRest* asRest() const override { return this; }
-    void setVoiceKey1(int key) override { detail().m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
-    void setVoiceKey2(int key) override { detail().m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
-    void setNoteState(const SNoteAttrMode& state) override { detail().m_note_state.assign(state); }
-    void setDuration(double steps) override { detail().m_duration = steps; }
-    void setStartStep(double step) override { detail().m_start_step = step; }
-    SNoteAttrMode* getNoteState() override { return &detail().m_note_state; }
-    const SNoteAttrMode* getNoteState() const override { return &detail().m_note_state; }
-    int getVoiceKey1() const override { return detail().m_note_state.m_voice_key1; }
-    int getVoiceKey2() const override { return detail().m_note_state.m_voice_key2; }
-    double getStartStep() const override { return detail().m_start_step; }
+    // The getters and setters of the translated fields are final, so that
+    // code holding a SyRest reads them without a virtual call.
+    void setVoiceKey1(int key) final { detail().m_note_state.m_voice_key1 = static_cast<std::uint16_t>(key); }
+    void setVoiceKey2(int key) final { detail().m_note_state.m_voice_key2 = static_cast<std::uint16_t>(key); }
+    void setNoteState(const SNoteAttrMode& state) final { detail().m_note_state.assign(state); }
+    void setDuration(double steps) final { detail().m_duration = steps; }
+    void setStartStep(double step) final { detail().m_start_step = step; }
+    SNoteAttrMode* getNoteState() final { return &detail().m_note_state; }
+    const SNoteAttrMode* getNoteState() const final { return &detail().m_note_state; }
+    int getVoiceKey1() const final { return detail().m_note_state.m_voice_key1; }
+    int getVoiceKey2() const final { return detail().m_note_state.m_voice_key2; }
+    double getStartStep() const final { return detail().m_start_step; }
     // Whole steps, truncated toward zero.
-    double getDuration() const override { return std::trunc(detail().m_duration); }
-    int getTupletNumber() const override { return detail().m_note_state.m_tuplet_number; }
-    int getTupletIndex() const override { return detail().m_note_state.m_tuplet_index; }
-    int getNoteType() const override { return detail().m_note_state.m_note_type; }
-    int getDotCount() const override { return detail().m_note_state.m_dot_count; }
-    int getTupletWord() const override { return detail().m_note_state.m_tuplet_word; }
-    int getTupletTotal() const override { return detail().m_note_state.m_tuplet_total; }
+    double getDuration() const final { return std::trunc(detail().m_duration); }
+    int getTupletNumber() const final { return detail().m_note_state.m_tuplet_number; }
+    int getTupletIndex() const final { return detail().m_note_state.m_tuplet_index; }
+    int getNoteType() const final { return detail().m_note_state.m_note_type; }
+    int getDotCount() const final { return detail().m_note_state.m_dot_count; }
+    int getTupletWord() const final { return detail().m_note_state.m_tuplet_word; }
+    int getTupletTotal() const final { return detail().m_note_state.m_tuplet_total; }
     WordList getAttachedSigns(int kind) const override;
     const DiWord* findAttachedSign(int kind, int column) const override;
     WordList getExpressionSigns() const override { return getAttachedSigns(eDExpress); }
@@ -71,8 +74,8 @@ public:
     void dump(const std::string& indent) const override;
     std::string describe() const override;
 
-    virtual int getPlayLength() const { return detail().m_play_length; }
-    virtual void setPlayLength(int length) { detail().m_play_length = length; }
+    int getPlayLength() const { return detail().m_play_length; }
+    void setPlayLength(int length) { detail().m_play_length = length; }
     // The sounding length in steps that the note's value and staccato give:
     // a quarter of the rounded duration under a staccato (its own, or for a
     // chord member that of the note it is linked to), else the whole of it;
@@ -110,7 +113,7 @@ protected:
     // The rest's description text (base text, steps, state, signs and open spans).
     std::string describeRest() const;
     // The on-words of the kinds in `kinds`, in list order, filtered to `kind` unless it is kAllKinds.
-    WordList onWordsOfKinds(std::initializer_list<int> kinds, int kind) const;
+    WordList onWordsOfKinds(const KindSet& kinds, int kind) const;
 
 private:
     void deleteOwnedGroupSigns();

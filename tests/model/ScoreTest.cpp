@@ -319,3 +319,54 @@ TEST_F(ScoreTest, RefreshNotesGivesTheTranslatedNotesOfUnchangedMusicPartsTheirP
         EXPECT_EQ(notes[i]->getPlayLength(), cases[i].expected) << cases[i].what;
     EXPECT_EQ(linked->getPlayLength(), 120);
 }
+
+// The layout takes each part-measure's end step, earliest start and braille
+// length from the walk that refreshes its notes instead of walking it again:
+// the walk must answer what the part-measure's own queries answer, for lyric
+// parts, changed part-measures and repeated-length measures too.
+TEST_F(ScoreTest, RefreshNotesHandsEveryPartMeasureItsStepsAndCells)
+{
+    ScoreBuilder builder({kStaffPart, kLyricPart});
+    builder.measure({{codes::QuarterRest, codes::note(0, 3), codes::note(1, 2), codes::Dot, codes::BarLine},
+                        {codes::letter(0), codes::letter(1)}})
+        .measure({{codes::note(2, 3), codes::BarLine}, {codes::note(0, 3)}})
+        .measure({{codes::note(3, 3)}, {}});
+    Score& score = builder.score();
+    auto steps = [&](int measure, int part, int index, double start, double duration) {
+        Symbol* s = score.getPart(measure, part)->getSymbol(index);
+        s->setStartStep(start);
+        s->setDuration(duration);
+        return s;
+    };
+    steps(0, 0, 0, -240, 480);
+    steps(0, 0, 1, 240, 240.7);              // counted as its whole steps
+    steps(0, 0, 2, 2000, 960)->m_translate = 0; // not translated: not counted
+    steps(1, 0, 0, 0, 1440);
+    steps(1, 1, 0, -480, 960);
+    score.getPart(1, 1)->setFlags(ScPart::kChangedFlag);
+    steps(2, 0, 0, 0, 480);
+    score.getPart(2, 0)->getEndMode().m_measure_steps = 1920;
+    score.getPart(2, 0)->setFlags(ScPart::kRepeatLengthFlag);
+
+    int visits = 0;
+    score.refreshNotes(0, score.getMeasureCount() - 1,
+        [&](int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent) {
+            ++visits;
+            EXPECT_EQ(&partMeasure, score.getPart(measure, part));
+            EXPECT_EQ(extent.endStep, partMeasure.getEndStep()) << measure << "," << part;
+            EXPECT_EQ(extent.minStartStep, partMeasure.getMinStartStep()) << measure << "," << part;
+            EXPECT_EQ(extent.brailleLength, partMeasure.getBrailleTextLength()) << measure << "," << part;
+            EXPECT_EQ(partMeasure.getCellWidth(extent.brailleLength), partMeasure.getCellWidth());
+        });
+    EXPECT_EQ(visits, 6);
+
+    ScPart::Extent first = score.getPart(0, 0)->refreshNotes(score, false);
+    EXPECT_EQ(first.endStep, 480.0);
+    EXPECT_EQ(first.minStartStep, -240.0);
+    EXPECT_EQ(first.brailleLength, score.getPart(0, 0)->getBrailleTextLength());
+    EXPECT_GT(first.brailleLength, 0);
+    EXPECT_EQ(score.getPart(1, 1)->refreshNotes(score, false).minStartStep, -480.0);
+    const ScPart::Extent repeated = score.getPart(2, 0)->refreshNotes(score, false);
+    EXPECT_EQ(repeated.endStep, 1920.0);
+    EXPECT_EQ(repeated.minStartStep, 0.0);
+}

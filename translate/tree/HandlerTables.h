@@ -3,7 +3,7 @@
 // The constant tables of the sign handlers and checks, each family kept as
 // data in one file: NoteSignTables.cpp, StructureTables.cpp, CheckTables.cpp.
 
-#include "translate/tree/KindSet.h"
+#include "model/dictionary/KindSet.h"
 
 #include <array>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // apply; they live in one file per family (NoteSignHandlers.cpp,
 // RestAndStructureHandlers.cpp, TextHandlers.cpp, SyntaxChecks.cpp).
 
-#include "translate/tree/KindSet.h"
+#include "model/dictionary/KindSet.h"
 #include "translate/tree/Leaf.h"
 #include "translate/tree/TrRestLeafMode.h"
 #include "translate/tree/TrState.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // A set of dictionary kinds (0-72), written as a list of kinds, so that the
-// kind lists of the translation rules read as they are stated.
+// kind lists of the translation rules read as they are stated; membership is
+// answered in one step.
 
 #include <cstdint>
 #include <initializer_list>
