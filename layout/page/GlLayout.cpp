@@ -543,9 +543,9 @@ void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
     for (auto& facts : m_barFacts)
         facts.resize(static_cast<std::size_t>(measures));
     score.refreshNotes(firstMeasure, lastMeasure,
-        [&](int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent) {
+        [&](int measure, int part, const ScPart&, const ScPart::Extent& extent) {
             m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] =
-                BarFacts{extent.endStep, partMeasure.getCellWidth(extent.brailleLength)};
+                BarFacts{extent.endStep, extent.cellWidth};
         });
 }
 

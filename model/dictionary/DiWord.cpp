@@ -9,11 +9,6 @@ bool DiWord::isLineStartSign() const
         || (kind() == eDPracticeNumber && column() == 1);
 }
 
-bool DiWord::isNoteRow7() const
-{
-    return kind() == eDNote && row() == 7 && column() <= 8;
-}
-
 bool DiWord::isKind4To6() const
 {
     return kind() == eDDynamics || kind() == eDCresAbbrev || kind() == eDCresStart;

@@ -38,7 +38,7 @@ public:
     // than 0, or eDPracticeNumber column 1.
     bool isLineStartSign() const;
     // eDNote, row 7, column 0-8.
-    bool isNoteRow7() const;
+    bool isNoteRow7() const { return kind() == eDNote && row() == 7 && column() <= 8; }
     // eDDynamics, eDCresAbbrev or eDCresStart.
     bool isKind4To6() const;
     // The last cell of `braille` is the blank cell; false for an empty braille text.

@@ -65,9 +65,10 @@ void forEachPartOfLine(const Score& score, const ScLayoutLine& line, std::size_t
     }
 }
 
+// Whether a translated note or rest stands among the first `end` symbols.
 bool hasTranslatedNoteOrRest(const ScPart::SymbolVector& symbols, std::size_t end)
 {
-    for (std::size_t i = 0; i < end; ++i)
+    for (std::size_t i = 0; i < end && i < symbols.size(); ++i)
         if (isTranslated(*symbols[i]) && isNoteOrRest(*symbols[i]))
             return true;
     return false;
@@ -102,27 +103,27 @@ void ScLayoutLine::forEachSymbol(const Score& score, bool translatedOnly, bool e
     bool inRange = false;
     forEachPartOfLine(score, *this, fromPart, [&](const ScPart& part) {
         const auto& symbols = part.getSymbols();
-        std::size_t start = 0;
-        if (&part == hinted && !inRange) {
-            start = static_cast<std::size_t>(m_hintSymbol);
+        const std::size_t count = symbols.size();
+        std::size_t i = 0;
+        if (!inRange) {
+            if (&part == hinted)
+                i = static_cast<std::size_t>(m_hintSymbol);
+            else
+                while (i < count && !sameId(symbols[i]->m_id, m_firstId))
+                    ++i;
+            if (i >= count)
+                return true;
             inRange = true;
         }
-        bool noteOrRestMet = false;
-        for (std::size_t i = start; i < symbols.size(); ++i) {
+        for (; i < count; ++i) {
             Symbol* s = symbols[i].get();
-            if (extending && !noteOrRestMet && isTranslated(*s) && isNoteOrRest(*s))
-                noteOrRestMet = true;
-            if (!inRange && sameId(s->m_id, m_firstId))
-                inRange = true;
-            if (!inRange)
-                continue;
             if (!translatedOnly || isTranslated(*s))
                 visit(s, false);
             if (sameId(s->m_id, m_lastId)) {
-                if (extending && !noteOrRestMet)
-                    noteOrRestMet = hasTranslatedNoteOrRest(symbols, start);
-                if (extending && noteOrRestMet)
-                    for (std::size_t j = i + 1; j < symbols.size(); ++j)
+                // The rest of the part-measure joins when a translated note
+                // or rest stands in it up to the last id.
+                if (extending && hasTranslatedNoteOrRest(symbols, i + 1))
+                    for (std::size_t j = i + 1; j < count; ++j)
                         if (!translatedOnly || isTranslated(*symbols[j]))
                             visit(symbols[j].get(), true);
                 // Ids are unique, so no later part holds the line again.

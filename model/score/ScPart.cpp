@@ -476,17 +476,12 @@ int ScPart::getBrailleTextLength() const
 
 int ScPart::getCellWidth() const
 {
-    return getCellWidth(-1);
-}
-
-int ScPart::getCellWidth(int brailleTextLength) const
-{
     const Score* score = CurrentScore::score();
     const ScoreView* view = score ? score->getView() : nullptr;
     const int measure = getMeasureIndex();
     if (view && view->isStaffLayoutMode() && measure >= 0 && measure < score->getMeasureCount())
         return score->getMeasure(measure).getFixedCellWidth();
-    return brailleTextLength >= 0 ? brailleTextLength : getBrailleTextLength();
+    return getBrailleTextLength();
 }
 
 namespace {

@@ -171,15 +171,15 @@ public:
     std::string getBrailleText() const;
     int getBrailleTextLength() const;
     int getCellWidth() const;
-    // The cell width when the braille text length is known already.
-    int getCellWidth(int brailleTextLength) const;
     double getMinStartStep() const;
     double getEndStep() const;
-    // getEndStep, getMinStartStep and getBrailleTextLength, taken in one walk.
+    // getEndStep, getMinStartStep and getBrailleTextLength taken in one walk;
+    // Score::refreshNotes adds getCellWidth.
     struct Extent {
         double endStep = 0.0;
         double minStartStep = 0.0;
         int brailleLength = 0;
+        int cellWidth = 0;
     };
     // The extent, the same walk giving each translated note and rest still
     // without a play length its play length when playLengths is set (the

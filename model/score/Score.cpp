@@ -419,6 +419,11 @@ void Score::refreshNotes(int firstMeasure, int lastMeasure)
 void Score::refreshNotes(int firstMeasure, int lastMeasure,
     const std::function<void(int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent)>& visit)
 {
+    // As ScPart::getCellWidth: the measures' fixed widths while the current
+    // score's view lays out staff notation, else the braille lengths.
+    const Score* current = CurrentScore::score();
+    const ScoreView* view = current && visit ? current->getView() : nullptr;
+    const bool fixedWidths = view && view->isStaffLayoutMode();
     for (int p = 0; p < m_partCount; ++p) {
         const ScPartType* type = getPartType(p);
         const bool music = !type || !isLyricOrChordNameKind(type->m_kind);
@@ -431,9 +436,14 @@ void Score::refreshNotes(int firstMeasure, int lastMeasure,
             const bool playLengths = music && !part->isChanged();
             if (!playLengths && !visit)
                 continue;
-            const ScPart::Extent extent = part->refreshNotes(*this, playLengths);
-            if (visit)
-                visit(m, p, *part, extent);
+            ScPart::Extent extent = part->refreshNotes(*this, playLengths);
+            if (!visit)
+                continue;
+            const int measure = part->getMeasureIndex();
+            extent.cellWidth = fixedWidths && measure >= 0 && measure < current->getMeasureCount()
+                ? current->getMeasure(measure).getFixedCellWidth()
+                : extent.brailleLength;
+            visit(m, p, *part, extent);
         }
     }
 }

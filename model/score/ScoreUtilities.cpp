@@ -94,29 +94,9 @@ void collectMarkedSymbols(const ScPart& part, std::vector<Symbol*>& list)
             list.push_back(s.get());
 }
 
-namespace {
-
-// Whether the symbol's fifth context is decided by its own kind, and how.
-std::optional<bool> fifthContextByKind(const Symbol& symbol)
-{
-    const int kind = symbol.kind();
-    if (kind == eDKeysign)
-        return symbol.row() == 1;
-    if (kind == eDSpace || kind == eDChangeLine || kind == eDChangeBlock)
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
-
 bool followsEntry61(const Symbol& symbol)
 {
     return followsEntry61(prevTranslatedSymbolOf(symbol));
-}
-
-bool followsEntry61(const Symbol* previous)
-{
-    return previous != nullptr && previous->code() == makeSymbolCode(eDBracket, 0, 0);
 }
 
 bool checkFifthContext(const Symbol& symbol)
@@ -126,12 +106,6 @@ bool checkFifthContext(const Symbol& symbol)
     return checkFifthContext(symbol, prevTranslatedSymbolOf(symbol));
 }
 
-bool checkFifthContext(const Symbol& symbol, const Symbol* previous)
-{
-    if (const std::optional<bool> byKind = fifthContextByKind(symbol))
-        return *byKind;
-    return previous != nullptr && previous->code() == makeSymbolCode(eDContinue, 0, 0);
-}
 
 void markSignatureBlock(ScPart& part)
 {

@@ -10,12 +10,6 @@ SyNotePitchOctave SyNotePitchOctave::fromStep(int step)
     return p;
 }
 
-int SyNotePitchOctave::getOctave() const
-{
-    const int magnitude = static_cast<int>(m_word & 0xf);
-    return (m_word & 0x10) != 0 ? -magnitude : magnitude;
-}
-
 void SyNotePitchOctave::setPitch(int pitch)
 {
     m_word = (m_word & ~0xe0u) | (static_cast<std::uint32_t>(pitch & 7) << 5);

@@ -19,7 +19,11 @@ public:
     SyNotePitchOctave& operator=(const SyNotePitchOctave&) = default;
 
     int getPitch() const { return static_cast<int>((m_word >> 5) & 7); }
-    int getOctave() const;
+    int getOctave() const
+    {
+        const int magnitude = static_cast<int>(m_word & 0xf);
+        return (m_word & 0x10) != 0 ? -magnitude : magnitude;
+    }
     void setPitch(int pitch);
     // -99 is stored as -15 (undefined).
     void setOctave(int octave);

@@ -5,7 +5,9 @@
 // line; bit 15 header line) and the serial given when the symbol joined its
 // part-measure. Serial 0 means no id.
 
+#include <bit>
 #include <cstdint>
+#include <type_traits>
 
 struct SymbolID {
     static constexpr int kClassId = 5;
@@ -20,11 +22,9 @@ struct SymbolID {
     // -1 header line, else -2 page top line (bit 15 tested first), else the measure word.
     int getMeasureNo() const
     {
-        if (m_part & kHeaderLineBit)
-            return -1;
-        if (m_part & kTopLineBit)
-            return -2;
-        return m_measure;
+        if ((m_part & (kHeaderLineBit | kTopLineBit)) == 0)
+            return m_measure;
+        return (m_part & kHeaderLineBit) ? -1 : -2;
     }
     int getPartIndex() const { return m_part & kPartMask; }
     bool isSet() const { return m_serial != 0; }
@@ -32,5 +32,10 @@ struct SymbolID {
     std::uint32_t idWord() const { return static_cast<std::uint32_t>(m_measure) | static_cast<std::uint32_t>(m_part) << 16; }
     void clear() { *this = SymbolID{}; }
 
-    friend bool operator==(const SymbolID&, const SymbolID&) = default;
+    // All three words at once: the layout compares ids for every symbol it places.
+    friend bool operator==(const SymbolID& a, const SymbolID& b)
+    {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    }
 };
+static_assert(sizeof(SymbolID) == sizeof(std::uint64_t) && std::has_unique_object_representations_v<SymbolID>);

@@ -423,6 +423,63 @@ TEST_F(ScLayoutTest, ALineKeptAcrossInsertionsBeforeItsStartHoldsWhatAFreshBuild
     EXPECT_EQ(kept.getHeaderLines()[1].getSymbols(score), letters);
 }
 
+// A music line walked with extend takes the rest of its last part-measure
+// when a translated note or rest stands in it up to the line's last id (one
+// before the line's first id counts too), whether the walk starts at the
+// place the line noted or searches for its first id.
+TEST_F(ScLayoutTest, AnExtendedLineTakesTheRestOfItsMeasureAfterATranslatedNoteOrRest)
+{
+    ScoreBuilder builder;
+    builder.measure({{codes::note(0, 3), codes::LineChange, codes::Dot, codes::LineChange, codes::note(1, 3),
+                      codes::BarLine}})
+        .measure({{codes::note(2, 3), codes::LineChange}})
+        .layout();
+    Score& score = builder.score();
+    const auto lines = musicLines();
+    ASSERT_GE(lines.size(), 2u);
+    ScPart& part = *score.getPart(0, 0);
+    const auto symbols = [&](std::initializer_list<int> indices) {
+        std::vector<Symbol*> list;
+        for (const int i : indices)
+            list.push_back(part.getSymbol(i));
+        return list;
+    };
+    const auto cells = [](const std::vector<Symbol*>& list) {
+        int sum = 0;
+        for (const Symbol* s : list)
+            sum += static_cast<int>(s->braille().size());
+        return sum;
+    };
+    struct Case {
+        const char* what;
+        int line;
+        bool firstTranslated;
+        std::vector<Symbol*> plain;
+        std::vector<Symbol*> extended;
+    };
+    const Case cases[] = {
+        {"a note opens the line", 0, true, symbols({0, 1}), symbols({0, 1, 2, 3, 4, 5})},
+        {"no translated note up to the last id", 0, false, symbols({0, 1}), symbols({0, 1})},
+        {"a note before the line", 1, true, symbols({2, 3}), symbols({2, 3, 4, 5})},
+        {"no note before the line", 1, false, symbols({2, 3}), symbols({2, 3})},
+    };
+    for (const Case& c : cases) {
+        part.getSymbol(0)->m_translate = c.firstTranslated ? 1 : 0;
+        const ScLayoutLine* built = lines[static_cast<std::size_t>(c.line)];
+        ScLayoutLine searched = *built;
+        searched.setStartHint(-1, -1);
+        for (const ScLayoutLine* line : {built, static_cast<const ScLayoutLine*>(&searched)}) {
+            EXPECT_EQ(line->getSymbols(score), c.plain) << c.what;
+            EXPECT_EQ(line->getSymbols(score, false, true), c.extended) << c.what;
+            int plain = 0;
+            int extended = 0;
+            line->getCellCounts(plain, extended, true);
+            EXPECT_EQ(plain, cells(c.plain)) << c.what;
+            EXPECT_EQ(extended, cells(c.extended)) << c.what;
+        }
+    }
+}
+
 TEST_F(ScLayoutTest, TheFirstOutputLineOfAPartInABlock)
 {
     ScoreBuilder builder({kStaffPart, kStaffPart});

@@ -326,7 +326,8 @@ TEST_F(ScoreTest, RefreshNotesGivesTheTranslatedNotesOfUnchangedMusicPartsTheirP
 // parts, changed part-measures and repeated-length measures too.
 TEST_F(ScoreTest, RefreshNotesHandsEveryPartMeasureItsStepsAndCells)
 {
-    ScoreBuilder builder({kStaffPart, kLyricPart});
+    FakeScoreView view;
+    ScoreBuilder builder({kStaffPart, kLyricPart}, &view);
     builder.measure({{codes::QuarterRest, codes::note(0, 3), codes::note(1, 2), codes::Dot, codes::BarLine},
                         {codes::letter(0), codes::letter(1)}})
         .measure({{codes::note(2, 3), codes::BarLine}, {codes::note(0, 3)}})
@@ -348,17 +349,24 @@ TEST_F(ScoreTest, RefreshNotesHandsEveryPartMeasureItsStepsAndCells)
     score.getPart(2, 0)->getEndMode().m_measure_steps = 1920;
     score.getPart(2, 0)->setFlags(ScPart::kRepeatLengthFlag);
 
-    int visits = 0;
-    score.refreshNotes(0, score.getMeasureCount() - 1,
-        [&](int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent) {
-            ++visits;
-            EXPECT_EQ(&partMeasure, score.getPart(measure, part));
-            EXPECT_EQ(extent.endStep, partMeasure.getEndStep()) << measure << "," << part;
-            EXPECT_EQ(extent.minStartStep, partMeasure.getMinStartStep()) << measure << "," << part;
-            EXPECT_EQ(extent.brailleLength, partMeasure.getBrailleTextLength()) << measure << "," << part;
-            EXPECT_EQ(partMeasure.getCellWidth(extent.brailleLength), partMeasure.getCellWidth());
-        });
-    EXPECT_EQ(visits, 6);
+    score.getMeasure(1).setFixedCellWidth(17);
+    for (const bool staffLayout : {false, true}) {
+        view.staffLayoutMode = staffLayout;
+        int visits = 0;
+        score.refreshNotes(0, score.getMeasureCount() - 1,
+            [&](int measure, int part, const ScPart& partMeasure, const ScPart::Extent& extent) {
+                ++visits;
+                EXPECT_EQ(&partMeasure, score.getPart(measure, part));
+                EXPECT_EQ(extent.endStep, partMeasure.getEndStep()) << measure << "," << part;
+                EXPECT_EQ(extent.minStartStep, partMeasure.getMinStartStep()) << measure << "," << part;
+                EXPECT_EQ(extent.brailleLength, partMeasure.getBrailleTextLength()) << measure << "," << part;
+                EXPECT_EQ(extent.cellWidth, partMeasure.getCellWidth()) << measure << "," << part;
+                if (staffLayout && measure == 1) {
+                    EXPECT_EQ(extent.cellWidth, 17);
+                }
+            });
+        EXPECT_EQ(visits, 6);
+    }
 
     ScPart::Extent first = score.getPart(0, 0)->refreshNotes(score, false);
     EXPECT_EQ(first.endStep, 480.0);
