@@ -512,8 +512,13 @@ int GlMarkBuilder::chooseDrawnPiece()
     }
     for (int i = 0; i < count; ++i)
         m_bar->getPiece(i)->drawnSteps = i == chosen ? m_bar->getEndStep() : GlBarPiece::kUnset;
-    if (const ScPart* measurePart = partMeasure(); measurePart && measurePart->isProvisionalMeasure())
-        markEarlierBarsDrawn();
+    // Only a measure after one without a bar line has earlier bars to mark
+    // (markEarlierBarsDrawn stops at the first one); that is asked first, as
+    // it is the quicker question.
+    const ScPart* before = m_measure > 0 && score() ? score()->getPart(m_measure - 1, m_part) : nullptr;
+    if (before && !before->hasBarLine())
+        if (const ScPart* measurePart = partMeasure(); measurePart && measurePart->isProvisionalMeasure())
+            markEarlierBarsDrawn();
     return 1;
 }
 
