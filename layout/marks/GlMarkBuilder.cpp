@@ -102,8 +102,11 @@ void GlMarkBuilder::reset(GlLayout* layout, int measure, int part)
         return;
     // Right after the blocks are built, a bar holds its part-measure's end step.
     m_endStep = m_bar ? m_bar->getExactEndStep() : measurePart->getEndStep();
-    // Taken when a note is first placed, while the measure's symbols are at hand.
-    m_minStartKnown = false;
+    // Taken with the end step when the bar has it, else when a note is first
+    // placed, while the measure's symbols are at hand.
+    const std::optional<double> minStart = m_bar ? m_bar->getMinStartStep() : std::nullopt;
+    m_minStartStep = minStart.value_or(0);
+    m_minStartKnown = minStart.has_value();
     const ScPartMode& mode = measurePart->getEndMode();
     if (const int count = mode.getAttrModeCount(); count > 0) {
         const SNoteAttrMode& last = const_cast<ScPartMode&>(mode).getAttrMode(count - 1);

@@ -49,6 +49,7 @@ void GlBar::reuse(int measure, int endStep, int cellWidth)
     m_cellWidth = cellWidth;
     m_endStep = endStep;
     m_exactEndStep = 0.0;
+    m_minStartStep.reset();
     m_measure = measure;
     m_block = -1;
     m_started = 0;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GlLayout;
@@ -106,6 +107,9 @@ public:
     // so that the mark builders of the same relayout need not sum it again.
     double getExactEndStep() const { return m_exactEndStep; }
     void setExactEndStep(double steps) { m_exactEndStep = steps; }
+    // The part-measure's earliest start as it was when the bar was made, when known.
+    std::optional<double> getMinStartStep() const { return m_minStartStep; }
+    void setMinStartStep(std::optional<double> steps) { m_minStartStep = steps; }
     int getMeasure() const { return m_measure; }
     // The index of the block holding the bar.
     int getBlock() const { return m_block; }
@@ -122,6 +126,7 @@ private:
     int m_cellWidth;
     int m_endStep;
     double m_exactEndStep = 0.0;
+    std::optional<double> m_minStartStep;
     int m_measure;
     int m_block = -1;
     GlMarkList m_marks;

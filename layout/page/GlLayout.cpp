@@ -508,6 +508,7 @@ void GlLayout::buildBlockRange(int first, int last, int firstMeasure, int lastMe
                 const int width = facts.cellWidth;
                 std::unique_ptr<GlBar> bar = makeBar(m, endStep, width);
                 bar->setExactEndStep(exactEndStep);
+                bar->setMinStartStep(facts.minStartStep);
                 bar->setBlock(static_cast<int>(b));
                 bar->appendPiece();
                 block->addBar(part, std::move(bar));
@@ -545,7 +546,7 @@ void GlLayout::refreshMeasures(Score& score, int firstMeasure, int lastMeasure)
     score.refreshNotes(firstMeasure, lastMeasure,
         [&](int measure, int part, const ScPart&, const ScPart::Extent& extent) {
             m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)] =
-                BarFacts{extent.endStep, extent.cellWidth};
+                BarFacts{extent.endStep, extent.cellWidth, extent.minStartStep};
         });
 }
 
@@ -555,7 +556,7 @@ GlLayout::BarFacts GlLayout::barFactsOf(const ScPart& partMeasure, int measure, 
         && static_cast<std::size_t>(part) < m_barFacts.size()
         && static_cast<std::size_t>(measure) < m_barFacts[static_cast<std::size_t>(part)].size())
         return m_barFacts[static_cast<std::size_t>(part)][static_cast<std::size_t>(measure)];
-    return BarFacts{partMeasure.getEndStep(), partMeasure.getCellWidth()};
+    return BarFacts{partMeasure.getEndStep(), partMeasure.getCellWidth(), std::nullopt};
 }
 
 void GlLayout::emptyBlockIndex()

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -243,6 +244,8 @@ private:
     struct BarFacts {
         double endStep = 0.0;
         int cellWidth = 0;
+        // Known when the relayout walked the part-measure's notes.
+        std::optional<double> minStartStep;
     };
     // Brings the notes of measures [firstMeasure, lastMeasure] up to date
     // for the build, taking each part-measure's bar facts in the same walk
