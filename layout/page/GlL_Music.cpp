@@ -49,6 +49,9 @@ int resolvedClef(const Score& score, int measure, int part)
 
 GlL_Music::GlL_Music() : GlLine(kMusicLine)
 {
+    // A music line's own marks are its staff lines and clef, with a key and
+    // a time signature on some lines: taken in one go.
+    m_marks.reserve(kOwnMarks);
 }
 
 GlL_Music::~GlL_Music() = default;

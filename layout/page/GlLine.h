@@ -190,6 +190,8 @@ public:
     int lastMeasure() const { return m_lastMeasure; }
 
 private:
+    static constexpr std::size_t kOwnMarks = 4;
+
     bool isLyricOrChordPart() const;
 
     GlMarkList m_marks;

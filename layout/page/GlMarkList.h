@@ -5,6 +5,7 @@
 
 #include "layout/marks/GlMark.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     using MarkPtr = std::shared_ptr<GlMark>;
 
     void append(MarkPtr mark) { m_marks.push_back(std::move(mark)); }
+    // Room for that many marks in all, so that appending them grows the list once.
+    void reserve(std::size_t count) { m_marks.reserve(count); }
     int getCount() const { return static_cast<int>(m_marks.size()); }
     bool isEmpty() const { return m_marks.empty(); }
     // The index must lie within the list.
